@@ -6,6 +6,7 @@
 
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "audio/tags/java_values.h"
 #include "audio/tags/taglib_exception.h"

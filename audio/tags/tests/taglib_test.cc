@@ -156,6 +156,11 @@ class TaglibTest : public tessar::testing::JvmTest {
     return Checked(tessar::jni::Utf8FromJava(env_, s));
   }
 
+  jstring StringField(jobject object, const char* name) {
+    return static_cast<jstring>(
+        Checked(env_->GetObjectField(object, Field(object, name, "Ljava/lang/String;"))));
+  }
+
   tessar::testing::TempDir dir_;
   jclass taglib_ = nullptr;
   std::string untagged_, tagged_, wav_, text_;
@@ -169,8 +174,7 @@ class TaglibTest : public tessar::testing::JvmTest {
     return Checked(env_->GetFieldID(cls.get(), name, signature));
   }
   std::optional<std::string> Text(jobject object, const char* name) {
-    ScopedLocalRef<jstring> s(env_, static_cast<jstring>(Checked(env_->GetObjectField(
-                                        object, Field(object, name, "Ljava/lang/String;")))));
+    ScopedLocalRef<jstring> s(env_, StringField(object, name));
     return Utf8(s.get());
   }
   int Int(jobject object, const char* name) {
@@ -248,10 +252,7 @@ TEST_F(TaglibTest, CharactersBeyondTheBasicPlaneSurviveInTitlesAndFileNames) {
   const std::string path = Tagged(std::string(kSmile) + ".mp3", tag);
   ScopedLocalRef<jobject> info(env_, Checked(Call(Native::kContentInformation, path)));
   ASSERT_NE(info.get(), nullptr);
-  ScopedLocalRef<jstring> title(
-      env_, static_cast<jstring>(Checked(env_->GetObjectField(
-                info.get(), env_->GetFieldID(env_->GetObjectClass(info.get()), "title",
-                                             "Ljava/lang/String;")))));
+  ScopedLocalRef<jstring> title(env_, StringField(info.get(), "title"));
   ASSERT_NE(title.get(), nullptr);
   EXPECT_EQ(env_->GetStringLength(title.get()), 8);  // "Smile " and one surrogate pair
   EXPECT_EQ(Utf8(title.get()), kSmile);
