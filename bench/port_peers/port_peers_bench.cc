@@ -1,5 +1,6 @@
 // Costs of the port peers that the browser's loop calls most: a configuration lookup in a full
-// table, the tick, and the longest wait of a readiness check on an idle connection (at most 100 ms).
+// table, the tick, and the longest wait of a readiness check on an idle connection (100 ms at
+// most).
 #include <arpa/inet.h>
 #include <benchmark/benchmark.h>
 #include <netinet/in.h>

@@ -25,7 +25,8 @@ int32_t slimDNSInitializePeer(void* ignored1, void* ignored2, void** tickets);
 // Keeps the first `length` bytes of `name` in the lowest free ticket and returns its number; -1 for
 // a length outside 1 to 254, -3 when all tickets are taken.
 int32_t slimDNSRequestResolvePeer(void* tickets, const char* name, int32_t length);
-// 0 when the ticket holds a name (the lookup happens in slimDNSGetAddressPeer), -1 when it is empty.
+// 0 when the ticket holds a name (the lookup happens in slimDNSGetAddressPeer), -1 when it is
+// empty.
 int32_t slimDNSIsResolvedPeer(void* tickets, int32_t ticket);
 // Looks the ticket's name up and fills at most `max_count` records with its IPv4 addresses in the
 // resolver's order, setting the matching entry of `flags` (when given) to 0. Returns the number of
