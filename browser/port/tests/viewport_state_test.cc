@@ -63,6 +63,7 @@ TEST(ViewportStateTest, OverlongDirectoryIsRefusedAndLogged) {
   ASSERT_EQ(NF_StoreDirectory(NF_DIR_DOWNLOADS, longest.c_str()), 0);
   EXPECT_EQ(NF_GetDirectory(NF_DIR_DOWNLOADS), longest);
 
+  const int previous_mask = g_tessar_log_mask;
   g_tessar_log_mask = -1;
   tessar::testing::ClearSyslog();
   const std::string too_long(NF_DIRECTORY_MAX + 1, 'b');
@@ -70,7 +71,7 @@ TEST(ViewportStateTest, OverlongDirectoryIsRefusedAndLogged) {
   EXPECT_EQ(NF_GetDirectory(NF_DIR_DOWNLOADS), longest);
   EXPECT_THAT(tessar::testing::SyslogLines(),
               ::testing::ElementsAre(::testing::StartsWith("E nf:NF_StoreDirectory:dir=1:")));
-  g_tessar_log_mask = 0;
+  g_tessar_log_mask = previous_mask;
 }
 
 }  // namespace

@@ -1,0 +1,59 @@
+#include "browser/port/file_peers.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace {
+
+int OpenFlags(int32_t mode) {
+  int flags = (mode & SLIM_FILE_WRITE) ? O_WRONLY : O_RDONLY;
+  if (mode & SLIM_FILE_EXCLUSIVE) {
+    // Exclusive without create means nothing at all, and truncate is dropped either way.
+    if (mode & SLIM_FILE_CREATE) flags |= O_CREAT | O_EXCL;
+  } else {
+    if (mode & SLIM_FILE_CREATE) flags |= O_CREAT;
+    if (mode & SLIM_FILE_TRUNCATE) flags |= O_TRUNC;
+  }
+  return flags | O_CLOEXEC;
+}
+
+}  // namespace
+
+extern "C" {
+
+int32_t slimFileOpenPeer(const char* path, int32_t mode) {
+  if (path == nullptr) return -1;
+  return open(path, OpenFlags(mode), 0666);
+}
+
+int32_t slimFileReadPeer(int32_t fd, void* buffer, int32_t size) {
+  if (size < 0) return -1;
+  return static_cast<int32_t>(read(fd, buffer, static_cast<size_t>(size)));
+}
+
+int32_t slimFileWritePeer(int32_t fd, const void* data, int32_t length) {
+  if (length < 0) return -1;
+  return static_cast<int32_t>(write(fd, data, static_cast<size_t>(length)));
+}
+
+int32_t slimFileSeekPeer(int32_t fd, int32_t offset, int32_t origin) {
+  int whence;
+  switch (origin) {
+    case 0: whence = SEEK_SET; break;
+    case 1: whence = SEEK_CUR; break;
+    case 2: whence = SEEK_END; break;
+    default: return -1;
+  }
+  const off_t position = lseek(fd, offset, whence);
+  if (position < 0 || position > INT32_MAX) return -1;
+  return static_cast<int32_t>(position);
+}
+
+int32_t slimFileClosePeer(int32_t fd) { return close(fd) == 0 ? 0 : -1; }
+
+int32_t slimFileDeletePeer(const char* path) {
+  if (path == nullptr) return -1;
+  return unlink(path) == 0 ? 0 : -1;
+}
+
+}  // extern "C"

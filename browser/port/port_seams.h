@@ -1,0 +1,21 @@
+// The system calls of the port whose answers tests must choose: the name resolver and the clocks.
+// They default to the C library; tests assign members of Seams() and restore DefaultSeams().
+#pragma once
+
+#include <netdb.h>
+#include <sys/sysinfo.h>
+#include <sys/time.h>
+
+namespace tessar::port {
+
+struct PortSeams {
+  struct hostent* (*gethostbyname)(const char* name);
+  int (*gettimeofday)(struct timeval* now);
+  int (*sysinfo)(struct sysinfo* info);  // for the uptime
+};
+
+// The seams in force.
+PortSeams& Seams();
+PortSeams DefaultSeams();
+
+}  // namespace tessar::port

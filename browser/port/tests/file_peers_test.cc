@@ -1,0 +1,145 @@
+#include "browser/port/file_peers.h"
+
+#include <gtest/gtest.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "common/testing/temp_dir.h"
+
+namespace {
+
+constexpr char kMissing[] = "<missing>";
+
+std::string Contents(const std::string& path) {
+  if (!std::filesystem::exists(path)) return kMissing;
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream bytes;
+  bytes << in.rdbuf();
+  return bytes.str();
+}
+
+struct ModeCase {
+  const char* name;
+  int32_t mode;
+  bool exists;       // the file holds "abcdef" before the open
+  bool opens;
+  bool reads;        // a read of one byte succeeds (0 at the end counts)
+  bool writes;       // a write of "XY" succeeds
+  const char* after;
+};
+
+class FileModeTest : public ::testing::TestWithParam<ModeCase> {};
+
+TEST_P(FileModeTest, OpenFlagsFollowTheKitMode) {
+  const ModeCase& c = GetParam();
+  tessar::testing::TempDir dir;
+  const std::string path = dir.File("f");
+  if (c.exists) dir.Write("f", "abcdef");
+
+  const int32_t fd = slimFileOpenPeer(path.c_str(), c.mode);
+  ASSERT_EQ(fd >= 0, c.opens) << "fd " << fd;
+  if (fd >= 0) {
+    char byte;
+    EXPECT_EQ(slimFileReadPeer(fd, &byte, 1) >= 0, c.reads);
+    EXPECT_EQ(slimFileWritePeer(fd, "XY", 2) == 2, c.writes);
+    EXPECT_EQ(slimFileClosePeer(fd), 0);
+  } else {
+    EXPECT_EQ(fd, -1);
+  }
+  EXPECT_EQ(Contents(path), c.after);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Modes, FileModeTest,
+    ::testing::Values(
+        ModeCase{"ReadExisting", 1, true, true, true, false, "abcdef"},
+        ModeCase{"ReadMissing", 1, false, false, false, false, kMissing},
+        ModeCase{"ReadWriteIsWriteOnly", 3, true, true, false, true, "XYcdef"},
+        ModeCase{"WriteDoesNotCreate", 3, false, false, false, false, kMissing},
+        ModeCase{"ReplaceEmpties", 14, true, true, false, true, "XY"},
+        ModeCase{"ReplaceCreates", 14, false, true, false, true, "XY"},
+        ModeCase{"ExclusiveOnExistingFails", 22, true, false, false, false, "abcdef"},
+        ModeCase{"ExclusiveCreates", 22, false, true, false, true, "XY"},
+        ModeCase{"ExclusiveIgnoresTruncate", 30, true, false, false, false, "abcdef"},
+        ModeCase{"CreateKeepsBytes", 6, true, true, false, true, "XYcdef"},
+        ModeCase{"ExclusiveWithoutCreateIsNothing", 26, true, true, false, true, "XYcdef"},
+        ModeCase{"ExclusiveWithoutCreateOnMissing", 26, false, false, false, false, kMissing},
+        ModeCase{"ReadTruncate", 9, true, true, true, false, ""},
+        ModeCase{"ReadCreate", 5, false, true, true, false, ""}),
+    [](const ::testing::TestParamInfo<ModeCase>& info) { return std::string(info.param.name); });
+
+TEST(FilePeersTest, NewFilesHonourTheCreationMask) {
+  tessar::testing::TempDir dir;
+  const mode_t previous = umask(022);
+  const int32_t fd = slimFileOpenPeer(dir.File("new").c_str(), 14);
+  umask(previous);
+  ASSERT_GE(fd, 0);
+  struct stat info {};
+  ASSERT_EQ(fstat(fd, &info), 0);
+  EXPECT_EQ(info.st_mode & 0777, 0644u);
+  EXPECT_EQ(slimFileClosePeer(fd), 0);
+}
+
+TEST(FilePeersTest, DescriptorsCloseOnExec) {
+  tessar::testing::TempDir dir;
+  const int32_t fd = slimFileOpenPeer(dir.Write("f", "x").c_str(), 1);
+  ASSERT_GE(fd, 0);
+  EXPECT_NE(fcntl(fd, F_GETFD) & FD_CLOEXEC, 0);
+  slimFileClosePeer(fd);
+}
+
+TEST(FilePeersTest, SeekOriginsAndLength) {
+  tessar::testing::TempDir dir;
+  const int32_t fd = slimFileOpenPeer(dir.Write("f", "0123456789").c_str(), 1);
+  ASSERT_GE(fd, 0);
+  EXPECT_EQ(slimFileSeekPeer(fd, 0, 2), 10);
+  EXPECT_EQ(slimFileSeekPeer(fd, 4, 0), 4);
+  EXPECT_EQ(slimFileSeekPeer(fd, -1, 1), 3);
+  EXPECT_EQ(slimFileSeekPeer(fd, 0, 3), -1);
+  EXPECT_EQ(slimFileSeekPeer(fd, 0, -1), -1);
+  EXPECT_EQ(slimFileSeekPeer(fd, 0, 1), 3) << "a refused origin moved the position";
+  EXPECT_EQ(slimFileSeekPeer(fd, -4, 0), -1);
+  char bytes[4] = {};
+  EXPECT_EQ(slimFileReadPeer(fd, bytes, 4), 4);
+  EXPECT_EQ(std::string(bytes, 4), "3456");
+  slimFileClosePeer(fd);
+}
+
+TEST(FilePeersTest, PositionBeyond31BitsIsAFailureNotAWrap) {
+  tessar::testing::TempDir dir;
+  const int32_t fd = slimFileOpenPeer(dir.Write("f", "x").c_str(), 1);
+  ASSERT_GE(fd, 0);
+  EXPECT_EQ(slimFileSeekPeer(fd, INT32_MAX, 0), INT32_MAX);
+  EXPECT_EQ(slimFileSeekPeer(fd, 1, 1), -1);
+  slimFileClosePeer(fd);
+}
+
+TEST(FilePeersTest, NegativeSizesAndBadDescriptorsFail) {
+  tessar::testing::TempDir dir;
+  const int32_t fd = slimFileOpenPeer(dir.File("f").c_str(), 14);
+  ASSERT_GE(fd, 0);
+  char buffer[4];
+  EXPECT_EQ(slimFileWritePeer(fd, "abcd", -1), -1);
+  EXPECT_EQ(slimFileReadPeer(fd, buffer, -1), -1);
+  EXPECT_EQ(slimFileClosePeer(fd), 0);
+  EXPECT_EQ(slimFileClosePeer(fd), -1);
+  EXPECT_EQ(slimFileReadPeer(fd, buffer, 4), -1);
+  EXPECT_EQ(slimFileOpenPeer(nullptr, 1), -1);
+  EXPECT_EQ(slimFileDeletePeer(nullptr), -1);
+}
+
+TEST(FilePeersTest, Delete) {
+  tessar::testing::TempDir dir;
+  const std::string path = dir.Write("f", "x");
+  EXPECT_EQ(slimFileDeletePeer(path.c_str()), 0);
+  EXPECT_EQ(Contents(path), kMissing);
+  EXPECT_EQ(slimFileDeletePeer(path.c_str()), -1);
+}
+
+}  // namespace
