@@ -41,15 +41,6 @@ struct DitherState {
 DitherSettings gDitherSettings;
 DitherState gDither;
 
-const Kernel& ChosenKernel() {
-  switch (gDitherSettings.kernel) {
-    case NF_DITHER_JARVIS_JUDICE_NINKE: return kJarvisJudiceNinke;
-    case NF_DITHER_FLOYD_STEINBERG: return kFloydSteinberg;
-    case NF_DITHER_SIERRA: return kSierra;
-    default: return kStucki;
-  }
-}
-
 int32_t StoredError(const int8_t* row, int64_t column) {
   return column >= 0 && column < NF_DITHER_COLUMNS ? row[column] : 0;
 }
@@ -59,24 +50,13 @@ uint32_t AsScreenGrey(int32_t grey) {
   return 0xFF000000u | level * 0x010101u;
 }
 
-}  // namespace
-
-extern "C" {
-
-int32_t RGBToGray(uint32_t colour) {
+inline int32_t GreyOf(uint32_t colour) {
   int32_t red = (colour >> 16) & 0xFF, green = (colour >> 8) & 0xFF, blue = colour & 0xFF;
   if (red == green && green == blue) return red;
   return (77 * red + 150 * green + 29 * blue) / 256;
 }
 
-uint32_t GrayToScreenColor(int32_t grey) {
-  if (grey > 212) return 0xFFFFFFFF;
-  if (grey > 127) return 0xFFAAAAAA;
-  if (grey > 42) return 0xFF555555;
-  return 0xFF000000;
-}
-
-int32_t QuantizeGray(int32_t value) {
+inline int32_t Quantize(int32_t value) {
   bool rounding = gDitherSettings.quantization_type == 1;
   if (gDitherSettings.four_levels) {
     if (value > (rounding ? 212 : 191)) return 255;
@@ -94,16 +74,27 @@ int32_t QuantizeGray(int32_t value) {
   return value / 16 * 17;
 }
 
-void DitherReadSettings(void) {
-  gDitherSettings.kernel = NF_IniInt("dither_filter_type_algorithm", NF_DITHER_STUCKI);
-  gDitherSettings.quantization_type = NF_IniInt("quantization_type", 1);
-  gDitherSettings.four_levels = NF_IniInt("grayscale_bit_depth", getFrameBufferBitPerPixel()) == 2;
+// Quantize for every value a dithered pixel can reach, so that the per-pixel step takes no
+// branches on the value. The errors that reach a pixel are bounded by the kernels' weights, so
+// grey + S / D stays well inside; values beyond the ends saturate as Quantize does.
+constexpr int32_t kLevelTableLow = -512;
+constexpr int32_t kLevelTableHigh = 767;
+uint8_t gLevelTable[kLevelTableHigh - kLevelTableLow + 1];
+
+void BuildLevelTable() {
+  for (int32_t value = kLevelTableLow; value <= kLevelTableHigh; ++value) {
+    gLevelTable[value - kLevelTableLow] = static_cast<uint8_t>(Quantize(value));
+  }
 }
 
-void DitherReset(void) { memset(&gDither, 0, sizeof gDither); }
+const bool gLevelTableBuilt = (BuildLevelTable(), true);
 
-int8_t* DitherAdvanceErrorWindow(int32_t x, int32_t y) {
-  bool single_row = gDitherSettings.kernel == NF_DITHER_FLOYD_STEINBERG;
+inline int32_t TableLevel(int32_t value) {
+  int32_t clamped = value < kLevelTableLow ? kLevelTableLow : value > kLevelTableHigh ? kLevelTableHigh : value;
+  return gLevelTable[clamped - kLevelTableLow];
+}
+
+inline int8_t* AdvanceWindow(int32_t x, int32_t y, bool single_row) {
   int8_t* receiving = gDither.rows[single_row ? 0 : (y & 1)];
   const int8_t* previous = gDither.rows[single_row ? 0 : ((y + 1) & 1)];
   if (x == 0) {
@@ -114,31 +105,75 @@ int8_t* DitherAdvanceErrorWindow(int32_t x, int32_t y) {
     gDither.current[0] = gDither.current[1] = 0;
     return receiving;
   }
-  memmove(gDither.above, gDither.above + 1, 4 * sizeof gDither.above[0]);
-  memmove(gDither.two_above, gDither.two_above + 1, 4 * sizeof gDither.two_above[0]);
+  for (int k = 0; k < 4; ++k) {
+    gDither.above[k] = gDither.above[k + 1];
+    gDither.two_above[k] = gDither.two_above[k + 1];
+  }
   gDither.above[4] = StoredError(previous, int64_t{x} + 2);
   gDither.two_above[4] = single_row ? 0 : StoredError(receiving, int64_t{x} + 2);
   return receiving;
 }
 
-uint32_t DitherPixel(int32_t x, int32_t y, uint32_t colour) {
-  if (gDitherSettings.kernel == NF_DITHER_LIBRARY_BURKES) {
-    return AsScreenGrey(ditherBurkesGray8(x, y, 0));
-  }
-  int32_t grey = RGBToGray(colour);
-  int8_t* row = DitherAdvanceErrorWindow(x, y);
-  const Kernel& kernel = ChosenKernel();
-  int32_t sum = kernel.current[0] * gDither.current[0] + kernel.current[1] * gDither.current[1];
-  for (int k = 0; k < 5; ++k) {
-    sum += kernel.above[k] * gDither.above[k] + kernel.two_above[k] * gDither.two_above[k];
-  }
-  int32_t level = QuantizeGray(grey + sum / kernel.divisor);
+// One kernel's step, with its weights and divisor known to the compiler: this runs once for every
+// pixel of every image.
+template <const Kernel& kKernel>
+uint32_t DitherWith(int32_t x, int32_t y, uint32_t colour) {
+  int32_t grey = GreyOf(colour);
+  int8_t* row = AdvanceWindow(x, y, &kKernel == &kFloydSteinberg);
+  // Written out so that the compiler drops the zero weights and multiplies by constants.
+  const int32_t* above = gDither.above;
+  const int32_t* two_above = gDither.two_above;
+  int32_t sum = kKernel.current[0] * gDither.current[0] + kKernel.current[1] * gDither.current[1] +
+                kKernel.above[0] * above[0] + kKernel.above[1] * above[1] + kKernel.above[2] * above[2] +
+                kKernel.above[3] * above[3] + kKernel.above[4] * above[4] +
+                kKernel.two_above[0] * two_above[0] + kKernel.two_above[1] * two_above[1] +
+                kKernel.two_above[2] * two_above[2] + kKernel.two_above[3] * two_above[3] +
+                kKernel.two_above[4] * two_above[4];
+  int32_t level = TableLevel(grey + sum / kKernel.divisor);
   // Only the pixel's own error travels on, not the share it received.
   int32_t error = grey - level;
-  if (x >= 0 && x < NF_DITHER_COLUMNS) row[x] = static_cast<int8_t>(error);
   gDither.current[0] = gDither.current[1];
   gDither.current[1] = error;
+  if (x >= 0 && x < NF_DITHER_COLUMNS) row[x] = static_cast<int8_t>(error);
   return AsScreenGrey(level);
+}
+
+}  // namespace
+
+extern "C" {
+
+int32_t RGBToGray(uint32_t colour) { return GreyOf(colour); }
+
+uint32_t GrayToScreenColor(int32_t grey) {
+  if (grey > 212) return 0xFFFFFFFF;
+  if (grey > 127) return 0xFFAAAAAA;
+  if (grey > 42) return 0xFF555555;
+  return 0xFF000000;
+}
+
+int32_t QuantizeGray(int32_t value) { return Quantize(value); }
+
+void DitherReadSettings(void) {
+  gDitherSettings.kernel = NF_IniInt("dither_filter_type_algorithm", NF_DITHER_STUCKI);
+  gDitherSettings.quantization_type = NF_IniInt("quantization_type", 1);
+  gDitherSettings.four_levels = NF_IniInt("grayscale_bit_depth", getFrameBufferBitPerPixel()) == 2;
+  BuildLevelTable();
+}
+
+void DitherReset(void) { memset(&gDither, 0, sizeof gDither); }
+
+int8_t* DitherAdvanceErrorWindow(int32_t x, int32_t y) {
+  return AdvanceWindow(x, y, gDitherSettings.kernel == NF_DITHER_FLOYD_STEINBERG);
+}
+
+uint32_t DitherPixel(int32_t x, int32_t y, uint32_t colour) {
+  switch (gDitherSettings.kernel) {
+    case NF_DITHER_JARVIS_JUDICE_NINKE: return DitherWith<kJarvisJudiceNinke>(x, y, colour);
+    case NF_DITHER_FLOYD_STEINBERG: return DitherWith<kFloydSteinberg>(x, y, colour);
+    case NF_DITHER_LIBRARY_BURKES: return AsScreenGrey(ditherBurkesGray8(x, y, 0));
+    case NF_DITHER_SIERRA: return DitherWith<kSierra>(x, y, colour);
+    default: return DitherWith<kStucki>(x, y, colour);
+  }
 }
 
 }  // extern "C"

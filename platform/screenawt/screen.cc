@@ -25,15 +25,7 @@ int32_t EnvironmentNumber(const char* name, int32_t fallback, int32_t lowest, in
   return static_cast<int32_t>(value);
 }
 
-bool& Configured() {
-  static bool configured = false;
-  return configured;
-}
-
-Screen& Instance() {
-  static Screen screen;
-  return screen;
-}
+Screen gScreenStorage;
 
 }  // namespace
 
@@ -50,29 +42,24 @@ const char* CallName(Call call) {
   return kNames[static_cast<int>(call)];
 }
 
-void Screen::Record(Call call) {
-  ++call_counts[static_cast<int>(call)];
-  if (log_calls) call_log.emplace_back(CallName(call));
-}
+Screen* g_screen = nullptr;
 
 void ResetScreen(int32_t width, int32_t height, int32_t bits_per_pixel) {
-  Screen& screen = Instance();
+  Screen& screen = gScreenStorage;
   screen = Screen{};
   screen.width = width;
   screen.height = height;
   screen.bits_per_pixel = bits_per_pixel;
   screen.pixels.assign(static_cast<size_t>(width) * static_cast<size_t>(height), 255);
   screen.clip = screen.Whole();
-  Configured() = true;
+  g_screen = &screen;
 }
 
-Screen& TheScreen() {
-  if (!Configured()) {
-    ResetScreen(EnvironmentNumber("SCREENAWT_WIDTH", kDefaultWidth, 1, kLargestSide),
-                EnvironmentNumber("SCREENAWT_HEIGHT", kDefaultHeight, 1, kLargestSide),
-                EnvironmentNumber("SCREENAWT_BPP", kDefaultBitsPerPixel, 1, 8));
-  }
-  return Instance();
+Screen& ConfigureScreen() {
+  ResetScreen(EnvironmentNumber("SCREENAWT_WIDTH", kDefaultWidth, 1, kLargestSide),
+              EnvironmentNumber("SCREENAWT_HEIGHT", kDefaultHeight, 1, kLargestSide),
+              EnvironmentNumber("SCREENAWT_BPP", kDefaultBitsPerPixel, 1, 8));
+  return *g_screen;
 }
 
 uint8_t GreyOfColour(uint32_t colour) {

@@ -41,11 +41,19 @@ struct Screen {
 
   Area Whole() const { return Area{0, 0, width, height}; }
   uint8_t* Row(int64_t y) { return pixels.data() + y * width; }
-  void Record(Call call);
+  void Record(Call call) {
+    ++call_counts[static_cast<int>(call)];
+    if (log_calls) call_log.emplace_back(CallName(call));
+  }
 };
 
+// Null until the screen is first configured. Every drawing call goes through TheScreen, so it
+// stays an inline test of one pointer.
+extern Screen* g_screen;
+Screen& ConfigureScreen();
+
 // The screen, configured from the environment on first use.
-Screen& TheScreen();
+inline Screen& TheScreen() { return g_screen != nullptr ? *g_screen : ConfigureScreen(); }
 // Rebuilds the screen white, with this size and depth, forgetting clip, colour and calls.
 void ResetScreen(int32_t width, int32_t height, int32_t bits_per_pixel);
 // Forgets every font (tests start from none).

@@ -20,6 +20,7 @@
 #include <stdint.h>
 
 extern "C" {
+#pragma GCC visibility push(default)
 
 typedef int32_t ScreenEngine;
 typedef int32_t ScreenFont;
@@ -76,4 +77,5 @@ int32_t initFrameBufferDriver(void);
 // Returns 0, also when no folder is set; -1 when the file could not be written.
 int32_t frameBufferFullUpdate(void);
 
+#pragma GCC visibility pop
 }  // extern "C"

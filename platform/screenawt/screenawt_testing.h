@@ -8,6 +8,7 @@
 #include <vector>
 
 namespace screenawt::testing {
+#pragma GCC visibility push(default)
 
 // A white screen of this size and depth, the clip removed, colour black, every font destroyed,
 // the call counts and log emptied.
@@ -28,4 +29,5 @@ const std::vector<std::string>& CallLog();
 // Fonts made and not yet destroyed.
 int32_t LiveFonts();
 
+#pragma GCC visibility pop
 }  // namespace screenawt::testing
