@@ -2,6 +2,8 @@
 
 #include <string.h>
 
+#include <array>
+
 #include "browser/port/netfront_config.h"
 #include "platform/screenawt/screenawt.h"
 
@@ -79,15 +81,17 @@ inline int32_t Quantize(int32_t value) {
 // grey + S / D stays well inside; values beyond the ends saturate as Quantize does.
 constexpr int32_t kLevelTableLow = -512;
 constexpr int32_t kLevelTableHigh = 767;
-uint8_t gLevelTable[kLevelTableHigh - kLevelTableLow + 1];
+using LevelTable = std::array<uint8_t, kLevelTableHigh - kLevelTableLow + 1>;
 
-void BuildLevelTable() {
+LevelTable LevelsOfTheSettings() {
+  LevelTable levels;
   for (int32_t value = kLevelTableLow; value <= kLevelTableHigh; ++value) {
-    gLevelTable[value - kLevelTableLow] = static_cast<uint8_t>(Quantize(value));
+    levels[value - kLevelTableLow] = static_cast<uint8_t>(Quantize(value));
   }
+  return levels;
 }
 
-const bool gLevelTableBuilt = (BuildLevelTable(), true);
+LevelTable gLevelTable = LevelsOfTheSettings();
 
 inline int32_t TableLevel(int32_t value) {
   int32_t clamped = value < kLevelTableLow ? kLevelTableLow : value > kLevelTableHigh ? kLevelTableHigh : value;
@@ -157,7 +161,7 @@ void DitherReadSettings(void) {
   gDitherSettings.kernel = NF_IniInt("dither_filter_type_algorithm", NF_DITHER_STUCKI);
   gDitherSettings.quantization_type = NF_IniInt("quantization_type", 1);
   gDitherSettings.four_levels = NF_IniInt("grayscale_bit_depth", getFrameBufferBitPerPixel()) == 2;
-  BuildLevelTable();
+  gLevelTable = LevelsOfTheSettings();
 }
 
 void DitherReset(void) { memset(&gDither, 0, sizeof gDither); }
