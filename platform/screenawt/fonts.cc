@@ -91,10 +91,10 @@ void DrawGlyph(Screen& screen, const Glyph& glyph, int64_t pen_x, int64_t baseli
   if (shown.Empty()) return;
   int32_t ink = screen.grey;
   for (int64_t y = shown.top; y < shown.bottom; ++y) {
-    const uint8_t* coverage = glyph.coverage.data() + (y - box.top) * glyph.width - box.left;
+    const uint8_t* coverage = glyph.coverage.data() + (y - box.top) * glyph.width;
     uint8_t* row = screen.Row(y);
     for (int64_t x = shown.left; x < shown.right; ++x) {
-      int32_t alpha = coverage[x];
+      int32_t alpha = coverage[x - box.left];
       if (alpha == 0) continue;
       int32_t old = row[x];
       row[x] = static_cast<uint8_t>(old + ((ink - old) * alpha + (ink >= old ? 127 : -127)) / 255);

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "browser/port/grey_dither.h"
 #include "browser/port/tests/port_test_config.h"
 #include "browser/port/tests/port_test_fonts.h"
 #include "browser/port/viewport_state.h"
@@ -147,6 +148,20 @@ TEST_F(FontPeersTest, EmptyRangeFindsNothing) {
   gMaxFontSize = 48;
   EXPECT_EQ(Find(12), 0);
   EXPECT_EQ(Find(30, WAVE_SLANT_ITALIC, WAVE_WEIGHT_BOLD), 0);
+}
+
+TEST_F(FontPeersTest, StartUpReadsTheDitherSettings) {
+  struct Case { const char* depth; const char* type; int32_t value, level; } cases[] = {
+      {"grayscale_bit_depth=2", "quantization_type=1", 100, 85},
+      {"grayscale_bit_depth=4", "quantization_type=1", 100, 102},
+      {"grayscale_bit_depth=4", "quantization_type=1", 9, 17},
+      {"grayscale_bit_depth=4", "quantization_type=0", 9, 0},
+  };
+  for (const Case& c : cases) {
+    StartGraphics({c.depth, c.type});
+    EXPECT_EQ(QuantizeGray(c.value), c.level) << c.depth << " " << c.type << " " << c.value;
+    waveGraphicsFinalizePeer(WAVE_DEVICE_SCREEN);
+  }
 }
 
 TEST_F(FontPeersTest, OtherScreensGetNothing) {
