@@ -1,0 +1,50 @@
+// Colours to greys: the four fixed screen greys for text and fills, and error diffusion of image
+// pixels to four or sixteen levels with one of five kernels chosen in netfront.ini.
+//
+// Colours are 0xRRGGBB (higher bits ignored); greys run from 0 (black) to 255 (white). Results that
+// go to the drawing library carry 0xFF in the top byte.
+#pragma once
+
+#include <stdint.h>
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+// Kernel numbers of dither_filter_type_algorithm; any other value acts as NF_DITHER_STUCKI.
+enum {
+  NF_DITHER_STUCKI = 0,
+  NF_DITHER_JARVIS_JUDICE_NINKE = 1,
+  NF_DITHER_FLOYD_STEINBERG = 2,
+  NF_DITHER_LIBRARY_BURKES = 3,  // the drawing library's own routine
+  NF_DITHER_SIERRA = 4,
+};
+
+// Columns that the error rows hold. Pixels further right are dithered with zero errors from the
+// rows above, and their errors are not kept.
+enum { NF_DITHER_COLUMNS = 1024 };
+
+// R when red, green and blue are equal, else (77 R + 150 G + 29 B) / 256.
+int32_t RGBToGray(uint32_t colour);
+// One of the four screen greys: 0xFFFFFFFF, 0xFFAAAAAA, 0xFF555555 or 0xFF000000.
+uint32_t GrayToScreenColor(int32_t grey);
+// The level for `value` (which may lie outside 0 to 255) under the current settings.
+int32_t QuantizeGray(int32_t value);
+
+// Reads dither_filter_type_algorithm, quantization_type and grayscale_bit_depth (the frame
+// buffer's depth by default) from the configuration. Until then: Stucki, plain thresholds,
+// sixteen levels.
+void DitherReadSettings(void);
+
+// Forgets every error; called before each image.
+void DitherReset(void);
+// Moves the error window to column x of row y and returns the error row that receives row y's
+// errors. Calls follow raster order, as DitherPixel's do.
+int8_t* DitherAdvanceErrorWindow(int32_t x, int32_t y);
+// The grey chosen for the pixel at column x of row y, as 0xFFqqqqqq. Called once for every pixel
+// of an image in raster order, after DitherReset.
+uint32_t DitherPixel(int32_t x, int32_t y, uint32_t colour);
+
+#ifdef __cplusplus
+}  // extern "C"
+#endif
