@@ -1,0 +1,7 @@
+#include "platform/dockit/embed/document.h"
+
+namespace embed {
+
+Document* Document::createDocument(const char*) { return nullptr; }
+
+}  // namespace embed
