@@ -34,7 +34,7 @@ double Sane(double size, double fallback) {
 DocumentCore::DocumentCore(std::string mime_type) : mime_type_(std::move(mime_type)) {
   ctx_ = fz_new_context(nullptr, nullptr, kStoreSize);
   if (ctx_ == nullptr) return;
-  fz_set_warning_callback(ctx_, OnMessage, this);
+  fz_set_warning_callback(ctx_, OnWarning, this);
   fz_set_error_callback(ctx_, OnMessage, this);
   if (!FzAttempt(ctx_, [&] { fz_register_document_handlers(ctx_); })) {
     fz_drop_context(ctx_);
@@ -47,6 +47,11 @@ DocumentCore::~DocumentCore() {
   fz_drop_document(ctx_, flowing_);
   fz_drop_document(ctx_, doc_);
   fz_drop_context(ctx_);
+}
+
+void DocumentCore::OnWarning(void* user, const char* message) {
+  ++static_cast<DocumentCore*>(user)->warning_count_;
+  OnMessage(user, message);
 }
 
 void DocumentCore::OnMessage(void* user, const char* message) {
@@ -144,8 +149,10 @@ void DocumentCore::Flow(bool on, double width, double height) {
     });
   } else if (on) {
     fz_document* flowing = flowing_;
+    fz_stext_options options{};  // MuPDF 1.21 reads the options without checking for null
+    options.scale = 1;
     ok = FzAttempt(ctx_, [&] {
-      if (flowing == nullptr) flowing = fz_open_reflowed_document(ctx_, doc_, nullptr);
+      if (flowing == nullptr) flowing = fz_open_reflowed_document(ctx_, doc_, &options);
       fz_layout_document(ctx_, flowing, static_cast<float>(width), static_cast<float>(height),
                          kLayoutEm);
       count = fz_count_pages(ctx_, flowing);

@@ -51,11 +51,14 @@ class DocumentCore {
   int FindPageName(const char* name);
 
   KitErrorList& errors() { return errors_; }
+  // Messages MuPDF has given the warning callback so far.
+  const long* warning_count() const { return &warning_count_; }
   // Moves MuPDF's messages into the error list and hands new entries to the host.
   void ReportErrors();
 
  private:
   static void OnMessage(void* user, const char* message);
+  static void OnWarning(void* user, const char* message);
   bool Open(embed::Stream* stream);
   std::string LabelOf(int page) const;
   void ForgetPages();
@@ -73,6 +76,7 @@ class DocumentCore {
   int page_count_ = 0;
   KitErrorList errors_;
   std::vector<std::string> messages_;
+  long warning_count_ = 0;
   std::vector<LabelRange> labels_;
   std::set<std::string> names_;
   std::map<int, fz_rect> bounds_;

@@ -212,7 +212,8 @@ void KitRenderer::paint(int x, int y, int width, int height, embed::Surface* sur
       core_->page_count() > 0) {
     int page = CurrentPage();
     PaintTarget target{data, x, y, width, height, stride};
-    PaintOutcome outcome = PaintPage(core_->ctx(), core_->document(), page, PageMatrix(page), target);
+    PaintOutcome outcome = PaintPage(core_->ctx(), core_->document(), page, PageMatrix(page),
+                                      target, core_->warning_count());
     if (outcome.painted) InvertHighlights(data, x, y, width, height, stride);
     if (outcome.missing_image) {
       core_->errors().AddWarning(embed::kErrorRenderingEvent,

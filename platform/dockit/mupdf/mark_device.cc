@@ -9,6 +9,7 @@ namespace {
 struct MarkDevice {
   fz_device super;
   fz_device* target;
+  const long* warnings;
   int missing_image;
 };
 
@@ -86,7 +87,13 @@ void FillImage(fz_context* ctx, fz_device* dev, fz_image* image, fz_matrix ctm, 
   if (SkipMark()) return;
   fz_device* target = Target(dev);
   if (target->fill_image == nullptr) return;
-  fz_try(ctx) { target->fill_image(ctx, target, image, ctm, alpha, params); }
+  fz_flush_warnings(ctx);
+  long before = *Of(dev)->warnings;
+  fz_try(ctx) {
+    target->fill_image(ctx, target, image, ctm, alpha, params);
+    fz_flush_warnings(ctx);
+    if (*Of(dev)->warnings != before) Of(dev)->missing_image = 1;
+  }
   fz_catch(ctx) {
     if (fz_caught(ctx) == FZ_ERROR_ABORT) fz_rethrow(ctx);
     Of(dev)->missing_image = 1;
@@ -147,9 +154,10 @@ void BeginLayer(fz_context* ctx, fz_device* dev, const char* name) {
 
 void EndLayer(fz_context* ctx, fz_device* dev) { fz_end_layer(ctx, Target(dev)); }
 
-fz_device* NewMarkDevice(fz_context* ctx, fz_device* target) {
+fz_device* NewMarkDevice(fz_context* ctx, fz_device* target, const long* warnings) {
   MarkDevice* dev = fz_new_derived_device(ctx, MarkDevice);
   dev->target = target;
+  dev->warnings = warnings;
   dev->missing_image = 0;
   fz_device* base = &dev->super;
   base->close_device = CloseMarks;
@@ -183,7 +191,7 @@ fz_device* NewMarkDevice(fz_context* ctx, fz_device* target) {
 }  // namespace
 
 PaintOutcome PaintPage(fz_context* ctx, fz_document* doc, int page_number, fz_matrix ctm,
-                       const PaintTarget& target) {
+                       const PaintTarget& target, const long* warnings) {
   PaintOutcome outcome;
   fz_pixmap* pixmap = nullptr;
   fz_page* page = nullptr;
@@ -199,7 +207,7 @@ PaintOutcome PaintPage(fz_context* ctx, fz_document* doc, int page_number, fz_ma
         fz_clear_pixmap_with_value(ctx, pixmap, 255);
         page = fz_load_page(ctx, doc, page_number);
         draw = fz_new_draw_device(ctx, fz_identity, pixmap);
-        marks = NewMarkDevice(ctx, draw);
+        marks = NewMarkDevice(ctx, draw, warnings);
         fz_run_page(ctx, page, marks, ctm, nullptr);
         fz_close_device(ctx, marks);
       },
