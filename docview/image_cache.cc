@@ -188,19 +188,20 @@ int PagoraToPDF::getTopMargin(int32_t id) const {
   return screen != nullptr ? screen->topMargin : -1;
 }
 
-int PagoraToPDF::getCroppedTopMargin(int32_t id) const {
+PagoraPageMargin PagoraToPDF::marginOfScreen(int32_t id) const {
   const PagoraScreenSlot* screen = findScreen(id);
   const PagoraImageSlot* image = screen != nullptr ? imageOf(*screen) : nullptr;
-  if (image == nullptr || image->page == -1) return -1;
-  const PagoraPageMargin margin = getPageMargin(image->page);
+  if (image == nullptr || image->page == -1) return kNoPageMargin;
+  return getPageMargin(image->page);
+}
+
+int PagoraToPDF::getCroppedTopMargin(int32_t id) const {
+  const PagoraPageMargin margin = marginOfScreen(id);
   return margin.page == -1 ? -1 : margin.top;
 }
 
 int PagoraToPDF::getCroppedLeftMargin(int32_t id) const {
-  const PagoraScreenSlot* screen = findScreen(id);
-  const PagoraImageSlot* image = screen != nullptr ? imageOf(*screen) : nullptr;
-  if (image == nullptr || image->page == -1) return -1;
-  const PagoraPageMargin margin = getPageMargin(image->page);
+  const PagoraPageMargin margin = marginOfScreen(id);
   return margin.page == -1 ? -1 : margin.left;
 }
 
