@@ -41,7 +41,10 @@ void KitRenderer::getNaturalSize(double* width, double* height, bool* reflowable
 }
 
 void KitRenderer::FlowIfAsked() {
-  core_->Flow(mode_ == embed::kPagingModeReflow, viewport_width_, viewport_height_);
+  bool flow = mode_ == embed::kPagingModeReflow;
+  // Text is laid out only once there is a viewport to lay it out for.
+  if (flow && !(viewport_width_ > 0 && viewport_height_ > 0)) return;
+  core_->Flow(flow, viewport_width_, viewport_height_);
 }
 
 void KitRenderer::setViewport(double width, double height, bool) {

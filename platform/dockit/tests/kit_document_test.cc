@@ -242,6 +242,23 @@ TEST(KitDocument, ReflowLaysTextOutForTheViewport) {
   EXPECT_GE(pdf.document->getPageCount(), 1);
   pdf.renderer->getNaturalSize(&width, &height, nullptr);
   EXPECT_DOUBLE_EQ(width, 150);
+  // The flowed text is what is drawn and searched.
+  ShowPage(pdf, 0, 1.0);
+  GreySurface surface(150, 200, 150, 77);
+  pdf.renderer->paint(0, 0, 150, 200, &surface);
+  int dark = 0;
+  for (int y = 0; y < 200; ++y) {
+    for (int x = 0; x < 150; ++x) dark += surface.at(x, y) < 128;
+  }
+  EXPECT_GT(dark, 0);
+  embed::Location* from = pdf.document->getBeginning();
+  embed::Location* to = pdf.document->getEnd();
+  embed::Location* start = nullptr;
+  embed::Location* end = nullptr;
+  EXPECT_EQ(pdf.document->findText(from, to, embed::kFindForward, "alpha again", &start, &end), 1);
+  for (embed::Location* l : {from, to, start, end}) {
+    if (l != nullptr) l->release();
+  }
 }
 
 TEST(KitDocument, VersionInfoIsOneDictionary) {
