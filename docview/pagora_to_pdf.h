@@ -137,7 +137,7 @@ class __attribute__((visibility("default"))) PagoraToPDF {
   PagoraPageMargin marginOfScreen(int32_t id) const;
   // Asks the renderer for the page's natural size and keeps it, truncated, in naturalWidth and
   // naturalHeight. Returns false when there is no renderer.
-  bool readNaturalSize(double* width, double* height, bool* fixed);
+  bool readNaturalSize(double* width, double* height, bool* reflowable);
 };
 
 // A double turned into an int by truncation toward zero, clamped to the int range (NaN gives 0).
