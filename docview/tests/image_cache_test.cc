@@ -236,3 +236,20 @@ TEST_F(ImageCacheTest, LineGapsOfAnUnknownScreenLeaveOutAlone) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ImageCacheTest, LineScanOfTheLastScreenStaysInsideAShortImage) {
+  // Five rows, ink on row 3; the last screen of a page shorter than the screen shows all five.
+  const int width = 8;
+  std::unique_ptr<unsigned char[]> pixels(new unsigned char[5 * width]);
+  memset(pixels.get(), 255, 5 * width);
+  pixels[3 * width] = 0;
+  ASSERT_EQ(doc_.addToImageCache(1, 4, 0, width, 5, pixels, width, 800, -1, -1, 1.0, -1, -1), 1);
+  int out[1 + 2 * (800 / 3)] = {};
+  EXPECT_EQ(getLineHeightsFromAdobe(&doc_, 1, 0, 4, out), 1);
+  EXPECT_EQ(out[1], 0);
+  EXPECT_EQ(out[2], 3);
+}
+
+}  // namespace

@@ -112,3 +112,20 @@ TEST(OpenFixtureTest, MarginsOfTheMarginsFixture) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(OpenFixtureTest, StopBeforeAMarginQueryMeasuresABlankPage) {
+  const std::string url = FixtureUrl("margins.pdf");
+  PagoraToPDF* h = openPDFFileAdobe(url.c_str(), 600, 800, 1.0, kFitPage, 167, 0, 0, 0);
+  ASSERT_NE(h, nullptr);
+  nativeStopPDFAdobe();
+  getCroppedLeftMarginFromAdobe(h, 0, 0, 600, 800, 0, 1.0);
+  EXPECT_EQ(h->getPageMargin(0), (PagoraPageMargin{0, 100, 100, 100, 100, 100, 99}));
+  // A rendering starts by taking the stop back, even without a document; measuring then sees ink.
+  nativeRenderScreenIDAdobe(nullptr, 1, 0, 600, 800, 0, 1.0, 0.0, -1, 0, 0, 0);
+  EXPECT_EQ(quickCropMargin(h, 0).left, 37);
+  closeNativePDFFileAdobe(h);
+}
+
+}  // namespace
