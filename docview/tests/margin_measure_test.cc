@@ -106,3 +106,28 @@ TEST_F(MarginMeasureTest, FatalDocumentErrorsReachTheCaller) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(MarginMeasureTest, BrokenPageSizesNeverBecomeABrokenSurface) {
+  struct Case {
+    double width, height;
+  } nothingToMeasure[] = {{NAN, 792}, {612, -792}, {0, 0}, {-INFINITY, 792}};
+  for (const Case& c : nothingToMeasure) {
+    SCOPED_TRACE(c.width);
+    renderer_.naturalWidth = c.width;
+    renderer_.naturalHeight = c.height;
+    EXPECT_EQ(quickCropMargin(&doc_, 0).page, -1);
+    EXPECT_EQ(renderer_.paints, 0);
+  }
+  renderer_.naturalWidth = 1e12;
+  renderer_.naturalHeight = 1e12;
+  try {
+    quickCropMargin(&doc_, 0);
+    FAIL() << "no exception";
+  } catch (const PagoraToPDFException& e) {
+    EXPECT_STREQ(e.what(), "Unable to allocate the Pagora Surface");
+  }
+}
+
+}  // namespace

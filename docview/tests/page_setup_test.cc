@@ -210,3 +210,29 @@ TEST(ScrollOffsetTest, FetchOfAnotherPageDropsTheSearchHighlight) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(SetupTest, BrokenPageSizesNeverReachTheKit) {
+  // Sizes the kit should never give: the set-up stays defined and sends nothing it cannot use.
+  struct Case {
+    int mode;
+    double width, height;
+  } cases[] = {{kFitWidthCut, 1e-300, 792}, {kFitWidthCut, 612, 1e300}, {kFitWidthScroll, 0, 792},
+               {kFitPage, NAN, NAN}, {kFitWidthCut, INFINITY, 792}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.width);
+    FakeKitDocument kit;
+    kit.renderer.naturalWidth = c.width;
+    kit.renderer.naturalHeight = c.height;
+    kit.doc.pageFlow = c.mode;
+    kit.doc.resetupDraw();
+    for (const auto& [width, height] : kit.renderer.viewports) {
+      EXPECT_TRUE(std::isfinite(width) && std::isfinite(height));
+    }
+    EXPECT_TRUE(std::isfinite(kit.renderer.navigation.a));
+    EXPECT_GE(static_cast<int64_t>(kit.doc.viewportWidth) * kit.doc.viewportHeight, 0);
+  }
+}
+
+}  // namespace
