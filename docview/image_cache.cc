@@ -6,9 +6,10 @@
 #include "docview/pdf_log.h"
 #include "platform/dockit/embed/embed.h"
 
-int32_t pageUniqueID = 0;
-
 namespace {
+
+// Numbers the page images of every document in the process; never reset.
+int32_t pageUniqueID = 0;
 
 constexpr int kSearchHighlight = 3;
 

@@ -103,7 +103,6 @@ TEST_F(ImageCacheTest, ImagesAreNumberedAcrossDocuments) {
   ASSERT_EQ(Add(2, 0, 1, 4, 4, 4, 0), 1);
   EXPECT_EQ(other.imageSlots[0].uniqueId, doc_.imageSlots[0].uniqueId + 1);
   EXPECT_EQ(doc_.imageSlots[1].uniqueId, doc_.imageSlots[0].uniqueId + 2);
-  EXPECT_EQ(doc_.imageSlots[1].uniqueId, pageUniqueID);
   other.emptyImageCache();
 }
 

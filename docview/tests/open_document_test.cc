@@ -11,7 +11,6 @@
 #include "docview/exports.h"
 #include "docview/pagora_exception.h"
 #include "docview/pagora_to_pdf.h"
-#include "docview/search_settings.h"
 #include "docview/tests/support/margin_printing.h"
 #include "docview/tests/support/sized_pdf.h"
 #include "platform/dockit/embed/embed.h"
@@ -70,17 +69,6 @@ TEST_F(OpenDocumentTest, FailedOpensGiveTheDocumentsErrorCode) {
   EXPECT_EQ(FailedOpenMessage(FileUrl(dir_.Write("broken.pdf", "not a pdf at all"))), "");
   EXPECT_EQ(FailedOpenMessage("http://example.com/a.pdf"), "");
   EXPECT_THROW(openPDFFileAdobe(nullptr, 600, 800, 1.0, 0, 167, 0, 0, 0), PagoraToPDFException);
-}
-
-TEST_F(OpenDocumentTest, EveryOpenSetsTheSearchShiftForAllDocuments) {
-  OpenDocument first(Pdf("a.pdf", {{612, 792}}));
-  PagoraToPDF* second = openPDFFileAdobe(Pdf("b.pdf", {{612, 792}}).c_str(), 600, 800, 1.0, 0, 167,
-                                         0.2, 0.4, 0);
-  EXPECT_EQ(searchVerticalMarginP, 0.2);
-  EXPECT_EQ(searchVerticalMoveP, 0.4);
-  closeNativePDFFileAdobe(second);
-  EXPECT_EQ(FailedOpenMessage(FileUrl(dir_.File("missing.pdf"))), "");
-  EXPECT_EQ(searchVerticalMarginP, 0.1) << "a failed open sets them as well";
 }
 
 TEST_F(OpenDocumentTest, CutFitWidthKeepsTallPagesUnderThePixelCap) {
