@@ -246,11 +246,7 @@ TEST(KitDocument, ReflowLaysTextOutForTheViewport) {
   ShowPage(pdf, 0, 1.0);
   GreySurface surface(150, 200, 150, 77);
   pdf.renderer->paint(0, 0, 150, 200, &surface);
-  int dark = 0;
-  for (int y = 0; y < 200; ++y) {
-    for (int x = 0; x < 150; ++x) dark += surface.at(x, y) < 128;
-  }
-  EXPECT_GT(dark, 0);
+  EXPECT_GT(surface.DarkPixels(), 0);
   embed::Location* from = pdf.document->getBeginning();
   embed::Location* to = pdf.document->getEnd();
   embed::Location* start = nullptr;

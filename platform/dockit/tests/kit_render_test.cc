@@ -144,11 +144,7 @@ TEST_F(KitPaint, OtherTypesRenderIntoGrey) {
     ShowPage(opened, 0, 1.0);
     GreySurface surface(450, 600, 450, 77);
     opened.renderer->paint(0, 0, 450, 600, &surface);
-    int dark = 0;
-    for (int y = 0; y < 600; ++y) {
-      for (int x = 0; x < 450; ++x) dark += surface.at(x, y) < 128;
-    }
-    EXPECT_GT(dark, 0) << fixture;
+    EXPECT_GT(surface.DarkPixels(), 0) << fixture;
     EXPECT_EQ(surface.at(449, 599), 255) << fixture;  // cleared to white, not left as it was
   }
 }

@@ -112,5 +112,33 @@ TEST_F(KitSearch, AStopBeforeAPageEndsTheSearchAsNotFound) {
   from->release();
 }
 
+TEST_F(KitSearch, HighlightsAreKeptPerKindAndNavigable) {
+  embed::Location* from = opened_.document->getLocationFromPagePosition(2);
+  ASSERT_EQ(Step(from, false, "needle").first, 3);
+  from->release();
+  embed::Renderer* renderer = opened_.renderer;
+  EXPECT_EQ(renderer->addHighlight(embed::kHighlightSearch, end_, start_), -1);  // reversed
+  ASSERT_EQ(renderer->addHighlight(embed::kHighlightSearch, start_, end_), 0);
+  EXPECT_EQ(renderer->getHighlightCount(embed::kHighlightSelection), 0);
+
+  renderer->navigateToHighlight(embed::kHighlightSearch, 0);
+  embed::Location* current = renderer->getCurrentLocation();
+  EXPECT_EQ(opened_.document->getPagePositionFromLocation(current), 3);
+  current->release();
+
+  embed::Location* start = nullptr;
+  embed::Location* end = nullptr;
+  ASSERT_TRUE(renderer->getHighlight(embed::kHighlightSearch, 0, &start, &end));
+  EXPECT_EQ(start->compare(start_), 0);
+  EXPECT_EQ(end->compare(end_), 0);
+  EXPECT_LT(start->compare(end), 0);
+  start->release();
+  end->release();
+  EXPECT_FALSE(renderer->getHighlight(embed::kHighlightSearch, 1, &start, &end));
+
+  renderer->removeAllHighlights(embed::kHighlightSearch);
+  EXPECT_EQ(renderer->getHighlightCount(embed::kHighlightSearch), 0);
+}
+
 }  // namespace
 }  // namespace dockit_test
