@@ -11,8 +11,6 @@ namespace {
 // Numbers the page images of every document in the process; never reset.
 int32_t pageUniqueID = 0;
 
-constexpr int kSearchHighlight = 3;
-
 int clampTo(int value, int low, int high) { return value < low ? low : (value > high ? high : value); }
 
 // Rows of the image that a screen starting at `scrollOffset` shows, never more than the image
@@ -212,7 +210,7 @@ const unsigned char* PagoraToPDF::getFromImageCache(int32_t id, int type, int /*
   if (image == nullptr) return nullptr;
   if (highlightedPage != -1 && highlightedPage != image->page) {
     // The search highlight goes as soon as a screen of another page is shown.
-    if (renderer != nullptr) renderer->removeAllHighlights(kSearchHighlight);
+    if (renderer != nullptr) renderer->removeAllHighlights(embed::kHighlightSearch);
     highlightedPage = -1;
   }
   if (type != kFitWidthCut) return image->pixels;
