@@ -91,6 +91,8 @@ int PagoraToPDF::addToImageCache(int32_t id, int type, int page, int width, int 
                                  std::unique_ptr<unsigned char[]>& pixels, int /*screenWidth*/,
                                  int screenHeight, int searchHit, int scrollOffset, double /*zoom*/,
                                  int left, int top) {
+  // A slot without pixels counts as free: a screen over it would later show another page.
+  if (pixels == nullptr) return 0;
   int imageIndex = 0;
   while (imageIndex < kCacheSlots && imageSlots[imageIndex].pixels != nullptr) ++imageIndex;
   if (imageIndex == kCacheSlots) {

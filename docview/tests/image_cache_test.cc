@@ -79,6 +79,14 @@ TEST_F(ImageCacheTest, ImageWithoutScreenSlotIsKeptUsableAndFreedByEmptying) {
   for (const PagoraImageSlot& image : doc_.imageSlots) EXPECT_EQ(image.uniqueId, 0);
 }
 
+TEST_F(ImageCacheTest, FullAddWithoutPixelsStoresNothing) {
+  std::unique_ptr<unsigned char[]> none;
+  EXPECT_EQ(doc_.addToImageCache(1, 0, 0, 4, 4, none, 4, 4, -1, 0, 1.0, -1, -1), 0);
+  EXPECT_EQ(doc_.screenIdInCache(1), 0);
+  ASSERT_EQ(Add(2, 0, 9, 4, 4, 4, 0), 1);
+  EXPECT_EQ(doc_.getFromImageCache(1, 0, 0), nullptr);
+}
+
 TEST_F(ImageCacheTest, ScreensSharingAnImageKeepItUntilTheLastGoes) {
   ASSERT_EQ(Add(1, 4, 3, 10, 2000, 800, 0), 1);
   ASSERT_EQ(doc_.addToImageCache(2, 4, 3, 10, 800, 750), 1);
