@@ -8,11 +8,11 @@
 #include "docview/exports.h"
 #include "docview/pagora_to_pdf.h"
 
-void nativeRenderScreenIDAdobe(PagoraToPDF* h, int32_t, int, int, int, int, double, double, int, int,
+void nativeRenderScreenIDAdobe(PagoraToPDF*, int32_t, int, int, int, int, double, double, int, int,
                                int, int) {
-  // A stop belongs to the rendering under way: each rendering starts with the flag down.
+  // A stop belongs to the rendering under way: each rendering starts with the flag down, with or
+  // without a document.
   std::atomic_ref<int>(PDFCloseBook).store(0);
-  if (h == nullptr) return;
 }
 
 void nativeGotoPageAdobe(PagoraToPDF*, int) {}
