@@ -25,9 +25,8 @@ void DeliverLocked(const std::string& source, const std::string& name,
     }
     VespEvent event = NewEvent(source, name, params);
     VespEventCallback callback = connection->event_callback;
-    VespConnection* subscriber = connection;
-    EventWorker().Post({subscriber,
-                        [subscriber, callback, event] {
+    EventWorker().Post({connection,
+                        [callback, event](VespConnection* subscriber) {
                           callback(subscriber, event->name.c_str(), event);
                           VespEventFree(event);
                         },
@@ -103,6 +102,7 @@ int VespSendEvent(VespHandle handle, VespEvent event) {
   if (vesp::TakeFailure("VespSendEvent", &code)) return code;
   if (handle == nullptr || event == nullptr) return VESP_E_INVALID;
   std::lock_guard<std::mutex> guard(Bus().mutex);
+  if (Bus().sent.size() == vesp::kSentRecordLimit) Bus().sent.pop_front();
   Bus().sent.push_back({handle->service, event->name, event->params});
   vesp::DeliverLocked(handle->service, event->name, event->params);
   return VESP_OK;

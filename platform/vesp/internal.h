@@ -53,8 +53,8 @@ namespace vesp {
 class Worker {
  public:
   struct Task {
-    VespConnection* owner;          // whose callback this is
-    std::function<void()> run;
+    VespConnection* owner;                     // whose callback this is
+    std::function<void(VespConnection*)> run;  // given the owner
     std::function<void()> cancel;   // when the owner closes first
   };
 
@@ -72,7 +72,12 @@ class Worker {
   void Loop();
 
   std::mutex mutex_;
-  std::condition_variable changed_;
+  // Signalled only when someone sleeps on it: a wake-up costs more than a callback.
+  std::condition_variable work_;     // the thread waits for tasks
+  std::condition_variable done_;     // Forget and WaitIdle wait for a task to end
+  bool sleeping_ = false;
+  int waiters_ = 0;
+  std::atomic<size_t> queued_{0};  // queue_.size(), readable without the lock
   std::deque<Task> queue_;
   VespConnection* running_ = nullptr;
   bool busy_ = false;
@@ -88,10 +93,11 @@ struct SentRecord {
   std::string name;
   std::vector<Param> params;
 };
+inline constexpr size_t kSentRecordLimit = 4096;
 struct BusState {
   std::mutex mutex;
   std::multimap<std::string, VespConnection*> services;
-  std::vector<SentRecord> sent;
+  std::deque<SentRecord> sent;  // the most recent kSentRecordLimit
 };
 BusState& Bus();
 

@@ -48,7 +48,7 @@ Answer Request(VespHandle handle, const char* source, const char* name, bool is_
                                 : (property.set_int != nullptr || property.set_string != nullptr);
     if (!has_access) return Answer(VESP_E_NO_ACCESS);
     PropertyWorker().Post({owner,
-                           [answer, owner, property, ask, key = std::string(name)] {
+                           [answer, property, ask, key = std::string(name)](VespHandle owner) {
                              answer->set_value(ask(owner, key.c_str(), property));
                            },
                            [answer] { answer->set_value(Answer(VESP_E_CLOSED)); }});

@@ -12,6 +12,7 @@ namespace {
 struct Failures {
   std::mutex mutex;
   std::map<std::string, int> next;
+  std::atomic<size_t> count{0};  // next.size(): every call asks, and almost always for nothing
 };
 
 Failures& PendingFailures() {
@@ -23,11 +24,13 @@ Failures& PendingFailures() {
 
 bool TakeFailure(const char* function, int* code) {
   Failures& failures = PendingFailures();
+  if (failures.count == 0) return false;
   std::lock_guard<std::mutex> guard(failures.mutex);
   auto it = failures.next.find(function);
   if (it == failures.next.end()) return false;
   *code = it->second;
   failures.next.erase(it);
+  failures.count = failures.next.size();
   return true;
 }
 
@@ -45,6 +48,7 @@ void FailNext(const std::string& function, int code) {
   Failures& failures = PendingFailures();
   std::lock_guard<std::mutex> guard(failures.mutex);
   failures.next[function] = code;
+  failures.count = failures.next.size();
 }
 
 std::vector<SentEvent> SentEvents() {
@@ -85,6 +89,7 @@ void Reset() {
     Failures& failures = PendingFailures();
     std::lock_guard<std::mutex> guard(failures.mutex);
     failures.next.clear();
+    failures.count = 0;
   }
   ClearSent();
   g_string_buffer_size = 256;

@@ -32,7 +32,7 @@ void InjectEvent(const std::string& source, const std::string& name,
 // with `code`, or with a null result for the calls that return a pointer.
 void FailNext(const std::string& function, int code);
 
-// Every event sent with VespSendEvent since the last ClearSent(), in order.
+// The events sent with VespSendEvent since the last ClearSent(), in order; the most recent 4096.
 std::vector<SentEvent> SentEvents();
 void ClearSent();
 

@@ -1,3 +1,5 @@
+#include <chrono>
+
 #include "platform/vesp/internal.h"
 
 namespace vesp {
@@ -12,7 +14,8 @@ Worker::Worker() {
 void Worker::Post(Task task) {
   std::lock_guard<std::mutex> guard(mutex_);
   queue_.push_back(std::move(task));
-  changed_.notify_all();
+  queued_ = queue_.size();
+  if (sleeping_) work_.notify_one();
 }
 
 void Worker::Forget(VespConnection* owner) {
@@ -23,12 +26,15 @@ void Worker::Forget(VespConnection* owner) {
       if (it->owner == owner) {
         dropped.push_back(std::move(*it));
         it = queue_.erase(it);
+        queued_ = queue_.size();
       } else {
         ++it;
       }
     }
     if (!OnThisThread()) {
-      changed_.wait(lock, [&] { return running_ != owner; });
+      ++waiters_;
+      done_.wait(lock, [&] { return running_ != owner; });
+      --waiters_;
     }
   }
   for (Task& task : dropped) {
@@ -38,7 +44,9 @@ void Worker::Forget(VespConnection* owner) {
 
 void Worker::WaitIdle() {
   std::unique_lock<std::mutex> lock(mutex_);
-  changed_.wait(lock, [&] { return queue_.empty() && !busy_; });
+  ++waiters_;
+  done_.wait(lock, [&] { return queue_.empty() && !busy_; });
+  --waiters_;
 }
 
 bool Worker::Idle() {
@@ -49,18 +57,29 @@ bool Worker::Idle() {
 void Worker::Loop() {
   std::unique_lock<std::mutex> lock(mutex_);
   for (;;) {
-    changed_.wait(lock, [&] { return !queue_.empty(); });
+    if (queue_.empty()) {
+      // Events come in bursts, and putting this thread to sleep and waking it for the next one
+      // costs more than the callback itself: look again for a moment first.
+      lock.unlock();
+      const auto until = std::chrono::steady_clock::now() + std::chrono::microseconds(50);
+      while (queued_ == 0 && std::chrono::steady_clock::now() < until) std::this_thread::yield();
+      lock.lock();
+    }
+    sleeping_ = true;
+    work_.wait(lock, [&] { return !queue_.empty(); });
+    sleeping_ = false;
     Task task = std::move(queue_.front());
     queue_.pop_front();
+    queued_ = queue_.size();
     running_ = task.owner;
     busy_ = true;
     lock.unlock();
-    task.run();
+    task.run(task.owner);
     task = Task{};  // whatever the task holds goes before the owner may be freed
     lock.lock();
     running_ = nullptr;
     busy_ = false;
-    changed_.notify_all();
+    if (waiters_ > 0) done_.notify_all();
   }
 }
 
