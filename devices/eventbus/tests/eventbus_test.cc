@@ -301,6 +301,16 @@ TEST_F(EventBusTest, ExceptionsCarryTheServiceCode) {
   }
 }
 
+TEST_F(EventBusTest, AnExceptionFromTheListEndsTheSend) {
+  Open();
+  jobject list = Checked(env_->CallStaticObjectMethod(
+      recorder_, env_->GetStaticMethodID(recorder_, "throwingList", "()Ljava/util/List;")));
+  SendEvent(JavaString("e"), list);
+  EXPECT_EQ(TakeException(), "java.lang.IllegalStateException: list failed on purpose");
+  EXPECT_THAT(vesp::testing::SentEvents(), IsEmpty());
+  EXPECT_EQ(vesp::testing::LiveEvents(), 0);
+}
+
 TEST_F(EventBusTest, SubscribeBeforeOpenIsSilent) {
   CallVoid("subscribeTo", "(Ljava/lang/String;)V", JavaString("x"));
   ExpectNoException();

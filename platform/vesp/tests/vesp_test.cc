@@ -324,6 +324,50 @@ TEST_F(VespTest, CloseWaitsForTheRunningCallbackAndDropsQueuedEvents) {
   EXPECT_EQ(vesp::testing::LiveEvents(), 0);
 }
 
+// Holds the property thread until released.
+std::promise<void> g_getter_entered;
+std::shared_future<void> g_getter_release;
+
+int BlockingGetInt(VespHandle, const char*, int* value, void*) {
+  g_getter_entered.set_value();
+  g_getter_release.wait();
+  *value = 1;
+  return VESP_OK;
+}
+
+TEST_F(VespTest, ARequestQueuedForAClosingOwnerIsAnswered) {
+  g_getter_entered = std::promise<void>();
+  std::promise<void> release;
+  g_getter_release = release.get_future().share();
+  VespHandle third = VespOpen("third");
+  Published p(3);
+  VespRegisterIntProperty(owner_, "slow", &BlockingGetInt, nullptr, nullptr);
+  VespRegisterIntProperty(third, "n", &GetInt, nullptr, &p);
+
+  std::future<int> slow = std::async(std::launch::async, [&] {
+    int value = 0;
+    return VespGetIntProperty(peer_, "owner", "slow", &value);
+  });
+  g_getter_entered.get_future().wait();  // the property thread is busy
+  std::future<int> queued = std::async(std::launch::async, [&] {
+    int value = 0;
+    return VespGetIntProperty(peer_, "third", "n", &value);
+  });
+  // Closing "third" must answer its queued request rather than leave the requester waiting.
+  while (queued.wait_for(std::chrono::milliseconds(1)) != std::future_status::ready) {
+    if (third != nullptr) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+      EXPECT_EQ(VespClose(third), VESP_OK);
+      third = nullptr;
+    }
+  }
+  release.set_value();
+  EXPECT_EQ(slow.get(), VESP_OK);
+  // Either the request was queued and dropped, or (had close come first) the service was gone.
+  const int result = queued.get();
+  EXPECT_TRUE(result == VESP_E_CLOSED || result == VESP_E_NOT_FOUND) << result;
+}
+
 int AskFromPropertyThread(VespHandle handle, const char*, int* value, void*) {
   return VespGetIntProperty(handle, "owner", "other", value);
 }

@@ -73,6 +73,21 @@ public final class EventRecorder {
     return allLinkedLists;
   }
 
+  /** A list of two elements whose get throws. */
+  public static List<Object> throwingList() {
+    return new java.util.AbstractList<Object>() {
+      @Override
+      public Object get(int index) {
+        throw new IllegalStateException("list failed on purpose");
+      }
+
+      @Override
+      public int size() {
+        return 2;
+      }
+    };
+  }
+
   /** A list of the given elements, nulls allowed. */
   public static List<Object> listOf(Object[] elements) {
     return Arrays.asList(elements);
