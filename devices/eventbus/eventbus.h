@@ -80,8 +80,4 @@ int GetIntPropCallback(VespHandle, const char* name, int* value, void* data);
 int SetStringPropCallback(VespHandle, const char* name, const char* value, void* data);
 int SetIntPropCallback(VespHandle, const char* name, int value, void* data);
 
-// Provider references of the open connection, deleted when it closes.
-void KeepProvider(jobject global);
-void ForgetProviders(JNIEnv* env);
-
 }  // namespace tessar::eventbus

@@ -29,8 +29,6 @@ __attribute__((format(printf, 1, 2))) std::string FailureText(const char* format
   return text;
 }
 
-}  // namespace
-
 void KeepProvider(jobject global) {
   std::lock_guard<std::mutex> guard(g_providers_mutex);
   g_providers.push_back(global);
@@ -41,6 +39,8 @@ void ForgetProviders(JNIEnv* env) {
   for (jobject provider : g_providers) env->DeleteGlobalRef(provider);
   g_providers.clear();
 }
+
+}  // namespace
 
 void dbusOpen(JNIEnv* env, jclass) {
   LogDebug("dbusOpen called");
