@@ -1,0 +1,98 @@
+// The test switches and records of vesp_testing.h.
+#include <map>
+#include <mutex>
+#include <string>
+
+#include "platform/vesp/internal.h"
+#include "platform/vesp/vesp_testing.h"
+
+namespace vesp {
+namespace {
+
+struct Failures {
+  std::mutex mutex;
+  std::map<std::string, int> next;
+  std::atomic<size_t> count{0};  // next.size(): every call asks, and almost always for nothing
+};
+
+Failures& PendingFailures() {
+  static Failures* failures = new Failures;
+  return *failures;
+}
+
+}  // namespace
+
+bool TakeFailure(const char* function, int* code) {
+  Failures& failures = PendingFailures();
+  if (failures.count == 0) return false;
+  std::lock_guard<std::mutex> guard(failures.mutex);
+  auto it = failures.next.find(function);
+  if (it == failures.next.end()) return false;
+  *code = it->second;
+  failures.next.erase(it);
+  failures.count = failures.next.size();
+  return true;
+}
+
+}  // namespace vesp
+
+namespace vesp::testing {
+
+void InjectEvent(const std::string& source, const std::string& name,
+                 const std::vector<Param>& params) {
+  std::lock_guard<std::mutex> guard(Bus().mutex);
+  DeliverLocked(source, name, params);
+}
+
+void FailNext(const std::string& function, int code) {
+  Failures& failures = PendingFailures();
+  std::lock_guard<std::mutex> guard(failures.mutex);
+  failures.next[function] = code;
+  failures.count = failures.next.size();
+}
+
+std::vector<SentEvent> SentEvents() {
+  std::lock_guard<std::mutex> guard(Bus().mutex);
+  std::vector<SentEvent> events;
+  for (const SentRecord& record : Bus().sent) {
+    events.push_back({record.source, record.name, record.params});
+  }
+  return events;
+}
+
+void ClearSent() {
+  std::lock_guard<std::mutex> guard(Bus().mutex);
+  Bus().sent.clear();
+}
+
+void Drain() {
+  // A property callback may send an event and an event callback may ask for a property, so wait
+  // until both threads are idle at once.
+  for (;;) {
+    PropertyWorker().WaitIdle();
+    EventWorker().WaitIdle();
+    if (PropertyWorker().Idle() && EventWorker().Idle()) return;
+  }
+}
+
+int LiveEvents() { return g_live_events; }
+int LiveConnections() { return g_live_connections; }
+int LiveStrings() { return g_live_strings; }
+
+std::thread::id EventThreadId() { return EventWorker().id(); }
+std::thread::id PropertyThreadId() { return PropertyWorker().id(); }
+
+void SetStringBufferSize(size_t size) { g_string_buffer_size = size; }
+
+void Reset() {
+  {
+    Failures& failures = PendingFailures();
+    std::lock_guard<std::mutex> guard(failures.mutex);
+    failures.next.clear();
+    failures.count = 0;
+  }
+  ClearSent();
+  g_string_buffer_size = 256;
+}
+
+}  // namespace vesp::testing
