@@ -218,11 +218,7 @@ void KitRenderer::paint(int x, int y, int width, int height, embed::Surface* sur
     PaintOutcome outcome = PaintPage(core_->ctx(), core_->document(), page, PageMatrix(page),
                                       target, core_->warning_count());
     if (outcome.painted) InvertHighlights(data, x, y, width, height, stride);
-    if (outcome.missing_image) {
-      core_->errors().AddWarning(embed::kErrorRenderingEvent,
-                                 std::string(embed::kMissingImageDetails) + " page " +
-                                     std::to_string(page + 1));
-    }
+    if (outcome.missing_image || core_->HasMissingImage(page)) core_->NoteMissingImage(page);
     if (!outcome.painted) {
       core_->errors().AddWarning(embed::kErrorDocumentWarning, outcome.message);
       if (host_ != nullptr) host_->reportRendererError(outcome.message);
