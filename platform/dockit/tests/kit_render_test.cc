@@ -25,11 +25,12 @@ class KitPaint : public ::testing::Test {
 TEST_F(KitPaint, PaintsThroughTheNavigationMatrix) {
   OpenedDocument opened("margins.pdf", "application/pdf");
   struct Case {
-    double scale;
+    double scale, shift;  // the navigation matrix: scale, then both translations
     int inside, outside;  // a pixel on the diagonal inside the square, one outside it
-  } cases[] = {{1.0, 200, 140}, {0.5, 100, 70}};
+  } cases[] = {{1.0, 0, 200, 140}, {0.5, 0, 100, 70}, {1.0, -100, 100, 200}, {2.0, -200, 200, 90}};
   for (const Case& c : cases) {
     ShowPage(opened, 0, c.scale);
+    opened.renderer->setNavigationMatrix(embed::Matrix{c.scale, 0, 0, c.scale, c.shift, c.shift});
     GreySurface surface(400, 400, 400, 77);
     opened.renderer->paint(0, 0, 400, 400, &surface);
     EXPECT_EQ(surface.at(c.inside, c.inside), 0) << c.scale;

@@ -88,6 +88,14 @@ TEST_F(KitSearch, ForwardAndBackwardWalksVisitEveryHitOnce) {
   EXPECT_EQ(backward[2], forward[0]);
 }
 
+TEST_F(KitSearch, BoxesAreInPixelsOfTheRenderedPage) {
+  embed::Location* from = opened_.document->getBeginning();
+  double top = Step(from, false, "needle").second;
+  opened_.renderer->setNavigationMatrix(embed::Matrix{2, 0, 0, 2, 0, -50});
+  EXPECT_NEAR(Step(from, false, "needle").second, 2 * top - 50, 0.01);
+  from->release();
+}
+
 TEST_F(KitSearch, BlanksMatchAnyWhiteSpaceAndMissesFindNothing) {
   embed::Location* from = opened_.document->getBeginning();
   EXPECT_EQ(Step(from, false, "  a   needle ").first, 1);
