@@ -89,7 +89,22 @@ embed::Location* KitRenderer::getCurrentLocation() {
   return new KitLocation(TextPosition{CurrentPage(), 0});
 }
 
-embed::Location* KitRenderer::getScreenBeginning() { return getCurrentLocation(); }
+embed::Location* KitRenderer::getScreenBeginning() {
+  if (core_->page_count() <= 0) return nullptr;
+  int page = CurrentPage();
+  // A scrolled screen begins at the first character whose middle lies below the top edge of the
+  // drawing (a line cut in half or more by the edge belongs to the screen before).
+  int index = 0;
+  if (const PageText* text = core_->Text(page)) {
+    fz_matrix ctm = PageMatrix(page);
+    int count = static_cast<int>(text->quads.size());
+    for (; index < count; ++index) {
+      fz_rect box = fz_rect_from_quad(fz_transform_quad(text->quads[index], ctm));
+      if (box.y0 + box.y1 > 0) break;
+    }
+  }
+  return new KitLocation(TextPosition{page, index});
+}
 
 embed::Location* KitRenderer::getScreenEnd() {
   if (core_->page_count() <= 0) return nullptr;

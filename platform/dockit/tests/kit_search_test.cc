@@ -96,6 +96,25 @@ TEST_F(KitSearch, BoxesAreInPixelsOfTheRenderedPage) {
   from->release();
 }
 
+TEST_F(KitSearch, AScrolledScreenBeginsBelowItsTopEdge) {
+  auto hits = Walk(false);  // page 3 holds hits 1 and 2, one line apart
+  ASSERT_EQ(hits.size(), 3u);
+  embed::Location* page = opened_.document->getLocationFromPagePosition(3);
+  opened_.renderer->navigateToLocation(page);
+  embed::Location* top = opened_.renderer->getScreenBeginning();
+  EXPECT_EQ(top->compare(page), 0);
+  EXPECT_EQ(Step(top, false, "needle"), hits[1]);
+  top->release();
+  // Scrolled until the second hit's line is the top line, a search from the screen finds it.
+  double shift = -(hits[2].second - 1);
+  opened_.renderer->setNavigationMatrix(embed::Matrix{1, 0, 0, 1, 0, shift});
+  embed::Location* scrolled = opened_.renderer->getScreenBeginning();
+  EXPECT_GT(scrolled->compare(page), 0);
+  EXPECT_EQ(Step(scrolled, false, "needle"), std::make_pair(3.0, hits[2].second + shift));
+  scrolled->release();
+  page->release();
+}
+
 TEST_F(KitSearch, BlanksMatchAnyWhiteSpaceAndMissesFindNothing) {
   embed::Location* from = opened_.document->getBeginning();
   EXPECT_EQ(Step(from, false, "  a   needle ").first, 1);
