@@ -162,6 +162,16 @@ TEST(DitherTest, LibraryKernelAsksTheLibraryForEachLevel) {
   SetColor(engine, 0xFF000000);
   FillRect(engine, 0, 0, 16, 16);
   EXPECT_EQ(Dither(Uniform(4, 3, 255)), Uniform(4, 3, 0));
+
+  // Black below the diagonal, so that the level shows which pixel the library was asked about.
+  screenawt::testing::Reset(16, 16, 2);
+  Image diagonal = Uniform(4, 3, 255);
+  for (int y = 0; y < 3; ++y)
+    for (int x = 0; x < y; ++x) {
+      screenawt::testing::SetPixel(x, y, 0);
+      diagonal[y][x] = 0;
+    }
+  EXPECT_EQ(Dither(Uniform(4, 3, 128)), diagonal);
 }
 
 }  // namespace
