@@ -81,12 +81,15 @@ TEST(GreyConversionTest, LevelCountFollowsTheFrameBufferUnlessConfigured) {
 }
 
 // Each fixture was worked by hand; flooring the division, or carrying v - q as the error instead
-// of g - q, gives a different result.
+// of g - q, gives a different result. The Sierra one is three rows high so that the weights on the
+// row two above count too.
 TEST(DitherTest, KernelsMatchHandWorkedFixtures) {
   struct Case { int kernel; Image greys; Image levels; } cases[] = {
       {NF_DITHER_STUCKI, {{130, 60, 20}, {20, 130, 60}}, {{170, 85, 0}, {0, 170, 85}}},
       {NF_DITHER_FLOYD_STEINBERG, {{20, 130, 60}, {60, 20, 130}}, {{0, 170, 85}, {85, 0, 170}}},
       {NF_DITHER_JARVIS_JUDICE_NINKE, {{60, 220, 220}, {220, 60, 220}}, {{85, 255, 255}, {170, 85, 170}}},
+      {NF_DITHER_SIERRA, {{60, 220, 220}, {130, 220, 240}, {130, 170, 220}},
+       {{85, 255, 255}, {85, 255, 255}, {170, 170, 170}}},
   };
   for (const Case& c : cases) {
     UseDither(c.kernel, 1, 2);
@@ -159,6 +162,16 @@ TEST(DitherTest, LibraryKernelAsksTheLibraryForEachLevel) {
   SetColor(engine, 0xFF000000);
   FillRect(engine, 0, 0, 16, 16);
   EXPECT_EQ(Dither(Uniform(4, 3, 255)), Uniform(4, 3, 0));
+
+  // Black below the diagonal, so that the level shows which pixel the library was asked about.
+  screenawt::testing::Reset(16, 16, 2);
+  Image diagonal = Uniform(4, 3, 255);
+  for (int y = 0; y < 3; ++y)
+    for (int x = 0; x < y; ++x) {
+      screenawt::testing::SetPixel(x, y, 0);
+      diagonal[y][x] = 0;
+    }
+  EXPECT_EQ(Dither(Uniform(4, 3, 128)), diagonal);
 }
 
 }  // namespace
