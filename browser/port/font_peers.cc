@@ -3,6 +3,7 @@
 #include <stdio.h>
 
 #include <memory>
+#include <cstdint>
 #include <new>
 
 #include "browser/port/grey_dither.h"
@@ -33,6 +34,8 @@ struct FontTable {
     count = 0;
     present = false;
     if (count_wanted > 0) {
+      // On a 32-bit device a count from the configuration can exceed what size_t can address.
+      if (static_cast<uint64_t>(count_wanted) > SIZE_MAX / sizeof(FontTableEntry)) return;
       entries.reset(new (std::nothrow) FontTableEntry[static_cast<size_t>(count_wanted)]);
       if (entries == nullptr) return;
       for (int64_t i = 0; i < count_wanted; ++i) {
