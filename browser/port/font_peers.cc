@@ -2,8 +2,8 @@
 
 #include <stdio.h>
 
-#include <memory>
 #include <cstdint>
+#include <memory>
 #include <new>
 
 #include "browser/port/grey_dither.h"
