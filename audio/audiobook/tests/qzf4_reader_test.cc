@@ -262,7 +262,7 @@ TEST(Qzf4WalkTest, SkippingEndsWhereTheAudioEnds) {
   const struct {
     const char* name;
     Qzf4Builder book;
-    uint32_t frames;  // whole frames the blocks hold
+    uint32_t frames;  // whole frames before the audio stops or a block ends inside one
   } cases[] = {
       {"an hour stated, 2000 bytes held", Qzf4Builder(), 2000 / 104},
       {"a block ending inside a frame", With([](auto& b) { b.entries = {{2000, 3000}}; }),
