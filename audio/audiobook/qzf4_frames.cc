@@ -95,8 +95,14 @@ int32_t SeekToFrameQZF4(QZXFileHandle* handle, uint32_t frame) {
 }
 
 int32_t SkipNextFrameQZF4(QZXFileHandle* handle) {
-  if (uint64_t{handle->currentFrame} + 1 >= handle->frameCount) return QZX_ERR_END;
-  return SeekToFrameQZF4(handle, handle->currentFrame + 1);
+  const uint32_t from = handle->currentFrame;
+  if (uint64_t{from} + 1 >= handle->frameCount) return QZX_ERR_END;
+  const int32_t result = SeekToFrameQZF4(handle, from + 1);
+  if (result != QZX_OK) return result;
+  // A stated duration can promise more frames than the blocks hold (or a block can end inside a
+  // frame): the positioning then stays where the audio stops, and no frame follows. Without this,
+  // a walk over the frames would never end.
+  return handle->currentFrame > from ? QZX_OK : QZX_ERR_END;
 }
 
 int32_t GetEncodedAudioQZF4(QZXFileHandle* handle, uint8_t* buffer, uint32_t size,

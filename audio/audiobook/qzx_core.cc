@@ -38,15 +38,17 @@ int32_t IdentifyQzf4(QZXFileHandle* handle, TonvaleInputStream* stream, int32_t 
   if (sizeWord != static_cast<uint32_t>(fileSize) || magic != kQzf4Magic) {
     return QZX_ERR_UNSUPPORTED_FORMAT;
   }
-  uint32_t count = 0, unused = 0;
-  IQZReadULong(stream, &count);
+  // The count is signed: a negative one lists no section, as the reader sees it at open.
+  int32_t count = 0;
+  uint32_t unused = 0;
+  IQZReadLong(stream, &count);
   IQZReadULong(stream, &unused);
-  if (count == 0) return QZX_ERR_UNSUPPORTED_FORMAT;
+  if (count <= 0) return QZX_ERR_UNSUPPORTED_FORMAT;
   // Each entry takes 12 bytes: a count beyond what the file holds cannot be real, and the loop
   // must not run on zeros for billions of rounds.
-  uint32_t entriesInFile = (static_cast<uint32_t>(fileSize) - 16) / 12;
+  const int32_t entriesInFile = (fileSize - 16) / 12;
   if (count > entriesInFile) count = entriesInFile;
-  for (uint32_t i = 0; i < count; ++i) {
+  for (int32_t i = 0; i < count; ++i) {
     uint32_t id = 0, offset = 0, size = 0;
     IQZReadULong(stream, &id);
     IQZReadULong(stream, &offset);

@@ -258,6 +258,30 @@ TEST_F(Qzf4PositionTest, FrameWalkAndEncodedAudio) {
   EXPECT_EQ(QZXSkipNextFrame(h_), QZX_ERR_END);
 }
 
+TEST(Qzf4WalkTest, SkippingEndsWhereTheAudioEnds) {
+  const struct {
+    const char* name;
+    Qzf4Builder book;
+    uint32_t frames;  // whole frames before the audio stops or a block ends inside one
+  } cases[] = {
+      {"an hour stated, 2000 bytes held", Qzf4Builder(), 2000 / 104},
+      {"a block ending inside a frame", With([](auto& b) { b.entries = {{2000, 3000}}; }),
+       2000 / 104},
+      {"whole frames only", With([](auto& b) { b.entries = {{104 * 30}}; }), 30},
+  };
+  for (const auto& c : cases) {
+    OpenBook book;
+    ASSERT_EQ(book.Open(c.book.Bytes()), QZX_OK) << c.name;
+    FrameInfo info{};
+    ASSERT_EQ(QZXGetNextFrameInfo(book.handle, &info), QZX_OK) << c.name;
+    uint32_t skips = 0;
+    int32_t result = QZX_OK;
+    while (skips <= c.frames && (result = QZXSkipNextFrame(book.handle)) == QZX_OK) ++skips;
+    EXPECT_EQ(result, QZX_ERR_END) << c.name;
+    EXPECT_LE(skips, c.frames) << c.name;
+  }
+}
+
 TEST_F(Qzf4PositionTest, SwitchesDoNotAddFramesAndChaptersHaveNoText) {
   QZXEnableChapterText(h_);
   QZXEnableChapterLinks(h_);

@@ -73,11 +73,24 @@ TEST_F(RecognitionTest, ByContent) {
   }
 }
 
-TEST_F(RecognitionTest, HugeSectionCountStaysWithinTheFile) {
-  std::string head = Qzf4Head(0xC00D, 0, false);
-  head.replace(8, 4, tonvale_testing::BigEndian32(0xFFFFFFFF));
-  uint32_t type = 0;
-  EXPECT_EQ(Identify(head, &type), QZX_ERR_UNSUPPORTED_FORMAT);
+TEST_F(RecognitionTest, SectionCounts) {
+  const struct {
+    const char* name;
+    uint32_t count;
+    bool withToc;
+    int32_t result;
+  } cases[] = {
+      {"huge count stays within the file", 0x7FFFFFFF, false, QZX_ERR_UNSUPPORTED_FORMAT},
+      {"huge count still finds section 6", 0x7FFFFFFF, true, QZX_OK},
+      {"negative count lists nothing", 0xFFFFFFFF, true, QZX_ERR_UNSUPPORTED_FORMAT},
+      {"zero count", 0, true, QZX_ERR_UNSUPPORTED_FORMAT},
+  };
+  for (const auto& c : cases) {
+    std::string head = Qzf4Head(0xC00D, 0, c.withToc);
+    head.replace(8, 4, tonvale_testing::BigEndian32(c.count));
+    uint32_t type = 0;
+    EXPECT_EQ(Identify(head, &type), c.result) << c.name;
+  }
 }
 
 TEST_F(RecognitionTest, FailedOpensLeaveNoHandleAndAClosedStream) {

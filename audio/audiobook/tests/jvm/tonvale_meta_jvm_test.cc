@@ -140,13 +140,18 @@ TEST_F(TonvaleMetaTest, HourLongBookWithTagsCoverAndChapters) {
 }
 
 TEST_F(TonvaleMetaTest, MissingEmptyAndDamagedPositionsStartAtZero) {
+  const char* const kSuccess = "D def:Audio QZXGetPlaybackPosition success: playback_position=0 ";
   const struct {
     const char* name;
     std::optional<std::string> pos;
+    const char* line;
   } cases[] = {
-      {"missing", std::nullopt},
-      {"empty", ""},
-      {"damaged", PositionFileBytes(600000, 0).substr(0, 15) + "\x07"},
+      {"missing", std::nullopt, kSuccess},
+      {"empty", "", kSuccess},
+      {"damaged", PositionFileBytes(600000, 0).substr(0, 15) + "\x07", kSuccess},
+      // The book lasts 2 s: the seek to the saved time fails, and the query reports it.
+      {"beyond the end", PositionFileBytes(600000, 0),
+       "W def:tonmeta:aret=-21:Audio QZXGetPlaybackPosition error"},
   };
   for (const auto& c : cases) {
     tessar::testing::TempDir dir;
@@ -168,9 +173,7 @@ TEST_F(TonvaleMetaTest, MissingEmptyAndDamagedPositionsStartAtZero) {
     EXPECT_EQ(Ints(info, "chapterStartSeconds"), std::vector<int>{0}) << c.name;
     auto lines = tessar::testing::SyslogLines();
     ASSERT_EQ(lines.size(), 1u) << c.name;
-    EXPECT_THAT(lines[0], StartsWith("D def:Audio QZXGetPlaybackPosition success: "
-                                     "playback_position=0 "))
-        << c.name;
+    EXPECT_THAT(lines[0], StartsWith(c.line)) << c.name;
     struct stat st;
     ASSERT_EQ(stat(dir.File("book.pos").c_str(), &st), 0) << c.name;  // created when missing
     if (!c.pos) {
