@@ -1,0 +1,42 @@
+#include "audio/audiobook/mpeg4_source.h"
+
+#include <cstring>
+
+namespace tessar::audiobook::mpeg4 {
+
+int MemorySource::ReadAt(uint64_t offset, void* out, uint32_t length) {
+  if (!FitsIn(offset, length, bytes_.size())) {
+    std::memset(out, 0, length);
+    return kErrMalformed;
+  }
+  std::memcpy(out, bytes_.data() + offset, length);
+  bytes_read_ += length;
+  return kOk;
+}
+
+int ReadU8At(Source& source, uint64_t offset, uint8_t* value) {
+  return source.ReadAt(offset, value, 1);
+}
+
+int ReadU16At(Source& source, uint64_t offset, uint16_t* value) {
+  uint8_t b[2];
+  int rc = source.ReadAt(offset, b, 2);
+  *value = static_cast<uint16_t>((b[0] << 8) | b[1]);
+  return rc;
+}
+
+int ReadU32At(Source& source, uint64_t offset, uint32_t* value) {
+  uint8_t b[4];
+  int rc = source.ReadAt(offset, b, 4);
+  *value = LoadBe32(b);
+  return rc;
+}
+
+int ReadU64At(Source& source, uint64_t offset, uint64_t* value) {
+  uint8_t b[8];
+  int rc = source.ReadAt(offset, b, 8);
+  *value = (uint64_t{LoadBe32(b)} << 32) | LoadBe32(b + 4);
+  return rc;
+}
+
+}  // namespace tessar::audiobook::mpeg4
