@@ -1,0 +1,95 @@
+#include "audio/audiobook/stream_readers.h"
+
+#include "audio/audiobook/result_codes.h"
+
+namespace {
+
+// Reads `length` bytes; the bytes that did not arrive are zero.
+int32_t ReadZeroFilled(TonvaleInputStream* stream, uint8_t* bytes, uint32_t length) {
+  uint32_t got = 0;
+  int32_t result = stream->ops->Read(stream, bytes, length, &got);
+  if (result != QZX_OK) got = 0;
+  for (uint32_t i = got < length ? got : length; i < length; ++i) bytes[i] = 0;
+  return result;
+}
+
+uint32_t BigEndian32(const uint8_t* b) {
+  return (uint32_t{b[0]} << 24) | (uint32_t{b[1]} << 16) | (uint32_t{b[2]} << 8) | b[3];
+}
+
+uint16_t BigEndian16(const uint8_t* b) { return static_cast<uint16_t>((b[0] << 8) | b[1]); }
+
+}  // namespace
+
+int32_t IQZReadULong(TonvaleInputStream* stream, uint32_t* value) {
+  uint8_t b[4];
+  if (ReadZeroFilled(stream, b, 4) != QZX_OK) return 0;
+  *value = BigEndian32(b);
+  return 1;
+}
+
+int32_t IQZReadLong(TonvaleInputStream* stream, int32_t* value) {
+  uint8_t b[4];
+  if (ReadZeroFilled(stream, b, 4) != QZX_OK) {
+    *value = 0;
+    return 0;
+  }
+  *value = static_cast<int32_t>(BigEndian32(b));
+  return 1;
+}
+
+int32_t IQZReadUShort(TonvaleInputStream* stream, uint16_t* value) {
+  uint8_t b[2];
+  if (ReadZeroFilled(stream, b, 2) != QZX_OK) return 0;
+  *value = BigEndian16(b);
+  return 1;
+}
+
+int32_t IQZReadShort(TonvaleInputStream* stream, int16_t* value) {
+  uint8_t b[2];
+  if (ReadZeroFilled(stream, b, 2) != QZX_OK) {
+    *value = 0;
+    return 0;
+  }
+  *value = static_cast<int16_t>(BigEndian16(b));
+  return 1;
+}
+
+int32_t ReadULong(TonvaleInputStream* stream, uint32_t* value) {
+  uint8_t b[4];
+  int32_t result = ReadZeroFilled(stream, b, 4);
+  if (result == QZX_OK) *value = BigEndian32(b);
+  return result;
+}
+
+int32_t ReadBuf(TonvaleInputStream* stream, void* buffer, uint32_t length) {
+  return ReadZeroFilled(stream, static_cast<uint8_t*>(buffer), length);
+}
+
+int32_t ReadByte(TonvaleInputStream* stream, uint8_t* value) {
+  return ReadZeroFilled(stream, value, 1);
+}
+
+int32_t ReadAtomHeader(TonvaleInputStream* stream, uint32_t* size, uint32_t* type) {
+  int32_t result = ReadULong(stream, size);
+  if (result != QZX_OK) return result;
+  return ReadULong(stream, type);
+}
+
+int32_t SeekFromCurPos(TonvaleInputStream* stream, int32_t distance) {
+  int32_t here = stream->ops->GetCurrentPos(stream);
+  if (here < 0) return here;
+  int64_t target = int64_t{here} + distance;
+  if (target < 0 || target > INT32_MAX) return QZX_ERR_SEEK;
+  return stream->ops->SetCurrentPos(stream, static_cast<int32_t>(target));
+}
+
+uint32_t lcase(uint32_t value) { return value >= 'A' && value <= 'Z' ? value - 'A' + 'a' : value; }
+
+int32_t CompareAtomType(uint32_t type, const char* name) {
+  for (int i = 0; i < 4; ++i) {
+    uint32_t byte = (type >> (24 - 8 * i)) & 0xFF;
+    if (lcase(byte) != static_cast<uint8_t>(name[i])) return 0;
+  }
+  return 1;
+}
