@@ -4,18 +4,11 @@
 
 #include <cstdint>
 
+#include "audio/audiobook/four_cc.h"
 #include "audio/audiobook/mpeg4_source.h"
+#include "audio/audiobook/stream_readers.h"
 
 namespace tessar::audiobook::mpeg4 {
-
-constexpr uint32_t FourCC(const char (&name)[5]) {
-  return (uint32_t{static_cast<uint8_t>(name[0])} << 24) |
-         (uint32_t{static_cast<uint8_t>(name[1])} << 16) |
-         (uint32_t{static_cast<uint8_t>(name[2])} << 8) | uint32_t{static_cast<uint8_t>(name[3])};
-}
-
-// Whether `type` spells the four lower-case letters of `name`, letters A to Z of the type taken as lower case.
-bool IsAtomType(uint32_t type, const char* name);
 
 struct AtomHeader {
   uint64_t offset = 0;
@@ -32,7 +25,7 @@ class AtomWalk {
   // The children of `parent`, starting `skip` bytes into its body (full atoms, sample entries).
   AtomWalk(Source& source, const AtomHeader& parent, uint64_t skip = 0);
 
-  // 1 with the next atom in `atom`, 0 at the end of the level, or an error: kErrMalformed for an
+  // 1 with the next atom in `atom`, 0 at the end of the level, or an error: QZX_ERR_MALFORMED for an
   // atom smaller than 8 bytes or running past the level, or the read error. After an error the
   // walk stays ended. Fewer than 8 bytes left end the level (padding).
   int Next(AtomHeader* atom);
@@ -47,7 +40,7 @@ class AtomWalk {
 };
 
 // The first child of `parent` (after `skip` body bytes) whose type is `name`:
-// 0, kErrNotFound, or the walk's error.
+// 0, QZX_ERR_NOT_FOUND, or the walk's error.
 int FindChild(Source& source, const AtomHeader& parent, const char* name, AtomHeader* found,
               uint64_t skip = 0);
 

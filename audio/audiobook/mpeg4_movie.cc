@@ -23,12 +23,12 @@ bool IsRecognisedEntry(uint32_t type) {
 
 // Reads a u32 that must lie inside `atom`; leaves the value alone otherwise.
 int ReadU32In(Source& source, const AtomHeader& atom, uint64_t offset, uint32_t* value) {
-  if (!FitsIn(offset, 4, atom.end())) return kErrMalformed;
+  if (!FitsIn(offset, 4, atom.end())) return QZX_ERR_MALFORMED;
   return ReadU32At(source, offset, value);
 }
 
 int ReadU16In(Source& source, const AtomHeader& atom, uint64_t offset, uint16_t* value) {
-  if (!FitsIn(offset, 2, atom.end())) return kErrMalformed;
+  if (!FitsIn(offset, 2, atom.end())) return QZX_ERR_MALFORMED;
   return ReadU16At(source, offset, value);
 }
 
@@ -37,13 +37,13 @@ int ReadU16In(Source& source, const AtomHeader& atom, uint64_t offset, uint16_t*
 
 void ReadTrackHeaderFields(Source& source, const AtomHeader& trak, TrackEntry* entry) {
   AtomHeader tkhd;
-  if (FindChild(source, trak, "tkhd", &tkhd) != kOk) return;
-  if (ReadU32In(source, tkhd, tkhd.body(), &entry->headerFlags) != kOk) return;
+  if (FindChild(source, trak, "tkhd", &tkhd) != QZX_OK) return;
+  if (ReadU32In(source, tkhd, tkhd.body(), &entry->headerFlags) != QZX_OK) return;
   // Version 1 widens the creation and modification times, and then the duration, to 64 bits.
   const bool wide = (entry->headerFlags >> 24) == 1;
-  if (ReadU32In(source, tkhd, tkhd.body() + (wide ? 20 : 12), &entry->trackId) != kOk) return;
+  if (ReadU32In(source, tkhd, tkhd.body() + (wide ? 20 : 12), &entry->trackId) != QZX_OK) return;
   uint16_t group = 0;
-  if (ReadU16In(source, tkhd, tkhd.body() + (wide ? 46 : 34), &group) == kOk) entry->alternateGroup = group;
+  if (ReadU16In(source, tkhd, tkhd.body() + (wide ? 46 : 34), &group) == QZX_OK) entry->alternateGroup = group;
 }
 
 }  // namespace
@@ -55,21 +55,21 @@ int FindTrackType(Source& source, const AtomHeader& trak, uint32_t* sample_entry
   AtomHeader stbl;
   AtomHeader mdia, minf;
   int rc = FindChild(source, trak, "mdia", &mdia);
-  if (rc == kOk) rc = FindChild(source, mdia, "minf", &minf);
-  if (rc == kOk) rc = FindChild(source, minf, "stbl", &stbl);
-  if (rc != kOk) return rc;
+  if (rc == QZX_OK) rc = FindChild(source, mdia, "minf", &minf);
+  if (rc == QZX_OK) rc = FindChild(source, minf, "stbl", &stbl);
+  if (rc != QZX_OK) return rc;
   *stbl_offset = static_cast<uint32_t>(stbl.offset);
   AtomHeader stsd;
-  if ((rc = FindChild(source, stbl, "stsd", &stsd)) != kOk) return rc;
+  if ((rc = FindChild(source, stbl, "stsd", &stsd)) != QZX_OK) return rc;
   AtomWalk entries(source, stsd, 8);
   AtomHeader entry;
   while ((rc = entries.Next(&entry)) == 1) {
     if (IsRecognisedEntry(entry.type)) {
       *sample_entry_type = entry.type;
-      return kOk;
+      return QZX_OK;
     }
   }
-  return rc == 0 ? kErrNotFound : rc;
+  return rc == 0 ? QZX_ERR_NOT_FOUND : rc;
 }
 
 namespace {
@@ -80,7 +80,7 @@ void ReadEsds(Source& source, const AtomHeader& esds, Movie* movie) {
   constexpr uint32_t kConfigLength = 18 + 7;  // decoder config fields, then the first two ASC bytes
   if (!FitsIn(config, kConfigLength, esds.end())) return;
   uint8_t bytes[kConfigLength];
-  if (source.ReadAt(config, bytes, kConfigLength) != kOk) return;
+  if (source.ReadAt(config, bytes, kConfigLength) != QZX_OK) return;
   movie->maxBitrate = LoadBe32(bytes + 10);
   movie->avgBitrate = LoadBe32(bytes + 14);
   movie->audioSpecificConfig = static_cast<uint16_t>((bytes[23] << 8) | bytes[24]);
@@ -92,12 +92,12 @@ void ReadEsds(Source& source, const AtomHeader& esds, Movie* movie) {
 
 constexpr uint64_t kAudioEntryFields = 28;
 
-// The anchor track's sample tables; kErrSeek when one of them is missing.
+// The anchor track's sample tables; QZX_ERR_SEEK when one of them is missing.
 int ReadAnchorTrack(Source& source, const TrackEntry& anchor, Movie* movie) {
   AtomHeader stbl, atom;
   int rc = ReadAtomAt(source, anchor.stblOffset, &stbl);
-  if (rc != kOk) return rc;
-  if (FindChild(source, stbl, "stsd", &atom) != kOk) return kErrSeek;
+  if (rc != QZX_OK) return rc;
+  if (FindChild(source, stbl, "stsd", &atom) != QZX_OK) return QZX_ERR_SEEK;
   AtomWalk entries(source, atom, 8);
   AtomHeader entry;
   while (entries.Next(&entry) == 1) {
@@ -105,45 +105,45 @@ int ReadAnchorTrack(Source& source, const TrackEntry& anchor, Movie* movie) {
     AtomWalk children(source, entry, kAudioEntryFields);
     AtomHeader child;
     while (children.Next(&child) == 1) {
-      if (IsAtomType(child.type, "esds")) ReadEsds(source, child, movie);
+      if (CompareAtomType(child.type, "esds")) ReadEsds(source, child, movie);
     }
   }
-  if (FindChild(source, stbl, "stts", &atom) != kOk) return kErrSeek;
-  if ((rc = ReadU32In(source, atom, atom.body() + 12, &movie->samplesPerFrame)) != kOk) return rc;
+  if (FindChild(source, stbl, "stts", &atom) != QZX_OK) return QZX_ERR_SEEK;
+  if ((rc = ReadU32In(source, atom, atom.body() + 12, &movie->samplesPerFrame)) != QZX_OK) return rc;
 
   TableAtom table;
-  if (FindChild(source, stbl, "stsc", &atom) != kOk) return kErrSeek;
-  if ((rc = ReadTableAtom(source, atom, 12, &table)) != kOk) return rc;
+  if (FindChild(source, stbl, "stsc", &atom) != QZX_OK) return QZX_ERR_SEEK;
+  if ((rc = ReadTableAtom(source, atom, 12, &table)) != QZX_OK) return rc;
   movie->sampleToChunkCount = table.count;
   movie->sampleToChunkTableOffset = static_cast<uint32_t>(table.offset);
 
-  if (FindChild(source, stbl, "stsz", &atom) != kOk) return kErrSeek;
+  if (FindChild(source, stbl, "stsz", &atom) != QZX_OK) return QZX_ERR_SEEK;
   SampleSizes sizes;
-  if ((rc = ReadSampleSizes(source, atom, &sizes)) != kOk) return rc;
+  if ((rc = ReadSampleSizes(source, atom, &sizes)) != QZX_OK) return rc;
   movie->constantSampleSize = sizes.constant;
   movie->frameCount = sizes.count;
   movie->sampleSizeTableOffset = static_cast<uint32_t>(sizes.table_offset);
   movie->sampleSizeTableCount = sizes.table_count;
 
-  if (FindChild(source, stbl, "stco", &atom) != kOk) return kErrSeek;
-  if ((rc = ReadTableAtom(source, atom, 4, &table)) != kOk) return rc;
+  if (FindChild(source, stbl, "stco", &atom) != QZX_OK) return QZX_ERR_SEEK;
+  if ((rc = ReadTableAtom(source, atom, 4, &table)) != QZX_OK) return rc;
   movie->chunkCount = table.count;
   movie->chunkOffsetTableOffset = static_cast<uint32_t>(table.offset);
-  return kOk;
+  return QZX_OK;
 }
 
 // The anchor's "tref"/"chap" ids name the chapter text, link and image tracks.
 void ReadChapterReferences(Source& source, Movie* movie) {
   const TrackEntry& anchor = movie->trackTable[movie->anchorTrackIndex];
   AtomHeader trak, tref, chap;
-  if (ReadAtomAt(source, anchor.trakOffset, &trak) != kOk) return;
-  if (FindChild(source, trak, "tref", &tref) != kOk) return;
+  if (ReadAtomAt(source, anchor.trakOffset, &trak) != QZX_OK) return;
+  if (FindChild(source, trak, "tref", &tref) != QZX_OK) return;
   AtomWalk first(source, tref);
-  if (first.Next(&chap) != 1 || !IsAtomType(chap.type, "chap")) return;
+  if (first.Next(&chap) != 1 || !CompareAtomType(chap.type, "chap")) return;
   const uint64_t count = (chap.size - 8) / 4;
   for (uint64_t i = 0; i < count; ++i) {
     uint32_t id = 0;
-    if (ReadU32At(source, chap.body() + 4 * i, &id) != kOk) return;
+    if (ReadU32At(source, chap.body() + 4 * i, &id) != QZX_OK) return;
     for (size_t t = 0; t < movie->trackTable.size(); ++t) {
       const TrackEntry& entry = movie->trackTable[t];
       if (entry.trackId != id) continue;
@@ -163,15 +163,15 @@ void ReadChapterReferences(Source& source, Movie* movie) {
 // The sample count of a referenced track's "stsz".
 int ReferencedSampleCount(Source& source, const TrackEntry& track, AtomHeader* stbl,
                           uint32_t* count) {
-  if (track.stblOffset == 0) return kErrSeek;
+  if (track.stblOffset == 0) return QZX_ERR_SEEK;
   int rc = ReadAtomAt(source, track.stblOffset, stbl);
-  if (rc != kOk) return rc;
+  if (rc != QZX_OK) return rc;
   AtomHeader stsz;
-  if (FindChild(source, *stbl, "stsz", &stsz) != kOk) return kErrSeek;
+  if (FindChild(source, *stbl, "stsz", &stsz) != QZX_OK) return QZX_ERR_SEEK;
   SampleSizes sizes;
-  if ((rc = ReadSampleSizes(source, stsz, &sizes)) != kOk) return rc;
+  if ((rc = ReadSampleSizes(source, stsz, &sizes)) != QZX_OK) return rc;
   *count = sizes.count;
-  return kOk;
+  return QZX_OK;
 }
 
 void ReadReferencedCounts(Source& source, Movie* movie) {
@@ -179,10 +179,10 @@ void ReadReferencedCounts(Source& source, Movie* movie) {
   if (movie->chapterTextTrackId != 0) {
     uint32_t count = 0;
     const TrackEntry& text = movie->trackTable[movie->chapterTextTrackIndex];
-    if (ReferencedSampleCount(source, text, &stbl, &count) != kOk) return;
+    if (ReferencedSampleCount(source, text, &stbl, &count) != QZX_OK) return;
     AtomHeader stts;
     std::vector<TimeToSample> entries;
-    if (FindChild(source, stbl, "stts", &stts) != kOk || ReadsttsAtom(source, stts, &entries) != kOk) {
+    if (FindChild(source, stbl, "stts", &stts) != QZX_OK || ReadsttsAtom(source, stts, &entries) != QZX_OK) {
       return;
     }
     movie->chapterStarts = ChapterStarts(entries, count);
@@ -190,7 +190,7 @@ void ReadReferencedCounts(Source& source, Movie* movie) {
   }
   if (movie->linkTrackId != 0 &&
       ReferencedSampleCount(source, movie->trackTable[movie->linkTrackIndex], &stbl,
-                            &movie->linkCount) != kOk) {
+                            &movie->linkCount) != QZX_OK) {
     return;
   }
   if (movie->imageTrackId != 0) {
@@ -204,10 +204,10 @@ void BuildTrackTable(Source& source, Movie* movie) {
   AtomWalk top(source, 0, source.Size());
   top.EndAtZeroSize();
   AtomHeader atom;
-  if (top.Next(&atom) != 1 || !IsAtomType(atom.type, "ftyp")) return;
+  if (top.Next(&atom) != 1 || !CompareAtomType(atom.type, "ftyp")) return;
   AtomHeader moov;
   int rc;
-  while ((rc = top.Next(&moov)) == 1 && !IsAtomType(moov.type, "moov")) {
+  while ((rc = top.Next(&moov)) == 1 && !CompareAtomType(moov.type, "moov")) {
   }
   if (rc != 1) return;
 
@@ -215,14 +215,14 @@ void BuildTrackTable(Source& source, Movie* movie) {
   movie->anchorTrackId = movie->anchorTrackIndex = 0;
   size_t count = 0;
   AtomWalk counting(source, moov);
-  while ((rc = counting.Next(&atom)) == 1) count += IsAtomType(atom.type, "trak");
+  while ((rc = counting.Next(&atom)) == 1) count += CompareAtomType(atom.type, "trak");
   if (rc != 0 || count == 0) return;
   movie->trackTable.resize(count);
 
   AtomWalk traks(source, moov);
   size_t index = 0;
   while (index < count && traks.Next(&atom) == 1) {
-    if (!IsAtomType(atom.type, "trak")) continue;
+    if (!CompareAtomType(atom.type, "trak")) continue;
     TrackEntry& entry = movie->trackTable[index];
     entry.trakOffset = static_cast<uint32_t>(atom.offset);
     ReadTrackHeaderFields(source, atom, &entry);
@@ -247,39 +247,39 @@ void BuildTrackTable(Source& source, Movie* movie) {
 
 int ReadMvhd(Source& source, const AtomHeader& mvhd, Movie* movie) {
   uint8_t version = 0;
-  int rc = mvhd.size < 12 ? kErrMalformed : ReadU8At(source, mvhd.body(), &version);
-  if (rc != kOk) return rc;
+  int rc = mvhd.size < 12 ? QZX_ERR_MALFORMED : ReadU8At(source, mvhd.body(), &version);
+  if (rc != QZX_OK) return rc;
   const uint64_t fields = mvhd.body() + 4;
   uint32_t timescale = 0;
   uint64_t duration = 0;
   if (version == 1) {
-    if ((rc = ReadU32In(source, mvhd, fields + 16, &timescale)) != kOk) return rc;
-    if (!FitsIn(fields + 20, 8, mvhd.end())) return kErrMalformed;
-    if ((rc = ReadU64At(source, fields + 20, &duration)) != kOk) return rc;
+    if ((rc = ReadU32In(source, mvhd, fields + 16, &timescale)) != QZX_OK) return rc;
+    if (!FitsIn(fields + 20, 8, mvhd.end())) return QZX_ERR_MALFORMED;
+    if ((rc = ReadU64At(source, fields + 20, &duration)) != QZX_OK) return rc;
     duration &= 0xFFFFFFFFu;
   } else {
     uint32_t duration32 = 0;
-    if ((rc = ReadU32In(source, mvhd, fields + 8, &timescale)) != kOk) return rc;
-    if ((rc = ReadU32In(source, mvhd, fields + 12, &duration32)) != kOk) return rc;
+    if ((rc = ReadU32In(source, mvhd, fields + 8, &timescale)) != QZX_OK) return rc;
+    if ((rc = ReadU32In(source, mvhd, fields + 12, &duration32)) != QZX_OK) return rc;
     duration = duration32;
   }
   // Whole tenths of a second; a time scale of 0 gives no duration rather than a division by 0.
   const uint64_t ms = timescale == 0 ? 0 : duration * 10 / timescale * 100;
   movie->durationMs = static_cast<uint32_t>(std::min<uint64_t>(ms, std::numeric_limits<uint32_t>::max()));
-  return kOk;
+  return QZX_OK;
 }
 
 int ReadMdhd(Source& source, const AtomHeader& mdhd, Movie* movie) {
   uint8_t version = 0;
-  int rc = mdhd.size < 12 ? kErrMalformed : ReadU8At(source, mdhd.body(), &version);
-  if (rc != kOk) return rc;
+  int rc = mdhd.size < 12 ? QZX_ERR_MALFORMED : ReadU8At(source, mdhd.body(), &version);
+  if (rc != QZX_OK) return rc;
   uint32_t timescale = 0;
   rc = ReadU32In(source, mdhd, mdhd.body() + 4 + (version == 1 ? 16 : 8), &timescale);
-  if (rc != kOk) return rc;
+  if (rc != QZX_OK) return rc;
   movie->sampleRate = timescale;
   // 1024-sample AAC frames in 30 seconds.
   movie->saveSkipReload = static_cast<uint32_t>(uint64_t{timescale} * 30 / 1024);
-  return kOk;
+  return QZX_OK;
 }
 
 int ReadudtaAtom(Source& source, const AtomHeader& udta, uint32_t* ilst_offset) {
@@ -287,11 +287,11 @@ int ReadudtaAtom(Source& source, const AtomHeader& udta, uint32_t* ilst_offset) 
   AtomHeader child;
   int rc;
   while ((rc = children.Next(&child)) == 1) {
-    if (!IsAtomType(child.type, "meta")) continue;
+    if (!CompareAtomType(child.type, "meta")) continue;
     AtomHeader ilst;
     rc = FindChild(source, child, "ilst", &ilst, 4);
-    if (rc == kOk) *ilst_offset = static_cast<uint32_t>(ilst.offset);
-    else if (rc != kErrNotFound) return rc;
+    if (rc == QZX_OK) *ilst_offset = static_cast<uint32_t>(ilst.offset);
+    else if (rc != QZX_ERR_NOT_FOUND) return rc;
   }
   return rc;
 }
@@ -301,14 +301,14 @@ int ReadtrakAtom(Source& source, const AtomHeader& trak, Movie* movie) {
   AtomHeader child;
   int rc;
   while ((rc = children.Next(&child)) == 1) {
-    if (IsAtomType(child.type, "mdia")) {
+    if (CompareAtomType(child.type, "mdia")) {
       AtomWalk media(source, child);
       AtomHeader part;
       while ((rc = media.Next(&part)) == 1) {
-        if (IsAtomType(part.type, "mdhd") && (rc = ReadMdhd(source, part, movie)) != kOk) return rc;
+        if (CompareAtomType(part.type, "mdhd") && (rc = ReadMdhd(source, part, movie)) != QZX_OK) return rc;
       }
       if (rc != 0) return rc;
-    } else if (IsAtomType(child.type, "udta")) {
+    } else if (CompareAtomType(child.type, "udta")) {
       if ((rc = ReadudtaAtom(source, child, &movie->trackIlstOffset)) != 0) return rc;
     }
   }
@@ -320,16 +320,16 @@ int ReadMoov(Source& source, const AtomHeader& moov, Movie* movie) {
   AtomHeader child;
   int rc;
   while ((rc = children.Next(&child)) == 1) {
-    if (IsAtomType(child.type, "mvhd")) {
+    if (CompareAtomType(child.type, "mvhd")) {
       rc = ReadMvhd(source, child, movie);
-    } else if (IsAtomType(child.type, "trak")) {
+    } else if (CompareAtomType(child.type, "trak")) {
       rc = ReadtrakAtom(source, child, movie);
-    } else if (IsAtomType(child.type, "udta")) {
+    } else if (CompareAtomType(child.type, "udta")) {
       rc = ReadudtaAtom(source, child, &movie->movieIlstOffset);
     } else {
-      rc = kOk;
+      rc = QZX_OK;
     }
-    if (rc != kOk) return rc;
+    if (rc != QZX_OK) return rc;
   }
   return rc;
 }
@@ -350,15 +350,15 @@ void BuildAdtsTemplate(uint16_t asc, uint8_t out[7]) {
 }
 
 int ReadMovie(Source& source, Movie* movie) {
-  if (source.Size() == 0) return kOk;
+  if (source.Size() == 0) return QZX_OK;
   AtomWalk top(source, 0, source.Size());
   top.EndAtZeroSize();
   AtomHeader atom;
   int rc;
   while ((rc = top.Next(&atom)) == 1) {
-    if (!IsAtomType(atom.type, "moov")) continue;
+    if (!CompareAtomType(atom.type, "moov")) continue;
     BuildTrackTable(source, movie);
-    if ((rc = ReadMoov(source, atom, movie)) != kOk) return rc;
+    if ((rc = ReadMoov(source, atom, movie)) != QZX_OK) return rc;
   }
   return rc;
 }

@@ -7,11 +7,26 @@ namespace tessar::audiobook::mpeg4 {
 int MemorySource::ReadAt(uint64_t offset, void* out, uint32_t length) {
   if (!FitsIn(offset, length, bytes_.size())) {
     std::memset(out, 0, length);
-    return kErrMalformed;
+    return QZX_ERR_MALFORMED;
   }
   std::memcpy(out, bytes_.data() + offset, length);
   bytes_read_ += length;
-  return kOk;
+  return QZX_OK;
+}
+
+StreamSource::StreamSource(TonvaleInputStream* stream) : stream_(stream), size_(0) {
+  const int32_t size = stream->ops->GetFileSize(stream);
+  if (size > 0) size_ = static_cast<uint64_t>(size);
+}
+
+int StreamSource::ReadAt(uint64_t offset, void* out, uint32_t length) {
+  int rc = FitsIn(offset, length, size_) ? QZX_OK : QZX_ERR_MALFORMED;
+  uint32_t count = 0;
+  if (rc == QZX_OK) rc = stream_->ops->SetCurrentPos(stream_, static_cast<int32_t>(offset));
+  if (rc == QZX_OK) rc = stream_->ops->Read(stream_, out, length, &count);
+  if (rc == QZX_OK && count != length) rc = QZX_ERR_READ;
+  if (rc != QZX_OK) std::memset(out, 0, length);
+  return rc;
 }
 
 int ReadU8At(Source& source, uint64_t offset, uint8_t* value) {

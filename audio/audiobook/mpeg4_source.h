@@ -8,27 +8,16 @@
 #include <cstdint>
 #include <string>
 
-namespace tessar::audiobook::mpeg4 {
+#include "audio/audiobook/platform_hooks.h"
+#include "audio/audiobook/result_codes.h"
 
-// The SDK's result codes that the MPEG-4 reader gives.
-enum : int {
-  kOk = 0,
-  kErrRead = -3,
-  kErrSeek = -5,
-  kErrMalformed = -7,
-  kErrNoMemory = -10,
-  kErrIndex = -17,
-  kErrBufferTooSmall = -19,
-  kErrBadSeek = -21,
-  kErrEnd = -24,
-  kErrNotFound = -25,
-};
+namespace tessar::audiobook::mpeg4 {
 
 class Source {
  public:
   virtual ~Source() = default;
   virtual uint64_t Size() = 0;
-  // Reads exactly `length` bytes at `offset`: 0, kErrMalformed when they do not lie inside the
+  // Reads exactly `length` bytes at `offset`: 0, QZX_ERR_MALFORMED when they do not lie inside the
   // file, or the stream's error. The output is zeroed on failure.
   virtual int ReadAt(uint64_t offset, void* out, uint32_t length) = 0;
 };
@@ -44,6 +33,18 @@ class MemorySource : public Source {
  private:
   std::string bytes_;
   uint64_t bytes_read_ = 0;
+};
+
+// A TonvaleInputStream: every read goes through its operations table. The size is taken once.
+class StreamSource : public Source {
+ public:
+  explicit StreamSource(TonvaleInputStream* stream);
+  uint64_t Size() override { return size_; }
+  int ReadAt(uint64_t offset, void* out, uint32_t length) override;
+
+ private:
+  TonvaleInputStream* stream_;
+  uint64_t size_;
 };
 
 // Whether [offset, offset + length) lies inside [0, limit), computed without overflow.

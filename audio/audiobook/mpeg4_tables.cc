@@ -6,22 +6,22 @@ namespace tessar::audiobook::mpeg4 {
 
 int ReadTableAtom(Source& source, const AtomHeader& atom, uint32_t entry_size, TableAtom* table) {
   const uint64_t first = atom.body() + 8;
-  if (first > atom.end()) return kErrMalformed;
+  if (first > atom.end()) return QZX_ERR_MALFORMED;
   uint32_t count = 0;
   int rc = ReadU32At(source, atom.body() + 4, &count);
-  if (rc != kOk) return rc;
-  if (uint64_t{count} * entry_size > atom.end() - first) return kErrMalformed;
+  if (rc != QZX_OK) return rc;
+  if (uint64_t{count} * entry_size > atom.end() - first) return QZX_ERR_MALFORMED;
   table->count = count;
   table->offset = first;
-  return kOk;
+  return QZX_OK;
 }
 
 int ReadSampleSizes(Source& source, const AtomHeader& stsz, SampleSizes* sizes) {
   const uint64_t first = stsz.body() + 12;
-  if (first > stsz.end()) return kErrMalformed;
+  if (first > stsz.end()) return QZX_ERR_MALFORMED;
   uint8_t fields[8];
   int rc = source.ReadAt(stsz.body() + 4, fields, 8);
-  if (rc != kOk) return rc;
+  if (rc != QZX_OK) return rc;
   SampleSizes read;
   read.constant = LoadBe32(fields);
   read.count = LoadBe32(fields + 4);
@@ -30,25 +30,25 @@ int ReadSampleSizes(Source& source, const AtomHeader& stsz, SampleSizes* sizes) 
   if (read.constant == 0) {
     read.count = std::min(read.count, read.table_count);
   } else if (uint64_t{read.count} * read.constant > source.Size()) {
-    return kErrMalformed;
+    return QZX_ERR_MALFORMED;
   }
   *sizes = read;
-  return kOk;
+  return QZX_OK;
 }
 
 int ReadsttsAtom(Source& source, const AtomHeader& stts, std::vector<TimeToSample>* entries) {
   TableAtom table;
   int rc = ReadTableAtom(source, stts, 8, &table);
-  if (rc != kOk) return rc;
+  if (rc != QZX_OK) return rc;
   std::vector<uint8_t> bytes(size_t{table.count} * 8);
-  if (!bytes.empty() && (rc = source.ReadAt(table.offset, bytes.data(), static_cast<uint32_t>(bytes.size()))) != kOk) {
+  if (!bytes.empty() && (rc = source.ReadAt(table.offset, bytes.data(), static_cast<uint32_t>(bytes.size()))) != QZX_OK) {
     return rc;
   }
   entries->resize(table.count);
   for (uint32_t i = 0; i < table.count; ++i) {
     (*entries)[i] = {LoadBe32(&bytes[8 * i]), LoadBe32(&bytes[8 * i + 4])};
   }
-  return kOk;
+  return QZX_OK;
 }
 
 uint64_t SampleStart(const std::vector<TimeToSample>& entries, uint64_t sample) {
@@ -82,13 +82,13 @@ std::vector<uint32_t> ChapterStarts(const std::vector<TimeToSample>& entries, ui
 
 int ReadStscEntries(Source& source, const TableAtom& stsc, std::vector<SampleToChunk>* entries) {
   std::vector<uint8_t> bytes(size_t{stsc.count} * 12);
-  int rc = bytes.empty() ? kOk : source.ReadAt(stsc.offset, bytes.data(), static_cast<uint32_t>(bytes.size()));
-  if (rc != kOk) return rc;
+  int rc = bytes.empty() ? QZX_OK : source.ReadAt(stsc.offset, bytes.data(), static_cast<uint32_t>(bytes.size()));
+  if (rc != QZX_OK) return rc;
   entries->resize(stsc.count);
   for (uint32_t i = 0; i < stsc.count; ++i) {
     (*entries)[i] = {LoadBe32(&bytes[12 * i]), LoadBe32(&bytes[12 * i + 4])};
   }
-  return kOk;
+  return QZX_OK;
 }
 
 int LocateSample(const std::vector<SampleToChunk>& entries, uint32_t chunk_count, uint64_t sample,
@@ -98,7 +98,7 @@ int LocateSample(const std::vector<SampleToChunk>& entries, uint32_t chunk_count
   for (size_t j = 0; j < entries.size() && before <= sample; ++j) {
     uint64_t next = uint64_t{chunk_count} + 1;
     if (j + 1 < entries.size()) {
-      if (entries[j + 1].first_chunk <= first) return kErrMalformed;
+      if (entries[j + 1].first_chunk <= first) return QZX_ERR_MALFORMED;
       next = std::min<uint64_t>(next, entries[j + 1].first_chunk);
     }
     const uint64_t per = entries[j].samples_per_chunk;
@@ -109,21 +109,21 @@ int LocateSample(const std::vector<SampleToChunk>& entries, uint32_t chunk_count
         place->chunk_index = static_cast<uint32_t>(first - 1 + k);
         place->first_sample = before + k * per;
         place->samples_in_chunk = static_cast<uint32_t>(per);
-        return kOk;
+        return QZX_OK;
       }
       before += samples;
     }
     if (j + 1 < entries.size()) first = entries[j + 1].first_chunk;
   }
-  return kErrBadSeek;
+  return QZX_ERR_BAD_SEEK;
 }
 
 int ReadU32Entries(Source& source, uint64_t offset, uint64_t first, uint32_t count, uint32_t* out) {
-  if (count == 0) return kOk;
+  if (count == 0) return QZX_OK;
   int rc = source.ReadAt(offset + 4 * first, out, count * 4);
-  if (rc != kOk) return rc;
+  if (rc != QZX_OK) return rc;
   for (uint32_t i = 0; i < count; ++i) out[i] = LoadBe32(reinterpret_cast<const uint8_t*>(&out[i]));
-  return kOk;
+  return QZX_OK;
 }
 
 }  // namespace tessar::audiobook::mpeg4

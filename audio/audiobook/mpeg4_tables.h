@@ -16,7 +16,7 @@ struct TableAtom {
   uint64_t offset = 0;  // first entry
 };
 
-// kErrMalformed unless count x entry_size bytes fit inside the atom.
+// QZX_ERR_MALFORMED unless count x entry_size bytes fit inside the atom.
 int ReadTableAtom(Source& source, const AtomHeader& atom, uint32_t entry_size, TableAtom* table);
 
 struct SampleSizes {
@@ -56,7 +56,7 @@ struct ChunkPlace {
   uint32_t samples_in_chunk = 0;
 };
 
-// The chunk holding `sample`: 0, kErrBadSeek when no chunk holds it, kErrMalformed when the first
+// The chunk holding `sample`: 0, QZX_ERR_BAD_SEEK when no chunk holds it, QZX_ERR_MALFORMED when the first
 // chunks do not rise strictly. The first entry starts at chunk 1; the last runs to `chunk_count`.
 int LocateSample(const std::vector<SampleToChunk>& entries, uint32_t chunk_count, uint64_t sample,
                  ChunkPlace* place);

@@ -19,7 +19,7 @@ int Read(const std::string& bytes, Movie* movie) {
 
 Movie ReadOk(const std::string& bytes) {
   Movie movie;
-  EXPECT_EQ(Read(bytes, &movie), kOk);
+  EXPECT_EQ(Read(bytes, &movie), QZX_OK);
   return movie;
 }
 
@@ -196,23 +196,23 @@ TEST(Mpeg4Movie, DamagedAtomSizes) {
     int result;
     uint32_t duration;
   } cases[] = {
-      {"size below 8 at the top", Ftyp("M4A ") + RawAtom(4, "free", "") + moov, kErrMalformed, 0},
-      {"64-bit size", Ftyp("M4A ") + RawAtom(1, "mdat", Be64(16)) + moov, kErrMalformed, 0},
+      {"size below 8 at the top", Ftyp("M4A ") + RawAtom(4, "free", "") + moov, QZX_ERR_MALFORMED, 0},
+      {"64-bit size", Ftyp("M4A ") + RawAtom(1, "mdat", Be64(16)) + moov, QZX_ERR_MALFORMED, 0},
       {"top-level atom past the end of the file", Ftyp("M4A ") + moov + RawAtom(100, "free", ""),
-       kErrMalformed, 5000},
-      {"size 0 ends the top-level walk", Ftyp("M4A ") + moov + RawAtom(0, "mdat", "xxxx"), kOk, 5000},
+       QZX_ERR_MALFORMED, 5000},
+      {"size 0 ends the top-level walk", Ftyp("M4A ") + moov + RawAtom(0, "mdat", "xxxx"), QZX_OK, 5000},
       {"child past its parent",
        Ftyp("M4A ") + RawAtom(8 + 16, "moov", RawAtom(200, "mvhd", std::string(8, '\0'))),
-       kErrMalformed, 0},
+       QZX_ERR_MALFORMED, 0},
       {"child of size 0", Ftyp("M4A ") + Atom("moov", RawAtom(0, "free", "") + Mvhd(1000, 5000)),
-       kErrMalformed, 0},
+       QZX_ERR_MALFORMED, 0},
       {"mvhd too short for its fields", Ftyp("M4A ") + Atom("moov", FullAtom("mvhd", 0, 0, "abc")),
-       kErrMalformed, 0},
-      {"padding after the last child", Ftyp("M4A ") + Atom("moov", Mvhd(1000, 5000) + Be32(0)), kOk,
+       QZX_ERR_MALFORMED, 0},
+      {"padding after the last child", Ftyp("M4A ") + Atom("moov", Mvhd(1000, 5000) + Be32(0)), QZX_OK,
        5000},
-      {"two movies", Ftyp("M4A ") + moov + Atom("moov", Mvhd(1000, 7000)), kOk, 7000},
-      {"ftyp only", Ftyp("M4A "), kOk, 0},
-      {"empty file", "", kOk, 0},
+      {"two movies", Ftyp("M4A ") + moov + Atom("moov", Mvhd(1000, 7000)), QZX_OK, 7000},
+      {"ftyp only", Ftyp("M4A "), QZX_OK, 0},
+      {"empty file", "", QZX_OK, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

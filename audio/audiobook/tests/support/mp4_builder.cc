@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "audio/audiobook/tests/support/byte_writer.h"
+
 namespace tessar::audiobook::testing {
 
 using namespace std::string_literals;
@@ -16,9 +18,7 @@ std::string Be16(uint32_t value) {
   return {static_cast<char>(value >> 8), static_cast<char>(value)};
 }
 
-std::string Be32(uint32_t value) {
-  return Be16(value >> 16) + Be16(value & 0xFFFF);
-}
+std::string Be32(uint32_t value) { return tonvale_testing::BigEndian32(value); }
 
 std::string Be64(uint64_t value) {
   return Be32(static_cast<uint32_t>(value >> 32)) + Be32(static_cast<uint32_t>(value));
