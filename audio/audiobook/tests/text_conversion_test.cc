@@ -78,6 +78,7 @@ TEST(TextConversionTest, Table) {
       {"swapped utf16 to 8-bit", swapped_ab, kU16, k8, 64, Z("AB")},
       {"high surrogate eats the next", Units({0xD800, 'A', 'B'}), kU16, kU8, 64, Z("B")},
       {"lone low surrogate", Units({0xDC00, 'A'}), kU16, kU16, 64, Z16(Units({'A'}))},
+      {"odd-length utf16 ends on its padding", Units({'A', 'B'}) + "C", kU16, kU8, 64, Z("ABC")},
       {"pair to utf8", Units({0xD83D, 0xDE00}), kU16, kU8, 64, Z(smile)},
       {"pair dropped in 8-bit", Units({'x', 0xD83D, 0xDE00}), kU16, k8, 64, Z("x")},
       {"noncharacters dropped", Units({0xFDD0, 'a', 0xFFFF}), kU16, kU8, 64, Z("a")},
