@@ -130,8 +130,9 @@ void UpdateFrameInfo(QZXFileHandle* handle, bool audio) {
 }
 
 // Past the current audio frame: the next sample of the chunk, or the next chunk's header. When
-// that header fails, the tables reposition the reader and their result is returned.
-int32_t AdvanceAudio(QZXFileHandle* handle) {
+// that header fails, the tables reposition the reader and their result is returned; when this
+// call repositioned already, the chunk stays cleared and the next read repositions.
+int32_t AdvanceAudio(QZXFileHandle* handle, bool reseeked) {
   Mpeg4State& state = *handle->mpeg4;
   handle->currentFrame += 1;
   state.chunkSampleIndex += 1;
@@ -142,7 +143,7 @@ int32_t AdvanceAudio(QZXFileHandle* handle) {
   state.chunkSampleIndex = 0;
   state.chunkIndex += 1;
   if (state.chunkIndex >= state.movie.chunkCount) return QZX_OK;
-  if (ReadNextChunkHeader(handle) == QZX_OK) return QZX_OK;
+  if (ReadNextChunkHeader(handle) == QZX_OK || reseeked) return QZX_OK;
   return SeekToFrameMPEG4(handle, handle->currentFrame);
 }
 
@@ -301,7 +302,7 @@ int32_t SkipNextFrameMPEG4(QZXFileHandle* handle) {
   if (handle == nullptr || handle->mpeg4 == nullptr) return QZX_ERR_NULL_HANDLE;
   Mpeg4State& state = *handle->mpeg4;
   if (AtEnd(handle)) return QZX_ERR_END;
-  if (IsAudioChunk(handle->frameInfo.type)) return AdvanceAudio(handle);
+  if (IsAudioChunk(handle->frameInfo.type)) return AdvanceAudio(handle, false);
   // A chapter text, link or image sample (or no frame): its chunk's next sample, else the next
   // chunk. The audio frame count does not move.
   if (handle->frameInfo.type != 0 && state.chunkSampleIndex + 1 < state.chunkSampleCount) {
@@ -338,7 +339,7 @@ int32_t GetEncodedAudioMPEG4(QZXFileHandle* handle, uint8_t* destination, uint32
   int32_t rc = handle->mpeg4->source.ReadAt(frame.offset, destination + header, frame.size);
   if (rc != QZX_OK) return rc;
   *length = header + frame.size;
-  return AdvanceAudio(handle);
+  return AdvanceAudio(handle, reseeked);
 }
 
 int32_t DecodePCMFrameMPEG4(QZXFileHandle* handle, const uint8_t* input, uint32_t inputLength,
