@@ -11,11 +11,17 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace tonvale_testing {
 
 struct Qzf4Tag {
+  Qzf4Tag(std::string name, std::string value, uint8_t endFlag = 0,
+          std::optional<int32_t> nameLength = std::nullopt,
+          std::optional<int32_t> valueLength = std::nullopt)
+      : name(std::move(name)), value(std::move(value)), endFlag(endFlag),
+        nameLength(nameLength), valueLength(valueLength) {}
   std::string name;
   std::string value;
   uint8_t endFlag = 0;
