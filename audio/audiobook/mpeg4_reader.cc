@@ -433,17 +433,12 @@ int32_t GetFrameInfoMPEG4(QZXFileHandle* handle, uint32_t type, uint32_t index, 
   } catch (const std::bad_alloc&) {
     return QZX_ERR_NO_MEMORY;
   }
-  const bool utf16 = (handle->unicodeFormat & 2) != 0;
-  if (type == FourCC("text") || (type == FourCC("tx3g") && utf16)) {
+  // A chapter-text frame stays the whole sample, its 16-bit length field included: the reader of
+  // the title skips that field, once. A link frame grows by its text length for UTF-16 output.
+  if (type == FourCC("tx3g") && (handle->unicodeFormat & 2) != 0) {
     uint16_t text_length = 0;
     if ((rc = ReadU16At(source, info->offset, &text_length)) != QZX_OK) return rc;
-    if (type == FourCC("text")) {
-      // The size a converted title needs, and the title itself after its length field.
-      info->size = (text_length + 1u) * (utf16 ? 2 : 1);
-      info->offset += 2;
-    } else {
-      info->size += text_length;
-    }
+    info->size += text_length;
   }
   return QZX_OK;
 }

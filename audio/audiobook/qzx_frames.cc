@@ -98,8 +98,9 @@ int32_t QZXGetChapterText(QZXFileHandle* handle, const FrameInfo* frame, void* b
   uint8_t* sample = nullptr;
   int32_t result = ReadSample(handle, frame, 2, &sample);
   if (result == QZX_OK) {
-    // The container's frame description already points past the sample's 16-bit length field.
-    result = ConvertUnicodeString(handle, buffer, capacity, sample, kEncodingUtf8);
+    // The title follows the sample's 16-bit length field.
+    const uint8_t* title = frame->size >= 2 ? sample + 2 : sample + frame->size;
+    result = ConvertUnicodeString(handle, buffer, capacity, title, kEncodingUtf8);
     IQZFree(sample);
   }
   StepPastIfCurrent(handle, frame);

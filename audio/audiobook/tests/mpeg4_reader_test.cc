@@ -247,17 +247,13 @@ TEST_F(Mpeg4ReaderTest, FrameInfoOfChapterLinkAndImageTracks) {
   FrameInfo info;
   const MediaVectorTable* table = handle_->mediaTable;
 
-  QZXSetUnicodeFormat(handle_, 1);
+  // A chapter-text frame is its whole sample: the length field, then the title.
   ASSERT_EQ(table->GetFrameInfo(handle_, FourCC("text"), 1, &info), QZX_OK);
-  EXPECT_EQ(info.size, 7u);  // "Middle" and a terminator
-  EXPECT_EQ(info.offset, book.sample_offsets[0][1] + 2);
-  EXPECT_EQ(Bytes(info.offset, 6), "Middle");
+  EXPECT_EQ(Bytes(info.offset, info.size), TextSample("Middle"));
   EXPECT_EQ(info.startMs, 9984u);
   EXPECT_EQ(info.index, 1u);
   EXPECT_EQ(info.flags, 0x1001u);
   QZXSetUnicodeFormat(handle_, 3);
-  ASSERT_EQ(table->GetFrameInfo(handle_, FourCC("text"), 1, &info), QZX_OK);
-  EXPECT_EQ(info.size, 14u);
 
   const std::string link = spec.tracks[2].samples[1];
   ASSERT_EQ(table->GetFrameInfo(handle_, FourCC("tx3g"), 1, &info), QZX_OK);
