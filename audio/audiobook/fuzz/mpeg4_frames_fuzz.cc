@@ -1,5 +1,6 @@
-// The MPEG-4 reader on damaged books: open, then a fuzzed script of frame reads, skips, seeks at
-// fuzzed times, frame descriptions of chapter texts, links and images, and metadata look-ups.
+// The MPEG-4 reader on damaged books: open, then a fuzzed script that walks the frames and reads
+// chapter texts, links, images and audio, seeks at fuzzed times and chapters, and looks up
+// metadata.
 // The book is either the raw input, or one of the builder's presets with fuzzed patches (so that
 // deep structure is reached without a seed corpus). The script is capped at 256 steps.
 #include <fuzzer/FuzzedDataProvider.h>
@@ -12,6 +13,7 @@
 #include "audio/audiobook/four_cc.h"
 #include "audio/audiobook/playback_position.h"
 #include "audio/audiobook/qzx.h"
+#include "audio/audiobook/qzx_metadata.h"
 #include "audio/audiobook/tests/support/mp4_builder.h"
 
 namespace {
@@ -43,50 +45,72 @@ std::string PatchedPreset(FuzzedDataProvider& input) {
 
 const uint32_t kCodes[] = {FourCC("@tit"), FourCC("@aut"), FourCC("@car"), FourCC("@pid"),
                            FourCC("@lde"), FourCC("abcd")};
-const uint32_t kFrameTypes[] = {FourCC("text"), FourCC("tx3g"), FourCC("jpeg"), FourCC("qzvd")};
+
+// Reads the frame the way a client does, by its kind.
+void ReadFrame(QZXFileHandle* handle, const FrameInfo& info, uint8_t* buffer, uint32_t capacity) {
+  uint32_t count = 0;
+  if (info.type == FourCC("text")) {
+    QZXGetChapterText(handle, &info, buffer, capacity);
+  } else if (info.type == FourCC("tx3g")) {
+    QZXGetLink(handle, &info, buffer, capacity);
+  } else if (info.type == FourCC("jpeg")) {
+    QZXGetEncodedImage(handle, &info, 0, buffer, capacity, &count);
+    if (count > capacity) __builtin_trap();
+  } else {
+    QZXGetEncodedAudio(handle, buffer, capacity, &count);
+    if (count > capacity) __builtin_trap();
+  }
+}
 
 void RunScript(QZXFileHandle* handle, FuzzedDataProvider& input) {
-  const MediaVectorTable* table = handle->mediaTable;
   std::vector<uint8_t> buffer(1 << 16);
+  QZXEnableChapterText(handle);
+  QZXEnableChapterLinks(handle);
+  QZXEnableChapterImages(handle);
   for (int step = 0; step < 256 && input.remaining_bytes() > 0; ++step) {
+    const uint32_t capacity = input.ConsumeIntegralInRange<uint32_t>(1, buffer.size());
+    FrameInfo info{};
     switch (input.ConsumeIntegralInRange(0, 7)) {
-      case 0: {
-        uint32_t length = 0;
-        const uint32_t capacity = input.ConsumeIntegralInRange<uint32_t>(0, buffer.size());
-        table->GetEncodedAudio(handle, buffer.data(), capacity, &length);
-        if (length > capacity) __builtin_trap();
+      case 0:
+        if (QZXGetNextFrameInfo(handle, &info) == QZX_OK) ReadFrame(handle, info, buffer.data(), capacity);
         break;
-      }
       case 1:
-        table->SkipNextFrame(handle);
+        QZXSkipNextFrame(handle);
         break;
       case 2:
         QZXSeek(handle, input.ConsumeIntegral<uint32_t>());
         break;
       case 3:
-        table->SeekToFrame(handle, input.ConsumeIntegral<uint32_t>());
+        QZXSeekToChapter(handle, input.ConsumeIntegralInRange<uint32_t>(0, 4));
         break;
       case 4: {
-        FrameInfo info;
-        handle->unicodeFormat = input.ConsumeIntegralInRange(0, 3);
-        table->GetFrameInfo(handle, input.PickValueInArray(kFrameTypes),
-                            input.ConsumeIntegralInRange<uint32_t>(0, 4), &info);
+        const uint32_t index = input.ConsumeIntegralInRange<uint32_t>(0, 4);
+        QZXSetUnicodeFormat(handle, input.ConsumeIntegralInRange(0, 3));
+        const int kind = input.ConsumeIntegralInRange(0, 2);
+        const int32_t rc = kind == 0   ? QZXGetChapterInfo(handle, index, &info)
+                           : kind == 1 ? QZXGetLinkInfo(handle, index, &info)
+                                       : QZXGetImageInfo(handle, index, &info);
+        if (rc == QZX_OK) ReadFrame(handle, info, buffer.data(), capacity);
         break;
       }
       case 5: {
-        uint32_t locale = input.ConsumeIntegralInRange(0, 6), encoding, offset, size;
-        table->GetMetadataByName(handle, input.ConsumeIntegralInRange(-2, 3),
-                                 input.PickValueInArray(kCodes), &locale, &encoding, &offset, &size);
+        const int32_t chapter = input.ConsumeIntegralInRange(-1, 3);
+        const uint32_t code = input.PickValueInArray(kCodes);
+        if (chapter < 0) {
+          QZXGetMetadata(handle, code, buffer.data(), capacity);
+        } else {
+          QZXGetChapterMetadata(handle, chapter, code, buffer.data(), capacity);
+        }
         break;
       }
       case 6: {
         uint32_t locales[4];
         uint32_t count = input.ConsumeIntegralInRange(0, 4);
-        table->GetMetadataLocales(handle, locales, &count);
+        QZXGetMetadataLocaleList(handle, locales, &count);
         break;
       }
       case 7:
-        handle->adtsHeadersEnabled = input.ConsumeBool();
+        (input.ConsumeBool() ? QZXEnableADTSHeaders : QZXDisableADTSHeaders)(handle);
         break;
     }
   }
