@@ -1,0 +1,133 @@
+// The work of TonvaleMeta.getContentInformation (everything but the Java objects) on two QZF4
+// books of the same shape, 1 MB and 1 GB of audio (sparse files). Time and bytes read must not
+// grow with the audio: the goal is a ratio under 1.2, and under 256 KB read apart from the cover.
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <string>
+
+#include "audio/audiobook/entry/content_information.h"
+#include "audio/audiobook/tests/support/qzf4_builder.h"
+
+namespace {
+
+constexpr uint32_t kFrameBytes = 104;
+constexpr size_t kCoverBytes = 48 * 1024;
+
+uint64_t g_bytes_read = 0;
+
+int32_t CountingRead(TonvaleInputStream* stream, void* buffer, uint32_t length, uint32_t* count) {
+  uint32_t got = 0;
+  int32_t result = OQZRead(stream, buffer, length, &got);
+  g_bytes_read += got;
+  if (count != nullptr) *count = got;
+  return result;
+}
+
+const TonvaleInputStreamVT kCountingOps = [] {
+  TonvaleInputStreamVT ops = stm_TonvaleInputStreamVT;
+  ops.Read = CountingRead;
+  return ops;
+}();
+
+struct Book {
+  std::string path;
+  std::string position;
+};
+
+std::string g_folder;
+
+// Ten chapters of eight blocks each; only the block sizes differ between the books.
+Book MakeBook(const char* name, uint64_t audioBytes) {
+  tonvale_testing::Qzf4Builder b;
+  const uint32_t blockFrames = static_cast<uint32_t>(audioBytes / 80 / kFrameBytes);
+  b.entries.assign(10, std::vector<uint32_t>(8, blockFrames * kFrameBytes));
+  b.durationSeconds = static_cast<uint32_t>(uint64_t{blockFrames} * 80 * 576 / 22050);
+  b.tags = {{"title", "Benchmark"}, {"author", "Tonvale"}, {"long_description", std::string(900, 'd')}};
+  b.cover = std::string(kCoverBytes, '\x5A');
+  Book book{g_folder + "/" + name + ".qzf", g_folder + "/" + name + ".pos"};
+  b.WriteSparse(book.path);
+  FILE* pos = fopen(book.position.c_str(), "wb");
+  if (pos != nullptr) {
+    const std::string record = tonvale_testing::PositionFileBytes(3600000, 0);
+    fwrite(record.data(), 1, record.size(), pos);
+    fclose(pos);
+  }
+  return book;
+}
+
+std::map<std::string, std::pair<double, uint64_t>> g_results;  // seconds and bytes per call
+
+void ContentInformation(benchmark::State& state, const Book* book, const char* label) {
+  uint64_t bytes = 0;
+  for (auto _ : state) {
+    TonvaleInputStream stream;
+    MyInitInputStream(&stream, book->path.c_str());
+    stream.ops = &kCountingOps;
+    PositionFileRef position{};
+    snprintf(position.name, sizeof(position.name), "%s", book->position.c_str());
+    ContentInformationData info;
+    g_bytes_read = 0;
+    if (ReadContentInformation(&stream, &position, &info) != 0) {
+      state.SkipWithError("the book did not open");
+      return;
+    }
+    bytes = g_bytes_read;
+    benchmark::DoNotOptimize(info);
+  }
+  state.counters["bytes_read"] = static_cast<double>(bytes);
+  state.counters["bytes_read_without_cover"] = static_cast<double>(bytes - kCoverBytes);
+  g_results[label] = {0, bytes};
+}
+
+// Keeps the measured time per call, for the comparison printed at the end.
+class Collector : public benchmark::ConsoleReporter {
+ public:
+  void ReportRuns(const std::vector<Run>& runs) override {
+    for (const Run& run : runs) {
+      const std::string name = run.benchmark_name();
+      for (auto& [label, result] : g_results) {
+        if (name.find(label) != std::string::npos) {
+          result.first = run.GetAdjustedRealTime();
+        }
+      }
+    }
+    ConsoleReporter::ReportRuns(runs);
+  }
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  char folder[] = "/tmp/tonvale-bench-XXXXXX";
+  if (mkdtemp(folder) == nullptr) return 1;
+  g_folder = folder;
+  const Book small = MakeBook("one-megabyte", 1ull << 20);
+  const Book large = MakeBook("one-gigabyte", 1ull << 30);
+  benchmark::RegisterBenchmark("ContentInformation/1MB", ContentInformation, &small, "1MB");
+  benchmark::RegisterBenchmark("ContentInformation/1GB", ContentInformation, &large, "1GB");
+  benchmark::Initialize(&argc, argv);
+  Collector reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  benchmark::Shutdown();
+
+  for (const Book& book : {small, large}) {
+    unlink(book.path.c_str());
+    unlink(book.position.c_str());
+  }
+  rmdir(folder);
+
+  const auto& [smallTime, smallBytes] = g_results["1MB"];
+  const auto& [largeTime, largeBytes] = g_results["1GB"];
+  if (smallTime <= 0 || smallBytes == 0) return 1;
+  const double timeRatio = largeTime / smallTime;
+  const double bytesRatio = static_cast<double>(largeBytes) / static_cast<double>(smallBytes);
+  printf("1 GB / 1 MB: time ratio %.3f, bytes ratio %.3f; bytes read apart from the cover: "
+         "%llu and %llu (goal: ratios under 1.2, under 262144 bytes)\n",
+         timeRatio, bytesRatio, static_cast<unsigned long long>(smallBytes - kCoverBytes),
+         static_cast<unsigned long long>(largeBytes - kCoverBytes));
+  return 0;
+}
