@@ -6,7 +6,6 @@
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <cstdint>
-#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -14,23 +13,12 @@
 #include "audio/audiobook/playback_position.h"
 #include "audio/audiobook/qzx.h"
 #include "audio/audiobook/qzx_metadata.h"
+#include "audio/audiobook/tests/support/memory_stream.h"
 #include "audio/audiobook/tests/support/mp4_builder.h"
 
 namespace {
 
 using namespace tessar::audiobook::testing;
-
-// A stream over a memory file: the file is open before QZXOpenFile, so Open only confirms it.
-int32_t OpenMemory(TonvaleInputStream* stream) { return stream->file != nullptr ? 0 : -1; }
-
-const TonvaleInputStreamVT kMemoryStream = {
-    OpenMemory,
-    stm_TonvaleInputStreamVT.Close,
-    stm_TonvaleInputStreamVT.Read,
-    stm_TonvaleInputStreamVT.SetCurrentPos,
-    stm_TonvaleInputStreamVT.GetCurrentPos,
-    stm_TonvaleInputStreamVT.GetFileSize,
-};
 
 std::string PatchedPreset(FuzzedDataProvider& input) {
   std::string book = BuildBook(input.ConsumeBool() ? MakerStyleAudiobook() : StandardAudiobook()).bytes;
@@ -122,9 +110,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   FuzzedDataProvider input(data, size);
   std::string book = input.ConsumeBool() ? input.ConsumeRandomLengthString(1 << 16) : PatchedPreset(input);
   if (book.empty()) return 0;
-  TonvaleInputStream stream{&kMemoryStream, fmemopen(book.data(), book.size(), "rb"), ""};
+  tonvale_testing::MemoryStream stream(reinterpret_cast<const uint8_t*>(book.data()), book.size());
   QZXFileHandle* handle = nullptr;
-  if (QZXOpenFile(&handle, &stream, nullptr) != QZX_OK) return 0;
+  if (QZXOpenFile(&handle, stream.get(), nullptr) != QZX_OK) return 0;
   if (handle->fileType <= kFileTypeMpeg4Qzx) RunScript(handle, input);
   QZXCloseFile(handle);
   return 0;
