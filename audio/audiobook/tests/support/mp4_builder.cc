@@ -1,6 +1,7 @@
 #include "audio/audiobook/tests/support/mp4_builder.h"
 
 #include <algorithm>
+#include <cstdio>
 
 #include "audio/audiobook/tests/support/byte_writer.h"
 
@@ -208,9 +209,13 @@ std::vector<std::string> NumberedSamples(uint32_t count, uint32_t size) {
 
 namespace {
 
+uint32_t SampleCount(const TrackSpec& track) {
+  return track.samples.empty() ? track.sample_count : static_cast<uint32_t>(track.samples.size());
+}
+
 uint32_t ChunkCountOf(const TrackSpec& track) {
   uint32_t per = std::max<uint32_t>(1, track.samples_per_chunk);
-  return static_cast<uint32_t>((track.samples.size() + per - 1) / per);
+  return static_cast<uint32_t>((uint64_t{SampleCount(track)} + per - 1) / per);
 }
 
 uint32_t SampleSize(const TrackSpec& track, size_t index) {
@@ -220,7 +225,7 @@ uint32_t SampleSize(const TrackSpec& track, size_t index) {
 
 std::string Trak(const TrackSpec& track, const std::vector<uint32_t>& chunk_offsets) {
   uint32_t per = std::max<uint32_t>(1, track.samples_per_chunk);
-  uint32_t count = static_cast<uint32_t>(track.samples.size());
+  uint32_t count = SampleCount(track);
   std::vector<std::array<uint32_t, 3>> stsc{{1, std::min(per, std::max<uint32_t>(count, 1)), 1}};
   uint32_t chunks = ChunkCountOf(track);
   if (chunks > 1 && count % per != 0) stsc.push_back({chunks, count % per, 1});
@@ -370,6 +375,49 @@ BookSpec MakerStyleAudiobook() {
   spec.tracks.push_back(TimedTrack("jpeg", 4, 0x1000, {kJpegCover}));
   spec.movie_items = BookItems();
   return spec;
+}
+
+bool WriteSparseBook(const std::string& path, uint64_t audio_bytes, size_t cover_bytes) {
+  constexpr uint32_t kFrameBytes = 1000;
+  TrackSpec audio = AudioTrack("mp4a", 1, 7);
+  audio.samples.clear();
+  audio.constant_sample_size = kFrameBytes;
+  audio.sample_count = static_cast<uint32_t>(audio_bytes / kFrameBytes);
+  audio.samples_per_chunk = 100;
+  audio.chapter_refs = {2};
+  std::vector<std::string> titles;
+  for (int i = 0; i < 10; ++i) titles.push_back(TextSample("Chapter " + std::to_string(i)));
+  TrackSpec text = TimedTrack("text", 2, 0, titles);
+  text.sample_delta = audio.sample_count / 10 * audio.sample_delta;
+
+  const std::string ftyp = Ftyp("M4B ");
+  const uint64_t audio_at = ftyp.size() + 8;
+  const uint64_t audio_end = audio_at + uint64_t{audio.sample_count} * kFrameBytes;
+  std::string text_data;
+  std::vector<uint32_t> text_offsets;
+  for (const auto& title : titles) {
+    text_offsets.push_back(static_cast<uint32_t>(audio_end + text_data.size()));
+    text_data += title;
+  }
+  std::vector<uint32_t> audio_offsets;
+  for (uint32_t chunk = 0; chunk < ChunkCountOf(audio); ++chunk) {
+    audio_offsets.push_back(static_cast<uint32_t>(audio_at + uint64_t{chunk} * 100 * kFrameBytes));
+  }
+  std::vector<std::string> items = BookItems();
+  items.back() = Item("covr", {DataAtom(13, 0, std::string(cover_bytes, '\x5A'))});
+  const uint64_t ms = uint64_t{audio.sample_count} * audio.sample_delta * 1000 / audio.timescale;
+  const std::string moov = Atom("moov", Mvhd(1000, ms) + Trak(audio, audio_offsets) +
+                                            Trak(text, text_offsets) + Udta(Meta(Ilst(items))));
+  const uint64_t mdat_size = 8 + (audio_end - audio_at) + text_data.size();
+
+  FILE* file = fopen(path.c_str(), "wb");
+  if (file == nullptr) return false;
+  const std::string head = ftyp + Be32(static_cast<uint32_t>(mdat_size)) + "mdat";
+  bool ok = fwrite(head.data(), 1, head.size(), file) == head.size() &&
+            fseeko(file, static_cast<off_t>(audio_end), SEEK_SET) == 0 &&
+            fwrite(text_data.data(), 1, text_data.size(), file) == text_data.size() &&
+            fwrite(moov.data(), 1, moov.size(), file) == moov.size();
+  return fclose(file) == 0 && ok;
 }
 
 }  // namespace tessar::audiobook::testing

@@ -65,6 +65,7 @@ struct TrackSpec {
   uint32_t sample_delta = 1024;     // one "stts" entry covering every sample
   uint32_t samples_per_chunk = 10;
   uint32_t constant_sample_size = 0;  // non-zero: "stsz" without a table
+  uint32_t sample_count = 0;          // with a constant size and no samples: how many there are
   std::vector<uint32_t> chapter_refs;  // "tref"/"chap" ids
   std::vector<std::string> udta_ilsts;  // full "ilst" atoms in the track's udta/meta
   uint8_t asc0 = 0x12, asc1 = 0x10;    // audio tracks: AAC LC, 44.1 kHz, 2 channels
@@ -101,6 +102,12 @@ BookSpec StandardAudiobook();
 // then "tx3g" and "jpeg" tracks; every chunk has a chunk header; chapter "ilst"s in the text
 // track's udta.
 BookSpec MakerStyleAudiobook();
+
+// A standard-style book with `audio_bytes` of audio in 1000-byte frames (constant sample size,
+// 100 frames per chunk), ten chapters, the book's items and a cover of `cover_bytes`, written to
+// `path` with the audio left as a hole, so that a book of a gigabyte costs little disk. False
+// when the file cannot be written.
+bool WriteSparseBook(const std::string& path, uint64_t audio_bytes, size_t cover_bytes);
 
 extern const std::string kPngCover;
 extern const std::string kJpegCover;
