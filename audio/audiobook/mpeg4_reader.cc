@@ -163,7 +163,7 @@ bool AtEnd(const QZXFileHandle* handle) {
          handle->currentFrame >= handle->frameCount;
 }
 
-void CopyMovieToHandle(const Movie& movie, QZXFileHandle* handle) {
+void CopyMovieToHandle(Movie& movie, QZXFileHandle* handle) {
   handle->durationMs = movie.durationMs;
   handle->avgBitrate = movie.avgBitrate;
   handle->maxBitrate = movie.maxBitrate;
@@ -172,7 +172,7 @@ void CopyMovieToHandle(const Movie& movie, QZXFileHandle* handle) {
   handle->samplesPerFrame = movie.samplesPerFrame;
   handle->frameCount = movie.frameCount;
   handle->chapterCount = movie.chapterCount;
-  handle->chapterStarts = movie.chapterCount != 0 ? const_cast<uint32_t*>(movie.chapterStarts.data()) : nullptr;
+  handle->chapterStarts = movie.chapterCount != 0 ? movie.chapterStarts.data() : nullptr;
   handle->linkCount = movie.linkCount;
   handle->imageCount = movie.imageCount;
   handle->saveSkipReload = movie.saveSkipReload;

@@ -4,16 +4,6 @@
 
 namespace tessar::audiobook::mpeg4 {
 
-int MemorySource::ReadAt(uint64_t offset, void* out, uint32_t length) {
-  if (!FitsIn(offset, length, bytes_.size())) {
-    std::memset(out, 0, length);
-    return QZX_ERR_MALFORMED;
-  }
-  std::memcpy(out, bytes_.data() + offset, length);
-  bytes_read_ += length;
-  return QZX_OK;
-}
-
 StreamSource::StreamSource(TonvaleInputStream* stream) : stream_(stream), size_(0) {
   const int32_t size = stream->ops->GetFileSize(stream);
   if (size > 0) size_ = static_cast<uint64_t>(size);

@@ -22,19 +22,6 @@ class Source {
   virtual int ReadAt(uint64_t offset, void* out, uint32_t length) = 0;
 };
 
-// A file held in memory (tests and fuzz targets).
-class MemorySource : public Source {
- public:
-  explicit MemorySource(std::string bytes) : bytes_(std::move(bytes)) {}
-  uint64_t Size() override { return bytes_.size(); }
-  int ReadAt(uint64_t offset, void* out, uint32_t length) override;
-  uint64_t bytes_read() const { return bytes_read_; }
-
- private:
-  std::string bytes_;
-  uint64_t bytes_read_ = 0;
-};
-
 // A TonvaleInputStream: every read goes through its operations table. The size is taken once.
 class StreamSource : public Source {
  public:

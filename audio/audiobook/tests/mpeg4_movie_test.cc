@@ -237,6 +237,16 @@ TEST(Mpeg4Movie, DamageInsideATrackOnlyLeavesItsFieldsEmpty) {
   EXPECT_EQ(movie.frameCount, 30u);
 }
 
+TEST(Mpeg4Movie, AnchorWithoutSampleTables) {
+  const std::string trak = Atom("trak", Tkhd(7, 0x1001) + Atom("mdia", Mdhd(22050)));
+  Movie movie = ReadOk(Ftyp("M4B ") + Atom("moov", Mvhd(1000, 5000) + trak));
+  ASSERT_EQ(movie.trackTable.size(), 1u);
+  EXPECT_EQ(movie.trackTable[0].trackId, 7u);
+  EXPECT_EQ(movie.trackTable[0].stblOffset, 0u);
+  EXPECT_EQ(movie.frameCount, 0u);
+  EXPECT_EQ(movie.sampleRate, 22050u);
+}
+
 TEST(Mpeg4Movie, TrackHeaderVersionOne) {
   BookSpec spec = StandardAudiobook();
   std::string bytes = BuildBook(spec).bytes;

@@ -11,7 +11,7 @@
 #include "audio/audiobook/playback_position.h"
 #include "audio/audiobook/qzx.h"
 #include "audio/audiobook/tests/support/mp4_builder.h"
-#include "common/testing/temp_dir.h"
+#include "audio/audiobook/tests/support/open_book.h"
 
 namespace {
 
@@ -26,18 +26,10 @@ std::string BigEndian(uint32_t code) { return Be32(code); }
 
 class Mpeg4ReaderTest : public ::testing::Test {
  protected:
-  void TearDown() override { Close(); }
-
   QZXFileHandle* Open(const std::string& bytes) {
-    Close();
     bytes_ = bytes;
-    MyInitInputStream(&stream_, dir_.Write("book.m4b", bytes).c_str());
-    EXPECT_EQ(QZXOpenFile(&handle_, &stream_, nullptr), QZX_OK);
-    return handle_;
-  }
-  void Close() {
-    if (handle_ != nullptr) QZXCloseFile(handle_);
-    handle_ = nullptr;
+    EXPECT_EQ(book_.Open(bytes), QZX_OK);
+    return handle_ = book_.handle;
   }
   int32_t ReadFrame(std::string* frame, uint32_t capacity = 4096) {
     frame->assign(capacity, '\xEE');
@@ -50,8 +42,7 @@ class Mpeg4ReaderTest : public ::testing::Test {
   }
   std::string Bytes(uint32_t offset, uint32_t size) const { return bytes_.substr(offset, size); }
 
-  tessar::testing::TempDir dir_;
-  TonvaleInputStream stream_;
+  tonvale_testing::OpenBook book_;
   QZXFileHandle* handle_ = nullptr;
   std::string bytes_;
 };
@@ -99,16 +90,15 @@ TEST_F(Mpeg4ReaderTest, FtypOnlyFileOpensEmpty) {
   std::string frame;
   EXPECT_EQ(ReadFrame(&frame), QZX_ERR_END);
   EXPECT_EQ(handle_->mediaTable->SeekToFrame(handle_, 0), QZX_ERR_BAD_SEEK);
+  // Applying the saved position seeks to 0, which a book without frames cannot do.
   uint32_t ms = 1;
-  EXPECT_EQ(QZXGetPlaybackPosition(handle_, &ms), QZX_OK);
-  EXPECT_EQ(ms, 0u);
+  EXPECT_EQ(QZXGetPlaybackPosition(handle_, &ms), QZX_ERR_BAD_SEEK);
 }
 
 TEST_F(Mpeg4ReaderTest, DamagedStructureFailsTheOpen) {
-  MyInitInputStream(&stream_, dir_.Write("bad.m4b", Ftyp("M4B ") + RawAtom(3, "moov", "")).c_str());
-  EXPECT_EQ(QZXOpenFile(&handle_, &stream_, nullptr), QZX_ERR_MALFORMED);
-  EXPECT_EQ(handle_, nullptr);
-  EXPECT_EQ(stream_.file, nullptr);
+  EXPECT_EQ(book_.Open(Ftyp("M4B ") + RawAtom(3, "moov", "")), QZX_ERR_MALFORMED);
+  EXPECT_EQ(book_.handle, nullptr);
+  EXPECT_EQ(book_.stream.file, nullptr);
 }
 
 TEST_F(Mpeg4ReaderTest, MakerStyleFramesWalkOverChunkHeaders) {
@@ -144,6 +134,12 @@ TEST_F(Mpeg4ReaderTest, DamagedChunkHeaderIsPassedByTheTables) {
     const uint32_t header = second_chunk - (28 + 4 * 10);
     bytes.replace(header + c.field, 4, Be32(c.value));
     Open(bytes);
+    // Read directly, the header is refused and leaves no current frame.
+    handle_->currentChunk.firstSampleOffset = header;
+    handle_->currentChunk.totalBytes = 0;
+    EXPECT_EQ(ReadNextChunkHeader(handle_), QZX_ERR_MALFORMED);
+    EXPECT_EQ(handle_->frameInfo.type, 0u);
+    ASSERT_EQ(handle_->mediaTable->SeekToFrame(handle_, 0), QZX_OK);
     std::string frame;
     for (uint32_t i = 0; i < samples.size(); ++i) {
       ASSERT_EQ(ReadFrame(&frame), QZX_OK) << i;

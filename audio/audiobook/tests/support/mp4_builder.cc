@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 
 #include "audio/audiobook/tests/support/byte_writer.h"
 
@@ -14,6 +15,15 @@ const std::string kPngCover =
 const std::string kJpegCover =
     "\xFF\xD8\xFF\xE0\0\x10JFIF\0\x01\x01\0\0\x01\0\x01\0\0jpeg body \0\x7f\x80\xFF\xD9"s;
 const std::string kTitleWithEmoji = "Grin \xF0\x9F\x98\x80 and after";
+
+int MemorySource::ReadAt(uint64_t offset, void* out, uint32_t length) {
+  if (!mpeg4::FitsIn(offset, length, bytes_.size())) {
+    std::memset(out, 0, length);
+    return QZX_ERR_MALFORMED;
+  }
+  std::memcpy(out, bytes_.data() + offset, length);
+  return QZX_OK;
+}
 
 std::string Be16(uint32_t value) {
   return {static_cast<char>(value >> 8), static_cast<char>(value)};
@@ -47,13 +57,18 @@ std::string Ftyp(std::string_view major_brand) {
   return Atom("ftyp", body);
 }
 
+namespace {
+
+// Creation and modification times, time scale and duration, 64-bit wide in version 1.
+std::string MediaTimes(uint8_t version, uint32_t timescale, uint64_t duration) {
+  if (version == 1) return Be64(1) + Be64(2) + Be32(timescale) + Be64(duration);
+  return Be32(1) + Be32(2) + Be32(timescale) + Be32(static_cast<uint32_t>(duration));
+}
+
+}  // namespace
+
 std::string Mvhd(uint32_t timescale, uint64_t duration, uint8_t version) {
-  std::string body;
-  if (version == 1) {
-    body = Be64(1) + Be64(2) + Be32(timescale) + Be64(duration);
-  } else {
-    body = Be32(1) + Be32(2) + Be32(timescale) + Be32(static_cast<uint32_t>(duration));
-  }
+  std::string body = MediaTimes(version, timescale, duration);
   body += Be32(0x00010000) + Be16(0x0100) + std::string(10, '\0') + std::string(36, '\0') +
           std::string(24, '\0') + Be32(9);
   return FullAtom("mvhd", version, 0, body);
@@ -72,14 +87,7 @@ std::string Tkhd(uint32_t track_id, uint32_t flags, uint16_t alternate_group, ui
 }
 
 std::string Mdhd(uint32_t timescale, uint64_t duration, uint8_t version) {
-  std::string body;
-  if (version == 1) {
-    body = Be64(1) + Be64(2) + Be32(timescale) + Be64(duration);
-  } else {
-    body = Be32(1) + Be32(2) + Be32(timescale) + Be32(static_cast<uint32_t>(duration));
-  }
-  body += Be16(0x55C4) + Be16(0);
-  return FullAtom("mdhd", version, 0, body);
+  return FullAtom("mdhd", version, 0, MediaTimes(version, timescale, duration) + Be16(0x55C4) + Be16(0));
 }
 
 namespace {

@@ -13,6 +13,8 @@
 #include <utility>
 #include <vector>
 
+#include "audio/audiobook/mpeg4_source.h"
+
 namespace tessar::audiobook::testing {
 
 std::string Be16(uint32_t value);
@@ -108,6 +110,17 @@ BookSpec MakerStyleAudiobook();
 // `path` with the audio left as a hole, so that a book of a gigabyte costs little disk. False
 // when the file cannot be written.
 bool WriteSparseBook(const std::string& path, uint64_t audio_bytes, size_t cover_bytes);
+
+// An MPEG-4 file held in memory, for the reader's unit tests.
+class MemorySource : public mpeg4::Source {
+ public:
+  explicit MemorySource(std::string bytes) : bytes_(std::move(bytes)) {}
+  uint64_t Size() override { return bytes_.size(); }
+  int ReadAt(uint64_t offset, void* out, uint32_t length) override;
+
+ private:
+  std::string bytes_;
+};
 
 extern const std::string kPngCover;
 extern const std::string kJpegCover;
