@@ -180,6 +180,8 @@ void ReadReferencedCounts(Source& source, Movie* movie) {
     uint32_t count = 0;
     const TrackEntry& text = movie->trackTable[movie->chapterTextTrackIndex];
     if (ReferencedSampleCount(source, text, &stbl, &count) != QZX_OK) return;
+    // The start table is never larger than the file.
+    if (uint64_t{count} * 4 > source.Size()) return;
     AtomHeader stts;
     std::vector<TimeToSample> entries;
     if (FindChild(source, stbl, "stts", &stts) != QZX_OK || ReadsttsAtom(source, stts, &entries) != QZX_OK) {

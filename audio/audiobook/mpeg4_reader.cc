@@ -89,7 +89,9 @@ void InitAudioFrameInfo(QZXFileHandle* handle, uint32_t chunk_offset) {
   chunk.headerSize = kChunkHeaderFixedBytes + 4 * count;
 
   uint64_t total = 0;
-  uint32_t* sizes = count <= handle->frameCount ? AllocateSizes(count) : nullptr;
+  // A chunk holds at most the book's frames, and its size list is never larger than the file.
+  const bool plausible = count <= handle->frameCount && uint64_t{count} * 4 <= state.source.Size();
+  uint32_t* sizes = plausible ? AllocateSizes(count) : nullptr;
   int rc = sizes != nullptr ? GetSamplesSizes(handle, first, count, sizes, &total) : QZX_ERR_NO_MEMORY;
   if (rc == QZX_OK && !FitsIn(chunk_offset, total, state.source.Size())) rc = QZX_ERR_MALFORMED;
   if (rc != QZX_OK) {
@@ -415,19 +417,22 @@ int32_t GetFrameInfoMPEG4(QZXFileHandle* handle, uint32_t type, uint32_t index, 
     if ((rc = ReadU32At(source, stco.offset + 4 * uint64_t{place.chunk_index}, &chunk_offset)) != QZX_OK) {
       return rc;
     }
-    // Sizes of the chunk's samples up to and including this one.
+    // The sample's size and where it lies after the chunk's earlier samples.
     const uint32_t before = static_cast<uint32_t>(index - place.first_sample);
-    std::vector<uint32_t> run(before + 1, sizes.constant);
-    if (sizes.constant == 0 &&
-        (rc = ReadU32Entries(source, sizes.table_offset, place.first_sample, before + 1, run.data())) != QZX_OK) {
-      return rc;
+    uint64_t offset = chunk_offset + uint64_t{before} * sizes.constant;
+    uint32_t size = sizes.constant;
+    if (sizes.constant == 0) {
+      std::vector<uint32_t> run(before + 1);
+      if ((rc = ReadU32Entries(source, sizes.table_offset, place.first_sample, before + 1, run.data())) != QZX_OK) {
+        return rc;
+      }
+      for (uint32_t i = 0; i < before; ++i) offset += run[i];
+      size = run[before];
     }
-    uint64_t offset = chunk_offset;
-    for (uint32_t i = 0; i < before; ++i) offset += run[i];
     *info = FrameInfo{type,
                       ConvertSampleTimeToMs(handle, Clamp32(SampleStart(times, index))),
                       index,
-                      run[before],
+                      size,
                       Clamp32(offset),
                       track->headerFlags};
   } catch (const std::bad_alloc&) {
