@@ -32,7 +32,6 @@ int ReadU16In(Source& source, const AtomHeader& atom, uint64_t offset, uint16_t*
   return ReadU16At(source, offset, value);
 }
 
-
 // --- The track table (first pass) ---
 
 void ReadTrackHeaderFields(Source& source, const AtomHeader& trak, TrackEntry* entry) {
@@ -46,8 +45,7 @@ void ReadTrackHeaderFields(Source& source, const AtomHeader& trak, TrackEntry* e
   if (ReadU16In(source, tkhd, tkhd.body() + (wide ? 46 : 34), &group) == QZX_OK) entry->alternateGroup = group;
 }
 
-}  // namespace
-
+// The track's "stbl" and the type of its first recognised sample entry (0 where not found).
 int FindTrackType(Source& source, const AtomHeader& trak, uint32_t* sample_entry_type,
                   uint32_t* stbl_offset) {
   *sample_entry_type = 0;
@@ -71,8 +69,6 @@ int FindTrackType(Source& source, const AtomHeader& trak, uint32_t* sample_entry
   }
   return rc == 0 ? QZX_ERR_NOT_FOUND : rc;
 }
-
-namespace {
 
 void ReadEsds(Source& source, const AtomHeader& esds, Movie* movie) {
   // The layout is taken as fixed: four-byte descriptor lengths and no optional ES fields.
