@@ -1,5 +1,7 @@
 #include "audio/audiobook/stream_readers.h"
 
+#include <type_traits>
+
 #include "audio/audiobook/result_codes.h"
 
 namespace {
@@ -13,53 +15,38 @@ int32_t ReadZeroFilled(TonvaleInputStream* stream, uint8_t* bytes, uint32_t leng
   return result;
 }
 
-uint32_t BigEndian32(const uint8_t* b) {
-  return (uint32_t{b[0]} << 24) | (uint32_t{b[1]} << 16) | (uint32_t{b[2]} << 8) | b[3];
+// The big-endian value of sizeof(T) bytes, and the read's code; the value is untouched on failure.
+template <typename T>
+int32_t ReadBigEndian(TonvaleInputStream* stream, T* value) {
+  uint8_t b[sizeof(T)];
+  int32_t result = ReadZeroFilled(stream, b, sizeof(T));
+  if (result != QZX_OK) return result;
+  std::make_unsigned_t<T> v = 0;
+  for (uint8_t byte : b) v = static_cast<std::make_unsigned_t<T>>((v << 8) | byte);
+  *value = static_cast<T>(v);
+  return QZX_OK;
 }
 
-uint16_t BigEndian16(const uint8_t* b) { return static_cast<uint16_t>((b[0] << 8) | b[1]); }
+// 1 or 0; a signed value becomes 0 on failure, an unsigned one is left alone, as their callers
+// expect.
+template <typename T>
+int32_t IqzRead(TonvaleInputStream* stream, T* value) {
+  if (ReadBigEndian(stream, value) == QZX_OK) return 1;
+  if (std::is_signed_v<T>) *value = 0;
+  return 0;
+}
 
 }  // namespace
 
-int32_t IQZReadULong(TonvaleInputStream* stream, uint32_t* value) {
-  uint8_t b[4];
-  if (ReadZeroFilled(stream, b, 4) != QZX_OK) return 0;
-  *value = BigEndian32(b);
-  return 1;
-}
-
-int32_t IQZReadLong(TonvaleInputStream* stream, int32_t* value) {
-  uint8_t b[4];
-  if (ReadZeroFilled(stream, b, 4) != QZX_OK) {
-    *value = 0;
-    return 0;
-  }
-  *value = static_cast<int32_t>(BigEndian32(b));
-  return 1;
-}
-
+int32_t IQZReadULong(TonvaleInputStream* stream, uint32_t* value) { return IqzRead(stream, value); }
+int32_t IQZReadLong(TonvaleInputStream* stream, int32_t* value) { return IqzRead(stream, value); }
 int32_t IQZReadUShort(TonvaleInputStream* stream, uint16_t* value) {
-  uint8_t b[2];
-  if (ReadZeroFilled(stream, b, 2) != QZX_OK) return 0;
-  *value = BigEndian16(b);
-  return 1;
+  return IqzRead(stream, value);
 }
-
-int32_t IQZReadShort(TonvaleInputStream* stream, int16_t* value) {
-  uint8_t b[2];
-  if (ReadZeroFilled(stream, b, 2) != QZX_OK) {
-    *value = 0;
-    return 0;
-  }
-  *value = static_cast<int16_t>(BigEndian16(b));
-  return 1;
-}
+int32_t IQZReadShort(TonvaleInputStream* stream, int16_t* value) { return IqzRead(stream, value); }
 
 int32_t ReadULong(TonvaleInputStream* stream, uint32_t* value) {
-  uint8_t b[4];
-  int32_t result = ReadZeroFilled(stream, b, 4);
-  if (result == QZX_OK) *value = BigEndian32(b);
-  return result;
+  return ReadBigEndian(stream, value);
 }
 
 int32_t ReadBuf(TonvaleInputStream* stream, void* buffer, uint32_t length) {

@@ -180,43 +180,94 @@ uint32_t ExtractCrapscii(const uint8_t** cursor) {
   return value;
 }
 
-uint32_t ConvertUTF8toUTF16(const uint8_t* source, uint16_t* destination, uint32_t capacity,
-                            int32_t pairsAllowed) {
+namespace {
+
+// One character as a reader delivers it; a UTF-16 pair also keeps its two units.
+struct Char {
+  uint32_t cp = 0;
+  uint16_t high = 0;
+  uint16_t low = 0;
+  bool pair = false;
+};
+
+// The common frame: characters from `next` until the end, each written (or dropped) by `put`,
+// which returns false when the character does not fit; then the terminator.
+template <typename Unit, typename Next, typename Put>
+uint32_t Run(Unit* destination, uint32_t capacity, Next next, Put put) {
   if (capacity == 0) return 0;
-  Output<uint16_t> o{destination, capacity};
+  Output<Unit> o{destination, capacity};
   for (;;) {
-    uint32_t cp = 0;
-    Step s = NextUtf8(source, cp, 0xF5);
+    Char c;
+    Step s = next(c);
     if (s == Step::kEnd) break;
-    if (s != Step::kChar || IsDropped(cp)) continue;
-    if (cp < 0x10000) {
-      if (!o.Fits(1)) break;
-      o.Put(static_cast<uint16_t>(cp));
-    } else if (pairsAllowed && cp <= 0x10FFFF) {
-      if (!o.Fits(2)) break;
-      o.Put(static_cast<uint16_t>(0xD800 + ((cp - 0x10000) >> 10)));
-      o.Put(static_cast<uint16_t>(0xDC00 + (cp & 0x3FF)));
-    }
+    if (s == Step::kSkip) continue;
+    if (!put(o, c)) break;
   }
   return o.Finish();
 }
 
+auto Utf8Reader(const uint8_t* source, uint8_t skipFrom) {
+  return [source, skipFrom](Char& c) mutable { return NextUtf8(source, c.cp, skipFrom); };
+}
+
+auto Utf16Source(const uint16_t* source) {
+  return [in = Utf16Reader(source)](Char& c) mutable {
+    Step s = in.Next(c.cp, c.high, c.low);
+    c.pair = s == Step::kPair;
+    return s == Step::kPair ? Step::kChar : s;
+  };
+}
+
+auto EightBitReader(const uint8_t* source) {
+  return [source](Char& c) mutable { return NextEightBit(source, c.cp); };
+}
+
+bool PutUtf8Char(Output<uint8_t>& o, uint32_t cp) {
+  const uint32_t length = Utf8Length(cp);
+  if (!o.Fits(length)) return false;
+  PutUtf8(o.out + o.written, cp);
+  o.written += length;
+  return true;
+}
+
+bool PutEightBit(Output<uint8_t>& o, uint32_t cp) {
+  if (!FitsEightBit(cp)) return true;  // dropped
+  if (!o.Fits(1)) return false;
+  o.Put(static_cast<uint8_t>(cp));
+  return true;
+}
+
+bool PutUnit(Output<uint16_t>& o, uint32_t cp) {
+  if (!o.Fits(1)) return false;
+  o.Put(static_cast<uint16_t>(cp));
+  return true;
+}
+
+bool PutUnitPair(Output<uint16_t>& o, uint16_t high, uint16_t low) {
+  if (!o.Fits(2)) return false;
+  o.Put(high);
+  o.Put(low);
+  return true;
+}
+
+}  // namespace
+
+uint32_t ConvertUTF8toUTF16(const uint8_t* source, uint16_t* destination, uint32_t capacity,
+                            int32_t pairsAllowed) {
+  return Run(destination, capacity, Utf8Reader(source, 0xF5),
+             [pairsAllowed](Output<uint16_t>& o, const Char& c) {
+               if (IsDropped(c.cp)) return true;
+               if (c.cp < 0x10000) return PutUnit(o, c.cp);
+               if (!pairsAllowed || c.cp > 0x10FFFF) return true;
+               return PutUnitPair(o, static_cast<uint16_t>(0xD800 + ((c.cp - 0x10000) >> 10)),
+                                  static_cast<uint16_t>(0xDC00 + (c.cp & 0x3FF)));
+             });
+}
+
 uint32_t ConvertUTF16toUTF8(const uint16_t* source, uint8_t* destination, uint32_t capacity) {
-  if (capacity == 0) return 0;
-  Output<uint8_t> o{destination, capacity};
-  Utf16Reader in(source);
-  for (;;) {
-    uint32_t cp = 0;
-    uint16_t high = 0, low = 0;
-    Step s = in.Next(cp, high, low);
-    if (s == Step::kEnd) break;
-    if (s == Step::kSkip || IsDropped(cp)) continue;
-    uint32_t length = Utf8Length(cp);
-    if (!o.Fits(length)) break;
-    PutUtf8(o.out + o.written, cp);
-    o.written += length;
-  }
-  return o.Finish();
+  return Run(destination, capacity, Utf16Source(source), [](Output<uint8_t>& o, const Char& c) {
+    return IsDropped(c.cp) || PutUtf8Char(o, c.cp);
+  });
 }
 
 uint32_t TruncateUTF8String(const uint8_t* source, uint8_t* destination, uint32_t capacity) {
@@ -259,103 +310,38 @@ uint32_t TruncateUTF8String(const uint8_t* source, uint8_t* destination, uint32_
 
 uint32_t TruncateUTF16String(const uint16_t* source, uint16_t* destination, uint32_t capacity,
                              int32_t pairsAllowed) {
-  if (capacity == 0) return 0;
-  Output<uint16_t> o{destination, capacity};
-  Utf16Reader in(source);
-  for (;;) {
-    uint32_t cp = 0;
-    uint16_t high = 0, low = 0;
-    Step s = in.Next(cp, high, low);
-    if (s == Step::kEnd) break;
-    if (s == Step::kSkip) continue;
-    if (s == Step::kPair) {
-      if (!pairsAllowed) continue;
-      if (!o.Fits(2)) break;
-      o.Put(high);
-      o.Put(low);
-    } else if (!IsDropped(cp)) {
-      if (!o.Fits(1)) break;
-      o.Put(static_cast<uint16_t>(cp));
-    }
-  }
-  return o.Finish();
+  return Run(destination, capacity, Utf16Source(source),
+             [pairsAllowed](Output<uint16_t>& o, const Char& c) {
+               if (c.pair) return !pairsAllowed || PutUnitPair(o, c.high, c.low);
+               return IsDropped(c.cp) || PutUnit(o, c.cp);
+             });
 }
 
 uint32_t ConvertASCIItoUTF8(const uint8_t* source, uint8_t* destination, uint32_t capacity) {
-  if (capacity == 0) return 0;
-  Output<uint8_t> o{destination, capacity};
-  for (;;) {
-    uint32_t cp = 0;
-    Step s = NextEightBit(source, cp);
-    if (s == Step::kEnd) break;
-    if (s != Step::kChar) continue;
-    uint32_t length = Utf8Length(cp);
-    if (!o.Fits(length)) break;
-    PutUtf8(o.out + o.written, cp);
-    o.written += length;
-  }
-  return o.Finish();
+  return Run(destination, capacity, EightBitReader(source),
+             [](Output<uint8_t>& o, const Char& c) { return PutUtf8Char(o, c.cp); });
 }
 
 uint32_t ConvertASCIItoUTF16(const uint8_t* source, uint16_t* destination, uint32_t capacity) {
-  if (capacity == 0) return 0;
-  Output<uint16_t> o{destination, capacity};
-  for (;;) {
-    uint32_t cp = 0;
-    Step s = NextEightBit(source, cp);
-    if (s == Step::kEnd) break;
-    if (s != Step::kChar) continue;
-    if (!o.Fits(1)) break;
-    o.Put(static_cast<uint16_t>(cp));
-  }
-  return o.Finish();
+  return Run(destination, capacity, EightBitReader(source),
+             [](Output<uint16_t>& o, const Char& c) { return PutUnit(o, c.cp); });
 }
 
 uint32_t TruncateASCIIstring(const uint8_t* source, uint8_t* destination, uint32_t capacity) {
-  if (capacity == 0) return 0;
-  Output<uint8_t> o{destination, capacity};
-  for (;;) {
-    uint32_t cp = 0;
-    Step s = NextEightBit(source, cp);
-    if (s == Step::kEnd) break;
-    if (s != Step::kChar) continue;
+  return Run(destination, capacity, EightBitReader(source), [](Output<uint8_t>& o, const Char& c) {
     // The two signs fall back to the ISO 8859-1 currency and registered signs.
-    if (cp == 0x20AC) cp = 0xA4;
-    if (cp == 0x2122) cp = 0xAE;
-    if (!o.Fits(1)) break;
-    o.Put(static_cast<uint8_t>(cp));
-  }
-  return o.Finish();
+    return PutEightBit(o, c.cp == 0x20AC ? 0xA4 : c.cp == 0x2122 ? 0xAE : c.cp);
+  });
 }
 
 uint32_t ConvertUTF8toASCII(const uint8_t* source, uint8_t* destination, uint32_t capacity) {
-  if (capacity == 0) return 0;
-  Output<uint8_t> o{destination, capacity};
-  for (;;) {
-    uint32_t cp = 0;
-    Step s = NextUtf8(source, cp, 0xE0);
-    if (s == Step::kEnd) break;
-    if (s != Step::kChar || !FitsEightBit(cp)) continue;
-    if (!o.Fits(1)) break;
-    o.Put(static_cast<uint8_t>(cp));
-  }
-  return o.Finish();
+  return Run(destination, capacity, Utf8Reader(source, 0xE0),
+             [](Output<uint8_t>& o, const Char& c) { return PutEightBit(o, c.cp); });
 }
 
 uint32_t ConvertUTF16ToASCII(const uint16_t* source, uint8_t* destination, uint32_t capacity) {
-  if (capacity == 0) return 0;
-  Output<uint8_t> o{destination, capacity};
-  Utf16Reader in(source);
-  for (;;) {
-    uint32_t cp = 0;
-    uint16_t high = 0, low = 0;
-    Step s = in.Next(cp, high, low);
-    if (s == Step::kEnd) break;
-    if (s != Step::kChar || !FitsEightBit(cp)) continue;
-    if (!o.Fits(1)) break;
-    o.Put(static_cast<uint8_t>(cp));
-  }
-  return o.Finish();
+  return Run(destination, capacity, Utf16Source(source),
+             [](Output<uint8_t>& o, const Char& c) { return c.pair || PutEightBit(o, c.cp); });
 }
 
 namespace {

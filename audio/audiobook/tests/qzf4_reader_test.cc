@@ -60,6 +60,11 @@ TEST(Qzf4OpenTest, Refusals) {
        QZX_ERR_MALFORMED},
       {"block data offset off by one", With([](auto& b) { b.firstBlockOffsetAdjust = 1; }),
        QZX_ERR_MALFORMED},
+      {"last entry of another codec", With([](auto& b) {
+         b.entries = {{104}, {104}};
+         b.lastCodec = 0xC013;
+       }),
+       QZX_ERR_UNSUPPORTED_FORMAT},
       {"section count beyond the file", With([](auto& b) { b.sectionCount = 0x7FFFFFFF; }),
        QZX_OK},
   };

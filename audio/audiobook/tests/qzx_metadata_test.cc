@@ -294,6 +294,32 @@ TEST_F(SampleFileTest, ChapterTitleAndStepPastTheCurrentFrame) {
   EXPECT_EQ(QZXGetChapterText(&handle_, &missing, buffer, sizeof(buffer)), QZX_ERR_SEEK);
 }
 
+// A UTF-16 value of odd length: the copy is padded so that conversion stops on a zero unit inside
+// it (AddressSanitizer would see a read past the block).
+uint32_t g_value_offset = 0;
+
+TEST_F(SampleFileTest, Utf16ValuesOfOddLength) {
+  std::string value = std::string("A\0B\0C", 5);
+  auto frames = Samples({{FourCC("text"), value}});
+  g_value_offset = frames[0].offset;
+  table_.GetMetadataByName = [](QZXFileHandle*, int32_t, uint32_t, uint32_t* locale,
+                                uint32_t* encoding, uint32_t* offset, uint32_t* size) {
+    *locale = 0;
+    *encoding = kEncodingUtf16;
+    *offset = g_value_offset;
+    *size = 5;
+    return 0;
+  };
+  char buffer[16];
+  ASSERT_EQ(QZXGetMetadata(&handle_, FourCC("@tit"), buffer, sizeof(buffer)), QZX_OK);
+  EXPECT_STREQ(buffer, "ABC");
+  uint32_t size = 0;
+  ASSERT_EQ(QZXGetMetadataInfo(&handle_, FourCC("@tit"), 0, &size), QZX_OK);
+  EXPECT_EQ(size, (5u + 12) / 2 + 2);
+  ASSERT_EQ(QZXGetMetadataInfo(&handle_, FourCC("@car"), 0, &size), QZX_OK);
+  EXPECT_EQ(size, 5u);  // the cover is raw whatever its data type
+}
+
 TEST_F(SampleFileTest, ImageBytes) {
   auto frames = Samples({{FourCC("jpeg"), "0123456789"}, {FourCC("text"), "xx"}});
   char buffer[16] = {};

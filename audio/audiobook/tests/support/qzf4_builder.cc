@@ -43,7 +43,8 @@ std::string Toc(const Qzf4Builder& b) {
     uint32_t blocks = b.blockCountWords ? (*b.blockCountWords)[i]
                                         : static_cast<uint32_t>(b.entries[i].size());
     uint32_t list = i == 0 ? b.tocListLength.value_or(0) : 0;
-    w.U32(blocks).U32(0).U32(0).U32(static_cast<uint32_t>(bytes)).U32(0).U16(b.codec).U32(list);
+    uint16_t codec = i + 1 == b.entries.size() ? b.lastCodec.value_or(b.codec) : b.codec;
+    w.U32(blocks).U32(0).U32(0).U32(static_cast<uint32_t>(bytes)).U32(0).U16(codec).U32(list);
     w.Zeros(uint64_t{list} * 8 > 4096 ? 0 : list * 8);
   }
   return w.data();

@@ -31,6 +31,7 @@ struct Qzf4Tag {
 
 struct Qzf4Builder {
   uint16_t codec = 0xC00D;         // written into every table-of-contents entry
+  std::optional<uint16_t> lastCodec;  // another codec for the last entry
   uint32_t durationSeconds = 3600;
   std::vector<std::vector<uint32_t>> entries = {{2000}};  // block data sizes per entry
   std::vector<Qzf4Tag> tags;
