@@ -176,6 +176,29 @@ TEST_F(Mpeg4ReaderTest, SeekThenLastFrameThenEnd) {
   EXPECT_EQ(frame, spec.tracks[1].samples[14]);
 }
 
+TEST_F(Mpeg4ReaderTest, SeekingThroughSeveralSampleToChunkEntries) {
+  BookSpec spec = MakerStyleAudiobook();
+  spec.tracks[1].chunk_samples = {10, 10, 5, 5};  // "stsc" {1, 10}, {3, 5}
+  Open(BuildBook(spec).bytes);
+  ASSERT_EQ(handle_->mpeg4->movie.sampleToChunkCount, 2u);
+  const std::pair<uint32_t, uint32_t> frame_chunk[] = {{0, 0}, {19, 1}, {20, 2}, {29, 3}};
+  std::string frame;
+  for (const auto& [index, chunk] : frame_chunk) {
+    ASSERT_EQ(handle_->mediaTable->SeekToFrame(handle_, index), QZX_OK) << index;
+    EXPECT_EQ(handle_->mpeg4->chunkIndex, chunk) << index;
+    ASSERT_EQ(ReadFrame(&frame), QZX_OK) << index;
+    EXPECT_EQ(frame, spec.tracks[1].samples[index]) << index;
+  }
+  EXPECT_EQ(handle_->mediaTable->SeekToFrame(handle_, 30), QZX_ERR_BAD_SEEK);
+  // From frame 19 the walk goes on over the next chunk header.
+  ASSERT_EQ(handle_->mediaTable->SeekToFrame(handle_, 19), QZX_OK);
+  for (uint32_t index = 19; index < 30; ++index) {
+    ASSERT_EQ(ReadFrame(&frame), QZX_OK) << index;
+    EXPECT_EQ(frame, spec.tracks[1].samples[index]) << index;
+  }
+  EXPECT_EQ(ReadFrame(&frame), QZX_ERR_END);
+}
+
 TEST_F(Mpeg4ReaderTest, AdtsHeaderCarriesTheFrameLength) {
   BookSpec spec = MakerStyleAudiobook();
   spec.tracks[1].samples[0] = std::string(371, 'a');

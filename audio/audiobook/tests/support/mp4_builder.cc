@@ -221,9 +221,19 @@ uint32_t SampleCount(const TrackSpec& track) {
   return track.samples.empty() ? track.sample_count : static_cast<uint32_t>(track.samples.size());
 }
 
+// Samples in each chunk of the track, in order.
+std::vector<uint32_t> ChunkSamples(const TrackSpec& track) {
+  if (!track.chunk_samples.empty()) return track.chunk_samples;
+  const uint32_t per = std::max<uint32_t>(1, track.samples_per_chunk);
+  std::vector<uint32_t> chunks;
+  for (uint32_t left = SampleCount(track); left > 0; left -= std::min(left, per)) {
+    chunks.push_back(std::min(left, per));
+  }
+  return chunks;
+}
+
 uint32_t ChunkCountOf(const TrackSpec& track) {
-  uint32_t per = std::max<uint32_t>(1, track.samples_per_chunk);
-  return static_cast<uint32_t>((uint64_t{SampleCount(track)} + per - 1) / per);
+  return static_cast<uint32_t>(ChunkSamples(track).size());
 }
 
 uint32_t SampleSize(const TrackSpec& track, size_t index) {
@@ -232,11 +242,13 @@ uint32_t SampleSize(const TrackSpec& track, size_t index) {
 }
 
 std::string Trak(const TrackSpec& track, const std::vector<uint32_t>& chunk_offsets) {
-  uint32_t per = std::max<uint32_t>(1, track.samples_per_chunk);
-  uint32_t count = SampleCount(track);
-  std::vector<std::array<uint32_t, 3>> stsc{{1, std::min(per, std::max<uint32_t>(count, 1)), 1}};
-  uint32_t chunks = ChunkCountOf(track);
-  if (chunks > 1 && count % per != 0) stsc.push_back({chunks, count % per, 1});
+  const uint32_t count = SampleCount(track);
+  // One entry per run of chunks with the same number of samples.
+  std::vector<std::array<uint32_t, 3>> stsc;
+  const std::vector<uint32_t> chunks = ChunkSamples(track);
+  for (size_t i = 0; i < chunks.size(); ++i) {
+    if (stsc.empty() || stsc.back()[1] != chunks[i]) stsc.push_back({static_cast<uint32_t>(i + 1), chunks[i], 1});
+  }
   std::vector<uint32_t> sizes;
   if (!track.constant_sample_size) {
     for (const auto& sample : track.samples) sizes.push_back(static_cast<uint32_t>(sample.size()));
@@ -274,15 +286,20 @@ BuiltBook BuildBook(const BookSpec& spec) {
   const uint32_t mdat_body = static_cast<uint32_t>(ftyp.size() + 8);
   book.chunk_offsets.resize(spec.tracks.size());
   book.sample_offsets.resize(spec.tracks.size());
-  uint32_t rounds = 0;
-  for (const auto& track : spec.tracks) rounds = std::max(rounds, ChunkCountOf(track));
-  for (uint32_t chunk = 0; chunk < rounds; ++chunk) {
+  std::vector<std::vector<uint32_t>> chunks;
+  size_t rounds = 0;
+  for (const auto& track : spec.tracks) {
+    chunks.push_back(ChunkSamples(track));
+    rounds = std::max(rounds, chunks.back().size());
+  }
+  std::vector<size_t> next_sample(spec.tracks.size(), 0);
+  for (size_t chunk = 0; chunk < rounds; ++chunk) {
     for (size_t t = 0; t < spec.tracks.size(); ++t) {
       const TrackSpec& track = spec.tracks[t];
-      if (chunk >= ChunkCountOf(track)) continue;
-      uint32_t per = std::max<uint32_t>(1, track.samples_per_chunk);
-      size_t first = size_t{chunk} * per;
-      size_t last = std::min(track.samples.size(), first + per);
+      if (chunk >= chunks[t].size()) continue;
+      const size_t first = next_sample[t];
+      const size_t last = std::min(track.samples.size(), first + chunks[t][chunk]);
+      next_sample[t] = last;
       if (spec.chunk_headers) {
         std::vector<uint32_t> sizes;
         for (size_t i = first; i < last; ++i) sizes.push_back(SampleSize(track, i));
@@ -408,7 +425,8 @@ bool WriteSparseBook(const std::string& path, uint64_t audio_bytes, size_t cover
     text_data += title;
   }
   std::vector<uint32_t> audio_offsets;
-  for (uint32_t chunk = 0; chunk < ChunkCountOf(audio); ++chunk) {
+  const uint32_t chunk_count = ChunkCountOf(audio);
+  for (uint32_t chunk = 0; chunk < chunk_count; ++chunk) {
     audio_offsets.push_back(static_cast<uint32_t>(audio_at + uint64_t{chunk} * 100 * kFrameBytes));
   }
   std::vector<std::string> items = BookItems();

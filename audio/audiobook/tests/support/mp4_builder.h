@@ -66,6 +66,7 @@ struct TrackSpec {
   std::vector<std::string> samples;
   uint32_t sample_delta = 1024;     // one "stts" entry covering every sample
   uint32_t samples_per_chunk = 10;
+  std::vector<uint32_t> chunk_samples;  // samples of each chunk; empty: samples_per_chunk each
   uint32_t constant_sample_size = 0;  // non-zero: "stsz" without a table
   uint32_t sample_count = 0;          // with a constant size and no samples: how many there are
   std::vector<uint32_t> chapter_refs;  // "tref"/"chap" ids
