@@ -429,6 +429,8 @@ int32_t GetFrameInfoMPEG4(QZXFileHandle* handle, uint32_t type, uint32_t index, 
       for (uint32_t i = 0; i < before; ++i) offset += run[i];
       size = run[before];
     }
+    // A sample table may name any size: the sample must lie in the file.
+    if (!FitsIn(offset, size, source.Size())) return QZX_ERR_MALFORMED;
     *info = FrameInfo{type,
                       ConvertSampleTimeToMs(handle, Clamp32(SampleStart(times, index))),
                       index,

@@ -291,6 +291,18 @@ TEST_F(Mpeg4ReaderTest, FrameInfoOfChapterLinkAndImageTracks) {
   EXPECT_EQ(info.type, 0u);
 }
 
+TEST_F(Mpeg4ReaderTest, FrameInfoOfASampleOutsideTheFile) {
+  std::string bytes = BuildBook(MakerStyleAudiobook()).bytes;
+  size_t stsz = 0;
+  for (int track = 0; track < 3; ++track) stsz = bytes.find("stsz", stsz + 4);  // the link track's
+  bytes.replace(stsz + 16, 4, Be32(0x7FFFFFF0));  // its first sample's size
+  Open(bytes);
+  FrameInfo info;
+  EXPECT_EQ(handle_->mediaTable->GetFrameInfo(handle_, FourCC("tx3g"), 0, &info), QZX_ERR_MALFORMED);
+  // The next link lies in a chunk of its own and is still described.
+  EXPECT_EQ(handle_->mediaTable->GetFrameInfo(handle_, FourCC("tx3g"), 1, &info), QZX_OK);
+}
+
 TEST_F(Mpeg4ReaderTest, StandardChapterTrackIsNotSelected) {
   Open(BuildBook(StandardAudiobook()).bytes);
   FrameInfo info;
