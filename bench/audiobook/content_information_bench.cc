@@ -1,6 +1,7 @@
 // The work of TonvaleMeta.getContentInformation (everything but the Java objects) on two QZF4
-// books of the same shape, 1 MB and 1 GB of audio (sparse files). Time and bytes read must not
-// grow with the audio: the goal is a ratio under 1.2, and under 256 KB read apart from the cover.
+// books and two MPEG-4 books of the same shape, 1 MB and 1 GB of audio (sparse files). Time and
+// bytes read must not grow with the audio: the goal is a ratio under 1.2, and under 256 KB read
+// apart from the cover.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -10,6 +11,7 @@
 #include <string>
 
 #include "audio/audiobook/entry/content_information.h"
+#include "audio/audiobook/tests/support/mp4_builder.h"
 #include "audio/audiobook/tests/support/qzf4_builder.h"
 
 namespace {
@@ -40,6 +42,15 @@ struct Book {
 
 std::string g_folder;
 
+void WritePosition(const Book& book, uint32_t ms) {
+  FILE* pos = fopen(book.position.c_str(), "wb");
+  if (pos != nullptr) {
+    const std::string record = tonvale_testing::PositionFileBytes(ms, 0);
+    fwrite(record.data(), 1, record.size(), pos);
+    fclose(pos);
+  }
+}
+
 // Ten chapters of eight blocks each; only the block sizes differ between the books.
 Book MakeBook(const char* name, uint64_t audioBytes) {
   tonvale_testing::Qzf4Builder b;
@@ -50,12 +61,15 @@ Book MakeBook(const char* name, uint64_t audioBytes) {
   b.cover = std::string(kCoverBytes, '\x5A');
   Book book{g_folder + "/" + name + ".qzf", g_folder + "/" + name + ".pos"};
   b.WriteSparse(book.path);
-  FILE* pos = fopen(book.position.c_str(), "wb");
-  if (pos != nullptr) {
-    const std::string record = tonvale_testing::PositionFileBytes(3600000, 0);
-    fwrite(record.data(), 1, record.size(), pos);
-    fclose(pos);
-  }
+  WritePosition(book, 3600000);
+  return book;
+}
+
+// A standard-style MPEG-4 book: ten chapters, the book's items, a cover of the same size.
+Book MakeMpeg4Book(const char* name, uint64_t audioBytes) {
+  Book book{g_folder + "/" + name + ".m4b", g_folder + "/" + name + ".pos"};
+  if (!tessar::audiobook::testing::WriteSparseBook(book.path, audioBytes, kCoverBytes)) abort();
+  WritePosition(book, 10000);
   return book;
 }
 
@@ -90,7 +104,7 @@ class Collector : public benchmark::ConsoleReporter {
     for (const Run& run : runs) {
       const std::string name = run.benchmark_name();
       for (auto& [label, result] : g_results) {
-        if (name.find(label) != std::string::npos) {
+        if (name == "ContentInformation/" + label) {
           result.first = run.GetAdjustedRealTime();
         }
       }
@@ -107,27 +121,39 @@ int main(int argc, char** argv) {
   g_folder = folder;
   const Book small = MakeBook("one-megabyte", 1ull << 20);
   const Book large = MakeBook("one-gigabyte", 1ull << 30);
+  const Book smallMpeg4 = MakeMpeg4Book("one-megabyte", 1ull << 20);
+  const Book largeMpeg4 = MakeMpeg4Book("one-gigabyte", 1ull << 30);
   benchmark::RegisterBenchmark("ContentInformation/1MB", ContentInformation, &small, "1MB");
   benchmark::RegisterBenchmark("ContentInformation/1GB", ContentInformation, &large, "1GB");
+  benchmark::RegisterBenchmark("ContentInformation/MPEG4/1MB", ContentInformation, &smallMpeg4,
+                               "MPEG4/1MB");
+  benchmark::RegisterBenchmark("ContentInformation/MPEG4/1GB", ContentInformation, &largeMpeg4,
+                               "MPEG4/1GB");
   benchmark::Initialize(&argc, argv);
   Collector reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
 
-  for (const Book& book : {small, large}) {
+  for (const Book& book : {small, large, smallMpeg4, largeMpeg4}) {
     unlink(book.path.c_str());
     unlink(book.position.c_str());
   }
   rmdir(folder);
 
-  const auto& [smallTime, smallBytes] = g_results["1MB"];
-  const auto& [largeTime, largeBytes] = g_results["1GB"];
-  if (smallTime <= 0 || smallBytes == 0) return 1;
-  const double timeRatio = largeTime / smallTime;
-  const double bytesRatio = static_cast<double>(largeBytes) / static_cast<double>(smallBytes);
-  printf("1 GB / 1 MB: time ratio %.3f, bytes ratio %.3f; bytes read apart from the cover: "
-         "%llu and %llu (goal: ratios under 1.2, under 262144 bytes)\n",
-         timeRatio, bytesRatio, static_cast<unsigned long long>(smallBytes - kCoverBytes),
-         static_cast<unsigned long long>(largeBytes - kCoverBytes));
-  return 0;
+  int status = 0;
+  for (const auto& [container, prefix] : {std::pair{"QZF4", ""}, std::pair{"MPEG-4", "MPEG4/"}}) {
+    const auto& [smallTime, smallBytes] = g_results[std::string(prefix) + "1MB"];
+    const auto& [largeTime, largeBytes] = g_results[std::string(prefix) + "1GB"];
+    if (smallTime <= 0 || smallBytes == 0) {
+      status = 1;
+      continue;
+    }
+    const double timeRatio = largeTime / smallTime;
+    const double bytesRatio = static_cast<double>(largeBytes) / static_cast<double>(smallBytes);
+    printf("%s 1 GB / 1 MB: time ratio %.3f, bytes ratio %.3f; bytes read apart from the cover: "
+           "%llu and %llu (goal: ratios under 1.2, under 262144 bytes)\n",
+           container, timeRatio, bytesRatio, static_cast<unsigned long long>(smallBytes - kCoverBytes),
+           static_cast<unsigned long long>(largeBytes - kCoverBytes));
+  }
+  return status;
 }

@@ -9,10 +9,12 @@
 #include <string>
 #include <vector>
 
+#include "audio/audiobook/tests/support/mp4_builder.h"
 #include "audio/audiobook/tests/support/qzf4_builder.h"
 
 namespace {
 
+using namespace tessar::audiobook::testing;
 using tonvale_testing::PositionFileBytes;
 using tonvale_testing::Qzf4Builder;
 
@@ -36,6 +38,8 @@ std::vector<std::string> ContentSeeds() {
       std::string(1, 0) + position + plain.Bytes(),
       std::string(1, 17) + position + plain.Bytes(),
       std::string(1, 16) + position + std::string("\0\0\0\x18" "ftyp" "M4B " "\0\0\0\0" "\0\0\0\0" "\0\0\0\0", 24),
+      std::string(1, 16) + position + BuildBook(StandardAudiobook()).bytes,
+      std::string(1, 16) + finished + BuildBook(MakerStyleAudiobook()).bytes,
   };
 }
 

@@ -1,0 +1,129 @@
+#include "audio/audiobook/mpeg4_tables.h"
+
+#include <algorithm>
+
+namespace tessar::audiobook::mpeg4 {
+
+int ReadTableAtom(Source& source, const AtomHeader& atom, uint32_t entry_size, TableAtom* table) {
+  const uint64_t first = atom.body() + 8;
+  if (first > atom.end()) return QZX_ERR_MALFORMED;
+  uint32_t count = 0;
+  int rc = ReadU32At(source, atom.body() + 4, &count);
+  if (rc != QZX_OK) return rc;
+  if (uint64_t{count} * entry_size > atom.end() - first) return QZX_ERR_MALFORMED;
+  table->count = count;
+  table->offset = first;
+  return QZX_OK;
+}
+
+int ReadSampleSizes(Source& source, const AtomHeader& stsz, SampleSizes* sizes) {
+  const uint64_t first = stsz.body() + 12;
+  if (first > stsz.end()) return QZX_ERR_MALFORMED;
+  uint8_t fields[8];
+  int rc = source.ReadAt(stsz.body() + 4, fields, 8);
+  if (rc != QZX_OK) return rc;
+  SampleSizes read;
+  read.constant = LoadBe32(fields);
+  read.count = LoadBe32(fields + 4);
+  read.table_offset = first;
+  read.table_count = static_cast<uint32_t>((stsz.end() - first) / 4);
+  if (read.constant == 0) {
+    read.count = std::min(read.count, read.table_count);
+  } else if (uint64_t{read.count} * read.constant > source.Size()) {
+    return QZX_ERR_MALFORMED;
+  }
+  *sizes = read;
+  return QZX_OK;
+}
+
+int ReadsttsAtom(Source& source, const AtomHeader& stts, std::vector<TimeToSample>* entries) {
+  TableAtom table;
+  int rc = ReadTableAtom(source, stts, 8, &table);
+  if (rc != QZX_OK) return rc;
+  std::vector<uint8_t> bytes(size_t{table.count} * 8);
+  if (!bytes.empty() && (rc = source.ReadAt(table.offset, bytes.data(), static_cast<uint32_t>(bytes.size()))) != QZX_OK) {
+    return rc;
+  }
+  entries->resize(table.count);
+  for (uint32_t i = 0; i < table.count; ++i) {
+    (*entries)[i] = {LoadBe32(&bytes[8 * i]), LoadBe32(&bytes[8 * i + 4])};
+  }
+  return QZX_OK;
+}
+
+uint64_t SampleStart(const std::vector<TimeToSample>& entries, uint64_t sample) {
+  uint64_t start = 0;
+  for (const TimeToSample& entry : entries) {
+    const uint64_t taken = std::min<uint64_t>(entry.count, sample);
+    start += taken * entry.delta;
+    sample -= taken;
+    if (sample == 0) break;
+  }
+  return start;
+}
+
+std::vector<uint32_t> ChapterStarts(const std::vector<TimeToSample>& entries, uint32_t count) {
+  std::vector<uint32_t> starts(count, 0);
+  uint32_t chapter = 1;
+  uint32_t sum = 0;
+  uint64_t covered = 0;
+  for (const TimeToSample& entry : entries) {
+    if (chapter >= count) break;
+    while (chapter < count && chapter <= covered + entry.count) {
+      starts[chapter] = sum + static_cast<uint32_t>(chapter - covered) * entry.delta;
+      ++chapter;
+    }
+    sum += entry.count * entry.delta;
+    covered += entry.count;
+  }
+  for (; chapter < count; ++chapter) starts[chapter] = sum;
+  return starts;
+}
+
+int ReadStscEntries(Source& source, const TableAtom& stsc, std::vector<SampleToChunk>* entries) {
+  std::vector<uint8_t> bytes(size_t{stsc.count} * 12);
+  int rc = bytes.empty() ? QZX_OK : source.ReadAt(stsc.offset, bytes.data(), static_cast<uint32_t>(bytes.size()));
+  if (rc != QZX_OK) return rc;
+  entries->resize(stsc.count);
+  for (uint32_t i = 0; i < stsc.count; ++i) {
+    (*entries)[i] = {LoadBe32(&bytes[12 * i]), LoadBe32(&bytes[12 * i + 4])};
+  }
+  return QZX_OK;
+}
+
+int LocateSample(const std::vector<SampleToChunk>& entries, uint32_t chunk_count, uint64_t sample,
+                 ChunkPlace* place) {
+  uint64_t before = 0;
+  uint64_t first = 1;
+  for (size_t j = 0; j < entries.size() && before <= sample; ++j) {
+    uint64_t next = uint64_t{chunk_count} + 1;
+    if (j + 1 < entries.size()) {
+      if (entries[j + 1].first_chunk <= first) return QZX_ERR_MALFORMED;
+      next = std::min<uint64_t>(next, entries[j + 1].first_chunk);
+    }
+    const uint64_t per = entries[j].samples_per_chunk;
+    if (next > first && per > 0) {
+      const uint64_t samples = (next - first) * per;
+      if (sample < before + samples) {
+        const uint64_t k = (sample - before) / per;
+        place->chunk_index = static_cast<uint32_t>(first - 1 + k);
+        place->first_sample = before + k * per;
+        place->samples_in_chunk = static_cast<uint32_t>(per);
+        return QZX_OK;
+      }
+      before += samples;
+    }
+    if (j + 1 < entries.size()) first = entries[j + 1].first_chunk;
+  }
+  return QZX_ERR_BAD_SEEK;
+}
+
+int ReadU32Entries(Source& source, uint64_t offset, uint64_t first, uint32_t count, uint32_t* out) {
+  if (count == 0) return QZX_OK;
+  int rc = source.ReadAt(offset + 4 * first, out, count * 4);
+  if (rc != QZX_OK) return rc;
+  for (uint32_t i = 0; i < count; ++i) out[i] = LoadBe32(reinterpret_cast<const uint8_t*>(&out[i]));
+  return QZX_OK;
+}
+
+}  // namespace tessar::audiobook::mpeg4

@@ -1,0 +1,67 @@
+// The ISO sample tables ("stts", "stsc", "stsz", "stco"): where their entries lie, checked to fit
+// inside their atom and the file, and the arithmetic over them.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "audio/audiobook/mpeg4_atoms.h"
+#include "audio/audiobook/mpeg4_source.h"
+
+namespace tessar::audiobook::mpeg4 {
+
+// A full atom holding an entry count and then `count` entries.
+struct TableAtom {
+  uint32_t count = 0;
+  uint64_t offset = 0;  // first entry
+};
+
+// QZX_ERR_MALFORMED unless count x entry_size bytes fit inside the atom.
+int ReadTableAtom(Source& source, const AtomHeader& atom, uint32_t entry_size, TableAtom* table);
+
+struct SampleSizes {
+  uint32_t constant = 0;     // non-zero: every sample has this size
+  uint32_t count = 0;        // samples
+  uint64_t table_offset = 0;
+  uint32_t table_count = 0;  // entries the atom holds
+};
+
+// An "stsz". Samples beyond the entries the atom holds are not counted; with a constant size,
+// count x size must not exceed the file.
+int ReadSampleSizes(Source& source, const AtomHeader& stsz, SampleSizes* sizes);
+
+struct TimeToSample {
+  uint32_t count = 0;
+  uint32_t delta = 0;
+};
+
+int ReadsttsAtom(Source& source, const AtomHeader& stts, std::vector<TimeToSample>* entries);
+
+// Sum of the durations of samples 0 to sample - 1 (samples past the table add nothing).
+uint64_t SampleStart(const std::vector<TimeToSample>& entries, uint64_t sample);
+
+// Starts of `count` chapters: chapter k begins after the first k samples (32-bit sums).
+std::vector<uint32_t> ChapterStarts(const std::vector<TimeToSample>& entries, uint32_t count);
+
+struct SampleToChunk {
+  uint32_t first_chunk = 0;  // 1-based
+  uint32_t samples_per_chunk = 0;
+};
+
+int ReadStscEntries(Source& source, const TableAtom& stsc, std::vector<SampleToChunk>* entries);
+
+struct ChunkPlace {
+  uint32_t chunk_index = 0;       // 0-based
+  uint64_t first_sample = 0;      // of the chunk
+  uint32_t samples_in_chunk = 0;
+};
+
+// The chunk holding `sample`: 0, QZX_ERR_BAD_SEEK when no chunk holds it, QZX_ERR_MALFORMED when the first
+// chunks do not rise strictly. The first entry starts at chunk 1; the last runs to `chunk_count`.
+int LocateSample(const std::vector<SampleToChunk>& entries, uint32_t chunk_count, uint64_t sample,
+                 ChunkPlace* place);
+
+// Reads `count` u32 table entries starting at entry `first` of a table at `offset`.
+int ReadU32Entries(Source& source, uint64_t offset, uint64_t first, uint32_t count, uint32_t* out);
+
+}  // namespace tessar::audiobook::mpeg4

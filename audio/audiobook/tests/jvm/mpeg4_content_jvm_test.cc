@@ -1,0 +1,117 @@
+// libjnitonvale in a real JVM (-Xcheck:jni): TonvaleMeta.getContentInformation on MPEG-4 books
+// built by the tests.
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+
+#include "audio/audiobook/tests/support/mp4_builder.h"
+#include "common/jni/java_string.h"
+#include "common/testing/jvm_test.h"
+#include "common/testing/temp_dir.h"
+
+namespace {
+
+using namespace tessar::audiobook::testing;
+
+class Mpeg4ContentTest : public tessar::testing::JvmTest {
+ protected:
+  void SetUp() override {
+    JvmTest::SetUp();
+    meta_ = FindClassOrFail("com/tessar/sound/tonvale/TonvaleMeta");
+    info_ = FindClassOrFail("com/tessar/sound/tonvale/ContentInformation");
+    ASSERT_TRUE(meta_ != nullptr && info_ != nullptr);
+    get_ = Checked(env_->GetStaticMethodID(
+        meta_, "getContentInformation",
+        "(Ljava/lang/String;)Lcom/tessar/sound/tonvale/ContentInformation;"));
+  }
+
+  jobject Call(const std::string& bytes) {
+    jobject result = Checked(env_->CallStaticObjectMethod(
+        meta_, get_, JavaString(dir_.Write("book.m4b", bytes))));
+    EXPECT_NE(result, nullptr);
+    return result;
+  }
+  std::optional<std::string> Text(jobject object, const char* field) {
+    jfieldID id = Checked(env_->GetFieldID(info_, field, "Ljava/lang/String;"));
+    auto value = static_cast<jstring>(Checked(env_->GetObjectField(object, id)));
+    if (value == nullptr) return std::nullopt;
+    return tessar::jni::Utf8FromJava(env_, value);
+  }
+  int Int(jobject object, const char* field) {
+    jfieldID id = Checked(env_->GetFieldID(info_, field, "I"));
+    return Checked(env_->GetIntField(object, id));
+  }
+  jobject Object(jobject object, const char* field, const char* signature) {
+    jfieldID id = Checked(env_->GetFieldID(info_, field, signature));
+    return Checked(env_->GetObjectField(object, id));
+  }
+  bool Playable(jobject object) {
+    jfieldID id = Checked(env_->GetFieldID(info_, "playable", "Z"));
+    return Checked(env_->GetBooleanField(object, id)) == JNI_TRUE;
+  }
+
+  tessar::testing::TempDir dir_;
+  jclass meta_ = nullptr;
+  jclass info_ = nullptr;
+  jmethodID get_ = nullptr;
+};
+
+TEST_F(Mpeg4ContentTest, StandardAudiobook) {
+  jobject info = Call(BuildBook(StandardAudiobook()).bytes);
+  ASSERT_NE(info, nullptr);
+  EXPECT_EQ(Text(info, "title"), kTitleWithEmoji);  // U+1F600 and the text after it survive
+  EXPECT_EQ(Text(info, "author"), "An Author");
+  EXPECT_EQ(Text(info, "narrator"), "A Narrator");
+  EXPECT_EQ(Text(info, "publicationDate"), "2009");
+  EXPECT_EQ(Text(info, "description"), "Short description");
+  EXPECT_EQ(Text(info, "longDescription"), "Long description");
+  EXPECT_EQ(Text(info, "parentTitle"), "Parent");
+  EXPECT_EQ(Text(info, "provider"), std::nullopt);   // absent items are null
+  EXPECT_EQ(Text(info, "productId"), std::nullopt);
+  EXPECT_EQ(Int(info, "durationSeconds"), 3723);
+  EXPECT_EQ(Int(info, "fileType"), 2);
+  EXPECT_TRUE(Playable(info));
+  EXPECT_EQ(Int(info, "playbackPositionMs"), 0);
+  EXPECT_EQ(Int(info, "chapterCount"), 3);
+
+  auto starts = static_cast<jintArray>(Object(info, "chapterStartSeconds", "[I"));
+  ASSERT_NE(starts, nullptr);
+  ASSERT_EQ(Checked(env_->GetArrayLength(starts)), 3);
+  jint seconds[3] = {};
+  env_->GetIntArrayRegion(starts, 0, 3, seconds);
+  ExpectNoException();
+  EXPECT_EQ(seconds[0], 0);
+  EXPECT_EQ(seconds[1], 9);   // 9 984 ms
+  EXPECT_EQ(seconds[2], 19);  // 19 992 ms
+
+  auto cover = static_cast<jbyteArray>(Object(info, "cover", "[B"));
+  ASSERT_NE(cover, nullptr);
+  const jsize length = Checked(env_->GetArrayLength(cover));
+  std::string bytes(static_cast<size_t>(length), '\0');
+  env_->GetByteArrayRegion(cover, 0, length, reinterpret_cast<jbyte*>(bytes.data()));
+  ExpectNoException();
+  EXPECT_EQ(bytes, kPngCover);  // a PNG (data type 14) comes out as exactly its bytes
+}
+
+TEST_F(Mpeg4ContentTest, MakerStyleAudiobook) {
+  jobject info = Call(BuildBook(MakerStyleAudiobook()).bytes);
+  ASSERT_NE(info, nullptr);
+  EXPECT_EQ(Int(info, "fileType"), 3);
+  EXPECT_EQ(Int(info, "chapterCount"), 3);
+  EXPECT_EQ(Text(info, "title"), kTitleWithEmoji);
+}
+
+TEST_F(Mpeg4ContentTest, FtypOnlyFileGivesAnEmptyObject) {
+  // 16 bytes: an "ftyp" with its brand and minor version, nothing else.
+  jobject info = Call(Atom("ftyp", "M4B " + Be32(0)));
+  ASSERT_NE(info, nullptr);
+  EXPECT_EQ(Text(info, "title"), std::nullopt);
+  EXPECT_EQ(Object(info, "cover", "[B"), nullptr);
+  EXPECT_EQ(Object(info, "chapterStartSeconds", "[I"), nullptr);
+  EXPECT_EQ(Int(info, "durationSeconds"), 0);
+  EXPECT_EQ(Int(info, "playbackPositionMs"), 0);
+  EXPECT_EQ(Int(info, "fileType"), 2);
+}
+
+}  // namespace
