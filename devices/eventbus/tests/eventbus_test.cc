@@ -176,6 +176,19 @@ class EventBusTest : public tessar::testing::JvmTest {
         env_->GetMethodID(provider_class_, "<init>", "(ILjava/lang/String;Z)V"), value,
         text ? JavaString(*text) : nullptr, fail));
   }
+  // Properties that Java publishes, readable and writable, each answered by its own TestProvider.
+  struct Published {
+    const char* name;
+    int type;                          // 1 text, else integer
+    std::optional<std::string> text;   // what the text getter returns
+    bool fail;                         // every provider method throws
+  };
+  void Publish(const std::vector<Published>& properties) {
+    for (const Published& p : properties) {
+      Register(p.name, NewProvider(1, p.text, p.fail), p.type, 3);
+      ExpectNoException();
+    }
+  }
   std::string LastSet(jobject provider) {
     tessar::jni::ScopedLocalRef<jstring> text(
         env_, static_cast<jstring>(Checked(env_->CallObjectMethod(
@@ -457,22 +470,13 @@ TEST_F(EventBusTest, ProvidedPropertiesFollowTheirFlags) {
 
 TEST_F(EventBusTest, ProviderFailuresAnswerTheirCodes) {
   Open();
-  struct Published {
-    const char* name;
-    int type;
-    std::optional<std::string> text;
-    bool fail;
-  } published[] = {
+  Publish({
       {"throws-int", 0, "x", true},
       {"throws-text", 1, "x", true},
       {"null-text", 1, std::nullopt, false},
       {"four", 1, "abcd", false},
       {"wide", 1, "\xF0\x9D\x84\x9E", false},  // four UTF-8 bytes
-  };
-  for (const Published& p : published) {
-    Register(p.name, NewProvider(1, p.text, p.fail), p.type, 3);
-    ExpectNoException();
-  }
+  });
   int value = 0;
   char* text = nullptr;
   EXPECT_EQ(VespGetIntProperty(peer_, kFramework, "throws-int", &value), 8);
@@ -497,22 +501,13 @@ TEST_F(EventBusTest, ProviderFailuresAnswerTheirCodes) {
 // freed: after some tens of them -Xcheck:jni warns. Every way out of every callback, repeated.
 TEST_F(EventBusTest, PropertyCallbacksKeepNoLocalReference) {
   Open();
-  struct Published {
-    const char* name;
-    int type;
-    std::optional<std::string> text;
-    bool fail;
-  } published[] = {
+  Publish({
       {"kept-int", 0, "x", false},
       {"kept-text", 1, "abc", false},
       {"kept-null", 1, std::nullopt, false},
       {"kept-throws", 1, "x", true},
       {"kept-long", 1, std::string(300, 'l'), false},  // longer than the service's buffer
-  };
-  for (const Published& p : published) {
-    Register(p.name, NewProvider(1, p.text, p.fail), p.type, 3);
-    ExpectNoException();
-  }
+  });
   for (int i = 0; i < 40; ++i) {
     int value = 0;
     char* text = nullptr;
