@@ -15,7 +15,7 @@ namespace {
 using jni::Utf8FromJava;
 
 // Global references to the providers of the open connection's properties. The library calls
-// them until the connection is closed, and no longer once VespClose has returned.
+// them until the connection is closed, and no longer once VespClose has returned with success.
 std::mutex g_providers_mutex;
 std::vector<jobject> g_providers;
 
@@ -34,9 +34,14 @@ void KeepProvider(jobject global) {
   g_providers.push_back(global);
 }
 
-void ForgetProviders(JNIEnv* env) {
+// Closes the connection and lets its providers go. A connection that the library failed to close
+// may still call them, so then their references stay for the life of the process.
+void CloseConnection(JNIEnv* env, VespHandle handle) {
+  const bool closed = VespClose(handle) == 0;
   std::lock_guard<std::mutex> guard(g_providers_mutex);
-  for (jobject provider : g_providers) env->DeleteGlobalRef(provider);
+  if (closed) {
+    for (jobject provider : g_providers) env->DeleteGlobalRef(provider);
+  }
   g_providers.clear();
 }
 
@@ -45,10 +50,7 @@ void ForgetProviders(JNIEnv* env) {
 void dbusOpen(JNIEnv* env, jclass) {
   debug("dbusOpen called");
   // A second open replaces the first connection rather than leaking it.
-  if (VespHandle old = gVespHandle.exchange(nullptr)) {
-    VespClose(old);
-    ForgetProviders(env);
-  }
+  if (VespHandle old = gVespHandle.exchange(nullptr)) CloseConnection(env, old);
   VespHandle handle = VespOpen(kServiceName);
   if (handle == nullptr) {
     throw_VespException(env, "cannot initialize.  VespOpen() returned NULL ", 0);
@@ -66,10 +68,7 @@ void dbusOpen(JNIEnv* env, jclass) {
 
 void dbusClose(JNIEnv* env, jclass) {
   debug("dbusClose() called");
-  if (VespHandle handle = gVespHandle.exchange(nullptr)) {
-    VespClose(handle);  // no callback runs after this
-    ForgetProviders(env);
-  }
+  if (VespHandle handle = gVespHandle.exchange(nullptr)) CloseConnection(env, handle);
   debug("dbusClose() exited");
 }
 

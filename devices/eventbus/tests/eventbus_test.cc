@@ -189,6 +189,12 @@ class EventBusTest : public tessar::testing::JvmTest {
       ExpectNoException();
     }
   }
+  // Whether the provider of TestProvider.registerUnreferenced has been collected.
+  bool LastRegisteredCollected() {
+    return Checked(env_->CallStaticBooleanMethod(
+        provider_class_,
+        env_->GetStaticMethodID(provider_class_, "lastRegisteredCollected", "()Z")));
+  }
   std::string LastSet(jobject provider) {
     tessar::jni::ScopedLocalRef<jstring> text(
         env_, static_cast<jstring>(Checked(env_->CallObjectMethod(
@@ -577,10 +583,7 @@ bool RegisterUnreferenced(JNIEnv* env, jclass provider_class, const char* name) 
 }
 
 TEST_F(EventBusTest, ProvidersAreReleasedWhenRegistrationFailsAndOnClose) {
-  auto collected = [&] {
-    return Checked(env_->CallStaticBooleanMethod(
-        provider_class_, env_->GetStaticMethodID(provider_class_, "lastRegisteredCollected", "()Z")));
-  };
+  auto collected = [&] { return LastRegisteredCollected(); };
   Open();
   vesp::testing::FailNext("VespRegisterIntProperty", 2);
   RegisterUnreferenced(env_, provider_class_, "refused");
@@ -593,6 +596,26 @@ TEST_F(EventBusTest, ProvidersAreReleasedWhenRegistrationFailsAndOnClose) {
   CallVoid("close", "()V");
   ExpectNoException();
   EXPECT_TRUE(collected()) << "the provider outlived its connection";
+}
+
+// A connection that the service failed to close can still ask its providers, so they stay.
+TEST_F(EventBusTest, ProvidersStayWhenTheServiceFailsToClose) {
+  for (const char* how : {"close", "open"}) {  // open closes the connection already open
+    SCOPED_TRACE(how);
+    Open();
+    RegisterUnreferenced(env_, provider_class_, "kept");
+    ExpectNoException();
+    vesp::testing::FailNext("VespClose", 3);
+    CallVoid(how, "()V");
+    ExpectNoException();
+    VespHandle lost = vesp::testing::Connection(kFramework);  // the oldest under the name
+    ASSERT_NE(lost, nullptr);
+    ASSERT_FALSE(LastRegisteredCollected()) << "the provider of a connection still open was let go";
+    int value = 0;
+    EXPECT_EQ(VespGetIntProperty(peer_, kFramework, "kept", &value), 0);
+    EXPECT_EQ(value, 1);
+    EXPECT_EQ(VespClose(lost), 0);
+  }
 }
 
 TEST_F(EventBusTest, LogLinesFollowTheMask) {
