@@ -11,7 +11,7 @@ namespace {
 bool list_add(JNIEnv* env, jobject list, jobject element, const char* failure) {
   env->CallBooleanMethod(list, g_java.list_add, element);
   if (env->ExceptionCheck()) {
-    LogError(failure);
+    error(failure);
     return false;
   }
   return true;
@@ -24,7 +24,7 @@ jobject NextParameter(JNIEnv* env, VespEvent event, bool* failed) {
   if (VespGetIntParam(event, &number) == 0) {
     jobject boxed = env->NewObject(g_java.integer, g_java.integer_init, number);
     if (boxed == nullptr || env->ExceptionCheck()) {
-      LogError("vesp_thread: Can not creaet event param longObject");
+      error("vesp_thread: Can not creaet event param longObject");
       *failed = true;
     }
     return boxed;
@@ -33,7 +33,7 @@ jobject NextParameter(JNIEnv* env, VespEvent event, bool* failed) {
   if (VespGetStringParam(event, &text) == 0 && text != nullptr) {
     jstring string = jni::NewJavaString(env, text);
     if (string == nullptr) {
-      LogError("vesp_thread: Can not create event param stringObject");
+      error("vesp_thread: Can not create event param stringObject");
       *failed = true;
     }
     return string;
@@ -44,20 +44,20 @@ jobject NextParameter(JNIEnv* env, VespEvent event, bool* failed) {
 // The list for one event, or null (with the reason logged). Local references of the parameters
 // are deleted as they are added, so any number of parameters fits the caller's frame.
 jobject copy_event_to_list(JNIEnv* env, const char* event_name, VespEvent event) {
-  LogDebug("getEventData: Entered");
+  debug("getEventData: Entered");
   jni::ScopedLocalRef<jobject> list(env,
                                     env->NewObject(g_java.linked_list, g_java.linked_list_init));
   if (list.get() == nullptr || env->ExceptionCheck()) {
-    LogError("vesp thread: jList = NewObject came back NULL.");
+    error("vesp thread: jList = NewObject came back NULL.");
     return nullptr;
   }
   const char* source_text = nullptr;
   if (event == nullptr) {
-    LogError("hevent is NULL");
+    error("hevent is NULL");
   } else {
     source_text = VespGetEventSource(event);
     if (source_text == nullptr) {
-      LogError("vesp thread: cannot access event source");
+      error("vesp thread: cannot access event source");
       return nullptr;
     }
   }
@@ -84,26 +84,26 @@ jobject copy_event_to_list(JNIEnv* env, const char* event_name, VespEvent event)
       }
     }
   }
-  LogDebug("In get_eventData: Exit");
+  debug("In get_eventData: Exit");
   return list.release();
 }
 
 }  // namespace
 
-void EventCallback(VespHandle, const char* event_name, VespEvent event) {
-  LogDebug("In EventCallback C...");
+void event_callback(VespHandle, const char* event_name, VespEvent event) {
+  debug("In EventCallback C...");
   JNIEnv* env = CallbackEnv("vesp thread: Cannot attach Java to thread",
                             "In EventCallback C - First time init");
   if (env == nullptr) return;
   if (env->PushLocalFrame(16) != 0) {
     env->ExceptionClear();
-    LogError("vesp thread: Java out of memory");
+    error("vesp thread: Java out of memory");
     return;
   }
   jobject list = copy_event_to_list(env, event_name, event);
   if (!DescribeAndClear(env) && list != nullptr) {
     env->CallStaticVoidMethod(g_java.dbus, g_java.on_vesp_event, list);
-    LogDebug("In vesp_thread: C, Returned from Java");
+    debug("In vesp_thread: C, Returned from Java");
     // A handler that threw must not stop the next event.
     DescribeAndClear(env);
   }

@@ -37,10 +37,10 @@ struct JavaCache {
   jclass provider = nullptr;
 };
 
-extern JavaVM* g_java_vm;
+extern JavaVM* gJavaVM;
 extern JavaCache g_java;
 // The open connection, or null.
-extern std::atomic<VespHandle> g_vesp_handle;
+extern std::atomic<VespHandle> gVespHandle;
 
 // Fills g_java; logs what could not be found and returns false.
 bool CacheJavaClasses(JNIEnv* env);
@@ -53,12 +53,12 @@ JNIEnv* CallbackEnv(const char* attach_failure, const char* first_time);
 bool DescribeAndClear(JNIEnv* env);
 
 // The masked syslog lines of this library.
-void LogError(const char* text);
-void LogDebug(const char* text);
+void error(const char* text);
+void debug(const char* text);
 
 // Throws ServiceException(message, code), printing and clearing any exception already pending.
 // When that is impossible, logs why and leaves no exception pending.
-void ThrowVespException(JNIEnv* env, const char* message, jint code);
+void throw_VespException(JNIEnv* env, const char* message, jint code);
 
 // The natives of com/tessar/quarn/DBus.
 void dbusOpen(JNIEnv* env, jclass);
@@ -73,11 +73,11 @@ void dbusSetIntProp(JNIEnv* env, jclass, jstring source, jstring name, jint valu
 void dbusRegister(JNIEnv* env, jclass, jstring name, jobject provider, jint type, jint flags);
 
 // Called by the messaging library on its event thread.
-void EventCallback(VespHandle handle, const char* event_name, VespEvent event);
+void event_callback(VespHandle handle, const char* event_name, VespEvent event);
 // Called by the messaging library on its property thread; `data` is the provider's global ref.
-int GetStringPropCallback(VespHandle, const char* name, char* buffer, size_t* size, void* data);
-int GetIntPropCallback(VespHandle, const char* name, int* value, void* data);
-int SetStringPropCallback(VespHandle, const char* name, const char* value, void* data);
-int SetIntPropCallback(VespHandle, const char* name, int value, void* data);
+int get_string_prop_callback(VespHandle, const char* name, char* buffer, size_t* size, void* data);
+int get_int_prop_callback(VespHandle, const char* name, int* value, void* data);
+int set_string_prop_callback(VespHandle, const char* name, const char* value, void* data);
+int set_int_prop_callback(VespHandle, const char* name, int value, void* data);
 
 }  // namespace tessar::eventbus

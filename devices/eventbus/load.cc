@@ -15,7 +15,7 @@ jclass GlobalClass(JNIEnv* env, const char* name, const char* failure) {
   jni::ScopedLocalRef<jclass> local(env, env->FindClass(name));
   if (local.get() == nullptr) {
     env->ExceptionClear();
-    LogError(failure);
+    error(failure);
     return nullptr;
   }
   return static_cast<jclass>(env->NewGlobalRef(local.get()));
@@ -26,7 +26,7 @@ jmethodID Method(JNIEnv* env, jclass cls, const char* name, const char* signatur
   jmethodID id = cls ? env->GetMethodID(cls, name, signature) : nullptr;
   if (id == nullptr) {
     env->ExceptionClear();
-    LogError(failure);
+    error(failure);
   }
   return id;
 }
@@ -52,7 +52,7 @@ bool CacheJavaClasses(JNIEnv* env) {
   jni::ScopedLocalRef<jclass> list(env, env->FindClass("java/util/List"));
   if (list.get() == nullptr) {
     env->ExceptionClear();
-    LogError("vesp thread: Can not get class java/util/List");
+    error("vesp thread: Can not get class java/util/List");
   }
   j.list_size = Method(env, list.get(), "size", "()I",
                        "vesp_thread: method ID not valid for List.size()");
@@ -73,16 +73,16 @@ bool CacheJavaClasses(JNIEnv* env) {
 using namespace tessar::eventbus;
 
 extern "C" JNIEXPORT jint JNICALL JNI_OnLoad(JavaVM* vm, void*) {
-  g_java_vm = vm;
+  gJavaVM = vm;
   JNIEnv* env = nullptr;
   if (vm->GetEnv(reinterpret_cast<void**>(&env), JNI_VERSION_1_4) != JNI_OK) {
-    LogError("Loading native library: Cannot attach Java to thread");
+    error("Loading native library: Cannot attach Java to thread");
     return 0;
   }
   tessar::jni::ScopedLocalRef<jclass> dbus(env, env->FindClass("com/tessar/quarn/DBus"));
   if (dbus.get() == nullptr) {
     env->ExceptionClear();
-    LogError("Loading native library: Cannot find DBus class");
+    error("Loading native library: Cannot find DBus class");
     return 0;
   }
   // Everything the callbacks will use is found now, on a Java thread with the framework's class
@@ -111,7 +111,7 @@ extern "C" JNIEXPORT jint JNICALL JNI_OnLoad(JavaVM* vm, void*) {
   if (env->RegisterNatives(dbus.get(), gNativeDefDBus,
                            sizeof gNativeDefDBus / sizeof gNativeDefDBus[0]) != 0) {
     env->ExceptionClear();
-    LogError("Loading native library: Cannot register native functions");
+    error("Loading native library: Cannot register native functions");
     return 0;
   }
   return JNI_VERSION_1_4;

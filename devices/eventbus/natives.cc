@@ -15,7 +15,7 @@ namespace {
 using jni::Utf8FromJava;
 
 // Global references to the providers of the open connection's properties. The library calls
-// them until the connection is closed, and no longer once VespClose has returned.
+// them until the connection is closed, and no longer once VespClose has returned with success.
 std::mutex g_providers_mutex;
 std::vector<jobject> g_providers;
 
@@ -34,102 +34,101 @@ void KeepProvider(jobject global) {
   g_providers.push_back(global);
 }
 
-void ForgetProviders(JNIEnv* env) {
+// Closes the connection and lets its providers go. A connection that the library failed to close
+// may still call them, so then their references stay for the life of the process.
+void CloseConnection(JNIEnv* env, VespHandle handle) {
+  const bool closed = VespClose(handle) == 0;
   std::lock_guard<std::mutex> guard(g_providers_mutex);
-  for (jobject provider : g_providers) env->DeleteGlobalRef(provider);
+  if (closed) {
+    for (jobject provider : g_providers) env->DeleteGlobalRef(provider);
+  }
   g_providers.clear();
 }
 
 }  // namespace
 
 void dbusOpen(JNIEnv* env, jclass) {
-  LogDebug("dbusOpen called");
+  debug("dbusOpen called");
   // A second open replaces the first connection rather than leaking it.
-  if (VespHandle old = g_vesp_handle.exchange(nullptr)) {
-    VespClose(old);
-    ForgetProviders(env);
-  }
+  if (VespHandle old = gVespHandle.exchange(nullptr)) CloseConnection(env, old);
   VespHandle handle = VespOpen(kServiceName);
   if (handle == nullptr) {
-    ThrowVespException(env, "cannot initialize.  VespOpen() returned NULL ", 0);
+    throw_VespException(env, "cannot initialize.  VespOpen() returned NULL ", 0);
     return;
   }
-  const int result = VespSetEventCallback(handle, &EventCallback);
+  const int result = VespSetEventCallback(handle, &event_callback);
   if (result != 0) {
     VespClose(handle);
-    ThrowVespException(env, "cannot register callback.", result);
+    throw_VespException(env, "cannot register callback.", result);
     return;
   }
-  g_vesp_handle = handle;
-  LogDebug("dbusOpen() EXIT SUCCESSFUL");
+  gVespHandle = handle;
+  debug("dbusOpen() EXIT SUCCESSFUL");
 }
 
 void dbusClose(JNIEnv* env, jclass) {
-  LogDebug("dbusClose() called");
-  if (VespHandle handle = g_vesp_handle.exchange(nullptr)) {
-    VespClose(handle);  // no callback runs after this
-    ForgetProviders(env);
-  }
-  LogDebug("dbusClose() exited");
+  debug("dbusClose() called");
+  if (VespHandle handle = gVespHandle.exchange(nullptr)) CloseConnection(env, handle);
+  debug("dbusClose() exited");
 }
 
 void dbusSubscribe(JNIEnv* env, jclass, jstring source) {
-  LogDebug("dbusSubscribe() called");
+  debug("dbusSubscribe() called");
   std::optional<std::string> text = Utf8FromJava(env, source);
   if (!text) return;
-  VespHandle handle = g_vesp_handle;
+  VespHandle handle = gVespHandle;
   const int result = VespSubscribe(handle, text->c_str());
   if (result != 0) {
     // Before open there is nobody to tell; the framework subscribes again after opening.
-    if (handle != nullptr) ThrowVespException(env, "cannot register event.", result);
+    if (handle != nullptr) throw_VespException(env, "cannot register event.", result);
     return;
   }
-  LogDebug("dbusSubscribeTo() Exit Successful");
+  debug("dbusSubscribeTo() Exit Successful");
 }
 
 void dbusUnsubscribe(JNIEnv* env, jclass, jstring source) {
-  LogDebug("dbusUnsubscribe() called");
+  debug("dbusUnsubscribe() called");
   Utf8FromJava(env, source);
-  ThrowVespException(env, "Unsupported function.", 0);
+  throw_VespException(env, "Unsupported function.", 0);
 }
 
 jstring dbusGetStringProp(JNIEnv* env, jclass, jstring source, jstring name) {
-  LogDebug("dbusGetStringProp() called");
+  debug("dbusGetStringProp() called");
   std::optional<std::string> source_text = Utf8FromJava(env, source);
   if (!source_text) return nullptr;
   std::optional<std::string> name_text = Utf8FromJava(env, name);
   if (!name_text) return nullptr;
   char* value = nullptr;
   const int result =
-      VespGetStringProperty(g_vesp_handle, source_text->c_str(), name_text->c_str(), &value);
+      VespGetStringProperty(gVespHandle, source_text->c_str(), name_text->c_str(), &value);
   if (result != 0) {
-    ThrowVespException(env, "Failed to get String property.", result);
+    throw_VespException(env, "Failed to get String property.", result);
     return nullptr;
   }
   jstring text = jni::NewJavaString(env, value ? value : "");
   VespFreeString(value);
   if (text == nullptr) {
-    ThrowVespException(env, "Failed to create a new String.", 0);
+    throw_VespException(env, "Failed to create a new String.", 0);
     return nullptr;
   }
-  LogDebug("dbusGetStringProp() exited successful");
+  debug("dbusGetStringProp() exited successful");
   return text;
 }
 
 jint dbusGetIntProp(JNIEnv* env, jclass, jstring source, jstring name) {
-  LogDebug("dbusGetIntProp() called");
+  debug("dbusGetIntProp() called");
   std::optional<std::string> source_text = Utf8FromJava(env, source);
   if (!source_text) return 5;
   std::optional<std::string> name_text = Utf8FromJava(env, name);
   if (!name_text) return 5;
   int value = 0;
   const int result =
-      VespGetIntProperty(g_vesp_handle, source_text->c_str(), name_text->c_str(), &value);
+      VespGetIntProperty(gVespHandle, source_text->c_str(), name_text->c_str(), &value);
   if (result != 0) {
-    ThrowVespException(env, "Failed to get Int property.", result);
+    throw_VespException(env, "Failed to get Int property.", result);
     return -1;
   }
-  LogDebug("dbusGetIntProp() exited successful");
+  debug("dbusGetIntProp() exited successful");
   return value;
 }
 
@@ -140,14 +139,14 @@ void dbusSetStringProp(JNIEnv* env, jclass, jstring source, jstring name, jstrin
   if (!name_text) return;
   std::optional<std::string> value_text = Utf8FromJava(env, value);
   if (!value_text) return;
-  const int result = VespSetStringProperty(g_vesp_handle, source_text->c_str(),
+  const int result = VespSetStringProperty(gVespHandle, source_text->c_str(),
                                            name_text->c_str(), value_text->c_str());
   if (result == 0) return;
   const std::string text = FailureText(
       "NotifySystemEvent cannot set property: source=%s name=%s svalue=%s errcode=%d",
       source_text->c_str(), name_text->c_str(), value_text->c_str(), result);
-  LogError(text.c_str());
-  ThrowVespException(env, text.c_str(), result);
+  error(text.c_str());
+  throw_VespException(env, text.c_str(), result);
 }
 
 void dbusSetIntProp(JNIEnv* env, jclass, jstring source, jstring name, jint value) {
@@ -156,44 +155,44 @@ void dbusSetIntProp(JNIEnv* env, jclass, jstring source, jstring name, jint valu
   std::optional<std::string> name_text = Utf8FromJava(env, name);
   if (!name_text) return;
   const int result =
-      VespSetIntProperty(g_vesp_handle, source_text->c_str(), name_text->c_str(), value);
+      VespSetIntProperty(gVespHandle, source_text->c_str(), name_text->c_str(), value);
   if (result == 0) return;
   const std::string text = FailureText(
       "NotifySystemEvent cannot set property: source=%s name=%s ivalue=%d errcode=%d",
       source_text->c_str(), name_text->c_str(), value, result);
-  LogError(text.c_str());
-  ThrowVespException(env, text.c_str(), result);
+  error(text.c_str());
+  throw_VespException(env, text.c_str(), result);
 }
 
 void dbusRegister(JNIEnv* env, jclass, jstring name, jobject provider, jint type, jint flags) {
-  LogDebug("dbusRegister() called");
+  debug("dbusRegister() called");
   std::optional<std::string> name_text = Utf8FromJava(env, name);
   if (!name_text) return;
   // The library would hand a null provider to every later callback.
   if (provider == nullptr) {
-    ThrowVespException(env, "cannot register property.", 0);
+    throw_VespException(env, "cannot register property.", 0);
     return;
   }
   jobject global = env->NewGlobalRef(provider);
   if (global == nullptr) {
-    ThrowVespException(env, "cannot register property.", 0);
+    throw_VespException(env, "cannot register property.", 0);
     return;
   }
   const bool getter = (flags & 1) != 0;
   const bool setter = (flags & 2) != 0;
   int result;
   if (type == 1) {
-    result = VespRegisterStringProperty(g_vesp_handle, name_text->c_str(),
-                                        getter ? &GetStringPropCallback : nullptr,
-                                        setter ? &SetStringPropCallback : nullptr, global);
+    result = VespRegisterStringProperty(gVespHandle, name_text->c_str(),
+                                        getter ? &get_string_prop_callback : nullptr,
+                                        setter ? &set_string_prop_callback : nullptr, global);
   } else {
-    result = VespRegisterIntProperty(g_vesp_handle, name_text->c_str(),
-                                     getter ? &GetIntPropCallback : nullptr,
-                                     setter ? &SetIntPropCallback : nullptr, global);
+    result = VespRegisterIntProperty(gVespHandle, name_text->c_str(),
+                                     getter ? &get_int_prop_callback : nullptr,
+                                     setter ? &set_int_prop_callback : nullptr, global);
   }
   if (result != 0) {
     env->DeleteGlobalRef(global);
-    ThrowVespException(env, "cannot register property.", result);
+    throw_VespException(env, "cannot register property.", result);
     return;
   }
   KeepProvider(global);

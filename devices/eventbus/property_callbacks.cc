@@ -38,7 +38,7 @@ jstring PropertyName(JNIEnv* env, const char* name) {
   jstring text = name ? jni::NewJavaString(env, name) : nullptr;
   if (text == nullptr) {
     env->ExceptionClear();
-    LogError("vesp_thread: Can not create prop name");
+    error("vesp_thread: Can not create prop name");
   }
   return text;
 }
@@ -48,7 +48,7 @@ bool ProviderThrew(JNIEnv* env) { return DescribeAndClear(env); }
 
 }  // namespace
 
-int GetStringPropCallback(VespHandle, const char* name, char* buffer, size_t* size, void* data) {
+int get_string_prop_callback(VespHandle, const char* name, char* buffer, size_t* size, void* data) {
   // Nowhere to put the value.
   if (buffer == nullptr || size == nullptr) return kPropertyTooLong;
   ProviderCall call = Prepare("getStringProperty", "(Ljava/lang/String;)Ljava/lang/String;");
@@ -71,7 +71,7 @@ int GetStringPropCallback(VespHandle, const char* name, char* buffer, size_t* si
   return kPropertyDone;
 }
 
-int GetIntPropCallback(VespHandle, const char* name, int* value, void* data) {
+int get_int_prop_callback(VespHandle, const char* name, int* value, void* data) {
   if (value == nullptr) return kPropertyTooLong;
   ProviderCall call = Prepare("getIntProperty", "(Ljava/lang/String;)I");
   if (call.failure) return call.failure;
@@ -84,7 +84,7 @@ int GetIntPropCallback(VespHandle, const char* name, int* value, void* data) {
   return kPropertyDone;
 }
 
-int SetStringPropCallback(VespHandle, const char* name, const char* value, void* data) {
+int set_string_prop_callback(VespHandle, const char* name, const char* value, void* data) {
   ProviderCall call = Prepare("setProperty", "(Ljava/lang/String;Ljava/lang/String;)V");
   if (call.failure) return call.failure;
   JNIEnv* env = call.env;
@@ -93,7 +93,7 @@ int SetStringPropCallback(VespHandle, const char* name, const char* value, void*
   jni::ScopedLocalRef<jstring> text(env, value ? jni::NewJavaString(env, value) : nullptr);
   if (text.get() == nullptr) {
     env->ExceptionClear();
-    LogError("vesp_thread: Can not create prop val");
+    error("vesp_thread: Can not create prop val");
     return kPropertyNoString;
   }
   env->CallVoidMethod(static_cast<jobject>(data), call.method, key.get(), text.get());
@@ -101,7 +101,7 @@ int SetStringPropCallback(VespHandle, const char* name, const char* value, void*
   return kPropertyDone;
 }
 
-int SetIntPropCallback(VespHandle, const char* name, int value, void* data) {
+int set_int_prop_callback(VespHandle, const char* name, int value, void* data) {
   ProviderCall call = Prepare("setProperty", "(Ljava/lang/String;I)V");
   if (call.failure) return call.failure;
   JNIEnv* env = call.env;

@@ -26,7 +26,7 @@ bool AddParameters(JNIEnv* env, VespEvent event, jobject list) {
     int result;
     if (element.get() == nullptr) {
       // Neither text nor number: nothing of the event goes out.
-      ThrowVespException(env, "send event", 0);
+      throw_VespException(env, "send event", 0);
       return false;
     } else if (env->IsInstanceOf(element.get(), g_java.string)) {
       std::optional<std::string> text =
@@ -38,11 +38,11 @@ bool AddParameters(JNIEnv* env, VespEvent event, jobject list) {
       if (env->ExceptionCheck()) return false;
       result = VespAddIntParam(event, value);
     } else {
-      ThrowVespException(env, "send event", 0);
+      throw_VespException(env, "send event", 0);
       return false;
     }
     if (result != 0) {
-      ThrowVespException(env, "send event", result);
+      throw_VespException(env, "send event", result);
       return false;
     }
   }
@@ -52,26 +52,26 @@ bool AddParameters(JNIEnv* env, VespEvent event, jobject list) {
 }  // namespace
 
 void dbusSend(JNIEnv* env, jclass, jstring name, jobject parameters) {
-  LogDebug("dbusSend() called");
+  debug("dbusSend() called");
   std::optional<std::string> name_text = jni::Utf8FromJava(env, name);
   if (!name_text) {
-    ThrowVespException(env, "cannot create event.", 0);
+    throw_VespException(env, "cannot create event.", 0);
     return;
   }
-  VespHandle handle = g_vesp_handle;
+  VespHandle handle = gVespHandle;
   ScopedEvent event(VespNewEvent(handle, name_text->c_str()));
   if (event == nullptr) {
-    ThrowVespException(env, "cannot create event.", 0);
+    throw_VespException(env, "cannot create event.", 0);
     return;
   }
   if (parameters != nullptr && !AddParameters(env, event.get(), parameters)) return;
   const int result = VespSendEvent(handle, event.get());
   if (result != 0) {
-    LogError("Failed to send event");
-    ThrowVespException(env, "cannot send event.", result);
+    error("Failed to send event");
+    throw_VespException(env, "cannot send event.", result);
     return;
   }
-  LogDebug("dbusSend() Exit Successful");
+  debug("dbusSend() Exit Successful");
 }
 
 }  // namespace tessar::eventbus

@@ -13,13 +13,13 @@ constexpr Logger kLog{0x800};
 
 }  // namespace
 
-JavaVM* g_java_vm = nullptr;
+JavaVM* gJavaVM = nullptr;
 JavaCache g_java;
-std::atomic<VespHandle> g_vesp_handle{nullptr};
+std::atomic<VespHandle> gVespHandle{nullptr};
 
-void LogError(const char* text) { kLog.Error("def:jdbus::JNI ERROR: %s", text); }
+void error(const char* text) { kLog.Error("def:jdbus::JNI ERROR: %s", text); }
 
-void LogDebug(const char* text) {
+void debug(const char* text) {
   kLog.Debug("jdbus:JNI debug: %s (%s:%s:%d)", text, "debug", "jnisrc/dbus/src/eventbusjni", 114);
 }
 
@@ -32,47 +32,47 @@ bool DescribeAndClear(JNIEnv* env) {
 
 JNIEnv* CallbackEnv(const char* attach_failure, const char* first_time) {
   JNIEnv* env = nullptr;
-  const jint state = g_java_vm->GetEnv(reinterpret_cast<void**>(&env), JNI_VERSION_1_4);
+  const jint state = gJavaVM->GetEnv(reinterpret_cast<void**>(&env), JNI_VERSION_1_4);
   if (state == JNI_OK) return env;
   // A daemon thread never keeps the VM from ending.
   if (state == JNI_EDETACHED &&
-      g_java_vm->AttachCurrentThreadAsDaemon(reinterpret_cast<void**>(&env), nullptr) == JNI_OK) {
-    LogDebug(first_time);
+      gJavaVM->AttachCurrentThreadAsDaemon(reinterpret_cast<void**>(&env), nullptr) == JNI_OK) {
+    debug(first_time);
     return env;
   }
-  LogError(attach_failure);
+  error(attach_failure);
   return nullptr;
 }
 
-void ThrowVespException(JNIEnv* env, const char* message, jint code) {
+void throw_VespException(JNIEnv* env, const char* message, jint code) {
   DescribeAndClear(env);
   jni::ScopedLocalRef<jclass> cls(env,
                                   env->FindClass("com/norvik/ebook/pl/service/ServiceException"));
   if (cls.get() == nullptr) {
     env->ExceptionClear();
-    LogError("Didn't find VespException Class!");
+    error("Didn't find VespException Class!");
     return;
   }
   jmethodID constructor = env->GetMethodID(cls.get(), "<init>", "(Ljava/lang/String;I)V");
   if (constructor == nullptr) {
     env->ExceptionClear();
-    LogError("Didn't find VespException Constructor Method!");
+    error("Didn't find VespException Constructor Method!");
     return;
   }
   jni::ScopedLocalRef<jstring> text(env, jni::NewJavaString(env, message));
   if (text.get() == nullptr) {
     env->ExceptionClear();
-    LogError("VespException failed to create Message!");
+    error("VespException failed to create Message!");
     return;
   }
   jni::ScopedLocalRef<jthrowable> exception(
       env, static_cast<jthrowable>(env->NewObject(cls.get(), constructor, text.get(), code)));
   if (exception.get() == nullptr || env->ExceptionCheck()) {
     env->ExceptionClear();
-    LogError("VespException failed to create throwable!");
+    error("VespException failed to create throwable!");
     return;
   }
-  if (env->Throw(exception.get()) != 0) LogError("VespException failed to throw throwable!");
+  if (env->Throw(exception.get()) != 0) error("VespException failed to throw throwable!");
 }
 
 }  // namespace tessar::eventbus

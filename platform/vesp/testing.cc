@@ -65,6 +65,11 @@ void ClearSent() {
   Bus().sent.clear();
 }
 
+VespHandle Connection(const std::string& service) {
+  std::lock_guard<std::mutex> guard(Bus().mutex);
+  return FindServiceLocked(service);
+}
+
 void Drain() {
   // A property callback may send an event and an event callback may ask for a property, so wait
   // until both threads are idle at once.

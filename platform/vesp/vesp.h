@@ -64,7 +64,8 @@ VespHandle VespOpen(const char* service_name);
 // Closes the connection: its queued callbacks are dropped, and the call returns when none of its
 // callbacks runs any more (except the one it is called from). The handle is invalid afterwards.
 int VespClose(VespHandle handle);
-// Where the connection's events go; null stops delivery.
+// Where the connection's events go; null stops the delivery of events sent from then on (those
+// already queued still reach the callback they were queued for; VespClose drops them).
 int VespSetEventCallback(VespHandle handle, VespEventCallback callback);
 // Delivers the events that the service `source` sends (or that arrive under that source).
 int VespSubscribe(VespHandle handle, const char* source);

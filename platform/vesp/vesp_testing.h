@@ -14,6 +14,8 @@
 #include <variant>
 #include <vector>
 
+#include "platform/vesp/vesp.h"
+
 namespace vesp::testing {
 
 using Param = std::variant<int, std::string>;
@@ -35,6 +37,9 @@ void FailNext(const std::string& function, int code);
 // The events sent with VespSendEvent since the last ClearSent(), in order; the most recent 4096.
 std::vector<SentEvent> SentEvents();
 void ClearSent();
+
+// The oldest connection open under `service`, or null: how a test closes one whose opener lost it.
+VespHandle Connection(const std::string& service);
 
 // Waits until no callback is queued or running.
 void Drain();

@@ -129,7 +129,7 @@ class EventBusTest : public tessar::testing::JvmTest {
   }
 
   // A java.util.List of the given Java objects (which may be null).
-  jobject List(std::initializer_list<jobject> elements) {
+  jobject List(const std::vector<jobject>& elements) {
     jclass object = FindClassOrFail("java/lang/Object");
     jobjectArray array =
         env_->NewObjectArray(static_cast<jsize>(elements.size()), object, nullptr);
@@ -175,6 +175,25 @@ class EventBusTest : public tessar::testing::JvmTest {
         provider_class_,
         env_->GetMethodID(provider_class_, "<init>", "(ILjava/lang/String;Z)V"), value,
         text ? JavaString(*text) : nullptr, fail));
+  }
+  // Properties that Java publishes, readable and writable, each answered by its own TestProvider.
+  struct Published {
+    const char* name;
+    int type;                          // 1 text, else integer
+    std::optional<std::string> text;   // what the text getter returns
+    bool fail;                         // every provider method throws
+  };
+  void Publish(const std::vector<Published>& properties) {
+    for (const Published& p : properties) {
+      Register(p.name, NewProvider(1, p.text, p.fail), p.type, 3);
+      ExpectNoException();
+    }
+  }
+  // Whether the provider of TestProvider.registerUnreferenced has been collected.
+  bool LastRegisteredCollected() {
+    return Checked(env_->CallStaticBooleanMethod(
+        provider_class_,
+        env_->GetStaticMethodID(provider_class_, "lastRegisteredCollected", "()Z")));
   }
   std::string LastSet(jobject provider) {
     tessar::jni::ScopedLocalRef<jstring> text(
@@ -351,20 +370,37 @@ TEST_F(EventBusTest, SentParametersKeepTheirKindsAndOrder) {
   EXPECT_THAT(TakeEvents(), ElementsAre(std::string("S:com.tessar.framework|S:mixed|S:text|I:5|"
                                                     "I:2|I:4|S:") +
                                         kNonBmp + "|I:-1"));
+
+  // More elements than a native's local references may number before -Xcheck:jni warns, so
+  // that an element whose reference is kept shows.
+  std::vector<jobject> forty;
+  std::vector<Param> expected;
+  for (int i = 0; i < 40; ++i) {
+    forty.push_back(i % 2 ? JavaString("t" + std::to_string(i)) : Integer(i));
+    expected.push_back(i % 2 ? Param("t" + std::to_string(i)) : Param(i));
+  }
+  vesp::testing::ClearSent();
+  SendEvent(JavaString("forty"), List(forty));
+  ExpectNoException();
+  sent = vesp::testing::SentEvents();
+  ASSERT_EQ(sent.size(), 1u);
+  EXPECT_EQ(sent[0].params, expected);
 }
 
 TEST_F(EventBusTest, ReceivedEventsBecomeLists) {
   Open();
   Subscribe("com.example.power");
-  std::vector<Param> forty;
-  std::string forty_text = "S:com.example.power|S:many";
-  for (int i = 0; i < 40; ++i) {
+  // More parameters than the callback's local frame and -Xcheck:jni's margin over it hold
+  // together, so that a parameter whose local reference is kept makes the checker warn.
+  std::vector<Param> many;
+  std::string many_text = "S:com.example.power|S:many";
+  for (int i = 0; i < 100; ++i) {
     if (i % 2) {
-      forty.emplace_back("p" + std::to_string(i));
-      forty_text += "|S:p" + std::to_string(i);
+      many.emplace_back("p" + std::to_string(i));
+      many_text += "|S:p" + std::to_string(i);
     } else {
-      forty.emplace_back(i * 1000);
-      forty_text += "|I:" + std::to_string(i * 1000);
+      many.emplace_back(i * 1000);
+      many_text += "|I:" + std::to_string(i * 1000);
     }
   }
   struct Case {
@@ -377,7 +413,7 @@ TEST_F(EventBusTest, ReceivedEventsBecomeLists) {
       {"wide", {std::string(kNonBmp), -2147483647 - 1},
        std::string("S:com.example.power|S:wide|S:") + kNonBmp + "|I:-2147483648"},
       {"invalid utf-8", {std::string("a\xFF" "b")}, "S:com.example.power|S:invalid utf-8|S:a\xEF\xBF\xBD" "b"},
-      {"many", forty, forty_text},
+      {"many", many, many_text},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -440,22 +476,13 @@ TEST_F(EventBusTest, ProvidedPropertiesFollowTheirFlags) {
 
 TEST_F(EventBusTest, ProviderFailuresAnswerTheirCodes) {
   Open();
-  struct Published {
-    const char* name;
-    int type;
-    std::optional<std::string> text;
-    bool fail;
-  } published[] = {
+  Publish({
       {"throws-int", 0, "x", true},
       {"throws-text", 1, "x", true},
       {"null-text", 1, std::nullopt, false},
       {"four", 1, "abcd", false},
       {"wide", 1, "\xF0\x9D\x84\x9E", false},  // four UTF-8 bytes
-  };
-  for (const Published& p : published) {
-    Register(p.name, NewProvider(1, p.text, p.fail), p.type, 3);
-    ExpectNoException();
-  }
+  });
   int value = 0;
   char* text = nullptr;
   EXPECT_EQ(VespGetIntProperty(peer_, kFramework, "throws-int", &value), 8);
@@ -474,6 +501,32 @@ TEST_F(EventBusTest, ProviderFailuresAnswerTheirCodes) {
   vesp::testing::SetStringBufferSize(4);  // exactly one byte short
   EXPECT_EQ(VespGetStringProperty(peer_, kFramework, "four", &text), 10);
   EXPECT_EQ(VespGetStringProperty(peer_, kFramework, "wide", &text), 10);
+}
+
+// The property thread stays attached for good, so a local reference a callback keeps is never
+// freed: after some tens of them -Xcheck:jni warns. Every way out of every callback, repeated.
+TEST_F(EventBusTest, PropertyCallbacksKeepNoLocalReference) {
+  Open();
+  Publish({
+      {"kept-int", 0, "x", false},
+      {"kept-text", 1, "abc", false},
+      {"kept-null", 1, std::nullopt, false},
+      {"kept-throws", 1, "x", true},
+      {"kept-long", 1, std::string(300, 'l'), false},  // longer than the service's buffer
+  });
+  for (int i = 0; i < 40; ++i) {
+    int value = 0;
+    char* text = nullptr;
+    ASSERT_EQ(VespGetIntProperty(peer_, kFramework, "kept-int", &value), 0);
+    ASSERT_EQ(VespSetIntProperty(peer_, kFramework, "kept-int", i), 0);
+    ASSERT_EQ(VespGetStringProperty(peer_, kFramework, "kept-text", &text), 0);
+    VespFreeString(text);
+    ASSERT_EQ(VespSetStringProperty(peer_, kFramework, "kept-text", "v"), 0);
+    ASSERT_EQ(VespGetStringProperty(peer_, kFramework, "kept-null", &text), 5);
+    ASSERT_EQ(VespGetStringProperty(peer_, kFramework, "kept-throws", &text), 8);
+    ASSERT_EQ(VespSetStringProperty(peer_, kFramework, "kept-throws", "v"), 8);
+    ASSERT_EQ(VespGetStringProperty(peer_, kFramework, "kept-long", &text), 10);
+  }
 }
 
 // The peer publishes; Java reads and sets.
@@ -530,10 +583,7 @@ bool RegisterUnreferenced(JNIEnv* env, jclass provider_class, const char* name) 
 }
 
 TEST_F(EventBusTest, ProvidersAreReleasedWhenRegistrationFailsAndOnClose) {
-  auto collected = [&] {
-    return Checked(env_->CallStaticBooleanMethod(
-        provider_class_, env_->GetStaticMethodID(provider_class_, "lastRegisteredCollected", "()Z")));
-  };
+  auto collected = [&] { return LastRegisteredCollected(); };
   Open();
   vesp::testing::FailNext("VespRegisterIntProperty", 2);
   RegisterUnreferenced(env_, provider_class_, "refused");
@@ -546,6 +596,26 @@ TEST_F(EventBusTest, ProvidersAreReleasedWhenRegistrationFailsAndOnClose) {
   CallVoid("close", "()V");
   ExpectNoException();
   EXPECT_TRUE(collected()) << "the provider outlived its connection";
+}
+
+// A connection that the service failed to close can still ask its providers, so they stay.
+TEST_F(EventBusTest, ProvidersStayWhenTheServiceFailsToClose) {
+  for (const char* how : {"close", "open"}) {  // open closes the connection already open
+    SCOPED_TRACE(how);
+    Open();
+    RegisterUnreferenced(env_, provider_class_, "kept");
+    ExpectNoException();
+    vesp::testing::FailNext("VespClose", 3);
+    CallVoid(how, "()V");
+    ExpectNoException();
+    VespHandle lost = vesp::testing::Connection(kFramework);  // the oldest under the name
+    ASSERT_NE(lost, nullptr);
+    ASSERT_FALSE(LastRegisteredCollected()) << "the provider of a connection still open was let go";
+    int value = 0;
+    EXPECT_EQ(VespGetIntProperty(peer_, kFramework, "kept", &value), 0);
+    EXPECT_EQ(value, 1);
+    EXPECT_EQ(VespClose(lost), 0);
+  }
 }
 
 TEST_F(EventBusTest, LogLinesFollowTheMask) {
