@@ -1,0 +1,86 @@
+// What a document and its renderers share: the MuPDF context and document, the error list, the
+// host, and what was learned about the pages. One context per document; used by one thread at a
+// time.
+#pragma once
+
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include <mupdf/fitz.h>
+
+#include "platform/dockit/embed/hosts.h"
+#include "platform/dockit/mupdf/kit_error_list.h"
+#include "platform/dockit/mupdf/page_labels.h"
+#include "platform/dockit/mupdf/page_text.h"
+
+namespace dockit {
+
+class DocumentCore {
+ public:
+  explicit DocumentCore(std::string mime_type);
+  ~DocumentCore();
+  DocumentCore(const DocumentCore&) = delete;
+  DocumentCore& operator=(const DocumentCore&) = delete;
+
+  void set_host(embed::DocumentHost* host) { host_ = host; }
+  // Reads the document through the host's stream for `url` and reports the outcome to the host.
+  void Load(const char* url);
+  bool loaded() const { return loaded_; }
+
+  fz_context* ctx() const { return ctx_; }
+  // The document pages are drawn from: the flowed one while flowing text of a fixed-page document.
+  fz_document* document() const { return flowing_ != nullptr ? flowing_ : doc_; }
+  int page_count() const { return page_count_; }
+  bool reflowable() const { return reflowable_; }
+
+  // Lays the text out for a viewport (reflowable documents, and fixed pages through MuPDF's
+  // reflow), or returns to the document's own pages. The page count may change.
+  void Flow(bool on, double width, double height);
+
+  // The page's box in page units, with a sane size; a letter page when MuPDF cannot tell.
+  fz_rect PageBounds(int page);
+  // The page's text, or null; valid until the next call.
+  const PageText* Text(int page);
+
+  // The label of `page`, kept until the document is released; null for a page out of range.
+  const char* PageName(int page);
+  // The first page labelled `name`, or -1.
+  int FindPageName(const char* name);
+
+  KitErrorList& errors() { return errors_; }
+  // Messages MuPDF has given the warning callback so far.
+  const long* warning_count() const { return &warning_count_; }
+  // Moves MuPDF's messages into the error list and hands new entries to the host.
+  void ReportErrors();
+
+ private:
+  static void OnMessage(void* user, const char* message);
+  static void OnWarning(void* user, const char* message);
+  bool Open(embed::Stream* stream);
+  std::string LabelOf(int page) const;
+  void ForgetPages();
+
+  std::string mime_type_;
+  fz_context* ctx_ = nullptr;
+  fz_document* doc_ = nullptr;
+  fz_document* flowing_ = nullptr;
+  embed::DocumentHost* host_ = nullptr;
+  bool loaded_ = false;
+  bool reflowable_ = false;
+  bool flowed_ = false;
+  double flow_width_ = 0;
+  double flow_height_ = 0;
+  int page_count_ = 0;
+  KitErrorList errors_;
+  std::vector<std::string> messages_;
+  long warning_count_ = 0;
+  std::vector<LabelRange> labels_;
+  std::set<std::string> names_;
+  std::map<int, fz_rect> bounds_;
+  std::map<int, PageText> texts_;
+};
+
+}  // namespace dockit

@@ -1,0 +1,232 @@
+#include "platform/dockit/mupdf/kit_renderer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "platform/dockit/embed/error_codes.h"
+#include "platform/dockit/mupdf/mark_device.h"
+
+namespace dockit {
+namespace {
+
+constexpr int kMaxHighlights = 1000;
+
+fz_matrix ToFz(const embed::Matrix& m) {
+  return fz_make_matrix(static_cast<float>(m.a), static_cast<float>(m.b), static_cast<float>(m.c),
+                        static_cast<float>(m.d), static_cast<float>(m.e), static_cast<float>(m.f));
+}
+
+bool Before(TextPosition a, TextPosition b) {
+  return a.page != b.page ? a.page < b.page : a.index < b.index;
+}
+
+}  // namespace
+
+KitRenderer::KitRenderer(std::shared_ptr<DocumentCore> core, embed::RendererHost* host)
+    : core_(std::move(core)), host_(host) {}
+
+int KitRenderer::CurrentPage() {
+  int count = core_->page_count();
+  if (page_ >= count) page_ = count - 1;
+  if (page_ < 0) page_ = 0;
+  return page_;
+}
+
+void KitRenderer::getNaturalSize(double* width, double* height, bool* reflowable) {
+  fz_rect box = core_->PageBounds(CurrentPage());
+  if (width != nullptr) *width = static_cast<double>(box.x1) - box.x0;
+  if (height != nullptr) *height = static_cast<double>(box.y1) - box.y0;
+  if (reflowable != nullptr) *reflowable = core_->reflowable();
+}
+
+void KitRenderer::FlowIfAsked() {
+  core_->Flow(mode_ == embed::kPagingModeReflow, viewport_width_, viewport_height_);
+}
+
+void KitRenderer::setViewport(double width, double height, bool) {
+  viewport_width_ = width;
+  viewport_height_ = height;
+  if (mode_ == embed::kPagingModeReflow) FlowIfAsked();
+}
+
+void KitRenderer::getViewport(double* width, double* height) {
+  if (width != nullptr) *width = viewport_width_;
+  if (height != nullptr) *height = viewport_height_;
+}
+
+void KitRenderer::setEnvironmentMatrix(const embed::Matrix& matrix) { environment_ = matrix; }
+
+bool KitRenderer::getEnvironmentMatrix(embed::Matrix* matrix) {
+  if (matrix != nullptr) *matrix = environment_;
+  return matrix != nullptr;
+}
+
+void KitRenderer::setNavigationMatrix(const embed::Matrix& matrix) { navigation_ = matrix; }
+
+bool KitRenderer::getNavigationMatrix(embed::Matrix* matrix) {
+  if (matrix != nullptr) *matrix = navigation_;
+  return matrix != nullptr;
+}
+
+void KitRenderer::setPagingMode(int mode) {
+  mode_ = mode;
+  FlowIfAsked();
+}
+
+void KitRenderer::navigateToLocation(const embed::Location* location) {
+  TextPosition position;
+  if (!PositionOf(location, &position)) return;
+  page_ = position.page;
+  CurrentPage();
+}
+
+embed::Location* KitRenderer::getCurrentLocation() {
+  if (core_->page_count() <= 0) return nullptr;
+  return new KitLocation(TextPosition{CurrentPage(), 0});
+}
+
+embed::Location* KitRenderer::getScreenBeginning() { return getCurrentLocation(); }
+
+embed::Location* KitRenderer::getScreenEnd() {
+  if (core_->page_count() <= 0) return nullptr;
+  return new KitLocation(TextPosition{CurrentPage(), kEndOfPage});
+}
+
+int KitRenderer::nextScreen() {
+  if (CurrentPage() + 1 >= core_->page_count()) return 0;
+  ++page_;
+  return 1;
+}
+
+int KitRenderer::previousScreen() {
+  if (CurrentPage() <= 0) return 0;
+  --page_;
+  return 1;
+}
+
+int KitRenderer::addHighlight(int kind, const embed::Location* start, const embed::Location* end) {
+  TextPosition from, to;
+  if (!PositionOf(start, &from) || !PositionOf(end, &to) || Before(to, from)) return -1;
+  std::vector<Range>& ranges = highlights_[kind];
+  if (ranges.size() >= kMaxHighlights) return -1;
+  ranges.emplace_back(from, to);
+  if (host_ != nullptr) host_->reportHighlightChange(kind);
+  return static_cast<int>(ranges.size()) - 1;
+}
+
+int KitRenderer::getHighlightCount(int kind) {
+  auto it = highlights_.find(kind);
+  return it == highlights_.end() ? 0 : static_cast<int>(it->second.size());
+}
+
+bool KitRenderer::getHighlight(int kind, int index, embed::Location** start, embed::Location** end) {
+  if (index < 0 || index >= getHighlightCount(kind)) return false;
+  const Range& range = highlights_[kind][index];
+  if (start != nullptr) *start = new KitLocation(range.first);
+  if (end != nullptr) *end = new KitLocation(range.second);
+  return true;
+}
+
+void KitRenderer::removeHighlight(int kind, int index) {
+  if (index < 0 || index >= getHighlightCount(kind)) return;
+  highlights_[kind].erase(highlights_[kind].begin() + index);
+  if (host_ != nullptr) host_->reportHighlightChange(kind);
+}
+
+void KitRenderer::removeAllHighlights(int kind) {
+  if (highlights_.erase(kind) > 0 && host_ != nullptr) host_->reportHighlightChange(kind);
+}
+
+void KitRenderer::navigateToHighlight(int kind, int index) {
+  if (index < 0 || index >= getHighlightCount(kind)) return;
+  page_ = highlights_[kind][index].first.page;
+  CurrentPage();
+}
+
+fz_matrix KitRenderer::PageMatrix(int page) {
+  fz_rect box = core_->PageBounds(page);
+  fz_matrix ctm = fz_translate(-box.x0, -box.y0);
+  ctm = fz_concat(ctm, ToFz(environment_));
+  return fz_concat(ctm, ToFz(navigation_));
+}
+
+std::vector<Box> KitRenderer::BoxesOf(TextPosition start, TextPosition end) {
+  std::vector<Box> boxes;
+  const PageText* text = core_->Text(start.page);
+  if (text == nullptr) return boxes;
+  fz_matrix ctm = PageMatrix(start.page);
+  int last = static_cast<int>(text->runes.size());
+  if (end.page == start.page) last = std::min(last, end.index);
+  int line = -1;
+  for (int i = std::max(start.index, 0); i < last; ++i) {
+    fz_rect r = fz_rect_from_quad(fz_transform_quad(text->quads[i], ctm));
+    if (fz_is_empty_rect(r) && text->runes[i] == ' ') continue;
+    if (text->lines[i] != line || boxes.empty()) {
+      boxes.push_back(Box{r.x0, r.y0, r.x1, r.y1});
+      line = text->lines[i];
+    } else {
+      Box& box = boxes.back();
+      box.x0 = std::min<double>(box.x0, r.x0);
+      box.y0 = std::min<double>(box.y0, r.y0);
+      box.x1 = std::max<double>(box.x1, r.x1);
+      box.y1 = std::max<double>(box.y1, r.y1);
+    }
+  }
+  return boxes;
+}
+
+embed::RangeInfo* KitRenderer::getRangeInfo(const embed::Location* start, const embed::Location* end) {
+  TextPosition from, to;
+  if (!PositionOf(start, &from) || !PositionOf(end, &to) || Before(to, from)) return nullptr;
+  if (from.page < 0 || from.page >= core_->page_count()) return nullptr;
+  return new KitRangeInfo(BoxesOf(from, to));
+}
+
+void KitRenderer::InvertHighlights(unsigned char* data, int x, int y, int width, int height,
+                                   unsigned stride) {
+  auto it = highlights_.find(embed::kHighlightSearch);
+  if (it == highlights_.end()) return;
+  for (const Range& range : it->second) {
+    if (range.first.page != page_) continue;
+    for (const Box& box : BoxesOf(range.first, range.second)) {
+      int x0 = std::max(x, static_cast<int>(std::floor(std::max(box.x0, -1.0e9))));
+      int y0 = std::max(y, static_cast<int>(std::floor(std::max(box.y0, -1.0e9))));
+      int x1 = std::min(x + width, static_cast<int>(std::ceil(std::min(box.x1, 1.0e9))));
+      int y1 = std::min(y + height, static_cast<int>(std::ceil(std::min(box.y1, 1.0e9))));
+      for (int row = y0; row < y1; ++row) {
+        unsigned char* line = data + static_cast<size_t>(row - y) * stride;
+        for (int col = x0; col < x1; ++col) line[col - x] = static_cast<unsigned char>(255 - line[col - x]);
+      }
+    }
+  }
+}
+
+void KitRenderer::paint(int x, int y, int width, int height, embed::Surface* surface) {
+  if (surface == nullptr) return;
+  unsigned stride = 0;
+  unsigned char* data = surface->checkOut(x, y, width, height, &stride);
+  if (data == nullptr) return;
+  if (stride == 0) stride = static_cast<unsigned>(width > 0 ? width : 0);
+  if (width > 0 && height > 0 && stride >= static_cast<unsigned>(width) && core_->loaded() &&
+      core_->page_count() > 0) {
+    int page = CurrentPage();
+    PaintTarget target{data, x, y, width, height, stride};
+    PaintOutcome outcome = PaintPage(core_->ctx(), core_->document(), page, PageMatrix(page),
+                                      target, core_->warning_count());
+    if (outcome.painted) InvertHighlights(data, x, y, width, height, stride);
+    if (outcome.missing_image) {
+      core_->errors().AddWarning(embed::kErrorRenderingEvent,
+                                 std::string(embed::kMissingImageDetails) + " page " +
+                                     std::to_string(page + 1));
+    }
+    if (!outcome.painted) {
+      core_->errors().AddWarning(embed::kErrorDocumentWarning, outcome.message);
+      if (host_ != nullptr) host_->reportRendererError(outcome.message);
+    }
+    core_->ReportErrors();
+  }
+  surface->checkIn(data);
+}
+
+}  // namespace dockit

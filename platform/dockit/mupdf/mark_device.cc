@@ -1,0 +1,224 @@
+#include "platform/dockit/mupdf/mark_device.h"
+
+#include "platform/dockit/mupdf/cancel_poll.h"
+#include "platform/dockit/mupdf/fz_attempt.h"
+
+namespace dockit {
+namespace {
+
+struct MarkDevice {
+  fz_device super;
+  fz_device* target;
+  const long* warnings;
+  int missing_image;
+};
+
+MarkDevice* Of(fz_device* dev) { return reinterpret_cast<MarkDevice*>(dev); }
+fz_device* Target(fz_device* dev) { return Of(dev)->target; }
+
+// Polls the stop flag before a mark; counts the mark when it is drawn.
+bool SkipMark() {
+  if (CloseBookRaised()) return true;
+  CountMark();
+  return false;
+}
+
+void CloseMarks(fz_context* ctx, fz_device* dev) { fz_close_device(ctx, Target(dev)); }
+
+void FillPath(fz_context* ctx, fz_device* dev, const fz_path* path, int even_odd, fz_matrix ctm,
+              fz_colorspace* cs, const float* color, float alpha, fz_color_params params) {
+  if (SkipMark()) return;
+  fz_fill_path(ctx, Target(dev), path, even_odd, ctm, cs, color, alpha, params);
+}
+
+void StrokePath(fz_context* ctx, fz_device* dev, const fz_path* path, const fz_stroke_state* stroke,
+                fz_matrix ctm, fz_colorspace* cs, const float* color, float alpha,
+                fz_color_params params) {
+  if (SkipMark()) return;
+  fz_stroke_path(ctx, Target(dev), path, stroke, ctm, cs, color, alpha, params);
+}
+
+void ClipPath(fz_context* ctx, fz_device* dev, const fz_path* path, int even_odd, fz_matrix ctm,
+              fz_rect scissor) {
+  fz_clip_path(ctx, Target(dev), path, even_odd, ctm, scissor);
+}
+
+void ClipStrokePath(fz_context* ctx, fz_device* dev, const fz_path* path,
+                    const fz_stroke_state* stroke, fz_matrix ctm, fz_rect scissor) {
+  fz_clip_stroke_path(ctx, Target(dev), path, stroke, ctm, scissor);
+}
+
+void FillText(fz_context* ctx, fz_device* dev, const fz_text* text, fz_matrix ctm,
+              fz_colorspace* cs, const float* color, float alpha, fz_color_params params) {
+  if (SkipMark()) return;
+  fz_fill_text(ctx, Target(dev), text, ctm, cs, color, alpha, params);
+}
+
+void StrokeText(fz_context* ctx, fz_device* dev, const fz_text* text, const fz_stroke_state* stroke,
+                fz_matrix ctm, fz_colorspace* cs, const float* color, float alpha,
+                fz_color_params params) {
+  if (SkipMark()) return;
+  fz_stroke_text(ctx, Target(dev), text, stroke, ctm, cs, color, alpha, params);
+}
+
+void ClipText(fz_context* ctx, fz_device* dev, const fz_text* text, fz_matrix ctm, fz_rect scissor) {
+  fz_clip_text(ctx, Target(dev), text, ctm, scissor);
+}
+
+void ClipStrokeText(fz_context* ctx, fz_device* dev, const fz_text* text,
+                    const fz_stroke_state* stroke, fz_matrix ctm, fz_rect scissor) {
+  fz_clip_stroke_text(ctx, Target(dev), text, stroke, ctm, scissor);
+}
+
+void IgnoreText(fz_context* ctx, fz_device* dev, const fz_text* text, fz_matrix ctm) {
+  fz_ignore_text(ctx, Target(dev), text, ctm);
+}
+
+void FillShade(fz_context* ctx, fz_device* dev, fz_shade* shade, fz_matrix ctm, float alpha,
+               fz_color_params params) {
+  if (SkipMark()) return;
+  fz_fill_shade(ctx, Target(dev), shade, ctm, alpha, params);
+}
+
+// An image that cannot be decoded is left out and remembered; the page goes on. The drawing
+// device's own entry is called, as the public wrapper would disable the device on an error.
+void FillImage(fz_context* ctx, fz_device* dev, fz_image* image, fz_matrix ctm, float alpha,
+               fz_color_params params) {
+  if (SkipMark()) return;
+  fz_device* target = Target(dev);
+  if (target->fill_image == nullptr) return;
+  fz_flush_warnings(ctx);
+  long before = *Of(dev)->warnings;
+  fz_try(ctx) {
+    target->fill_image(ctx, target, image, ctm, alpha, params);
+    fz_flush_warnings(ctx);
+    if (*Of(dev)->warnings != before) Of(dev)->missing_image = 1;
+  }
+  fz_catch(ctx) {
+    if (fz_caught(ctx) == FZ_ERROR_ABORT) fz_rethrow(ctx);
+    Of(dev)->missing_image = 1;
+  }
+}
+
+void FillImageMask(fz_context* ctx, fz_device* dev, fz_image* image, fz_matrix ctm,
+                   fz_colorspace* cs, const float* color, float alpha, fz_color_params params) {
+  if (SkipMark()) return;
+  fz_device* target = Target(dev);
+  if (target->fill_image_mask == nullptr) return;
+  fz_try(ctx) { target->fill_image_mask(ctx, target, image, ctm, cs, color, alpha, params); }
+  fz_catch(ctx) {
+    if (fz_caught(ctx) == FZ_ERROR_ABORT) fz_rethrow(ctx);
+    Of(dev)->missing_image = 1;
+  }
+}
+
+void ClipImageMask(fz_context* ctx, fz_device* dev, fz_image* image, fz_matrix ctm,
+                   fz_rect scissor) {
+  fz_clip_image_mask(ctx, Target(dev), image, ctm, scissor);
+}
+
+void PopClip(fz_context* ctx, fz_device* dev) { fz_pop_clip(ctx, Target(dev)); }
+
+void BeginMask(fz_context* ctx, fz_device* dev, fz_rect area, int luminosity, fz_colorspace* cs,
+               const float* bc, fz_color_params params) {
+  fz_begin_mask(ctx, Target(dev), area, luminosity, cs, bc, params);
+}
+
+void EndMask(fz_context* ctx, fz_device* dev) { fz_end_mask(ctx, Target(dev)); }
+
+void BeginGroup(fz_context* ctx, fz_device* dev, fz_rect area, fz_colorspace* cs, int isolated,
+                int knockout, int blendmode, float alpha) {
+  fz_begin_group(ctx, Target(dev), area, cs, isolated, knockout, blendmode, alpha);
+}
+
+void EndGroup(fz_context* ctx, fz_device* dev) { fz_end_group(ctx, Target(dev)); }
+
+int BeginTile(fz_context* ctx, fz_device* dev, fz_rect area, fz_rect view, float xstep,
+              float ystep, fz_matrix ctm, int id) {
+  return fz_begin_tile_id(ctx, Target(dev), area, view, xstep, ystep, ctm, id);
+}
+
+void EndTile(fz_context* ctx, fz_device* dev) { fz_end_tile(ctx, Target(dev)); }
+
+void RenderFlags(fz_context* ctx, fz_device* dev, int set, int clear) {
+  fz_render_flags(ctx, Target(dev), set, clear);
+}
+
+void SetDefaultColorspaces(fz_context* ctx, fz_device* dev, fz_default_colorspaces* spaces) {
+  fz_set_default_colorspaces(ctx, Target(dev), spaces);
+}
+
+void BeginLayer(fz_context* ctx, fz_device* dev, const char* name) {
+  fz_begin_layer(ctx, Target(dev), name);
+}
+
+void EndLayer(fz_context* ctx, fz_device* dev) { fz_end_layer(ctx, Target(dev)); }
+
+fz_device* NewMarkDevice(fz_context* ctx, fz_device* target, const long* warnings) {
+  MarkDevice* dev = fz_new_derived_device(ctx, MarkDevice);
+  dev->target = target;
+  dev->warnings = warnings;
+  dev->missing_image = 0;
+  fz_device* base = &dev->super;
+  base->close_device = CloseMarks;
+  base->fill_path = FillPath;
+  base->stroke_path = StrokePath;
+  base->clip_path = ClipPath;
+  base->clip_stroke_path = ClipStrokePath;
+  base->fill_text = FillText;
+  base->stroke_text = StrokeText;
+  base->clip_text = ClipText;
+  base->clip_stroke_text = ClipStrokeText;
+  base->ignore_text = IgnoreText;
+  base->fill_shade = FillShade;
+  base->fill_image = FillImage;
+  base->fill_image_mask = FillImageMask;
+  base->clip_image_mask = ClipImageMask;
+  base->pop_clip = PopClip;
+  base->begin_mask = BeginMask;
+  base->end_mask = EndMask;
+  base->begin_group = BeginGroup;
+  base->end_group = EndGroup;
+  base->begin_tile = BeginTile;
+  base->end_tile = EndTile;
+  base->render_flags = RenderFlags;
+  base->set_default_colorspaces = SetDefaultColorspaces;
+  base->begin_layer = BeginLayer;
+  base->end_layer = EndLayer;
+  return base;
+}
+
+}  // namespace
+
+PaintOutcome PaintPage(fz_context* ctx, fz_document* doc, int page_number, fz_matrix ctm,
+                       const PaintTarget& target, const long* warnings) {
+  PaintOutcome outcome;
+  fz_pixmap* pixmap = nullptr;
+  fz_page* page = nullptr;
+  fz_device* draw = nullptr;
+  fz_device* marks = nullptr;
+  outcome.painted = FzAttempt(
+      ctx,
+      [&] {
+        pixmap = fz_new_pixmap_with_data(ctx, fz_device_gray(ctx), target.width, target.height,
+                                         nullptr, 0, static_cast<int>(target.stride), target.data);
+        pixmap->x = target.x;
+        pixmap->y = target.y;
+        fz_clear_pixmap_with_value(ctx, pixmap, 255);
+        page = fz_load_page(ctx, doc, page_number);
+        draw = fz_new_draw_device(ctx, fz_identity, pixmap);
+        marks = NewMarkDevice(ctx, draw, warnings);
+        fz_run_page(ctx, page, marks, ctm, nullptr);
+        fz_close_device(ctx, marks);
+      },
+      outcome.message, sizeof outcome.message);
+  if (marks != nullptr) outcome.missing_image = Of(marks)->missing_image != 0;
+  // Dropping never throws.
+  fz_drop_device(ctx, marks);
+  fz_drop_device(ctx, draw);
+  fz_drop_page(ctx, page);
+  fz_drop_pixmap(ctx, pixmap);
+  return outcome;
+}
+
+}  // namespace dockit

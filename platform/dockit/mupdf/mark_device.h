@@ -1,0 +1,30 @@
+// Paints one page into memory we do not own, through a pass-through device that polls the stop
+// flag before every marking operation.
+#pragma once
+
+#include <mupdf/fitz.h>
+
+namespace dockit {
+
+// Grey pixels of a rectangle: `data` is pixel (x, y) of the page drawing, rows `stride` apart.
+struct PaintTarget {
+  unsigned char* data;
+  int x, y, width, height;
+  unsigned stride;
+};
+
+struct PaintOutcome {
+  bool painted = false;        // MuPDF ran the page to its end (a stop still counts as painted)
+  bool missing_image = false;  // an image could not be decoded; the rest was drawn
+  char message[256] = "";      // MuPDF's error when not painted
+};
+
+// Clears the target to white and draws page `page` of `doc` through `ctm` into it. Marks that
+// come after PDFCloseBook was raised are skipped while clips and groups still go through, so the
+// drawing device's stacks stay balanced and the page ends normally with what was drawn.
+// `warnings` counts the messages of the context's warning callback: MuPDF pads an image it cannot
+// decode and only warns, so a warning while an image is drawn marks the image as missing.
+PaintOutcome PaintPage(fz_context* ctx, fz_document* doc, int page, fz_matrix ctm,
+                       const PaintTarget& target, const long* warnings);
+
+}  // namespace dockit

@@ -1,0 +1,157 @@
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <stdexcept>
+#include <string>
+
+#include "platform/dockit/dockit_testing.h"
+#include "platform/dockit/embed/embed.h"
+#include "platform/dockit/tests/support/kit_hosts_for_tests.h"
+
+extern "C" int PDFCloseBook;
+
+namespace dockit_test {
+namespace {
+
+class KitPaint : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::atomic_ref<int>(PDFCloseBook).store(0);
+    dockit_testing::RaiseCloseBookAfterMarks(-1);
+  }
+  void TearDown() override { SetUp(); }
+};
+
+TEST_F(KitPaint, PaintsThroughTheNavigationMatrix) {
+  OpenedDocument opened("margins.pdf", "application/pdf");
+  struct Case {
+    double scale;
+    int inside, outside;  // a pixel on the diagonal inside the square, one outside it
+  } cases[] = {{1.0, 200, 140}, {0.5, 100, 70}};
+  for (const Case& c : cases) {
+    ShowPage(opened, 0, c.scale);
+    GreySurface surface(400, 400, 400, 77);
+    opened.renderer->paint(0, 0, 400, 400, &surface);
+    EXPECT_EQ(surface.at(c.inside, c.inside), 0) << c.scale;
+    EXPECT_EQ(surface.at(c.outside, c.outside), 255) << c.scale;
+    EXPECT_EQ(surface.check_ins, 1);
+  }
+}
+
+TEST_F(KitPaint, WritesOnlyTheCheckedOutRectangleHonouringTheStride) {
+  OpenedDocument opened("margins.pdf", "application/pdf");
+  ShowPage(opened, 0, 1.0);
+  GreySurface surface(400, 400, 432, 77);
+  opened.renderer->paint(100, 120, 200, 160, &surface);
+  EXPECT_EQ(surface.last_check_out, (std::vector<int>{100, 120, 200, 160}));
+  // Inside: drawn in page coordinates (the square spans 150..249).
+  EXPECT_EQ(surface.at(200, 200), 0);
+  EXPECT_EQ(surface.at(110, 130), 255);
+  // Outside the rectangle, and in the padding of each row: untouched.
+  for (auto [x, y] : {std::pair{99, 200}, {300, 200}, {200, 119}, {200, 280}, {0, 0}}) {
+    EXPECT_EQ(surface.at(x, y), 77) << x << "," << y;
+  }
+}
+
+TEST_F(KitPaint, ASurfaceThatRefusesTheRectangleStopsThePaint) {
+  OpenedDocument opened("margins.pdf", "application/pdf");
+  GreySurface surface(100, 100, 100, 77);
+  EXPECT_THROW(opened.renderer->paint(10, 0, 100, 100, &surface), std::out_of_range);
+  EXPECT_EQ(surface.check_ins, 0);
+}
+
+TEST_F(KitPaint, AnImageThatCannotBeDecodedIsReportedAndTheRestDrawn) {
+  OpenedDocument opened("corrupt_image.pdf", "application/pdf");
+  ASSERT_NE(opened.renderer, nullptr);
+  opened.host.errors.clear();
+  ShowPage(opened, 0, 1.0);
+  GreySurface surface(200, 300, 200, 77);
+  opened.renderer->paint(0, 0, 200, 300, &surface);
+  EXPECT_EQ(surface.at(30, 270), 0);  // the square drawn after the image
+  embed::ErrorList* list = opened.document->getErrorList();
+  EXPECT_FALSE(list->hasFatalErrors());
+  bool found = false;
+  for (const std::string& text : opened.host.errors) {
+    found |= text.find("E_PDF_T3_RENDERING_EVENT") != std::string::npos &&
+             text.find("0, 1, 2") != std::string::npos;
+  }
+  EXPECT_TRUE(found);
+}
+
+TEST_F(KitPaint, StopsSilentlyAfterTheMarkThatRaisedTheFlag) {
+  OpenedDocument opened("many_marks.pdf", "application/pdf");
+  ShowPage(opened, 0, 1.0);
+  int errors_before = opened.document->getErrorList()->length();
+  dockit_testing::RaiseCloseBookAfterMarks(30);
+  GreySurface surface(100, 400, 100, 77);
+  opened.renderer->paint(0, 0, 100, 400, &surface);
+  EXPECT_EQ(std::atomic_ref<int>(PDFCloseBook).load(), 1);
+  // Band k covers rows 4k .. 4k + 3: the first 30 are drawn, the rest stays white.
+  EXPECT_EQ(surface.at(50, 4 * 29 + 2), 0);
+  EXPECT_EQ(surface.at(50, 4 * 30 + 2), 255);
+  EXPECT_EQ(surface.at(50, 399), 255);
+  EXPECT_EQ(opened.document->getErrorList()->length(), errors_before);
+  EXPECT_EQ(surface.check_ins, 1);
+
+  // While the flag stays up every paint draws nothing; once cleared, everything.
+  GreySurface again(100, 400, 100, 77);
+  opened.renderer->paint(0, 0, 100, 400, &again);
+  EXPECT_EQ(again.at(50, 2), 255);
+  std::atomic_ref<int>(PDFCloseBook).store(0);
+  opened.renderer->paint(0, 0, 100, 400, &again);
+  EXPECT_EQ(again.at(50, 399), 0);
+}
+
+TEST_F(KitPaint, SearchHighlightIsDrawnOverTheHit) {
+  OpenedDocument opened("two_pages.pdf", "application/pdf");
+  ShowPage(opened, 0, 1.0);
+  GreySurface plain(200, 300, 200, 77);
+  opened.renderer->paint(0, 0, 200, 300, &plain);
+
+  embed::Location* from = opened.document->getBeginning();
+  embed::Location* to = opened.document->getEnd();
+  embed::Location* start = nullptr;
+  embed::Location* end = nullptr;
+  ASSERT_EQ(opened.document->findText(from, to, embed::kFindForward, "beta", &start, &end), 1);
+  int index = opened.renderer->addHighlight(embed::kHighlightSearch, start, end);
+  ASSERT_EQ(index, 0);
+  embed::RangeInfo* info = opened.renderer->getRangeInfo(start, end);
+  ASSERT_NE(info, nullptr);
+  ASSERT_EQ(info->getBoxCount(), 1);
+  double x0, y0, x1, y1;
+  ASSERT_TRUE(info->getBox(0, &x0, &y0, &x1, &y1, nullptr));
+  info->release();
+  for (embed::Location* l : {from, to, start, end}) l->release();
+
+  GreySurface marked(200, 300, 200, 77);
+  opened.renderer->paint(0, 0, 200, 300, &marked);
+  int cx = static_cast<int>((x0 + x1) / 2), cy = static_cast<int>((y0 + y1) / 2);
+  EXPECT_EQ(marked.at(cx, cy), 255 - plain.at(cx, cy));
+  EXPECT_EQ(marked.at(cx, static_cast<int>(y1) + 30), plain.at(cx, static_cast<int>(y1) + 30));
+
+  opened.renderer->removeAllHighlights(embed::kHighlightSearch);
+  GreySurface cleared(200, 300, 200, 77);
+  opened.renderer->paint(0, 0, 200, 300, &cleared);
+  EXPECT_EQ(cleared.at(cx, cy), plain.at(cx, cy));
+}
+
+TEST_F(KitPaint, OtherTypesRenderIntoGrey) {
+  for (auto [fixture, mime] : {std::pair{"drawing.svg", "image/svg+xml"},
+                               {"two_chapters.epub", "application/epub+zip"},
+                               {"page.html", "text/html"}}) {
+    OpenedDocument opened(fixture, mime);
+    ASSERT_NE(opened.renderer, nullptr) << fixture;
+    ShowPage(opened, 0, 1.0);
+    GreySurface surface(450, 600, 450, 77);
+    opened.renderer->paint(0, 0, 450, 600, &surface);
+    int dark = 0;
+    for (int y = 0; y < 600; ++y) {
+      for (int x = 0; x < 450; ++x) dark += surface.at(x, y) < 128;
+    }
+    EXPECT_GT(dark, 0) << fixture;
+    EXPECT_EQ(surface.at(449, 599), 255) << fixture;  // cleared to white, not left as it was
+  }
+}
+
+}  // namespace
+}  // namespace dockit_test
