@@ -1,0 +1,142 @@
+// One open document: the kit's document and renderer, the host objects the kit calls back, the
+// drawing surface, the screen and page-image cache and the page-margin table.
+//
+// Opened by openPDFFileAdobe and given back by closeNativePDFFileAdobe; the pointer is the handle
+// of every other export. One thread at a time; no lock.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include "docview/image_cache.h"
+#include "docview/page_margin.h"
+
+namespace embed {
+class Document;
+class Renderer;
+}  // namespace embed
+class MyDocumentHost;
+class MyRendererHost;
+class MyStreamReceiver;
+class PagoraSurface;
+
+// How pages are laid on screens.
+enum PageFlowMode : int {
+  kFitPage = 0,         // one page per screen
+  kPaged = 1,           // the renderer's paging mode 1
+  kReflow = 2,          // the kit flows the text to the viewport width
+  kFitWidthScroll = 3,  // fit width, scrolled through the navigation matrix
+  kFitWidthCut = 4,     // fit width, each page drawn whole and cut into screens
+};
+
+// The pixel budget of a page image drawn whole at fit width; larger pages are drawn smaller.
+inline constexpr double kPageImagePixelCap = 3500000.0;
+
+class __attribute__((visibility("default"))) PagoraToPDF {
+ public:
+  PagoraToPDF(const char* path, int width, int height, int dpi, int overlap);
+  virtual ~PagoraToPDF();
+  PagoraToPDF(const PagoraToPDF&) = delete;
+  PagoraToPDF& operator=(const PagoraToPDF&) = delete;
+
+  // Opening and closing. initPDF throws PagoraToPDFException "Unable to initialize the renderer"
+  // on any failure; what it built stays in the object for release() to give back.
+  void initPDF(const char* path, int width, int height, double zoom, int pageFlow);
+  void initRendererParams();
+  void release();
+  void closeBook();
+  void _setUpRendererHost(MyRendererHost* host);
+
+  // Set-up of the renderer for the current mode, zoom and viewport.
+  void resetupDraw();
+  void setPageFlow(int mode);
+  void setPageDisplaySetting(int mode);
+  void setScreenBounds(int width, int height);
+  void setViewPort(double width, double height);
+  void setScrollOffsets(int x, int y);
+  double getZoomFactor() const;
+  void setZoomFactor(double zoom);
+  double getActualSizeZoomFactor() const;
+  void freeSurfaceBuffer();
+
+  // Document information and errors.
+  void _setDocumentInfo();
+  PagoraDocumentInfo getDocumentInfo() const;
+  const char* getErrorString() const;
+  int _majorErrors();
+  int isMissingImageError();
+
+  // Pixels of the current surface (drawn first when there is none); throws "Document has problems
+  // - cannot be rendered" while the document reports fatal errors.
+  unsigned char* getPageImage(long* size);
+  // Paints the current location into the surface (made or whitened first) through the navigation
+  // matrix, panned by getScrollOffsets; throws "Unable to render the document".
+  void _drawPage();
+  // The pan position of the current page in screen pixels, from its measured white margins.
+  void getScrollOffsets(int* x, int* y);
+
+  // Screen and page-image cache.
+  void initImageCache();
+  // Full form: stores a page image and a screen over it. `pixels` moves into the cache only when an
+  // image slot takes it; otherwise the caller still owns it. Returns 1 when the screen is stored.
+  int addToImageCache(int32_t id, int type, int page, int width, int height,
+                      std::unique_ptr<unsigned char[]>& pixels, int screenWidth, int screenHeight,
+                      int searchHit, int scrollOffset, double zoom, int left, int top);
+  // Short form: a further screen over a page image already cached.
+  int addToImageCache(int32_t id, int type, int page, int width, int screenHeight, int scrollOffset);
+  int screenIdInCache(int32_t id);
+  int isPageInCache(int page, int type) const;
+  const PagoraImageSlot* getPageNumberFromCache(int page, int type) const;
+  double getScrollOffsetOfScreenInPage(int32_t id) const;
+  void getImageWidthAndHeight(int32_t id, int* width, int* height) const;
+  int getImageSizeOfPage(int32_t id) const;
+  int getLeftMargin(int32_t id) const;
+  int getTopMargin(int32_t id) const;
+  int getCroppedTopMargin(int32_t id) const;
+  int getCroppedLeftMargin(int32_t id) const;
+  const unsigned char* getFromImageCache(int32_t id, int type, int ignored);
+  int isMissingImageErrorInCache(int32_t id) const;
+  void removeFromImageCache(int32_t id);
+  void emptyImageCache();
+
+  // Page-margin table.
+  PagoraPageMargin getPageMargin(int page) const;
+  int isPageMarginInUse(int page) const;
+  void removeUnusedPageMargin();
+  void addPageMargin(PagoraPageMargin margin);
+  void setPageMargins(PagoraPageMargin margin);
+
+  int viewportWidth;
+  int viewportHeight;
+  PagoraDocumentInfo documentInfo;
+  embed::Document* document;
+  MyStreamReceiver* streamReceiver;
+  MyRendererHost* rendererHost;
+  embed::Renderer* renderer;
+  PagoraSurface* surface;
+  MyDocumentHost* documentHost;
+  double zoomFactor;
+  int screenWidth;
+  int screenHeight;
+  int naturalWidth;
+  int naturalHeight;
+  int pageFlow;
+  int dpi;
+  int scrollX;
+  int scrollY;
+  int overlap;
+  int highlightedPage;
+  PagoraScreenSlot screenSlots[kCacheSlots];
+  PagoraImageSlot imageSlots[kCacheSlots];
+
+ private:
+  PagoraScreenSlot* findScreen(int32_t id);
+  const PagoraScreenSlot* findScreen(int32_t id) const;
+  const PagoraImageSlot* imageOf(const PagoraScreenSlot& screen) const;
+  // Asks the renderer for the page's natural size and keeps it, truncated, in naturalWidth and
+  // naturalHeight. Returns false when there is no renderer.
+  bool readNaturalSize(double* width, double* height, bool* fixed);
+};
+
+// A double turned into an int by truncation toward zero, clamped to the int range (NaN gives 0).
+int truncateToInt(double value);
