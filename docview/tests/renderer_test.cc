@@ -25,7 +25,7 @@ constexpr int kW = ScreenDocument::kWidth;
 constexpr int kH = ScreenDocument::kHeight;
 
 // The longest run of dark pixels in row `row` of a screen `width` wide.
-[[maybe_unused]] int DarkRun(const std::vector<unsigned char>& pixels, int width, int row) {
+int DarkRun(const std::vector<unsigned char>& pixels, int width, int row) {
   int best = 0;
   int run = 0;
   for (int x = 0; x < width; ++x) {
@@ -76,6 +76,125 @@ TEST_F(RendererTest, SameIdentifierTwiceDrawsOnce) {
   doc.Render(1, 0, 0);
   EXPECT_EQ(dockit_testing::MarksDrawn(), drawn);
   EXPECT_EQ(getFromImageCacheAdobe(doc.h, 1, 0, 0, 0), first);
+}
+
+// margins.pdf: a 400 x 400 page whose only ink is a 100-point square in its middle. At fit page on
+// 600 x 800 the page is drawn 1.5 times, the square 150 pixels wide.
+struct CropCase {
+  const char* name;
+  unsigned char cropDocument;
+  int timeLimitMs;
+  int squarePixels;  // width of the square on the screen
+  int left;          // where the content was placed; -1 without the crop pass
+  int top;
+};
+
+class CropTest : public RendererTest, public ::testing::WithParamInterface<CropCase> {};
+
+TEST_P(CropTest, SquareOnTheScreen) {
+  const CropCase& c = GetParam();
+  CROP_DOCUMENT = c.cropDocument;
+  ScreenDocument doc(KitFixture("margins.pdf"));
+  doc.Render(1, 0, 0, 0.0, c.timeLimitMs);
+  const std::vector<unsigned char> screen = doc.Pixels(1, kW, kH);
+  ASSERT_FALSE(screen.empty());
+  int widest = 0;
+  for (int row = 0; row < kH; ++row) widest = std::max(widest, DarkRun(screen, kW, row));
+  EXPECT_NEAR(widest, c.squarePixels, 4);
+  EXPECT_NEAR(getLeftMarginFromAdobe(doc.h, 1), c.left, 2);
+  EXPECT_NEAR(getTopMarginFromAdobe(doc.h, 1), c.top, 2);
+  // Whatever the pass, the content sits in the middle of the screen.
+  EXPECT_LT(screen[static_cast<size_t>(kH / 2) * kW + kW / 2], 128);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Passes, CropTest,
+    ::testing::Values(
+        // The content ratio is near 4; the crop zoom stops at 2: the square is drawn 300 wide.
+        CropCase{"CropZoomCappedAtTwo", 1, 1000, 300, 150, 250},
+        CropCase{"CropSwitchedOff", 0, 1000, 150, -1, -1},
+        CropCase{"NoTimeBudget", 1, 0, 150, -1, -1}),
+    [](const ::testing::TestParamInfo<CropCase>& info) { return std::string(info.param.name); });
+
+// A page 600 points wide is drawn at scale 1 in the cut fit-width mode: the page image is exactly
+// the page's height.
+TEST_F(RendererTest, CutFitWidthPageImageIsFramed) {
+  CROP_DOCUMENT = 0;
+  ScreenDocument doc(Pdf({{600, 2000}}), 4);
+  doc.Render(1, 4, 0, 0.0);
+  doc.Render(2, 4, 0, 1200.0);  // over the cached page image
+  int width = 0;
+  int height = 0;
+  getImageWidthAndHeightFromAdobe(doc.h, 4, 2, &width, &height);
+  ASSERT_EQ(width, kW);
+  ASSERT_EQ(height, kH);
+  const std::vector<unsigned char> top = doc.Pixels(1, kW, kH);
+  const std::vector<unsigned char> bottom = doc.Pixels(2, kW, kH);
+  ASSERT_FALSE(top.empty());
+  ASSERT_FALSE(bottom.empty());
+  auto at = [](const std::vector<unsigned char>& p, int row, int x) {
+    return static_cast<int>(p[static_cast<size_t>(row) * kW + x]);
+  };
+  for (int x : {0, 1, 300, 598, 599}) {
+    EXPECT_EQ(at(top, 0, x), 0);
+    EXPECT_EQ(at(top, 1, x), 0);
+    EXPECT_EQ(at(bottom, 800 - 6, x), 0);  // page rows 1994 and 1995
+    EXPECT_EQ(at(bottom, 800 - 5, x), 0);
+    for (int row = 800 - 4; row < 800; ++row) EXPECT_EQ(at(bottom, row, x), 143);
+  }
+  for (int row : {2, 400, 799}) {
+    EXPECT_EQ(at(top, row, 0), 0);
+    EXPECT_EQ(at(top, row, 599), 0);
+    EXPECT_EQ(at(top, row, 2), 255);
+    EXPECT_EQ(at(top, row, 300), 255);
+  }
+}
+
+// The shortcut over a cached page image that finds every screen slot taken says so.
+TEST_F(RendererTest, CutFitWidthShortcutIntoAFullCacheThrows) {
+  CROP_DOCUMENT = 0;
+  ScreenDocument doc(Pdf({{600, 2000}}), 4);
+  for (int id = 1; id <= 50; ++id) doc.Render(id, 4, 0, 0.0);
+  try {
+    doc.Render(51, 4, 0, 800.0);
+    FAIL() << "no exception";
+  } catch (const PagoraToPDFException& e) {
+    EXPECT_STREQ(e.what(), "cache is full");
+  }
+  EXPECT_EQ(getFromImageCacheAdobe(doc.h, 51, 0, 0, 0), nullptr);
+}
+
+// A screen with a search hit starts so that the hit is not at its edge: margin 0.1, move 0.5.
+struct ShiftCase {
+  double hitRow;
+  int height;
+  double offset;
+};
+
+class SearchShiftTest : public RendererTest, public ::testing::WithParamInterface<ShiftCase> {};
+
+TEST_P(SearchShiftTest, ScreenOffset) {
+  const ShiftCase& c = GetParam();
+  CROP_DOCUMENT = 0;
+  ScreenDocument doc(Pdf({{600, 4000}}), 4, 1.0, 0, 0.1, 0.5);
+  nativeRenderScreenIDAdobe(doc.h, 1, 4, kW, c.height, 0, 1.0, c.hitRow, 3, 0, 0, 0);
+  EXPECT_EQ(getScrollOffsetValueFromRendererAdobe(doc.h, 4, 1), c.offset);
+}
+
+INSTANTIATE_TEST_SUITE_P(Hits, SearchShiftTest,
+                         ::testing::Values(ShiftCase{760.0, 800, 400.0},   // 95 %: half lower
+                                           ShiftCase{840.0, 800, 400.0},   // 5 %: half higher
+                                           ShiftCase{40.0, 800, 0.0},      // never above row 0
+                                           ShiftCase{1200.0, 800, 800.0},  // the middle: no shift
+                                           ShiftCase{760.0, 0, 760.0}));   // no screen height
+
+// Panning a zoomed page far past its edge leaves nothing to paint, not a failed paint.
+TEST_F(RendererTest, PanPastThePageEdgeGivesAWhiteScreen) {
+  ScreenDocument doc(KitFixture("two_pages.pdf"), 0, 2.0);
+  doc.Render(1, 0, 0, 0.0, 1000, 2.0, 100000, 0);
+  const std::vector<unsigned char> screen = doc.Pixels(1, kW, kH);
+  ASSERT_EQ(screen.size(), static_cast<size_t>(kW * kH));
+  EXPECT_EQ(DarkPixels(screen), 0);
 }
 
 }  // namespace
