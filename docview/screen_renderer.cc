@@ -169,6 +169,12 @@ class ScreenRendering {
 
   // The page drawn once without cropping.
   Screen plainPass() {
+    if (d_.pageFlow != kFitPage && d_.pageFlow != kFitWidthCut) {
+      // The scrolled and flowing modes draw the probe as a corner of the screen at full scale, not
+      // as the page at a quarter: its margins say nothing about the page and, counted four times,
+      // would cut real content away. Their screens are drawn whole.
+      margins_ = WhiteMargins{0, 0, 0, 0};
+    }
     if (d_.zoomFactor != 1.0) {
       unsigned char* pixels = simpleDraw(d_, d_.screenWidth, d_.screenHeight, page_);
       return sized(copyImage(d_.screenWidth, d_.screenHeight, drawnImage(pixels)), d_.screenWidth,

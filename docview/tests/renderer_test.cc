@@ -116,6 +116,23 @@ INSTANTIATE_TEST_SUITE_P(
         CropCase{"NoTimeBudget", 1, 0, 150, -1, -1}),
     [](const ::testing::TestParamInfo<CropCase>& info) { return std::string(info.param.name); });
 
+// The scrolled modes keep the screen as drawn: at fit width the square of margins.pdf is drawn
+// 150 pixels wide from column and row 225. (The probe of these modes sees only white, a corner of
+// the screen, which must not crop the screen.)
+TEST_F(RendererTest, ScrolledScreenIsDrawnWhole) {
+  ScreenDocument doc(KitFixture("margins.pdf"), 3);
+  doc.Render(1, 3, 0);
+  const std::vector<unsigned char> screen = doc.Pixels(1, kW, kH);
+  ASSERT_FALSE(screen.empty());
+  for (int row : {230, 300, 370}) {
+    EXPECT_NEAR(DarkRun(screen, kW, row), 150, 3) << row;
+    EXPECT_LT(screen[static_cast<size_t>(row) * kW + 230], 128) << row;
+    EXPECT_EQ(screen[static_cast<size_t>(row) * kW + 220], 255) << row;
+  }
+  EXPECT_EQ(DarkRun(screen, kW, 220), 0);
+  EXPECT_EQ(DarkRun(screen, kW, 380), 0);
+}
+
 // A page 600 points wide is drawn at scale 1 in the cut fit-width mode: the page image is exactly
 // the page's height.
 TEST_F(RendererTest, CutFitWidthPageImageIsFramed) {
