@@ -196,20 +196,15 @@ class ScreenRendering {
     return screen;
   }
 
-  // The size the cache records for the screen: the page image's, or the screen's for a fit-page
-  // screen, never more than the buffer holds.
+  // The size the cache records for the screen: the page image's height, or the screen's for a
+  // fit-page screen. The width is always the buffer's row length, which is the page image's width
+  // whenever the drawing matched the screen; when it did not (a page shrunk under the pixel cap),
+  // only the buffer's own row length lets the cache hand out whole rows.
   void storedSize(const Screen& screen, int* width, int* height) const {
-    *width = pageImage_.width;
+    *width = screen.width;
     *height = pageImage_.height;
-    if (d_.zoomFactor != 1.0) *height = d_.screenHeight;
-    if (d_.zoomFactor == 1.0 && type_ == kFitPage) {
-      *width = d_.screenWidth;
-      *height = d_.screenHeight;
-    }
-    if (*width > screen.width || *height > screen.height || *width < 0 || *height < 0) {
-      *width = screen.width;
-      *height = screen.height;
-    }
+    if (d_.zoomFactor != 1.0 || type_ == kFitPage) *height = d_.screenHeight;
+    *height = std::clamp(*height, 0, screen.height);
   }
 
  private:

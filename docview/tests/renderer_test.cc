@@ -167,6 +167,30 @@ TEST_F(RendererTest, CutFitWidthPageImageIsFramed) {
   }
 }
 
+// A page too tall for the pixel cap is drawn narrower than the screen; the screen still hands out
+// rows of its own width, so that the content stands straight.
+TEST_F(RendererTest, CutFitWidthPageUnderThePixelCapKeepsWholeRows) {
+  CROP_DOCUMENT = 0;
+  ScreenDocument doc(Pdf({{612, 10000, 206, 0, 200, 10000}}), 4);
+  doc.Render(1, 4, 0, 0.0);
+  int width = 0;
+  int height = 0;
+  getImageWidthAndHeightFromAdobe(doc.h, 4, 1, &width, &height);
+  ASSERT_EQ(width, kW);
+  ASSERT_EQ(height, kH);
+  const std::vector<unsigned char> screen = doc.Pixels(1, kW, kH);
+  ASSERT_FALSE(screen.empty());
+  auto firstDark = [&](int row) {
+    for (int x = 2; x < kW - 2; ++x) {
+      if (screen[static_cast<size_t>(row) * kW + x] < 128) return x;
+    }
+    return -1;
+  };
+  const int column = firstDark(100);
+  EXPECT_GT(column, 100);
+  for (int row : {200, 400, 700}) EXPECT_EQ(firstDark(row), column) << row;
+}
+
 // The shortcut over a cached page image that finds every screen slot taken says so.
 TEST_F(RendererTest, CutFitWidthShortcutIntoAFullCacheThrows) {
   CROP_DOCUMENT = 0;

@@ -1,0 +1,3 @@
+file(REMOVE_RECURSE
+  "../../archive/libtags_test_support.a"
+)

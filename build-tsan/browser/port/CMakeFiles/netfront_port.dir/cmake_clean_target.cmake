@@ -1,0 +1,3 @@
+file(REMOVE_RECURSE
+  "../../archive/libnetfront_port.a"
+)

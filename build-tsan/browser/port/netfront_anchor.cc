@@ -1,0 +1,1 @@
+// libnetfront is made of the libraries it links whole.

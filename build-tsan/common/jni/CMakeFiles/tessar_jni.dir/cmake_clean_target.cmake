@@ -1,0 +1,3 @@
+file(REMOVE_RECURSE
+  "../../archive/libtessar_jni.a"
+)

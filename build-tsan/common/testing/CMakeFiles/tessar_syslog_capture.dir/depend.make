@@ -1,0 +1,2 @@
+# Empty dependencies file for tessar_syslog_capture.
+# This may be replaced when dependencies are built.

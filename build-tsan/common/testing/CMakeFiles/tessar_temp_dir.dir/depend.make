@@ -1,0 +1,2 @@
+# Empty dependencies file for tessar_temp_dir.
+# This may be replaced when dependencies are built.

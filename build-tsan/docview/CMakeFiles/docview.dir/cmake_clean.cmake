@@ -1,0 +1,43 @@
+file(REMOVE_RECURSE
+  "../lib/libdocview.pdb"
+  "../lib/libdocview.so"
+  "CMakeFiles/docview.dir/exports_cache.cc.o"
+  "CMakeFiles/docview.dir/exports_cache.cc.o.d"
+  "CMakeFiles/docview.dir/exports_document.cc.o"
+  "CMakeFiles/docview.dir/exports_document.cc.o.d"
+  "CMakeFiles/docview.dir/exports_margin.cc.o"
+  "CMakeFiles/docview.dir/exports_margin.cc.o.d"
+  "CMakeFiles/docview.dir/exports_navigation.cc.o"
+  "CMakeFiles/docview.dir/exports_navigation.cc.o.d"
+  "CMakeFiles/docview.dir/file_stream.cc.o"
+  "CMakeFiles/docview.dir/file_stream.cc.o.d"
+  "CMakeFiles/docview.dir/image_cache.cc.o"
+  "CMakeFiles/docview.dir/image_cache.cc.o.d"
+  "CMakeFiles/docview.dir/kit_hosts.cc.o"
+  "CMakeFiles/docview.dir/kit_hosts.cc.o.d"
+  "CMakeFiles/docview.dir/navigation.cc.o"
+  "CMakeFiles/docview.dir/navigation.cc.o.d"
+  "CMakeFiles/docview.dir/page_margin.cc.o"
+  "CMakeFiles/docview.dir/page_margin.cc.o.d"
+  "CMakeFiles/docview.dir/pagora_exception.cc.o"
+  "CMakeFiles/docview.dir/pagora_exception.cc.o.d"
+  "CMakeFiles/docview.dir/pagora_surface.cc.o"
+  "CMakeFiles/docview.dir/pagora_surface.cc.o.d"
+  "CMakeFiles/docview.dir/pagora_to_pdf.cc.o"
+  "CMakeFiles/docview.dir/pagora_to_pdf.cc.o.d"
+  "CMakeFiles/docview.dir/pagora_to_pdf_draw.cc.o"
+  "CMakeFiles/docview.dir/pagora_to_pdf_draw.cc.o.d"
+  "CMakeFiles/docview.dir/screen_image.cc.o"
+  "CMakeFiles/docview.dir/screen_image.cc.o.d"
+  "CMakeFiles/docview.dir/screen_renderer.cc.o"
+  "CMakeFiles/docview.dir/screen_renderer.cc.o.d"
+  "CMakeFiles/docview.dir/search.cc.o"
+  "CMakeFiles/docview.dir/search.cc.o.d"
+  "CMakeFiles/docview.dir/stream_receiver.cc.o"
+  "CMakeFiles/docview.dir/stream_receiver.cc.o.d"
+)
+
+# Per-language clean rules from dependency scanning.
+foreach(lang CXX)
+  include(CMakeFiles/docview.dir/cmake_clean_${lang}.cmake OPTIONAL)
+endforeach()
