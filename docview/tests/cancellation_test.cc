@@ -113,4 +113,25 @@ TEST_F(CancellationTest, StopFromAnotherThread) {
   stopper.join();
 }
 
+// A real second thread stops searches while they run: each ends normally, found or not.
+TEST_F(CancellationTest, SearchStopFromAnotherThread) {
+  ScreenDocument doc(KitFixture("labels_outline.pdf"));
+  std::atomic<bool> done{false};
+  std::thread stopper([&] {
+    while (!done.load()) {
+      nativePDFCloseSearchAdobe();
+      std::this_thread::yield();
+    }
+  });
+  for (int i = 0; i < 50; ++i) {
+    int hits = -1;
+    double position = -1.0;
+    const int found = findWordAdobe(doc.h, 0, "needle", true, 0.0, 0, &hits, &position);
+    EXPECT_TRUE(found == 0 || found == 1);
+    EXPECT_EQ(hits, found == 1 ? 0 : -1);
+  }
+  done.store(true);
+  stopper.join();
+}
+
 }  // namespace

@@ -5,7 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "common/testing/temp_dir.h"
 #include "docview/exports.h"
 #include "docview/tests/support/screen_document.h"
 #include "docview/tests/support/sized_pdf.h"
@@ -15,16 +14,10 @@ namespace {
 using docview_testing::KitFixture;
 using docview_testing::ScreenDocument;
 using docview_testing::SizedPage;
-using docview_testing::SizedPdf;
 
-class NavigationTest : public ::testing::Test {
+class NavigationTest : public docview_testing::ScreenTest {
  protected:
-  void SetUp() override { CROP_DOCUMENT = 0; }
-  void TearDown() override { CROP_DOCUMENT = 1; }
-  std::string Pdf(const std::vector<SizedPage>& pages) {
-    return "file://" + dir_.Write("doc.pdf", SizedPdf(pages));
-  }
-  tessar::testing::TempDir dir_;
+  NavigationTest() : ScreenTest(0) {}
 };
 
 TEST_F(NavigationTest, GotoPageClampsToTheDocument) {

@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "common/testing/temp_dir.h"
 #include "docview/exports.h"
 #include "docview/pagora_exception.h"
 #include "docview/tests/support/screen_document.h"
@@ -19,7 +18,6 @@ using docview_testing::DarkPixels;
 using docview_testing::KitFixture;
 using docview_testing::ScreenDocument;
 using docview_testing::SizedPage;
-using docview_testing::SizedPdf;
 
 constexpr int kW = ScreenDocument::kWidth;
 constexpr int kH = ScreenDocument::kHeight;
@@ -35,14 +33,9 @@ int DarkRun(const std::vector<unsigned char>& pixels, int width, int row) {
   return best;
 }
 
-class RendererTest : public ::testing::Test {
+class RendererTest : public docview_testing::ScreenTest {
  protected:
-  void SetUp() override { CROP_DOCUMENT = 1; }
-  void TearDown() override { CROP_DOCUMENT = 1; }
-  std::string Pdf(const std::vector<SizedPage>& pages) {
-    return "file://" + dir_.Write("doc.pdf", SizedPdf(pages));
-  }
-  tessar::testing::TempDir dir_;
+  RendererTest() : ScreenTest(1) {}
 };
 
 TEST_F(RendererTest, FitPageScreenShowsThePage) {

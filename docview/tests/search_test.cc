@@ -58,9 +58,13 @@ TEST(SearchTest, ForwardAndBackwardWithContinuation) {
   EXPECT_EQ(findWordAdobe(doc.h, 0, "needle", true, 0.0, 0, nullptr, &position), 0);
 }
 
-// The hit is drawn on the screen rendered after the search, on the hit's row.
-TEST(SearchTest, HitIsHighlightedOnTheRenderedScreen) {
-  CROP_DOCUMENT = 0;
+class HighlightTest : public docview_testing::ScreenTest {
+ protected:
+  HighlightTest() : ScreenTest(0) {}
+};
+
+// The hit is drawn on the screen rendered after the search, around the hit's line.
+TEST_F(HighlightTest, HitIsHighlightedOnTheRenderedScreen) {
   ScreenDocument doc(KitFixture("labels_outline.pdf"));
   doc.Render(1, 0, 1);
   int hits = -1;
@@ -69,7 +73,6 @@ TEST(SearchTest, HitIsHighlightedOnTheRenderedScreen) {
   doc.Render(2, 0, 1);
   const std::vector<unsigned char> plain = doc.Pixels(1, kW, kH);
   const std::vector<unsigned char> marked = doc.Pixels(2, kW, kH);
-  CROP_DOCUMENT = 1;
   ASSERT_EQ(plain.size(), marked.size());
   int firstRow = -1;
   int lastRow = -1;

@@ -2,11 +2,15 @@
 // emptied and closed when the test ends, with helpers to render and read back screens.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <cstdint>
 #include <string>
 #include <vector>
 
+#include "common/testing/temp_dir.h"
 #include "docview/exports.h"
+#include "docview/tests/support/sized_pdf.h"
 
 namespace docview_testing {
 
@@ -52,5 +56,21 @@ inline int DarkPixels(const std::vector<unsigned char>& pixels) {
   for (unsigned char p : pixels) dark += p < 128 ? 1 : 0;
   return dark;
 }
+
+// Tests that render: CROP_DOCUMENT is `crop` during the test and 1 again afterwards, and Pdf()
+// writes a document with pages of exact sizes into the test's own folder.
+class ScreenTest : public ::testing::Test {
+ protected:
+  explicit ScreenTest(unsigned char crop) : crop_(crop) {}
+  void SetUp() override { CROP_DOCUMENT = crop_; }
+  void TearDown() override { CROP_DOCUMENT = 1; }
+  std::string Pdf(const std::vector<SizedPage>& pages) {
+    return "file://" + dir_.Write("doc.pdf", SizedPdf(pages));
+  }
+
+ private:
+  unsigned char crop_;
+  tessar::testing::TempDir dir_;
+};
 
 }  // namespace docview_testing

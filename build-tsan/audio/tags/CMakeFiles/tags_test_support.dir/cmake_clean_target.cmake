@@ -1,3 +1,0 @@
-file(REMOVE_RECURSE
-  "../../archive/libtags_test_support.a"
-)

@@ -1,1 +1,0 @@
-// libnetfront is made of the libraries it links whole.

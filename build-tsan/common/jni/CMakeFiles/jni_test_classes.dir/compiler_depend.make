@@ -1,2 +1,0 @@
-# Empty custom commands generated dependencies file for jni_test_classes.
-# This may be replaced when dependencies are built.

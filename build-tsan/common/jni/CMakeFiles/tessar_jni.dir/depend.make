@@ -1,2 +1,0 @@
-# Empty dependencies file for tessar_jni.
-# This may be replaced when dependencies are built.

@@ -1,3 +1,0 @@
-file(REMOVE_RECURSE
-  "../../archive/libtessar_log.a"
-)

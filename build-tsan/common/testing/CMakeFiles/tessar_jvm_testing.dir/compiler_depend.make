@@ -1,2 +1,0 @@
-# Empty compiler generated dependencies file for tessar_jvm_testing.
-# This may be replaced when dependencies are built.

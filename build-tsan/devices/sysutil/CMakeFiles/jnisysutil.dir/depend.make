@@ -1,2 +1,0 @@
-# Empty dependencies file for jnisysutil.
-# This may be replaced when dependencies are built.

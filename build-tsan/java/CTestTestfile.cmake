@@ -1,6 +1,0 @@
-# CMake generated Testfile for 
-# Source directory: /work/wt/issue-6/java
-# Build directory: /work/wt/issue-6/build-tsan/java
-# 
-# This file includes the relevant testing commands required for 
-# testing this directory and lists subdirectories to be tested as well.
