@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <string>
+
+#include "common/testing/temp_dir.h"
 
 #include "docview/pagora_exception.h"
 
@@ -57,6 +61,16 @@ TEST(StreamReceiver, LoadsByTheTypeOfTheExtension) {
     EXPECT_EQ(loaded.document_host.isLoaded(), c.loaded) << c.fixture;
     EXPECT_EQ(loaded.document_host.hasError(), c.failed) << c.fixture;
   }
+}
+
+TEST(StreamReceiver, PsfDocumentsAreNotShown) {
+  tessar::testing::TempDir dir;
+  std::ifstream pdf(std::string(DOCKIT_FIXTURES_DIR) + "/two_pages.pdf", std::ios::binary);
+  std::string bytes((std::istreambuf_iterator<char>(pdf)), std::istreambuf_iterator<char>());
+  dir.Write("book.psf", bytes);
+  Loaded loaded("file://" + dir.path() + "/book.psf");
+  EXPECT_EQ(loaded.receiver.getDocument(), nullptr);
+  EXPECT_FALSE(loaded.document_host.isLoaded());
 }
 
 TEST(StreamReceiver, TheKitReadsThroughTheHostsStream) {

@@ -50,10 +50,11 @@ class Renderer {
   // Null when the range is empty or lies on no page.
   virtual RangeInfo* getRangeInfo(const Location* start, const Location* end) = 0;
 
-  // Paints the current location (and its search highlights) into the rectangle x, y, width, height
-  // of the surface, whose pixel (0, 0) is page-space origin after the matrices. Checks the surface
-  // out before drawing; an exception of checkOut leaves this call. Stops early, silently, when the
-  // host raises PDFCloseBook.
+  // Paints the current page (and its search highlights, inverted) into the rectangle x, y, width,
+  // height of the surface, cleared to white first; the page goes through the environment and
+  // navigation matrices to surface pixels, the surface's pixel (0, 0) being the origin. Checks that
+  // rectangle out before drawing; an exception of checkOut leaves this call. Once the host raises
+  // PDFCloseBook the remaining marks are skipped and paint returns normally.
   virtual void paint(int x, int y, int width, int height, Surface* surface) = 0;
 
  protected:

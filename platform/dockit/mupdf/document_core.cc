@@ -179,6 +179,16 @@ void DocumentCore::Flow(bool on, double width, double height) {
 void DocumentCore::ForgetPages() {
   bounds_.clear();
   texts_.clear();
+  missing_image_pages_.clear();
+}
+
+void DocumentCore::NoteMissingImage(int page) {
+  std::string details = std::string(embed::kMissingImageDetails) + " page " + std::to_string(page + 1);
+  if (missing_image_pages_.insert(page).second) {
+    errors_.AddWarning(embed::kErrorRenderingEvent, details);
+  } else {
+    repeated_reports_.push_back(KitErrorList::EntryText(false, embed::kErrorRenderingEvent, details));
+  }
 }
 
 fz_rect DocumentCore::PageBounds(int page) {
@@ -244,6 +254,8 @@ void DocumentCore::ReportErrors() {
   }
   messages_.clear();
   std::vector<std::string> texts = errors_.TakeUnreported();
+  texts.insert(texts.end(), repeated_reports_.begin(), repeated_reports_.end());
+  repeated_reports_.clear();
   if (host_ == nullptr || texts.empty()) return;
   for (const std::string& text : texts) host_->reportDocumentError(text.c_str());
   host_->reportErrorListChange();

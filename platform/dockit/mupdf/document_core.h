@@ -55,6 +55,11 @@ class DocumentCore {
   const long* warning_count() const { return &warning_count_; }
   // Moves MuPDF's messages into the error list and hands new entries to the host.
   void ReportErrors();
+  // An image of `page` could not be decoded. MuPDF keeps the padded image it made, so later paints
+  // of the page draw it without complaint: the page is remembered and every paint of it is
+  // reported to the host again (the list itself gets one entry).
+  void NoteMissingImage(int page);
+  bool HasMissingImage(int page) const { return missing_image_pages_.count(page) != 0; }
 
  private:
   static void OnMessage(void* user, const char* message);
@@ -76,6 +81,8 @@ class DocumentCore {
   int page_count_ = 0;
   KitErrorList errors_;
   std::vector<std::string> messages_;
+  std::vector<std::string> repeated_reports_;
+  std::set<int> missing_image_pages_;
   long warning_count_ = 0;
   std::vector<LabelRange> labels_;
   std::set<std::string> names_;

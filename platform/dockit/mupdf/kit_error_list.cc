@@ -46,13 +46,17 @@ void KitErrorList::AddWarning(const char* code, const std::string& details) {
 
 void KitErrorList::Add(bool fatal, const char* code, const std::string& details) {
   if (entries_.size() >= kMaxEntries) return;
+  entries_.push_back(Entry{fatal, EntryText(fatal, code, details)});
+}
+
+std::string KitErrorList::EntryText(bool fatal, const char* code, const std::string& details) {
   std::string text = fatal ? "F " : "W ";
   text += code;
   if (!details.empty()) {
     text += ' ';
     text += details;
   }
-  entries_.push_back(Entry{fatal, std::move(text)});
+  return text;
 }
 
 std::vector<std::string> KitErrorList::TakeUnreported() {

@@ -23,6 +23,9 @@ class KitErrorList : public embed::ErrorList {
   void AddFatal(const char* code, const std::string& details);
   void AddWarning(const char* code, const std::string& details);
 
+  // The text of an entry.
+  static std::string EntryText(bool fatal, const char* code, const std::string& details);
+
   // Texts of the entries added since the last call.
   std::vector<std::string> TakeUnreported();
 

@@ -41,7 +41,10 @@ void KitRenderer::getNaturalSize(double* width, double* height, bool* reflowable
 }
 
 void KitRenderer::FlowIfAsked() {
-  core_->Flow(mode_ == embed::kPagingModeReflow, viewport_width_, viewport_height_);
+  bool flow = mode_ == embed::kPagingModeReflow;
+  // Text is laid out only once there is a viewport to lay it out for.
+  if (flow && !(viewport_width_ > 0 && viewport_height_ > 0)) return;
+  core_->Flow(flow, viewport_width_, viewport_height_);
 }
 
 void KitRenderer::setViewport(double width, double height, bool) {
@@ -86,7 +89,22 @@ embed::Location* KitRenderer::getCurrentLocation() {
   return new KitLocation(TextPosition{CurrentPage(), 0});
 }
 
-embed::Location* KitRenderer::getScreenBeginning() { return getCurrentLocation(); }
+embed::Location* KitRenderer::getScreenBeginning() {
+  if (core_->page_count() <= 0) return nullptr;
+  int page = CurrentPage();
+  // A scrolled screen begins at the first character whose middle lies below the top edge of the
+  // drawing (a line cut in half or more by the edge belongs to the screen before).
+  int index = 0;
+  if (const PageText* text = core_->Text(page)) {
+    fz_matrix ctm = PageMatrix(page);
+    int count = static_cast<int>(text->quads.size());
+    for (; index < count; ++index) {
+      fz_rect box = fz_rect_from_quad(fz_transform_quad(text->quads[index], ctm));
+      if (box.y0 + box.y1 > 0) break;
+    }
+  }
+  return new KitLocation(TextPosition{page, index});
+}
 
 embed::Location* KitRenderer::getScreenEnd() {
   if (core_->page_count() <= 0) return nullptr;
@@ -215,11 +233,7 @@ void KitRenderer::paint(int x, int y, int width, int height, embed::Surface* sur
     PaintOutcome outcome = PaintPage(core_->ctx(), core_->document(), page, PageMatrix(page),
                                       target, core_->warning_count());
     if (outcome.painted) InvertHighlights(data, x, y, width, height, stride);
-    if (outcome.missing_image) {
-      core_->errors().AddWarning(embed::kErrorRenderingEvent,
-                                 std::string(embed::kMissingImageDetails) + " page " +
-                                     std::to_string(page + 1));
-    }
+    if (outcome.missing_image || core_->HasMissingImage(page)) core_->NoteMissingImage(page);
     if (!outcome.painted) {
       core_->errors().AddWarning(embed::kErrorDocumentWarning, outcome.message);
       if (host_ != nullptr) host_->reportRendererError(outcome.message);

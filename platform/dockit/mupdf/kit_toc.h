@@ -1,4 +1,4 @@
-// Table-of-contents items over MuPDF's outline.
+// The table of contents, read from MuPDF's outline into a tree of our own.
 #pragma once
 
 #include <memory>

@@ -242,6 +242,19 @@ TEST(KitDocument, ReflowLaysTextOutForTheViewport) {
   EXPECT_GE(pdf.document->getPageCount(), 1);
   pdf.renderer->getNaturalSize(&width, &height, nullptr);
   EXPECT_DOUBLE_EQ(width, 150);
+  // The flowed text is what is drawn and searched.
+  ShowPage(pdf, 0, 1.0);
+  GreySurface surface(150, 200, 150, 77);
+  pdf.renderer->paint(0, 0, 150, 200, &surface);
+  EXPECT_GT(surface.DarkPixels(), 0);
+  embed::Location* from = pdf.document->getBeginning();
+  embed::Location* to = pdf.document->getEnd();
+  embed::Location* start = nullptr;
+  embed::Location* end = nullptr;
+  EXPECT_EQ(pdf.document->findText(from, to, embed::kFindForward, "alpha again", &start, &end), 1);
+  for (embed::Location* l : {from, to, start, end}) {
+    if (l != nullptr) l->release();
+  }
 }
 
 TEST(KitDocument, VersionInfoIsOneDictionary) {

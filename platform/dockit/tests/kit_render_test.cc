@@ -25,11 +25,12 @@ class KitPaint : public ::testing::Test {
 TEST_F(KitPaint, PaintsThroughTheNavigationMatrix) {
   OpenedDocument opened("margins.pdf", "application/pdf");
   struct Case {
-    double scale;
+    double scale, shift;  // the navigation matrix: scale, then both translations
     int inside, outside;  // a pixel on the diagonal inside the square, one outside it
-  } cases[] = {{1.0, 200, 140}, {0.5, 100, 70}};
+  } cases[] = {{1.0, 0, 200, 140}, {0.5, 0, 100, 70}, {1.0, -100, 100, 200}, {2.0, -200, 200, 90}};
   for (const Case& c : cases) {
     ShowPage(opened, 0, c.scale);
+    opened.renderer->setNavigationMatrix(embed::Matrix{c.scale, 0, 0, c.scale, c.shift, c.shift});
     GreySurface surface(400, 400, 400, 77);
     opened.renderer->paint(0, 0, 400, 400, &surface);
     EXPECT_EQ(surface.at(c.inside, c.inside), 0) << c.scale;
@@ -63,19 +64,29 @@ TEST_F(KitPaint, ASurfaceThatRefusesTheRectangleStopsThePaint) {
 TEST_F(KitPaint, AnImageThatCannotBeDecodedIsReportedAndTheRestDrawn) {
   OpenedDocument opened("corrupt_image.pdf", "application/pdf");
   ASSERT_NE(opened.renderer, nullptr);
-  opened.host.errors.clear();
   ShowPage(opened, 0, 1.0);
-  GreySurface surface(200, 300, 200, 77);
-  opened.renderer->paint(0, 0, 200, 300, &surface);
-  EXPECT_EQ(surface.at(30, 270), 0);  // the square drawn after the image
+  // MuPDF keeps the image it could not decode: later paints of the page are reported all the same.
+  for (int paint = 0; paint < 2; ++paint) {
+    opened.host.errors.clear();
+    GreySurface surface(200, 300, 200, 77);
+    opened.renderer->paint(0, 0, 200, 300, &surface);
+    EXPECT_EQ(surface.at(30, 270), 0);  // the square drawn after the image
+    int missing = 0;
+    for (const std::string& text : opened.host.errors) {
+      missing += text.find("E_PDF_T3_RENDERING_EVENT") != std::string::npos &&
+                 text.find("0, 1, 2") != std::string::npos;
+    }
+    EXPECT_EQ(missing, 1) << paint;
+  }
   embed::ErrorList* list = opened.document->getErrorList();
   EXPECT_FALSE(list->hasFatalErrors());
-  bool found = false;
-  for (const std::string& text : opened.host.errors) {
-    found |= text.find("E_PDF_T3_RENDERING_EVENT") != std::string::npos &&
-             text.find("0, 1, 2") != std::string::npos;
+  int entries = 0;
+  for (int i = 0; i < list->length(); ++i) {
+    const char* text = list->getErrorString(i);
+    entries += std::string(text).find("E_PDF_T3_RENDERING_EVENT") != std::string::npos;
+    list->releaseErrorString(text);
   }
-  EXPECT_TRUE(found);
+  EXPECT_EQ(entries, 1);
 }
 
 TEST_F(KitPaint, StopsSilentlyAfterTheMarkThatRaisedTheFlag) {
@@ -144,11 +155,7 @@ TEST_F(KitPaint, OtherTypesRenderIntoGrey) {
     ShowPage(opened, 0, 1.0);
     GreySurface surface(450, 600, 450, 77);
     opened.renderer->paint(0, 0, 450, 600, &surface);
-    int dark = 0;
-    for (int y = 0; y < 600; ++y) {
-      for (int x = 0; x < 450; ++x) dark += surface.at(x, y) < 128;
-    }
-    EXPECT_GT(dark, 0) << fixture;
+    EXPECT_GT(surface.DarkPixels(), 0) << fixture;
     EXPECT_EQ(surface.at(449, 599), 255) << fixture;  // cleared to white, not left as it was
   }
 }

@@ -88,6 +88,33 @@ TEST_F(KitSearch, ForwardAndBackwardWalksVisitEveryHitOnce) {
   EXPECT_EQ(backward[2], forward[0]);
 }
 
+TEST_F(KitSearch, BoxesAreInPixelsOfTheRenderedPage) {
+  embed::Location* from = opened_.document->getBeginning();
+  double top = Step(from, false, "needle").second;
+  opened_.renderer->setNavigationMatrix(embed::Matrix{2, 0, 0, 2, 0, -50});
+  EXPECT_NEAR(Step(from, false, "needle").second, 2 * top - 50, 0.01);
+  from->release();
+}
+
+TEST_F(KitSearch, AScrolledScreenBeginsBelowItsTopEdge) {
+  auto hits = Walk(false);  // page 3 holds hits 1 and 2, one line apart
+  ASSERT_EQ(hits.size(), 3u);
+  embed::Location* page = opened_.document->getLocationFromPagePosition(3);
+  opened_.renderer->navigateToLocation(page);
+  embed::Location* top = opened_.renderer->getScreenBeginning();
+  EXPECT_EQ(top->compare(page), 0);
+  EXPECT_EQ(Step(top, false, "needle"), hits[1]);
+  top->release();
+  // Scrolled until the second hit's line is the top line, a search from the screen finds it.
+  double shift = -(hits[2].second - 1);
+  opened_.renderer->setNavigationMatrix(embed::Matrix{1, 0, 0, 1, 0, shift});
+  embed::Location* scrolled = opened_.renderer->getScreenBeginning();
+  EXPECT_GT(scrolled->compare(page), 0);
+  EXPECT_EQ(Step(scrolled, false, "needle"), std::make_pair(3.0, hits[2].second + shift));
+  scrolled->release();
+  page->release();
+}
+
 TEST_F(KitSearch, BlanksMatchAnyWhiteSpaceAndMissesFindNothing) {
   embed::Location* from = opened_.document->getBeginning();
   EXPECT_EQ(Step(from, false, "  a   needle ").first, 1);
@@ -110,6 +137,34 @@ TEST_F(KitSearch, AStopBeforeAPageEndsTheSearchAsNotFound) {
   EXPECT_EQ(std::atomic_ref<int>(PDFCloseSearch).load(), 0);
   EXPECT_EQ(Step(from, false, "needle").first, 3);
   from->release();
+}
+
+TEST_F(KitSearch, HighlightsAreKeptPerKindAndNavigable) {
+  embed::Location* from = opened_.document->getLocationFromPagePosition(2);
+  ASSERT_EQ(Step(from, false, "needle").first, 3);
+  from->release();
+  embed::Renderer* renderer = opened_.renderer;
+  EXPECT_EQ(renderer->addHighlight(embed::kHighlightSearch, end_, start_), -1);  // reversed
+  ASSERT_EQ(renderer->addHighlight(embed::kHighlightSearch, start_, end_), 0);
+  EXPECT_EQ(renderer->getHighlightCount(embed::kHighlightSelection), 0);
+
+  renderer->navigateToHighlight(embed::kHighlightSearch, 0);
+  embed::Location* current = renderer->getCurrentLocation();
+  EXPECT_EQ(opened_.document->getPagePositionFromLocation(current), 3);
+  current->release();
+
+  embed::Location* start = nullptr;
+  embed::Location* end = nullptr;
+  ASSERT_TRUE(renderer->getHighlight(embed::kHighlightSearch, 0, &start, &end));
+  EXPECT_EQ(start->compare(start_), 0);
+  EXPECT_EQ(end->compare(end_), 0);
+  EXPECT_LT(start->compare(end), 0);
+  start->release();
+  end->release();
+  EXPECT_FALSE(renderer->getHighlight(embed::kHighlightSearch, 1, &start, &end));
+
+  renderer->removeAllHighlights(embed::kHighlightSearch);
+  EXPECT_EQ(renderer->getHighlightCount(embed::kHighlightSearch), 0);
 }
 
 }  // namespace

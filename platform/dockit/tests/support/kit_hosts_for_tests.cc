@@ -54,6 +54,14 @@ unsigned char* GreySurface::checkOut(int x, int y, int width, int height, unsign
   return pixels_.data() + static_cast<size_t>(y) * stride_ + x;
 }
 
+int GreySurface::DarkPixels() const {
+  int dark = 0;
+  for (int y = 0; y < height_; ++y) {
+    for (int x = 0; x < width_; ++x) dark += at(x, y) < 128;
+  }
+  return dark;
+}
+
 OpenedDocument::OpenedDocument(const std::string& fixture, const char* mime_type)
     : host(FixturePath(fixture)) {
   document = embed::Document::createDocument(mime_type);

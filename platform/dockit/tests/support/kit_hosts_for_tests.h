@@ -87,6 +87,8 @@ class GreySurface : public embed::Surface {
   void checkIn(unsigned char*) override { ++check_ins; }
 
   unsigned char at(int x, int y) const { return pixels_[static_cast<size_t>(y) * stride_ + x]; }
+  // Pixels darker than mid-grey, inside the width.
+  int DarkPixels() const;
   int width() const { return width_; }
   int height() const { return height_; }
 
