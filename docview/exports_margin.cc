@@ -6,7 +6,6 @@
 
 namespace {
 
-
 enum class MarginQuery { kTop, kLeft, kPanHeight, kPanWidth };
 
 // The page's margin record, measured and stored first when the table has none.

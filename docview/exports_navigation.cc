@@ -14,7 +14,8 @@
 void nativeRenderScreenIDAdobe(PagoraToPDF* h, int32_t id, int type, int width, int height,
                                int page, double zoom, double scrollValue, int searchHit,
                                int timeLimitMs, int scrollX, int scrollY) {
-  // A stop belongs to the rendering under way: each rendering starts with the flag down.
+  // A stop belongs to the rendering under way: each rendering starts with the flag down, with or
+  // without a document.
   std::atomic_ref<int>(PDFCloseBook).store(0);
   if (h == nullptr) return;
   docview::renderScreenId(*h, id, type, width, height, page, zoom, scrollValue, searchHit,

@@ -6,11 +6,10 @@
 #include "docview/pdf_log.h"
 #include "platform/dockit/embed/embed.h"
 
-int32_t pageUniqueID = 0;
-
 namespace {
 
-constexpr int kSearchHighlight = 3;
+// Numbers the page images of every document in the process; never reset.
+int32_t pageUniqueID = 0;
 
 int clampTo(int value, int low, int high) { return value < low ? low : (value > high ? high : value); }
 
@@ -92,6 +91,8 @@ int PagoraToPDF::addToImageCache(int32_t id, int type, int page, int width, int 
                                  std::unique_ptr<unsigned char[]>& pixels, int /*screenWidth*/,
                                  int screenHeight, int searchHit, int scrollOffset, double /*zoom*/,
                                  int left, int top) {
+  // A slot without pixels counts as free: a screen over it would later show another page.
+  if (pixels == nullptr) return 0;
   int imageIndex = 0;
   while (imageIndex < kCacheSlots && imageSlots[imageIndex].pixels != nullptr) ++imageIndex;
   if (imageIndex == kCacheSlots) {
@@ -188,19 +189,20 @@ int PagoraToPDF::getTopMargin(int32_t id) const {
   return screen != nullptr ? screen->topMargin : -1;
 }
 
-int PagoraToPDF::getCroppedTopMargin(int32_t id) const {
+PagoraPageMargin PagoraToPDF::marginOfScreen(int32_t id) const {
   const PagoraScreenSlot* screen = findScreen(id);
   const PagoraImageSlot* image = screen != nullptr ? imageOf(*screen) : nullptr;
-  if (image == nullptr || image->page == -1) return -1;
-  const PagoraPageMargin margin = getPageMargin(image->page);
+  if (image == nullptr || image->page == -1) return kNoPageMargin;
+  return getPageMargin(image->page);
+}
+
+int PagoraToPDF::getCroppedTopMargin(int32_t id) const {
+  const PagoraPageMargin margin = marginOfScreen(id);
   return margin.page == -1 ? -1 : margin.top;
 }
 
 int PagoraToPDF::getCroppedLeftMargin(int32_t id) const {
-  const PagoraScreenSlot* screen = findScreen(id);
-  const PagoraImageSlot* image = screen != nullptr ? imageOf(*screen) : nullptr;
-  if (image == nullptr || image->page == -1) return -1;
-  const PagoraPageMargin margin = getPageMargin(image->page);
+  const PagoraPageMargin margin = marginOfScreen(id);
   return margin.page == -1 ? -1 : margin.left;
 }
 
@@ -210,7 +212,7 @@ const unsigned char* PagoraToPDF::getFromImageCache(int32_t id, int type, int /*
   if (image == nullptr) return nullptr;
   if (highlightedPage != -1 && highlightedPage != image->page) {
     // The search highlight goes as soon as a screen of another page is shown.
-    if (renderer != nullptr) renderer->removeAllHighlights(kSearchHighlight);
+    if (renderer != nullptr) renderer->removeAllHighlights(embed::kHighlightSearch);
     highlightedPage = -1;
   }
   if (type != kFitWidthCut) return image->pixels;

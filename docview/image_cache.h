@@ -28,9 +28,6 @@ struct PagoraImageSlot {
   unsigned char* pixels;  // allocated with new[]
 };
 
-// Numbers the page images of every document in the process; never reset.
-extern int32_t pageUniqueID;
-
 // Blank-row gaps of `rows` rows of `width` bytes (255 = white): runs of at least two white rows
 // that ink ends. Gap k is written as out[1 + 2k] = first white row, out[2 + 2k] = the ink row;
 // out[0] holds the count, which is also returned. `out` must hold 1 + 2 * (rows / 3) integers.

@@ -13,13 +13,6 @@ namespace {
 
 constexpr double kMeasureScale = 0.25;
 
-bool rowIsWhite(const unsigned char* row, int width) {
-  for (int x = 0; x < width; ++x) {
-    if (row[x] != 255) return false;
-  }
-  return true;
-}
-
 int leadingWhite(const unsigned char* row, int width) {
   int count = 0;
   while (count < width && row[count] == 255) ++count;
@@ -40,17 +33,21 @@ PagoraPageMargin measureWhiteMargins(const unsigned char* pixels, int width, int
   margin.left = w;
   margin.right = w;
   if (height <= 0) return margin;
-  auto row = [&](int y) { return pixels + static_cast<int64_t>(y) * w; };
+  int firstInkRow = -1;
+  int lastInkRow = -1;
   for (int y = 0; y < height; ++y) {
-    const int lead = leadingWhite(row(y), w);
-    const int trail = trailingWhite(row(y), w);
+    const unsigned char* row = pixels + static_cast<int64_t>(y) * w;
+    const int lead = leadingWhite(row, w);
     if (lead < margin.left) margin.left = lead;
+    if (lead == w) continue;  // white throughout: it counts w at both ends
+    const int trail = trailingWhite(row, w);
     if (trail < margin.right) margin.right = trail;
+    if (firstInkRow < 0) firstInkRow = y;
+    lastInkRow = y;
   }
-  while (margin.top < height && rowIsWhite(row(margin.top), w)) ++margin.top;
-  int bottom = 0;
-  while (bottom < height && rowIsWhite(row(height - 1 - bottom), w)) ++bottom;
-  margin.bottom = bottom > 0 ? bottom - 1 : 0;
+  margin.top = firstInkRow < 0 ? height : firstInkRow;
+  const int whiteBelow = height - 1 - lastInkRow;  // every row when there is no ink
+  margin.bottom = whiteBelow > 0 ? whiteBelow - 1 : 0;
   return margin;
 }
 

@@ -12,7 +12,6 @@
 
 namespace {
 
-
 embed::Matrix scale(double k) { return embed::Matrix{k, 0.0, 0.0, k, 0.0, 0.0}; }
 
 // A viewport or matrix built from a page size of nothing, or from a zoom of nothing, is not
@@ -118,12 +117,12 @@ void PagoraToPDF::closeBook() { release(); }
 
 void PagoraToPDF::_setUpRendererHost(MyRendererHost* host) { rendererHost = host; }
 
-bool PagoraToPDF::readNaturalSize(double* width, double* height, bool* fixed) {
+bool PagoraToPDF::readNaturalSize(double* width, double* height, bool* reflowable) {
   *width = 0.0;
   *height = 0.0;
-  *fixed = true;
+  *reflowable = true;
   if (renderer == nullptr) return false;
-  renderer->getNaturalSize(width, height, fixed);
+  renderer->getNaturalSize(width, height, reflowable);
   naturalWidth = truncateToInt(*width);
   naturalHeight = truncateToInt(*height);
   return true;
@@ -132,8 +131,8 @@ bool PagoraToPDF::readNaturalSize(double* width, double* height, bool* fixed) {
 void PagoraToPDF::resetupDraw() {
   double nw = 0.0;
   double nh = 0.0;
-  bool fixed = true;
-  if (!readNaturalSize(&nw, &nh, &fixed)) return;
+  bool reflowable = true;
+  if (!readNaturalSize(&nw, &nh, &reflowable)) return;
   const double vw0 = viewportWidth;
   const double vh0 = viewportHeight;
   const embed::Matrix identity;
@@ -205,9 +204,10 @@ void PagoraToPDF::setZoomFactor(double zoom) {
   if (zoom == -1.0) {
     double nw = 0.0;
     double nh = 0.0;
-    bool fixed = true;
-    readNaturalSize(&nw, &nh, &fixed);
-    zoomFactor = fixed ? 1.0 : getActualSizeZoomFactor();
+    bool reflowable = true;
+    readNaturalSize(&nw, &nh, &reflowable);
+    // Pages the kit lays out itself have no actual size: they are shown fitted.
+    zoomFactor = reflowable ? 1.0 : getActualSizeZoomFactor();
     return;
   }
   // A zoom that is no number at all would make every later set-up meaningless.

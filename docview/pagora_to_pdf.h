@@ -133,9 +133,11 @@ class __attribute__((visibility("default"))) PagoraToPDF {
   PagoraScreenSlot* findScreen(int32_t id);
   const PagoraScreenSlot* findScreen(int32_t id) const;
   const PagoraImageSlot* imageOf(const PagoraScreenSlot& screen) const;
+  // The margin record of the page of a cached screen; page -1 when there is none.
+  PagoraPageMargin marginOfScreen(int32_t id) const;
   // Asks the renderer for the page's natural size and keeps it, truncated, in naturalWidth and
   // naturalHeight. Returns false when there is no renderer.
-  bool readNaturalSize(double* width, double* height, bool* fixed);
+  bool readNaturalSize(double* width, double* height, bool* reflowable);
 };
 
 // A double turned into an int by truncation toward zero, clamped to the int range (NaN gives 0).

@@ -2,5 +2,7 @@
 // every open, so the values of the most recent open hold for every open document.
 #pragma once
 
-extern double searchVerticalMarginP;  // share of the screen height counted as its edge
-extern double searchVerticalMoveP;    // share of the screen height the screen moves by
+// Shares of the screen height: the edge band, and how far the screen moves. Inside the library
+// only.
+__attribute__((visibility("hidden"))) extern double searchVerticalMarginP;
+__attribute__((visibility("hidden"))) extern double searchVerticalMoveP;

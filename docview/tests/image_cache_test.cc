@@ -79,6 +79,14 @@ TEST_F(ImageCacheTest, ImageWithoutScreenSlotIsKeptUsableAndFreedByEmptying) {
   for (const PagoraImageSlot& image : doc_.imageSlots) EXPECT_EQ(image.uniqueId, 0);
 }
 
+TEST_F(ImageCacheTest, FullAddWithoutPixelsStoresNothing) {
+  std::unique_ptr<unsigned char[]> none;
+  EXPECT_EQ(doc_.addToImageCache(1, 0, 0, 4, 4, none, 4, 4, -1, 0, 1.0, -1, -1), 0);
+  EXPECT_EQ(doc_.screenIdInCache(1), 0);
+  ASSERT_EQ(Add(2, 0, 9, 4, 4, 4, 0), 1);
+  EXPECT_EQ(doc_.getFromImageCache(1, 0, 0), nullptr);
+}
+
 TEST_F(ImageCacheTest, ScreensSharingAnImageKeepItUntilTheLastGoes) {
   ASSERT_EQ(Add(1, 4, 3, 10, 2000, 800, 0), 1);
   ASSERT_EQ(doc_.addToImageCache(2, 4, 3, 10, 800, 750), 1);
@@ -103,7 +111,6 @@ TEST_F(ImageCacheTest, ImagesAreNumberedAcrossDocuments) {
   ASSERT_EQ(Add(2, 0, 1, 4, 4, 4, 0), 1);
   EXPECT_EQ(other.imageSlots[0].uniqueId, doc_.imageSlots[0].uniqueId + 1);
   EXPECT_EQ(doc_.imageSlots[1].uniqueId, doc_.imageSlots[0].uniqueId + 2);
-  EXPECT_EQ(doc_.imageSlots[1].uniqueId, pageUniqueID);
   other.emptyImageCache();
 }
 
@@ -233,6 +240,23 @@ TEST_F(ImageCacheTest, LineGapsOfAnUnknownScreenLeaveOutAlone) {
   int out[3] = {-9, -9, -9};
   EXPECT_EQ(getLineHeightsFromAdobe(&doc_, 5, 0, 0, out), 0);
   EXPECT_EQ(out[0], -9);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ImageCacheTest, LineScanOfTheLastScreenStaysInsideAShortImage) {
+  // Five rows, ink on row 3; the last screen of a page shorter than the screen shows all five.
+  const int width = 8;
+  std::unique_ptr<unsigned char[]> pixels(new unsigned char[5 * width]);
+  memset(pixels.get(), 255, 5 * width);
+  pixels[3 * width] = 0;
+  ASSERT_EQ(doc_.addToImageCache(1, 4, 0, width, 5, pixels, width, 800, -1, -1, 1.0, -1, -1), 1);
+  int out[1 + 2 * (800 / 3)] = {};
+  EXPECT_EQ(getLineHeightsFromAdobe(&doc_, 1, 0, 4, out), 1);
+  EXPECT_EQ(out[1], 0);
+  EXPECT_EQ(out[2], 3);
 }
 
 }  // namespace

@@ -11,53 +11,43 @@
 #include "docview/pagora_exception.h"
 #include "docview/pagora_to_pdf.h"
 #include "docview/tests/support/fake_kit.h"
+#include "docview/tests/support/margin_printing.h"
 #include "platform/device/log_mask.h"
 
 namespace {
 
-using docview_testing::FakeDocument;
-using docview_testing::FakeKitAttachment;
-using docview_testing::FakeRenderer;
+using docview_testing::FakeKitDocument;
 using ::testing::ElementsAre;
 
 class MarginMeasureTest : public ::testing::Test {
  protected:
   MarginMeasureTest() {
     // Ink from (80, 40) to (560, 720) points: quarter-scale columns 20..139, rows 10..179.
-    renderer_.boxX = 80;
-    renderer_.boxY = 40;
-    renderer_.boxWidth = 480;
-    renderer_.boxHeight = 680;
+    kit_.renderer.boxX = 80;
+    kit_.renderer.boxY = 40;
+    kit_.renderer.boxWidth = 480;
+    kit_.renderer.boxHeight = 680;
     savedMask_ = g_tessar_log_mask;
     g_tessar_log_mask = 0x2000000;
     tessar::testing::ClearSyslog();
   }
-  ~MarginMeasureTest() override {
-    g_tessar_log_mask = savedMask_;
-    doc_.emptyImageCache();
-  }
+  ~MarginMeasureTest() override { g_tessar_log_mask = savedMask_; }
 
   void CachePage(int32_t id, int page) {
     std::unique_ptr<unsigned char[]> pixels(new unsigned char[4]);
     ASSERT_EQ(doc_.addToImageCache(id, 0, page, 2, 2, pixels, 2, 2, -1, 0, 1.0, -1, -1), 1);
   }
 
-  PagoraToPDF doc_{"file:///x.pdf", 600, 800, 167, 0};
-  FakeDocument document_;
-  FakeRenderer renderer_;
-  FakeKitAttachment attach_{&doc_, &document_, &renderer_};
+  FakeKitDocument kit_;
+  PagoraToPDF& doc_ = kit_.doc;
+  docview_testing::FakeDocument& document_ = kit_.document;
+  docview_testing::FakeRenderer& renderer_ = kit_.renderer;
   int savedMask_;
 };
 
 TEST_F(MarginMeasureTest, LetterPageAtQuarterScale) {
-  const PagoraPageMargin margin = quickCropMargin(&doc_, 2);
-  EXPECT_EQ(margin.page, 2);
-  EXPECT_EQ(margin.renderWidth, 153);
-  EXPECT_EQ(margin.renderHeight, 198);
-  EXPECT_EQ(margin.left, 20);
-  EXPECT_EQ(margin.right, 13);
-  EXPECT_EQ(margin.top, 10);
-  EXPECT_EQ(margin.bottom, 17);  // 18 white rows below the ink, less one
+  // 18 white rows below the ink count as 17.
+  EXPECT_EQ(quickCropMargin(&doc_, 2), (PagoraPageMargin{2, 153, 198, 20, 13, 10, 17}));
   EXPECT_THAT(document_.locationsAsked, ElementsAre(2.0));
   // The renderer is left at the quarter-scale set-up, without a surface.
   EXPECT_EQ(renderer_.pagingMode, 0);
@@ -112,6 +102,31 @@ TEST_F(MarginMeasureTest, FatalDocumentErrorsReachTheCaller) {
     FAIL() << "no exception";
   } catch (const PagoraToPDFException& e) {
     EXPECT_STREQ(e.what(), "Document has problems - cannot be rendered");
+  }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(MarginMeasureTest, BrokenPageSizesNeverBecomeABrokenSurface) {
+  struct Case {
+    double width, height;
+  } nothingToMeasure[] = {{NAN, 792}, {612, -792}, {0, 0}, {-INFINITY, 792}};
+  for (const Case& c : nothingToMeasure) {
+    SCOPED_TRACE(c.width);
+    renderer_.naturalWidth = c.width;
+    renderer_.naturalHeight = c.height;
+    EXPECT_EQ(quickCropMargin(&doc_, 0).page, -1);
+    EXPECT_EQ(renderer_.paints, 0);
+  }
+  renderer_.naturalWidth = 1e12;
+  renderer_.naturalHeight = 1e12;
+  try {
+    quickCropMargin(&doc_, 0);
+    FAIL() << "no exception";
+  } catch (const PagoraToPDFException& e) {
+    EXPECT_STREQ(e.what(), "Unable to allocate the Pagora Surface");
   }
 }
 

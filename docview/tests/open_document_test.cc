@@ -11,7 +11,7 @@
 #include "docview/exports.h"
 #include "docview/pagora_exception.h"
 #include "docview/pagora_to_pdf.h"
-#include "docview/search_settings.h"
+#include "docview/tests/support/margin_printing.h"
 #include "docview/tests/support/sized_pdf.h"
 #include "platform/dockit/embed/embed.h"
 
@@ -71,17 +71,6 @@ TEST_F(OpenDocumentTest, FailedOpensGiveTheDocumentsErrorCode) {
   EXPECT_THROW(openPDFFileAdobe(nullptr, 600, 800, 1.0, 0, 167, 0, 0, 0), PagoraToPDFException);
 }
 
-TEST_F(OpenDocumentTest, EveryOpenSetsTheSearchShiftForAllDocuments) {
-  OpenDocument first(Pdf("a.pdf", {{612, 792}}));
-  PagoraToPDF* second = openPDFFileAdobe(Pdf("b.pdf", {{612, 792}}).c_str(), 600, 800, 1.0, 0, 167,
-                                         0.2, 0.4, 0);
-  EXPECT_EQ(searchVerticalMarginP, 0.2);
-  EXPECT_EQ(searchVerticalMoveP, 0.4);
-  closeNativePDFFileAdobe(second);
-  EXPECT_EQ(FailedOpenMessage(FileUrl(dir_.File("missing.pdf"))), "");
-  EXPECT_EQ(searchVerticalMarginP, 0.1) << "a failed open sets them as well";
-}
-
 TEST_F(OpenDocumentTest, CutFitWidthKeepsTallPagesUnderThePixelCap) {
   OpenDocument doc(Pdf("tall.pdf", {{612, 10000}}), kFitWidthCut);
   ASSERT_NE(doc.h, nullptr);
@@ -115,18 +104,8 @@ TEST_F(OpenDocumentTest, MarginsAndPanSizesOfARealPage) {
   // Ink from (80, 40) to (560, 720) points from the top left of a letter page.
   OpenDocument doc(Pdf("box.pdf", {{612, 792, 80, 792 - 720, 480, 680}, {612, 792}}));
   ASSERT_NE(doc.h, nullptr);
-  const PagoraPageMargin margin = quickCropMargin(doc.h, 0);
-  EXPECT_EQ(margin.renderWidth, 153);
-  EXPECT_EQ(margin.renderHeight, 198);
-  EXPECT_EQ(margin.left, 20);
-  EXPECT_EQ(margin.right, 13);
-  EXPECT_EQ(margin.top, 10);
-  EXPECT_EQ(margin.bottom, 17);
-
-  const PagoraPageMargin blank = quickCropMargin(doc.h, 1);
-  EXPECT_EQ(blank.left, 153);
-  EXPECT_EQ(blank.top, 198);
-  EXPECT_EQ(blank.bottom, 197);
+  EXPECT_EQ(quickCropMargin(doc.h, 0), (PagoraPageMargin{0, 153, 198, 20, 13, 10, 17}));
+  EXPECT_EQ(quickCropMargin(doc.h, 1), (PagoraPageMargin{1, 153, 198, 153, 153, 198, 197}));
 
   // At zoom 1 on a 600-wide screen: s = 600 / 612 and 4 s screen pixels per measured pixel.
   const double f = 4 * 600.0 / 612;

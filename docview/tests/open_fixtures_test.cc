@@ -8,6 +8,7 @@
 #include "docview/exports.h"
 #include "docview/pagora_exception.h"
 #include "docview/pagora_to_pdf.h"
+#include "docview/tests/support/margin_printing.h"
 
 namespace {
 
@@ -102,16 +103,28 @@ TEST(OpenFixtureTest, MarginsOfTheMarginsFixture) {
   const std::string url = FixtureUrl("margins.pdf");
   PagoraToPDF* h = openPDFFileAdobe(url.c_str(), 600, 800, 1.0, kFitPage, 167, 0, 0, 0);
   ASSERT_NE(h, nullptr);
-  const PagoraPageMargin margin = quickCropMargin(h, 0);
-  EXPECT_EQ(margin.renderWidth, 100);
-  EXPECT_EQ(margin.renderHeight, 100);
-  EXPECT_EQ(margin.left, 37);
-  EXPECT_EQ(margin.right, 37);
-  EXPECT_EQ(margin.top, 37);
-  EXPECT_EQ(margin.bottom, 36);
+  // The square's edges fall in the middle of pixels 37 and 62, which come out grey.
+  EXPECT_EQ(quickCropMargin(h, 0), (PagoraPageMargin{0, 100, 100, 37, 37, 37, 36}));
   // At zoom 1 on a 600-wide screen: s = 1.5, 6 screen pixels per measured pixel.
   EXPECT_EQ(getPanPageWidthFromAdobe(h, 0, 0, 600, 800, 0, 1.0), 600 - 6 * 74);
   EXPECT_EQ(getPanPageHeightFromAdobe(h, 0, 0, 600, 800, 0, 1.0), 600 - 6 * 73);
+  closeNativePDFFileAdobe(h);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(OpenFixtureTest, StopBeforeAMarginQueryMeasuresABlankPage) {
+  const std::string url = FixtureUrl("margins.pdf");
+  PagoraToPDF* h = openPDFFileAdobe(url.c_str(), 600, 800, 1.0, kFitPage, 167, 0, 0, 0);
+  ASSERT_NE(h, nullptr);
+  nativeStopPDFAdobe();
+  getCroppedLeftMarginFromAdobe(h, 0, 0, 600, 800, 0, 1.0);
+  EXPECT_EQ(h->getPageMargin(0), (PagoraPageMargin{0, 100, 100, 100, 100, 100, 99}));
+  // A rendering starts by taking the stop back, even without a document; measuring then sees ink.
+  nativeRenderScreenIDAdobe(nullptr, 1, 0, 600, 800, 0, 1.0, 0.0, -1, 0, 0, 0);
+  EXPECT_EQ(quickCropMargin(h, 0).left, 37);
   closeNativePDFFileAdobe(h);
 }
 

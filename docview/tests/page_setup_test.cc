@@ -18,7 +18,7 @@
 namespace {
 
 using docview_testing::FakeDocument;
-using docview_testing::FakeKitAttachment;
+using docview_testing::FakeKitDocument;
 using docview_testing::FakeRenderer;
 using ::testing::DoubleNear;
 using ::testing::ElementsAre;
@@ -42,14 +42,13 @@ class SetupTest : public ::testing::TestWithParam<SetupCase> {};
 
 TEST_P(SetupTest, ViewportAndMatrices) {
   const SetupCase& c = GetParam();
-  PagoraToPDF doc("file:///x.pdf", c.viewWidth, c.viewHeight, c.dpi, 0);
-  FakeDocument document;
-  FakeRenderer renderer;
+  FakeKitDocument kit(c.dpi, c.viewWidth, c.viewHeight);
+  PagoraToPDF& doc = kit.doc;
+  FakeRenderer& renderer = kit.renderer;
   renderer.naturalWidth = c.pageWidth;
   renderer.naturalHeight = c.pageHeight;
   renderer.reflowable = c.reflowable;
   renderer.navigation.e = 17;  // a set-up replaces the whole matrix
-  FakeKitAttachment attach(&doc, &document, &renderer);
 
   doc.setScreenBounds(c.viewWidth, c.viewHeight);
   doc.setZoomFactor(c.zoom);
@@ -94,10 +93,9 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(SetupTest, NoNumberZoomNeverReachesTheKit) {
-  PagoraToPDF doc("file:///x.pdf", 600, 800, 167, 0);
-  FakeDocument document;
-  FakeRenderer renderer;
-  FakeKitAttachment attach(&doc, &document, &renderer);
+  FakeKitDocument kit;
+  PagoraToPDF& doc = kit.doc;
+  FakeRenderer& renderer = kit.renderer;
   doc.setZoomFactor(NAN);
   EXPECT_EQ(doc.getZoomFactor(), 1.0);
   doc.setZoomFactor(0.0);
@@ -107,10 +105,9 @@ TEST(SetupTest, NoNumberZoomNeverReachesTheKit) {
 }
 
 TEST(SetupTest, ZoomAndFlowExports) {
-  PagoraToPDF doc("file:///x.pdf", 600, 800, 144, 0);
-  FakeDocument document;
-  FakeRenderer renderer;
-  FakeKitAttachment attach(&doc, &document, &renderer);
+  FakeKitDocument kit(144);
+  PagoraToPDF& doc = kit.doc;
+  FakeRenderer& renderer = kit.renderer;
 
   setZoomFactorAdobe(&doc, 2.0);
   EXPECT_EQ(doc.getZoomFactor(), 2.0);
@@ -144,11 +141,10 @@ struct ErrorCase {
 class ErrorStringTest : public ::testing::TestWithParam<ErrorCase> {};
 
 TEST_P(ErrorStringTest, LastMatchingEntryWins) {
-  PagoraToPDF doc("file:///x.pdf", 600, 800, 167, 0);
-  FakeDocument document;
-  FakeRenderer renderer;
+  FakeKitDocument kit;
+  PagoraToPDF& doc = kit.doc;
+  FakeDocument& document = kit.document;
   document.errors.entries = GetParam().entries;
-  FakeKitAttachment attach(&doc, &document, &renderer);
   EXPECT_STREQ(doc.getErrorString(), GetParam().want);
   EXPECT_STREQ(getErrorStringAdobe(&doc), GetParam().want);
   EXPECT_EQ(document.errors.outstanding, 0) << "every entry text is given back";
@@ -170,10 +166,9 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(MajorErrorsTest, LogsCountAndKind) {
-  PagoraToPDF doc("file:///x.pdf", 600, 800, 167, 0);
-  FakeDocument document;
-  FakeRenderer renderer;
-  FakeKitAttachment attach(&doc, &document, &renderer);
+  FakeKitDocument kit;
+  PagoraToPDF& doc = kit.doc;
+  FakeDocument& document = kit.document;
   const int savedMask = g_tessar_log_mask;
   g_tessar_log_mask = 0x800000;
 
@@ -197,31 +192,47 @@ TEST(MajorErrorsTest, LogsCountAndKind) {
   g_tessar_log_mask = savedMask;
 }
 
-}  // namespace
-
-namespace {
-
 TEST(ScrollOffsetTest, ScrolledModeReportsTheNavigationTranslation) {
-  PagoraToPDF doc("file:///x.pdf", 600, 800, 167, 0);
-  FakeDocument document;
-  FakeRenderer renderer;
-  renderer.navigation = embed::Matrix{2, 0, 0, 2, 0, -1500};
-  FakeKitAttachment attach(&doc, &document, &renderer);
+  FakeKitDocument kit;
+  PagoraToPDF& doc = kit.doc;
+  kit.renderer.navigation = embed::Matrix{2, 0, 0, 2, 0, -1500};
   EXPECT_EQ(getScrollOffsetValueFromRendererAdobe(&doc, 3, 1), -1500.0);
   EXPECT_EQ(getScrollOffsetValueFromRendererAdobe(&doc, 1, 1), 0.0);
 }
 
 TEST(ScrollOffsetTest, FetchOfAnotherPageDropsTheSearchHighlight) {
-  PagoraToPDF doc("file:///x.pdf", 600, 800, 167, 0);
-  FakeDocument document;
-  FakeRenderer renderer;
-  FakeKitAttachment attach(&doc, &document, &renderer);
+  FakeKitDocument kit;
   std::unique_ptr<unsigned char[]> pixels(new unsigned char[4]);
-  ASSERT_EQ(doc.addToImageCache(1, 0, 4, 2, 2, pixels, 2, 2, -1, 0, 1.0, -1, -1), 1);
-  doc.highlightedPage = 3;
-  doc.getFromImageCache(1, 0, 0);
-  EXPECT_THAT(renderer.removedHighlightKinds, ElementsAre(embed::kHighlightSearch));
-  doc.emptyImageCache();
+  ASSERT_EQ(kit.doc.addToImageCache(1, 0, 4, 2, 2, pixels, 2, 2, -1, 0, 1.0, -1, -1), 1);
+  kit.doc.highlightedPage = 3;
+  kit.doc.getFromImageCache(1, 0, 0);
+  EXPECT_THAT(kit.renderer.removedHighlightKinds, ElementsAre(embed::kHighlightSearch));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(SetupTest, BrokenPageSizesNeverReachTheKit) {
+  // Sizes the kit should never give: the set-up stays defined and sends nothing it cannot use.
+  struct Case {
+    int mode;
+    double width, height;
+  } cases[] = {{kFitWidthCut, 1e-300, 792}, {kFitWidthCut, 612, 1e300}, {kFitWidthScroll, 0, 792},
+               {kFitPage, NAN, NAN}, {kFitWidthCut, INFINITY, 792}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.width);
+    FakeKitDocument kit;
+    kit.renderer.naturalWidth = c.width;
+    kit.renderer.naturalHeight = c.height;
+    kit.doc.pageFlow = c.mode;
+    kit.doc.resetupDraw();
+    for (const auto& [width, height] : kit.renderer.viewports) {
+      EXPECT_TRUE(std::isfinite(width) && std::isfinite(height));
+    }
+    EXPECT_TRUE(std::isfinite(kit.renderer.navigation.a));
+    EXPECT_GE(static_cast<int64_t>(kit.doc.viewportWidth) * kit.doc.viewportHeight, 0);
+  }
 }
 
 }  // namespace

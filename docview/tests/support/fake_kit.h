@@ -1,9 +1,10 @@
 // A document and renderer of our own making behind the embed:: interface, for tests that need
 // exact kit answers (page sizes, error lists) and want to see exactly what the bridge sent.
 //
-//   FakeRenderer renderer;
-//   renderer.naturalWidth = 612;
-//   FakeKitAttachment attach(&doc, &fakeDocument, &renderer);  // detached again when it goes
+//   FakeKitDocument kit;
+//   kit.renderer.naturalWidth = 612;
+//   kit.doc.resetupDraw();
+//   EXPECT_EQ(kit.renderer.navigation.a, ...);
 #pragma once
 
 #include <cstring>
@@ -136,24 +137,26 @@ class FakeRenderer : public embed::Renderer {
   int paints = 0;
 };
 
-// Puts a fake document and renderer into a PagoraToPDF for the life of the object, and takes them
-// out again before the document object would give them back.
-class FakeKitAttachment {
- public:
-  FakeKitAttachment(PagoraToPDF* doc, FakeDocument* document, FakeRenderer* renderer) : doc_(doc) {
-    doc_->document = document;
-    doc_->renderer = renderer;
+// A PagoraToPDF with the fake document and renderer in place of the kit's. They are taken out
+// again, and the cache emptied, before the PagoraToPDF would give them back.
+struct FakeKitDocument {
+  explicit FakeKitDocument(int dpi = 167, int width = 600, int height = 800)
+      : doc("file:///fake.pdf", width, height, dpi, 0) {
+    doc.document = &document;
+    doc.renderer = &renderer;
   }
-  ~FakeKitAttachment() {
-    doc_->freeSurfaceBuffer();
-    doc_->document = nullptr;
-    doc_->renderer = nullptr;
+  ~FakeKitDocument() {
+    doc.emptyImageCache();
+    doc.freeSurfaceBuffer();
+    doc.document = nullptr;
+    doc.renderer = nullptr;
   }
-  FakeKitAttachment(const FakeKitAttachment&) = delete;
-  FakeKitAttachment& operator=(const FakeKitAttachment&) = delete;
+  FakeKitDocument(const FakeKitDocument&) = delete;
+  FakeKitDocument& operator=(const FakeKitDocument&) = delete;
 
- private:
-  PagoraToPDF* doc_;
+  FakeDocument document;
+  FakeRenderer renderer;
+  PagoraToPDF doc;
 };
 
 }  // namespace docview_testing
