@@ -222,6 +222,15 @@ INSTANTIATE_TEST_SUITE_P(Hits, SearchShiftTest,
                                            ShiftCase{1200.0, 800, 800.0},  // the middle: no shift
                                            ShiftCase{760.0, 0, 760.0}));   // no screen height
 
+// The shift is the most recent open's, for every open document.
+TEST_F(RendererTest, SearchShiftOfTheLatestOpenHoldsForAll) {
+  CROP_DOCUMENT = 0;
+  ScreenDocument first(Pdf({{600, 4000}}), 4, 1.0, 0, 0.1, 0.5);
+  ScreenDocument second(Pdf({{600, 4000}}, "second.pdf"), 4, 1.0, 0, 0.0, 0.0);
+  nativeRenderScreenIDAdobe(first.h, 1, 4, kW, kH, 0, 1.0, 760.0, 3, 0, 0, 0);
+  EXPECT_EQ(getScrollOffsetValueFromRendererAdobe(first.h, 4, 1), 0.0);  // not moved down to 400
+}
+
 // Panning a zoomed page far past its edge leaves nothing to paint, not a failed paint.
 TEST_F(RendererTest, PanPastThePageEdgeGivesAWhiteScreen) {
   ScreenDocument doc(KitFixture("two_pages.pdf"), 0, 2.0);

@@ -64,8 +64,8 @@ class ScreenTest : public ::testing::Test {
   explicit ScreenTest(unsigned char crop) : crop_(crop) {}
   void SetUp() override { CROP_DOCUMENT = crop_; }
   void TearDown() override { CROP_DOCUMENT = 1; }
-  std::string Pdf(const std::vector<SizedPage>& pages) {
-    return "file://" + dir_.Write("doc.pdf", SizedPdf(pages));
+  std::string Pdf(const std::vector<SizedPage>& pages, const std::string& name = "doc.pdf") {
+    return "file://" + dir_.Write(name, SizedPdf(pages));
   }
 
  private:
