@@ -126,6 +126,28 @@ TEST_F(RendererTest, ScrolledScreenIsDrawnWhole) {
   EXPECT_EQ(DarkRun(screen, kW, 380), 0);
 }
 
+// A 600 x 800 page whose ink leaves 60 points white at each side and none at the top or bottom:
+// the probe (150 x 200) sees 15 white columns a side, a width ratio of 1.25 and a height ratio of 1.
+// Fit page takes the smaller ratio and draws the page as it is; the cut fit-width mode crops at
+// 1.25 x 0.95 = 1.1875, drawing the 480-point ink 570 pixels wide, centred across.
+TEST_F(RendererTest, CutFitWidthCropsOnTheWidthAlone) {
+  const struct {
+    int mode;
+    int inkPixels;
+    int left;
+    int top;
+  } cases[] = {{0, 480, -1, -1}, {4, 570, 15, 0}};
+  for (const auto& c : cases) {
+    ScreenDocument doc(Pdf({{600, 800, 60, 0, 480, 800}}), c.mode);
+    doc.Render(1, c.mode, 0);
+    const std::vector<unsigned char> screen = doc.Pixels(1, kW, kH);
+    ASSERT_FALSE(screen.empty()) << c.mode;
+    EXPECT_NEAR(DarkRun(screen, kW, 400), c.inkPixels, 3) << c.mode;
+    EXPECT_EQ(getLeftMarginFromAdobe(doc.h, 1), c.left) << c.mode;
+    EXPECT_EQ(getTopMarginFromAdobe(doc.h, 1), c.top) << c.mode;
+  }
+}
+
 // A page 600 points wide is drawn at scale 1 in the cut fit-width mode: the page image is exactly
 // the page's height.
 TEST_F(RendererTest, CutFitWidthPageImageIsFramed) {
@@ -229,6 +251,31 @@ TEST_F(RendererTest, SearchShiftOfTheLatestOpenHoldsForAll) {
   ScreenDocument second(Pdf({{600, 4000}}, "second.pdf"), 4, 1.0, 0, 0.0, 0.0);
   nativeRenderScreenIDAdobe(first.h, 1, 4, kW, kH, 0, 1.0, 760.0, 3, 0, 0, 0);
   EXPECT_EQ(getScrollOffsetValueFromRendererAdobe(first.h, 4, 1), 0.0);  // not moved down to 400
+}
+
+// Screen sizes no caller should ask for end in a cached screen or a library exception, whatever
+// the mode, and never reach outside a buffer.
+TEST_F(RendererTest, OddScreenSizesStayInsideTheirBuffers) {
+  const struct {
+    int width;
+    int height;
+  } sizes[] = {{0, 0}, {-600, -800}, {600, 0}, {1, 1}, {3, 5}, {601, 799}};
+  for (int mode : {0, 2, 3, 4}) {
+    for (double zoom : {1.0, 2.0}) {
+      ScreenDocument doc(KitFixture("two_pages.pdf"), mode, zoom);
+      int32_t id = 0;
+      for (const auto& size : sizes) {
+        ++id;
+        try {
+          nativeRenderScreenIDAdobe(doc.h, id, mode, size.width, size.height, 0, zoom, 0.0, -1,
+                                    1000, 0, 0);
+        } catch (const PagoraToPDFException&) {
+          // Refused: nothing cached.
+          EXPECT_EQ(getFromImageCacheAdobe(doc.h, id, 0, 0, 0), nullptr);
+        }
+      }
+    }
+  }
 }
 
 // Panning a zoomed page far past its edge leaves nothing to paint, not a failed paint.
