@@ -211,12 +211,14 @@ TEST_F(RendererTest, CutFitWidthShortcutIntoAFullCacheThrows) {
   CROP_DOCUMENT = 0;
   ScreenDocument doc(Pdf({{600, 2000}}), 4);
   for (int id = 1; id <= 50; ++id) doc.Render(id, 4, 0, 0.0);
+  ::testing::internal::CaptureStderr();
   try {
     doc.Render(51, 4, 0, 800.0);
-    FAIL() << "no exception";
+    ADD_FAILURE() << "no exception";
   } catch (const PagoraToPDFException& e) {
     EXPECT_STREQ(e.what(), "cache is full");
   }
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(), "Throwing an exception\n");
   EXPECT_EQ(getFromImageCacheAdobe(doc.h, 51, 0, 0, 0), nullptr);
 }
 

@@ -1,11 +1,14 @@
 // The pixel work of the renderer on hand-made images: white margins, centring and the page frame.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
+#include "common/testing/syslog_capture.h"
 #include "docview/screen_image.h"
 #include "docview/screen_renderer.h"
+#include "platform/device/log_mask.h"
 
 namespace {
 
@@ -80,9 +83,16 @@ TEST(ScreenImageTest, CentringMovesTheContent) {
     auto screen = centerImage(4, 0, 2, 0, 6, 4, source.image(), c.rows, c.columns);
     EXPECT_EQ(Rows(screen.get(), 6, 4), c.expected) << c.rows << c.columns;
   }
-  // Margins wider than the screen leave it white.
+  // Margins wider than the screen leave it white, and say so at the error level.
+  const int savedMask = g_tessar_log_mask;
+  g_tessar_log_mask = 0x2000000;
+  tessar::testing::ClearSyslog();
   auto white = centerImage(5, 5, 0, 0, 6, 4, source.image(), true, true);
+  g_tessar_log_mask = savedMask;
   EXPECT_EQ(Rows(white.get(), 6, 4), std::vector<std::string>(4, "......"));
+  EXPECT_THAT(tessar::testing::SyslogLines(),
+              ::testing::ElementsAre(
+                  "E pdf:centering:offsetL=5 offsetT=0 hb=-4 vb= 4 width=6 height=4:center"));
   // A source smaller than the screen is read only where it has pixels.
   const Picture small({"##", "##"});
   auto framed = centerImage(0, 0, 0, 0, 4, 3, small.image(), false, false);
