@@ -57,7 +57,9 @@ int nativeGetCurrentPagePositionAdobe(PagoraToPDF* h) {
   return h != nullptr ? docview::currentPage(*h, -1) : -1;
 }
 
-int getCurrentPagePosition(PagoraToPDF* h) { return h != nullptr ? docview::currentPage(*h, 0) : 0; }
+int getCurrentPagePosition(PagoraToPDF* h) {
+  return h != nullptr ? docview::currentPage(*h, 0) : 0;
+}
 
 int nextScreenAdobe(PagoraToPDF* h, int32_t id, int page, int ignored, int screenHeight, int value,
                     int* outPage, double* outValue) {

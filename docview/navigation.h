@@ -1,10 +1,10 @@
 // Moving through an open document: by page, screen by screen in every page-flow mode, and the
 // questions whether a screen is the first or the last of its page.
 //
-// The screen value that goes in and out means, by page-flow mode: nothing in fit page (the kit keeps
-// its own position); the navigation matrix's vertical translation in modes 1 to 3 (0 at the top,
-// negative further down); the first page-image row shown in the cut fit-width mode, where -1.0 asks
-// for the last screen of the page.
+// The screen value that goes in and out means, by page-flow mode: nothing in fit page (the kit
+// keeps its own position); the navigation matrix's vertical translation in modes 1 to 3 (0 at the
+// top, negative further down); the first page-image row shown in the cut fit-width mode, where -1.0
+// asks for the last screen of the page.
 #pragma once
 
 #include <cstdint>
@@ -17,8 +17,9 @@ namespace docview {
 // drops the drawn surface. A page the document does not have leaves the location as it was.
 void gotoPage(PagoraToPDF& document, int page);
 
-// The screen after (before) the one at `page` and `value`. Returns the kit's own answer in fit page,
-// 1 otherwise. Only the cut fit-width mode writes outPage and outValue (null outs are skipped).
+// The screen after (before) the one at `page` and `value`. Returns the kit's own answer in fit
+// page, 1 otherwise. Only the cut fit-width mode writes outPage and outValue (null outs are
+// skipped).
 int nextScreen(PagoraToPDF& document, int32_t id, int page, int ignored, int screenHeight,
                double value, int* outPage, double* outValue);
 int previousScreen(PagoraToPDF& document, int32_t id, int page, int ignored, int screenHeight,

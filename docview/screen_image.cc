@@ -86,7 +86,8 @@ std::unique_ptr<unsigned char[]> centerImage(int left, int right, int top, int b
   if (source.pixels == nullptr || left < 0 || top < 0) return buffer;
   // The source is read with its own row length; what lies outside it stays white.
   const int64_t rows = std::min({contentHeight, int64_t{source.height} - top, height - rowOffset});
-  const int64_t bytes = std::min({contentWidth, int64_t{source.width} - left, width - columnOffset});
+  const int64_t bytes =
+      std::min({contentWidth, int64_t{source.width} - left, width - columnOffset});
   if (rows <= 0 || bytes <= 0) return buffer;
   for (int64_t row = 0; row < rows; ++row) {
     std::memcpy(buffer.get() + (rowOffset + row) * width + columnOffset,

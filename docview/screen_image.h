@@ -28,8 +28,8 @@ WhiteMargins measureWhiteMargins(const GreyImage& image);
 // negative, beyond what a screen can need, or cannot be allocated.
 std::unique_ptr<unsigned char[]> newWhiteBuffer(int width, int height, const char* failure);
 
-// A new buffer of `length` x `rows` bytes holding the top-left part of `source`; whatever the source
-// does not cover stays white. "Out of memory" when it cannot be allocated.
+// A new buffer of `length` x `rows` bytes holding the top-left part of `source`; whatever the
+// source does not cover stays white. "Out of memory" when it cannot be allocated.
 std::unique_ptr<unsigned char[]> copyImage(int length, int rows, const GreyImage& source);
 
 // A new white buffer of width x height with the content of `source` (the part inside the margins

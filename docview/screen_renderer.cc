@@ -55,8 +55,15 @@ class ScreenRendering {
  public:
   ScreenRendering(PagoraToPDF& document, int type, int width, int height, int page, double zoom,
                   double scrollValue, int scrollX, int scrollY)
-      : d_(document), type_(type), width_(width), height_(height), page_(page), zoom_(zoom),
-        scrollValue_(scrollValue), scrollX_(scrollX), scrollY_(scrollY) {}
+      : d_(document),
+        type_(type),
+        width_(width),
+        height_(height),
+        page_(page),
+        zoom_(zoom),
+        scrollValue_(scrollValue),
+        scrollX_(scrollX),
+        scrollY_(scrollY) {}
 
   // Steps up to the choice of pass: probe, margin record, measurement. Returns whether to crop.
   bool probe(int timeLimitMs) {
@@ -107,11 +114,7 @@ class ScreenRendering {
       screen = sized(copyImage(pageImage_.width, pageImage_.height, asGreyImage(pageImage_)),
                      pageImage_.width, pageImage_.height);
     } else {
-      screen = sized(centerImage(kProbeFactor * margins_.left, kProbeFactor * margins_.right,
-                                 kProbeFactor * margins_.top, kProbeFactor * margins_.bottom,
-                                 d_.screenWidth, d_.screenHeight, drawnImage(pixels), true,
-                                 d_.zoomFactor == 1.0),
-                     d_.screenWidth, d_.screenHeight);
+      screen = centred(pixels, d_.screenHeight, true, d_.zoomFactor == 1.0);
     }
     d_.freeSurfaceBuffer();
     return screen;
@@ -138,7 +141,8 @@ class ScreenRendering {
     const int destinationHeight = cut ? source.height : d_.screenHeight;
 
     Screen screen;
-    screen.pixels = newWhiteBuffer(destinationWidth, destinationHeight, "Crop buffer not available");
+    screen.pixels =
+        newWhiteBuffer(destinationWidth, destinationHeight, "Crop buffer not available");
     screen.width = destinationWidth;
     screen.height = destinationHeight;
     const WhiteMargins content = measureWhiteMargins(source);
@@ -187,12 +191,9 @@ class ScreenRendering {
     unsigned char* pixels = simpleDraw(d_, drawWidth, drawHeight, page_);
     getPagoraPageImage(d_, &pageImage_);
     if (d_.pageFlow == kFitPage) d_.viewportHeight = d_.screenHeight;
-    Screen screen = sized(
-        centerImage(kProbeFactor * margins_.left, kProbeFactor * margins_.right,
-                    kProbeFactor * margins_.top, kProbeFactor * margins_.bottom, d_.screenWidth,
-                    d_.viewportHeight, drawnImage(pixels), d_.pageFlow != kFitWidthScroll, true),
-        d_.screenWidth, d_.viewportHeight);
-    if (d_.pageFlow == kFitWidthCut) drawPageFrame(screen.pixels.get(), screen.width, screen.height);
+    Screen screen = centred(pixels, d_.viewportHeight, d_.pageFlow != kFitWidthScroll, true);
+    if (d_.pageFlow == kFitWidthCut)
+      drawPageFrame(screen.pixels.get(), screen.width, screen.height);
     return screen;
   }
 
@@ -208,6 +209,15 @@ class ScreenRendering {
   }
 
  private:
+  // The drawing just made, its content (inside the probe's margins, counted four times) centred on
+  // a screen `height` rows high.
+  Screen centred(const unsigned char* pixels, int height, bool centreRows, bool centreColumns) {
+    return sized(centerImage(kProbeFactor * margins_.left, kProbeFactor * margins_.right,
+                             kProbeFactor * margins_.top, kProbeFactor * margins_.bottom,
+                             d_.screenWidth, height, drawnImage(pixels), centreRows, centreColumns),
+                 d_.screenWidth, height);
+  }
+
   static Screen sized(std::unique_ptr<unsigned char[]> pixels, int width, int height) {
     Screen screen;
     screen.pixels = std::move(pixels);
@@ -320,16 +330,15 @@ void renderScreenId(PagoraToPDF& document, int32_t id, int type, int width, int 
   }
 
   if (type == kFitWidthCut && searchHit != -1) {
-    scrollValue = searchHitScreenStart(scrollValue, height, searchVerticalMarginP,
-                                       searchVerticalMoveP);
+    scrollValue =
+        searchHitScreenStart(scrollValue, height, searchVerticalMarginP, searchVerticalMoveP);
   }
   int storedWidth = 0;
   int storedHeight = 0;
   rendering.storedSize(screen, &storedWidth, &storedHeight);
-  const int added = document.addToImageCache(id, type, page, storedWidth, storedHeight,
-                                             screen.pixels, width, height, searchHit,
-                                             truncateToInt(scrollValue), zoom, screen.left,
-                                             screen.top);
+  const int added = document.addToImageCache(
+      id, type, page, storedWidth, storedHeight, screen.pixels, width, height, searchHit,
+      truncateToInt(scrollValue), zoom, screen.left, screen.top);
   if (added == 0) announced(throwCacheFull);
 }
 

@@ -58,9 +58,8 @@ int findWord(PagoraToPDF& document, int page, const char* text, bool forward, do
 
   embed::Location* foundStart = nullptr;
   embed::Location* foundEnd = nullptr;
-  const int found = kitDocument->findText(from, to,
-                                          forward ? embed::kFindForward : embed::kFindBackward,
-                                          text, &foundStart, &foundEnd);
+  const int found = kitDocument->findText(
+      from, to, forward ? embed::kFindForward : embed::kFindBackward, text, &foundStart, &foundEnd);
   KitRef<embed::Location> hitStart(foundStart);
   KitRef<embed::Location> hitEnd(foundEnd);
   if (found == 0 || !hitStart || !hitEnd) return 0;
@@ -69,15 +68,16 @@ int findWord(PagoraToPDF& document, int page, const char* text, bool forward, do
   const int index = renderer->addHighlight(embed::kHighlightSearch, hitStart.get(), hitEnd.get());
   renderer->navigateToHighlight(embed::kHighlightSearch, index);
   if (KitRef<embed::Location> current(renderer->getCurrentLocation()); current) {
-    document.highlightedPage = truncateToInt(kitDocument->getPagePositionFromLocation(current.get()));
+    document.highlightedPage =
+        truncateToInt(kitDocument->getPagePositionFromLocation(current.get()));
   }
   if (KitRef<embed::RangeInfo> range(renderer->getRangeInfo(hitStart.get(), hitEnd.get())); range) {
     double xMin = 0.0;
     double yMin = 0.0;
     double xMax = 0.0;
     double yMax = 0.0;
-    if (range.get()->getBoxCount() > 0 && range.get()->getBox(0, &xMin, &yMin, &xMax, &yMax, nullptr) &&
-        outPosition != nullptr) {
+    if (range.get()->getBoxCount() > 0 &&
+        range.get()->getBox(0, &xMin, &yMin, &xMax, &yMax, nullptr) && outPosition != nullptr) {
       *outPosition = yMin;
     }
   }

@@ -98,8 +98,9 @@ class DemoRun {
       nativeRenderScreenIDAdobe(h_, id, view_.pageFlow, kScreenWidth, kScreenHeight, page, 1.0,
                                 value, -1, kTimeLimitMs, 0, 0);
       const unsigned char* pixels = getFromImageCacheAdobe(h_, id, 0, 0, 0);
-      totalMs_ += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
-                      .count();
+      totalMs_ +=
+          std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+              .count();
       int width = kScreenWidth;
       int rows = kScreenHeight;
       getImageWidthAndHeightFromAdobe(h_, view_.pageFlow, id, &width, &rows);
@@ -112,8 +113,8 @@ class DemoRun {
         return false;
       }
       ++screens_;
-      const bool atEnd = view_.pageFlow != 4 ||
-                         nativeIsScreenAtEndAdobe(h_, id, page, kScreenHeight, value) != 0;
+      const bool atEnd =
+          view_.pageFlow != 4 || nativeIsScreenAtEndAdobe(h_, id, page, kScreenHeight, value) != 0;
       int nextPage = page;
       double nextValue = 0.0;
       if (!atEnd) {
@@ -122,7 +123,8 @@ class DemoRun {
       }
       // Screens are kept only while the page is shown; the page image goes with the last one.
       if (atEnd || nextPage != page) {
-        for (int32_t done = firstIdOfPage_; done <= id; ++done) nativeDisposeScreenIDAdobe(h_, done);
+        for (int32_t done = firstIdOfPage_; done <= id; ++done)
+          nativeDisposeScreenIDAdobe(h_, done);
         firstIdOfPage_ = id + 1;
         return true;
       }

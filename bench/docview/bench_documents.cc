@@ -14,11 +14,12 @@ namespace {
 
 // One line of text content at (x, y) in 9-point Times.
 std::string TextLine(int x, int y, int seed) {
-  static const char* const kWords[] = {"screen", "page", "reader", "margin", "ink", "grey",
-                                       "device", "line", "text", "flows", "sharp", "turns"};
+  static const char* const kWords[] = {"screen", "page", "reader", "margin", "ink",   "grey",
+                                       "device", "line", "text",   "flows",  "sharp", "turns"};
   std::string line;
   for (int i = 0; line.size() < 95; ++i) line += std::string(kWords[(seed * 5 + i * 7) % 12]) + " ";
-  return "BT /F1 9 Tf " + std::to_string(x) + " " + std::to_string(y) + " Td (" + line + ") Tj ET\n";
+  return "BT /F1 9 Tf " + std::to_string(x) + " " + std::to_string(y) + " Td (" + line +
+         ") Tj ET\n";
 }
 
 std::string TextContent(int seed) {
@@ -50,8 +51,8 @@ void WritePdf(const std::string& path, const std::vector<std::string>& contents,
                       (image.empty() ? "" : "/XObject << /Im1 4 0 R >> ") + ">> >>");
     kids += std::to_string(objects.size()) + " 0 R ";
   }
-  objects[1] = "<< /Type /Pages /Kids [" + kids + "] /Count " + std::to_string(contents.size()) +
-               " >>";
+  objects[1] =
+      "<< /Type /Pages /Kids [" + kids + "] /Count " + std::to_string(contents.size()) + " >>";
   std::ofstream(path, std::ios::binary) << docview_testing::PdfFromObjects(objects);
 }
 

@@ -48,9 +48,9 @@ void BM_RawDraw(benchmark::State& state) {
   for (auto _ : state) {
     fz_page* page = fz_load_page(ctx, doc, 0);
     const fz_rect bounds = fz_bound_page(ctx, page);
-    const float scale = std::min(kWidth / (bounds.x1 - bounds.x0), kHeight / (bounds.y1 - bounds.y0));
-    fz_pixmap* pixmap =
-        fz_new_pixmap(ctx, fz_device_gray(ctx), kWidth, kHeight, nullptr, 0);
+    const float scale =
+        std::min(kWidth / (bounds.x1 - bounds.x0), kHeight / (bounds.y1 - bounds.y0));
+    fz_pixmap* pixmap = fz_new_pixmap(ctx, fz_device_gray(ctx), kWidth, kHeight, nullptr, 0);
     fz_clear_pixmap_with_value(ctx, pixmap, 255);
     fz_device* device = fz_new_draw_device(ctx, fz_identity, pixmap);
     fz_run_page(ctx, page, device, fz_scale(scale, scale), nullptr);

@@ -95,12 +95,13 @@ TEST_P(ScrollChainTest, NextAndPrevious) {
   EXPECT_EQ(value, -7.0);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Modes, ScrollChainTest,
-    ::testing::Values(ScrollCase{3, 40, -760, -1520.0, 0.0}, ScrollCase{3, 40, -100, -860.0, 0.0},
-                      ScrollCase{3, 40, -2000, -2760.0, -1240.0},
-                      ScrollCase{3, 900, -1000, -1800.0, -200.0},
-                      ScrollCase{1, 40, -760, -1520.0, 0.0}, ScrollCase{2, 0, 0, -800.0, 0.0}));
+INSTANTIATE_TEST_SUITE_P(Modes, ScrollChainTest,
+                         ::testing::Values(ScrollCase{3, 40, -760, -1520.0, 0.0},
+                                           ScrollCase{3, 40, -100, -860.0, 0.0},
+                                           ScrollCase{3, 40, -2000, -2760.0, -1240.0},
+                                           ScrollCase{3, 900, -1000, -1800.0, -200.0},
+                                           ScrollCase{1, 40, -760, -1520.0, 0.0},
+                                           ScrollCase{2, 0, 0, -800.0, 0.0}));
 
 // The cut fit-width chain over a page image 2000 rows high: screen 800, overlap 50.
 TEST_F(NavigationTest, CutFitWidthChain) {

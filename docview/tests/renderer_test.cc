@@ -127,9 +127,9 @@ TEST_F(RendererTest, ScrolledScreenIsDrawnWhole) {
 }
 
 // A 600 x 800 page whose ink leaves 60 points white at each side and none at the top or bottom:
-// the probe (150 x 200) sees 15 white columns a side, a width ratio of 1.25 and a height ratio of 1.
-// Fit page takes the smaller ratio and draws the page as it is; the cut fit-width mode crops at
-// 1.25 x 0.95 = 1.1875, drawing the 480-point ink 570 pixels wide, centred across.
+// the probe (150 x 200) sees 15 white columns a side, a width ratio of 1.25 and a height ratio
+// of 1. Fit page takes the smaller ratio and draws the page as it is; the cut fit-width mode crops
+// at 1.25 x 0.95 = 1.1875, drawing the 480-point ink 570 pixels wide, centred across.
 TEST_F(RendererTest, CutFitWidthCropsOnTheWidthAlone) {
   const struct {
     int mode;

@@ -1,4 +1,6 @@
 // The pixel work of the renderer on hand-made images: white margins, centring and the page frame.
+#include "docview/screen_image.h"
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -6,7 +8,6 @@
 #include <vector>
 
 #include "common/testing/syslog_capture.h"
-#include "docview/screen_image.h"
 #include "docview/screen_renderer.h"
 #include "platform/device/log_mask.h"
 
