@@ -85,7 +85,8 @@ void PagoraToPDF::_drawPage() {
     const int pageHeight = truncateToInt(naturalHeight * navigation.d);
     if (static_cast<int64_t>(pageWidth) < static_cast<int64_t>(pw) + sx) pw = pageWidth - sx;
     if (static_cast<int64_t>(pageHeight) < static_cast<int64_t>(ph) + sy) ph = pageHeight - sy;
-    renderer->paint(0, 0, pw, ph, surface);
+    // A pan past the page edge leaves nothing of the page to paint: the surface stays white.
+    if (pw > 0 && ph > 0) renderer->paint(0, 0, pw, ph, surface);
   } catch (std::exception&) {
     throw PagoraToPDFException("Unable to render the document");
   }

@@ -34,7 +34,10 @@ std::string SizedPdf(const std::vector<SizedPage>& pages) {
     objects.push_back("<< /Length " + std::to_string(content.size()) + " >>\nstream\n" + content +
                       "\nendstream");
   }
+  return PdfFromObjects(objects);
+}
 
+std::string PdfFromObjects(const std::vector<std::string>& objects) {
   std::string pdf = "%PDF-1.4\n";
   std::vector<size_t> offsets;
   for (size_t i = 0; i < objects.size(); ++i) {

@@ -20,4 +20,7 @@ struct SizedPage {
 // The bytes of a PDF with these pages.
 std::string SizedPdf(const std::vector<SizedPage>& pages);
 
+// The bytes of a PDF whose objects are these bodies, numbered from 1; object 1 is the catalog.
+std::string PdfFromObjects(const std::vector<std::string>& objects);
+
 }  // namespace docview_testing

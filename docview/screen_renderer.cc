@@ -1,0 +1,345 @@
+// Rendering one screen: the probe, the choice between the crop, small and plain passes, the page
+// frame of the cut fit-width mode, the search-hit shift and the hand-over to the screen cache.
+#include "docview/screen_renderer.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <ctime>
+#include <memory>
+
+#include "docview/exports.h"
+#include "docview/navigation.h"
+#include "docview/pagora_exception.h"
+#include "docview/pagora_surface.h"
+#include "docview/pagora_to_pdf.h"
+#include "docview/screen_image.h"
+#include "docview/search_settings.h"
+#include "platform/dockit/embed/embed.h"
+
+namespace docview {
+namespace {
+
+// The probe is drawn at a quarter of the width and height; its margins count four times.
+constexpr double kProbeScale = 0.25;
+constexpr int kProbeFactor = 4;
+// The crop never zooms further than this.
+constexpr double kCropLimit = 2.0;
+// In the cut fit-width mode the crop zoom keeps a little room at the sides.
+constexpr double kFitWidthCropFactor = 0.95;
+
+// Runs `step`; a PagoraToPDFException on its way out is announced on standard error first.
+template <typename Step>
+auto announced(Step step) -> decltype(step()) {
+  try {
+    return step();
+  } catch (PagoraToPDFException&) {
+    std::fputs("Throwing an exception\n", stderr);
+    throw;
+  }
+}
+
+GreyImage asGreyImage(const PagoraPageImage& image) {
+  return GreyImage{image.pixels, image.width, image.height};
+}
+
+// A rendered screen on its way into the cache.
+struct Screen {
+  std::unique_ptr<unsigned char[]> pixels;
+  int width = 0;   // row length of pixels
+  int height = 0;  // rows of pixels
+  int left = -1;   // where the crop pass put the content; -1 without it
+  int top = -1;
+};
+
+class ScreenRendering {
+ public:
+  ScreenRendering(PagoraToPDF& document, int type, int width, int height, int page, double zoom,
+                  double scrollValue, int scrollX, int scrollY)
+      : d_(document),
+        type_(type),
+        width_(width),
+        height_(height),
+        page_(page),
+        zoom_(zoom),
+        scrollValue_(scrollValue),
+        scrollX_(scrollX),
+        scrollY_(scrollY) {}
+
+  // Steps up to the choice of pass: probe, margin record, measurement. Returns whether to crop.
+  bool probe(int timeLimitMs) {
+    d_.freeSurfaceBuffer();
+    d_.setScrollOffsets(scrollX_, scrollY_);
+    const std::time_t t0 = std::time(nullptr);
+    if (zoom_ == 1.0) {
+      d_.setViewPort(width_ * kProbeScale, height_ * kProbeScale);
+      renderScreen(d_, page_, 1.0, scrollValue_, truncateToInt(scrollX_ * kProbeScale),
+                   truncateToInt(scrollY_ * kProbeScale));
+    } else {
+      d_.setViewPort(width_, height_);
+    }
+    const std::time_t t1 = std::time(nullptr);
+    bool cropAllowed = timeLimitMs != 0 && std::difftime(t1, t0) * 1000.0 <= timeLimitMs;
+    if (zoom_ != 1.0) {
+      if (d_.getPageMargin(page_).page == -1) d_.setPageMargins(quickCropMargin(&d_, page_));
+      cropAllowed = false;
+    }
+    getPagoraPageImage(d_, &pageImage_);
+    margins_ = measureWhiteMargins(asGreyImage(pageImage_));
+    probeWidth_ = pageImage_.width;
+    probeHeight_ = pageImage_.height;
+    return CROP_DOCUMENT != 0 && cropAllowed &&
+           (d_.pageFlow == kFitPage || d_.pageFlow == kFitWidthCut);
+  }
+
+  // The zoom that crops the probe's white margins away, or 0 for none worth doing.
+  double cropZoom() const {
+    const double w = probeWidth_;
+    const double h = probeHeight_;
+    const double rw = w / (w - (margins_.left + margins_.right));
+    const double rh = h / (h - (margins_.top + margins_.bottom));
+    double s = rw <= rh ? rw : rh;
+    if (d_.pageFlow == kFitWidthCut) s = rw * kFitWidthCropFactor;
+    if (s >= kCropLimit) return kCropLimit;
+    if (s > 1.0) return s;
+    return 0.0;
+  }
+
+  // The page drawn at screen size with its content centred, or the framed page image.
+  Screen smallPass() {
+    Screen screen;
+    unsigned char* pixels = simpleDraw(d_, d_.screenWidth, d_.screenHeight, page_);
+    if (d_.pageFlow == kFitWidthCut) {
+      getPagoraPageImage(d_, &pageImage_);
+      drawPageFrame(pixels, pageImage_.width, pageImage_.height);
+      screen = sized(copyImage(pageImage_.width, pageImage_.height, asGreyImage(pageImage_)),
+                     pageImage_.width, pageImage_.height);
+    } else {
+      screen = centred(pixels, d_.screenHeight, true, d_.zoomFactor == 1.0);
+    }
+    d_.freeSurfaceBuffer();
+    return screen;
+  }
+
+  // The page drawn `s` times larger and its content centred on the screen (across only in the cut
+  // fit-width mode, where the content keeps its place down the page).
+  Screen zoomPass(double s) {
+    const bool cut = d_.pageFlow == kFitWidthCut;
+    if (cut) {
+      const double w = probeWidth_;
+      const double h = probeHeight_;
+      while ((s * w) * h * s > kPageImagePixelCap) s *= 0.75;
+      d_.setViewPort(s * kProbeFactor * d_.viewportWidth, s * kProbeFactor * d_.viewportHeight);
+    } else {
+      d_.setViewPort(s * d_.screenWidth, s * d_.screenHeight);
+    }
+    d_.resetupDraw();
+    d_.freeSurfaceBuffer();
+    long size = 0;
+    unsigned char* pixels = d_.getPageImage(&size);
+    const GreyImage source = drawnImage(pixels);
+    const int destinationWidth = d_.screenWidth;
+    const int destinationHeight = cut ? source.height : d_.screenHeight;
+
+    Screen screen;
+    screen.pixels =
+        newWhiteBuffer(destinationWidth, destinationHeight, "Crop buffer not available");
+    screen.width = destinationWidth;
+    screen.height = destinationHeight;
+    const WhiteMargins content = measureWhiteMargins(source);
+    const int contentHeight = source.height - (content.top + content.bottom);
+    const int contentWidth = source.width - (content.left + content.right);
+    screen.left = std::max(0, (destinationWidth - contentWidth) / 2);
+    screen.top = std::max(0, (destinationHeight - contentHeight) / 2);
+    const int rows = std::min(contentHeight, destinationHeight);
+    const int bytes = std::min(contentWidth, destinationWidth);
+    const int destinationRow = cut ? content.top : screen.top;
+    for (int row = 0; row < rows && bytes > 0; ++row) {
+      const int64_t target = static_cast<int64_t>(destinationRow + row) * destinationWidth;
+      const int64_t from = static_cast<int64_t>(content.top + row) * source.width + content.left;
+      if (destinationRow + row >= destinationHeight) break;
+      std::copy_n(source.pixels + from, bytes, screen.pixels.get() + target + screen.left);
+    }
+    d_.freeSurfaceBuffer();
+    if (cut) {
+      pageImage_.height = source.height;
+      pageImage_.width = d_.screenWidth;
+      if (d_.zoomFactor == 1.0) drawPageFrame(screen.pixels.get(), screen.width, screen.height);
+    } else {
+      pageImage_.height = source.height;
+      pageImage_.width = source.width;
+    }
+    return screen;
+  }
+
+  // The page drawn once without cropping.
+  Screen plainPass() {
+    if (d_.pageFlow != kFitPage && d_.pageFlow != kFitWidthCut) {
+      // The scrolled and flowing modes draw the probe as a corner of the screen at full scale, not
+      // as the page at a quarter: its margins say nothing about the page and, counted four times,
+      // would cut real content away. Their screens are drawn whole.
+      margins_ = WhiteMargins{0, 0, 0, 0};
+    }
+    if (d_.zoomFactor != 1.0) {
+      unsigned char* pixels = simpleDraw(d_, d_.screenWidth, d_.screenHeight, page_);
+      return sized(copyImage(d_.screenWidth, d_.screenHeight, drawnImage(pixels)), d_.screenWidth,
+                   d_.screenHeight);
+    }
+    // Four times the probe's viewport: the screen again when it is a multiple of four.
+    const int drawWidth = truncateToInt(d_.viewportWidth * double{kProbeFactor});
+    const int drawHeight = truncateToInt(d_.viewportHeight * double{kProbeFactor});
+    d_.setViewPort(drawWidth, drawHeight);
+    unsigned char* pixels = simpleDraw(d_, drawWidth, drawHeight, page_);
+    getPagoraPageImage(d_, &pageImage_);
+    if (d_.pageFlow == kFitPage) d_.viewportHeight = d_.screenHeight;
+    Screen screen = centred(pixels, d_.viewportHeight, d_.pageFlow != kFitWidthScroll, true);
+    if (d_.pageFlow == kFitWidthCut)
+      drawPageFrame(screen.pixels.get(), screen.width, screen.height);
+    return screen;
+  }
+
+  // The size the cache records for the screen: the page image's height, or the screen's for a
+  // fit-page screen. The width is always the buffer's row length, which is the page image's width
+  // whenever the drawing matched the screen; when it did not (a page shrunk under the pixel cap),
+  // only the buffer's own row length lets the cache hand out whole rows.
+  void storedSize(const Screen& screen, int* width, int* height) const {
+    *width = screen.width;
+    *height = pageImage_.height;
+    if (d_.zoomFactor != 1.0 || type_ == kFitPage) *height = d_.screenHeight;
+    *height = std::clamp(*height, 0, screen.height);
+  }
+
+ private:
+  // The drawing just made, its content (inside the probe's margins, counted four times) centred on
+  // a screen `height` rows high.
+  Screen centred(const unsigned char* pixels, int height, bool centreRows, bool centreColumns) {
+    return sized(centerImage(kProbeFactor * margins_.left, kProbeFactor * margins_.right,
+                             kProbeFactor * margins_.top, kProbeFactor * margins_.bottom,
+                             d_.screenWidth, height, drawnImage(pixels), centreRows, centreColumns),
+                 d_.screenWidth, height);
+  }
+
+  static Screen sized(std::unique_ptr<unsigned char[]> pixels, int width, int height) {
+    Screen screen;
+    screen.pixels = std::move(pixels);
+    screen.width = width;
+    screen.height = height;
+    return screen;
+  }
+
+  // The surface just drawn, with the pixels `getPageImage` handed out.
+  GreyImage drawnImage(const unsigned char* pixels) const {
+    if (d_.surface == nullptr) return GreyImage{};
+    return GreyImage{pixels, d_.surface->width, d_.surface->height};
+  }
+
+  PagoraToPDF& d_;
+  const int type_;
+  const int width_;
+  const int height_;
+  const int page_;
+  const double zoom_;
+  const double scrollValue_;
+  const int scrollX_;
+  const int scrollY_;
+  PagoraPageImage pageImage_;
+  WhiteMargins margins_;
+  int probeWidth_ = 0;
+  int probeHeight_ = 0;
+};
+
+void throwCacheFull() { throw PagoraToPDFException("cache is full"); }
+
+}  // namespace
+
+void getPagoraPageImage(PagoraToPDF& document, PagoraPageImage* out) {
+  long size = 0;
+  unsigned char* pixels = document.getPageImage(&size);
+  out->pixels = pixels;
+  out->size = static_cast<int>(size);
+  out->width = document.surface != nullptr ? document.surface->width : 0;
+  out->height = document.surface != nullptr ? document.surface->height : 0;
+}
+
+unsigned char* renderScreen(PagoraToPDF& document, int page, double /*zoom*/, double value, int x,
+                            int y) {
+  if (document.pageFlow == kFitPage || document.pageFlow == kFitWidthCut) {
+    document.resetupDraw();
+    gotoPage(document, page);
+    document.setScrollOffsets(x, y);
+  } else if (document.renderer != nullptr) {
+    embed::Matrix navigation;
+    document.renderer->getNavigationMatrix(&navigation);
+    navigation.f = value;
+    document.renderer->setNavigationMatrix(navigation);
+  }
+  document._drawPage();
+  long size = 0;
+  return document.getPageImage(&size);
+}
+
+unsigned char* simpleDraw(PagoraToPDF& document, int width, int height, int page) {
+  document.setViewPort(width, height);
+  document.resetupDraw();
+  gotoPage(document, page);
+  document.setScrollOffsets(document.scrollX, document.scrollY);
+  document.freeSurfaceBuffer();
+  long size = 0;
+  return document.getPageImage(&size);
+}
+
+double searchHitScreenStart(double scrollValue, int height, double margin, double move) {
+  if (height <= 0) return scrollValue;
+  double base = static_cast<double>(height) * (truncateToInt(scrollValue) / height);
+  const double f = (scrollValue - base) / height;
+  if (f < margin) {
+    base -= height * move;
+  } else if (f > 1.0 - margin) {
+    base += height * move;
+  }
+  return base < 0.0 ? 0.0 : base;
+}
+
+void renderScreenId(PagoraToPDF& document, int32_t id, int type, int width, int height, int page,
+                    double zoom, double scrollValue, int searchHit, int timeLimitMs, int scrollX,
+                    int scrollY) {
+  if (page >= document.documentInfo.pageCount) return;
+  if (document.pageFlow == kFitWidthCut) {
+    if (document.screenIdInCache(id)) return;
+    if (searchHit == -1 && document.isPageInCache(page, type) && document.zoomFactor == 1.0) {
+      // A further screen of a page image already drawn: nothing to draw.
+      const int added = document.addToImageCache(id, type, page, document.viewportWidth, height,
+                                                 truncateToInt(scrollValue));
+      if (added == 0) announced(throwCacheFull);
+      return;
+    }
+  }
+  if (document.screenIdInCache(id)) return;
+
+  ScreenRendering rendering(document, type, width, height, page, zoom, scrollValue, scrollX,
+                            scrollY);
+  const bool crop = announced([&] { return rendering.probe(timeLimitMs); });
+  const double s = crop ? rendering.cropZoom() : 0.0;
+  Screen screen;
+  if (s > 0.0) {
+    // Failures of the zoom pass leave without the announcement.
+    screen = rendering.zoomPass(s);
+  } else if (crop) {
+    screen = announced([&] { return rendering.smallPass(); });
+  } else {
+    screen = announced([&] { return rendering.plainPass(); });
+  }
+
+  if (type == kFitWidthCut && searchHit != -1) {
+    scrollValue =
+        searchHitScreenStart(scrollValue, height, searchVerticalMarginP, searchVerticalMoveP);
+  }
+  int storedWidth = 0;
+  int storedHeight = 0;
+  rendering.storedSize(screen, &storedWidth, &storedHeight);
+  const int added = document.addToImageCache(
+      id, type, page, storedWidth, storedHeight, screen.pixels, width, height, searchHit,
+      truncateToInt(scrollValue), zoom, screen.left, screen.top);
+  if (added == 0) announced(throwCacheFull);
+}
+
+}  // namespace docview

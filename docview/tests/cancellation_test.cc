@@ -1,0 +1,137 @@
+// Stopping a rendering from outside: the kit's mark-count hook raises PDFCloseBook at an exact
+// point of the drawing, as another thread calling nativeStopPDFAdobe would; one test uses a real
+// second thread.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
+#include <vector>
+
+#include "docview/exports.h"
+#include "docview/tests/support/screen_document.h"
+#include "platform/dockit/dockit_testing.h"
+
+namespace {
+
+using docview_testing::DarkPixels;
+using docview_testing::KitFixture;
+using docview_testing::ScreenDocument;
+
+constexpr int kW = ScreenDocument::kWidth;
+constexpr int kH = ScreenDocument::kHeight;
+
+// many_marks.pdf: 100 black bands, each its own fill. Rendered without the crop pass, so that a
+// rendering is the quarter-size probe followed by one full drawing.
+class CancellationTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    CROP_DOCUMENT = 0;
+    dockit_testing::RaiseCloseBookAfterMarks(-1);
+  }
+  void TearDown() override {
+    dockit_testing::RaiseCloseBookAfterMarks(-1);
+    CROP_DOCUMENT = 1;
+  }
+  // Marks drawn by one complete rendering, and the dark pixels of its screen.
+  void RenderWhole(ScreenDocument& doc, int32_t id, long* marks, int* dark) {
+    dockit_testing::ResetMarkCount();
+    doc.Render(id, 0, 0);
+    *marks = dockit_testing::MarksDrawn();
+    *dark = DarkPixels(doc.Pixels(id, kW, kH));
+  }
+};
+
+TEST_F(CancellationTest, StopDuringARenderingCachesThePartialScreen) {
+  ScreenDocument doc(KitFixture("many_marks.pdf"));
+  long wholeMarks = 0;
+  int wholeDark = 0;
+  RenderWhole(doc, 1, &wholeMarks, &wholeDark);
+  ASSERT_EQ(wholeMarks, 200);  // probe and drawing, 100 bands each
+  ASSERT_GT(wholeDark, 0);
+
+  // The stop comes when 30 bands of the final drawing are down.
+  dockit_testing::ResetMarkCount();
+  dockit_testing::RaiseCloseBookAfterMarks(130);
+  doc.Render(2, 0, 0);
+  EXPECT_EQ(dockit_testing::MarksDrawn(), 130);
+  const std::vector<unsigned char> partial = doc.Pixels(2, kW, kH);
+  ASSERT_FALSE(partial.empty());
+  const int partialDark = DarkPixels(partial);
+  EXPECT_GT(partialDark, wholeDark / 5);
+  EXPECT_LT(partialDark, wholeDark / 2);
+
+  // Asked for again, the partial screen comes back as it is, without drawing.
+  const unsigned char* cached = getFromImageCacheAdobe(doc.h, 2, 0, 0, 0);
+  dockit_testing::ResetMarkCount();
+  doc.Render(2, 0, 0);
+  EXPECT_EQ(dockit_testing::MarksDrawn(), 0);
+  EXPECT_EQ(getFromImageCacheAdobe(doc.h, 2, 0, 0, 0), cached);
+  EXPECT_EQ(DarkPixels(doc.Pixels(2, kW, kH)), partialDark);
+}
+
+TEST_F(CancellationTest, StopBetweenRenderingsIsLost) {
+  ScreenDocument doc(KitFixture("many_marks.pdf"));
+  long wholeMarks = 0;
+  int wholeDark = 0;
+  RenderWhole(doc, 1, &wholeMarks, &wholeDark);
+  nativeStopPDFAdobe();
+  long marks = 0;
+  int dark = 0;
+  RenderWhole(doc, 2, &marks, &dark);
+  EXPECT_EQ(marks, wholeMarks);
+  EXPECT_EQ(dark, wholeDark);
+}
+
+// A stop that no rendering has cleared yet reaches the margin measurement of a query: the page
+// is measured blank (left = right = width, top = height, bottom = height - 1 on the quarter image).
+TEST_F(CancellationTest, StopBeforeAMarginQueryMeasuresABlankPage) {
+  ScreenDocument doc(KitFixture("many_marks.pdf"));
+  nativeStopPDFAdobe();
+  const int top = getCroppedTopMarginFromAdobe(doc.h, 0, 0, kW, kH, 0, 1.0);
+  nativeRenderScreenIDAdobe(nullptr, 1, 0, kW, kH, 0, 1.0, 0.0, -1, 0, 0, 0);  // clears the stop
+  // Page 100 x 400 points, its ink from the top row down: the quarter image is 25 x 100 and
+  // counts 24 screen rows a row (600 / 100 x 400 / 100); all 100 of its rows are "white".
+  EXPECT_EQ(top, 2400);
+  EXPECT_EQ(std::atomic_ref<int>(PDFCloseBook).load(), 0);
+}
+
+// A real second thread stops renderings while they run: each ends normally with a cached screen.
+TEST_F(CancellationTest, StopFromAnotherThread) {
+  ScreenDocument doc(KitFixture("many_marks.pdf"));
+  std::atomic<bool> done{false};
+  std::thread stopper([&] {
+    while (!done.load()) {
+      nativeStopPDFAdobe();
+      std::this_thread::yield();
+    }
+  });
+  for (int32_t id = 1; id <= 20; ++id) {
+    EXPECT_NO_THROW(doc.Render(id, 0, 0));
+    EXPECT_NE(getFromImageCacheAdobe(doc.h, id, 0, 0, 0), nullptr) << id;
+  }
+  done.store(true);
+  stopper.join();
+}
+
+// A real second thread stops searches while they run: each ends normally, found or not.
+TEST_F(CancellationTest, SearchStopFromAnotherThread) {
+  ScreenDocument doc(KitFixture("labels_outline.pdf"));
+  std::atomic<bool> done{false};
+  std::thread stopper([&] {
+    while (!done.load()) {
+      nativePDFCloseSearchAdobe();
+      std::this_thread::yield();
+    }
+  });
+  for (int i = 0; i < 50; ++i) {
+    int hits = -1;
+    double position = -1.0;
+    const int found = findWordAdobe(doc.h, 0, "needle", true, 0.0, 0, &hits, &position);
+    EXPECT_TRUE(found == 0 || found == 1);
+    EXPECT_EQ(hits, found == 1 ? 0 : -1);
+  }
+  done.store(true);
+  stopper.join();
+}
+
+}  // namespace
