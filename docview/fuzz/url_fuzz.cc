@@ -7,11 +7,6 @@
 
 #include "docview/file_stream.h"
 
-extern "C" {
-__attribute__((weak)) int PDFCloseBook = 0;
-__attribute__((weak)) int PDFCloseSearch = 0;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string text(reinterpret_cast<const char*>(data), size);
   std::unique_ptr<char[]> decoded(urlDecode(text.c_str()));
