@@ -235,7 +235,7 @@ void KitRenderer::paint(int x, int y, int width, int height, embed::Surface* sur
     if (outcome.painted) InvertHighlights(data, x, y, width, height, stride);
     if (outcome.missing_image || core_->HasMissingImage(page)) core_->NoteMissingImage(page);
     if (!outcome.painted) {
-      core_->errors().AddWarning(embed::kErrorDocumentWarning, outcome.message);
+      core_->AddError(false, embed::kErrorDocumentWarning, outcome.message);
       if (host_ != nullptr) host_->reportRendererError(outcome.message);
     }
     core_->ReportErrors();
