@@ -66,12 +66,12 @@ void DocumentCore::OnMessage(void* user, const char* message) {
 
 void DocumentCore::Load(const char* url) {
   if (ctx_ == nullptr) {
-    errors_.AddFatal(embed::kErrorCannotOpen, "out of memory");
+    AddError(true, embed::kErrorCannotOpen, "out of memory");
   } else {
     embed::Stream* stream = nullptr;
     if (host_ != nullptr && url != nullptr) stream = host_->getResourceStream(url, 0);
     if (stream == nullptr) {
-      errors_.AddFatal(embed::kErrorCannotOpen, "no stream for the document");
+      AddError(true, embed::kErrorCannotOpen, "no stream for the document");
     } else {
       loaded_ = Open(stream);
     }
@@ -85,7 +85,7 @@ void DocumentCore::Load(const char* url) {
 bool DocumentCore::Open(embed::Stream* stream) {
   fz_stream* stm = OpenHostStream(ctx_, stream);
   if (stm == nullptr) {
-    errors_.AddFatal(embed::kErrorCannotOpen, "cannot read the document");
+    AddError(true, embed::kErrorCannotOpen, "cannot read the document");
     return false;
   }
   char message[256] = "";
@@ -96,9 +96,9 @@ bool DocumentCore::Open(embed::Stream* stream) {
   fz_drop_stream(ctx_, stm);  // the document holds its own reference
   if (!opened) {
     if (std::strstr(message, "unknown encryption handler") != nullptr) {
-      errors_.AddFatal(embed::kErrorUnknownSecurityHandler, message);
+      AddError(true, embed::kErrorUnknownSecurityHandler, message);
     } else {
-      errors_.AddFatal(embed::kErrorCannotOpen, message);
+      AddError(true, embed::kErrorCannotOpen, message);
     }
     return false;
   }
@@ -118,11 +118,11 @@ bool DocumentCore::Open(embed::Stream* stream) {
       },
       message, sizeof message);
   if (ok && needs_password) {
-    errors_.AddFatal(embed::kErrorPasswordRequired, "the document needs a user password");
+    AddError(true, embed::kErrorPasswordRequired, "the document needs a user password");
     return false;
   }
   if (!ok) {
-    errors_.AddFatal(embed::kErrorCannotOpen, message);
+    AddError(true, embed::kErrorCannotOpen, message);
     return false;
   }
   page_count_ = count < 0 ? 0 : count;
@@ -185,7 +185,7 @@ void DocumentCore::ForgetPages() {
 void DocumentCore::NoteMissingImage(int page) {
   std::string details = std::string(embed::kMissingImageDetails) + " page " + std::to_string(page + 1);
   if (missing_image_pages_.insert(page).second) {
-    errors_.AddWarning(embed::kErrorRenderingEvent, details);
+    AddError(false, embed::kErrorRenderingEvent, details);
   } else {
     repeated_reports_.push_back(KitErrorList::EntryText(false, embed::kErrorRenderingEvent, details));
   }
@@ -248,11 +248,24 @@ int DocumentCore::FindPageName(const char* name) {
   return -1;
 }
 
-void DocumentCore::ReportErrors() {
+void DocumentCore::TakeMessages() {
   for (const std::string& message : messages_) {
     errors_.AddWarning(embed::kErrorDocumentWarning, message);
   }
   messages_.clear();
+}
+
+void DocumentCore::AddError(bool fatal, const char* code, const std::string& details) {
+  TakeMessages();
+  if (fatal) {
+    errors_.AddFatal(code, details);
+  } else {
+    errors_.AddWarning(code, details);
+  }
+}
+
+void DocumentCore::ReportErrors() {
+  TakeMessages();
   std::vector<std::string> texts = errors_.TakeUnreported();
   texts.insert(texts.end(), repeated_reports_.begin(), repeated_reports_.end());
   repeated_reports_.clear();

@@ -51,6 +51,9 @@ class DocumentCore {
   int FindPageName(const char* name);
 
   KitErrorList& errors() { return errors_; }
+  // Adds an entry of our own behind the messages MuPDF gave before it, so that the list keeps the
+  // order in which things happened.
+  void AddError(bool fatal, const char* code, const std::string& details);
   // Messages MuPDF has given the warning callback so far.
   const long* warning_count() const { return &warning_count_; }
   // Moves MuPDF's messages into the error list and hands new entries to the host.
@@ -65,6 +68,8 @@ class DocumentCore {
   static void OnMessage(void* user, const char* message);
   static void OnWarning(void* user, const char* message);
   bool Open(embed::Stream* stream);
+  // Moves MuPDF's messages into the error list.
+  void TakeMessages();
   std::string LabelOf(int page) const;
   void ForgetPages();
 

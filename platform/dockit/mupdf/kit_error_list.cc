@@ -2,11 +2,15 @@
 
 #include <cstring>
 
+#include "platform/dockit/embed/error_codes.h"
+
 namespace dockit {
 namespace {
 
-// A damaged document can warn without end; the list keeps the first entries only.
-constexpr size_t kMaxEntries = 1000;
+// A damaged document can warn without end: the reader's own warnings stop at kMaxReaderWarnings,
+// so that the entries a host acts on (fatal codes, missing images) still find room below the cap.
+constexpr size_t kMaxReaderWarnings = 1000;
+constexpr size_t kMaxEntries = 2 * kMaxReaderWarnings;
 
 }  // namespace
 
@@ -46,6 +50,10 @@ void KitErrorList::AddWarning(const char* code, const std::string& details) {
 
 void KitErrorList::Add(bool fatal, const char* code, const std::string& details) {
   if (entries_.size() >= kMaxEntries) return;
+  if (std::strcmp(code, embed::kErrorDocumentWarning) == 0) {
+    if (reader_warnings_ >= kMaxReaderWarnings) return;
+    ++reader_warnings_;
+  }
   entries_.push_back(Entry{fatal, EntryText(fatal, code, details)});
 }
 

@@ -38,6 +38,7 @@ class KitErrorList : public embed::ErrorList {
   };
   std::vector<Entry> entries_;
   size_t reported_ = 0;
+  size_t reader_warnings_ = 0;
 };
 
 }  // namespace dockit

@@ -17,6 +17,14 @@ fz_matrix ToFz(const embed::Matrix& m) {
                         static_cast<float>(m.d), static_cast<float>(m.e), static_cast<float>(m.f));
 }
 
+// A box edge in pixels, held to [low, high] before it becomes an int: a far scroll puts boxes
+// beyond what an int holds, and NaN goes to `low`.
+int PixelWithin(double value, int low, int high) {
+  if (!(value > low)) return low;
+  if (value >= high) return high;
+  return static_cast<int>(value);
+}
+
 bool Before(TextPosition a, TextPosition b) {
   return a.page != b.page ? a.page < b.page : a.index < b.index;
 }
@@ -208,10 +216,10 @@ void KitRenderer::InvertHighlights(unsigned char* data, int x, int y, int width,
   for (const Range& range : it->second) {
     if (range.first.page != page_) continue;
     for (const Box& box : BoxesOf(range.first, range.second)) {
-      int x0 = std::max(x, static_cast<int>(std::floor(std::max(box.x0, -1.0e9))));
-      int y0 = std::max(y, static_cast<int>(std::floor(std::max(box.y0, -1.0e9))));
-      int x1 = std::min(x + width, static_cast<int>(std::ceil(std::min(box.x1, 1.0e9))));
-      int y1 = std::min(y + height, static_cast<int>(std::ceil(std::min(box.y1, 1.0e9))));
+      int x0 = PixelWithin(std::floor(box.x0), x, x + width);
+      int y0 = PixelWithin(std::floor(box.y0), y, y + height);
+      int x1 = PixelWithin(std::ceil(box.x1), x, x + width);
+      int y1 = PixelWithin(std::ceil(box.y1), y, y + height);
       for (int row = y0; row < y1; ++row) {
         unsigned char* line = data + static_cast<size_t>(row - y) * stride;
         for (int col = x0; col < x1; ++col) line[col - x] = static_cast<unsigned char>(255 - line[col - x]);
@@ -235,7 +243,7 @@ void KitRenderer::paint(int x, int y, int width, int height, embed::Surface* sur
     if (outcome.painted) InvertHighlights(data, x, y, width, height, stride);
     if (outcome.missing_image || core_->HasMissingImage(page)) core_->NoteMissingImage(page);
     if (!outcome.painted) {
-      core_->errors().AddWarning(embed::kErrorDocumentWarning, outcome.message);
+      core_->AddError(false, embed::kErrorDocumentWarning, outcome.message);
       if (host_ != nullptr) host_->reportRendererError(outcome.message);
     }
     core_->ReportErrors();

@@ -77,9 +77,15 @@ TEST_P(KitSecurity, ReportsTheSecurityCodeAsFatal) {
   }
   EXPECT_EQ(opened.host.states, std::vector<int>{embed::kLoadingStateFailed});
   EXPECT_EQ(opened.renderer, nullptr);
+  embed::ErrorList* list = opened.document->getErrorList();
   bool fatal = false;
-  EXPECT_TRUE(ListHas(opened.document->getErrorList(), c.code, &fatal));
+  EXPECT_TRUE(ListHas(list, c.code, &fatal));
   EXPECT_TRUE(fatal);
+  // The list is in the order things happened: MuPDF's messages of the failed attempt come first.
+  const char* last = list->getErrorString(list->length() - 1);
+  ASSERT_NE(last, nullptr);
+  EXPECT_EQ(std::string(last).rfind(std::string("F ") + c.code, 0), 0u) << last;
+  list->releaseErrorString(last);
   // The host heard of the entry before setURL returned.
   bool reported = false;
   for (const std::string& text : opened.host.errors) reported |= text.find(c.code) != std::string::npos;

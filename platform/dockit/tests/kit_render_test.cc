@@ -140,6 +140,15 @@ TEST_F(KitPaint, SearchHighlightIsDrawnOverTheHit) {
   EXPECT_EQ(marked.at(cx, cy), 255 - plain.at(cx, cy));
   EXPECT_EQ(marked.at(cx, static_cast<int>(y1) + 30), plain.at(cx, static_cast<int>(y1) + 30));
 
+  // Scrolled far off the surface, past what an int holds, the hit marks nothing.
+  for (auto [e, f] : {std::pair{5.0e9, 0.0}, {0.0, 5.0e9}, {-5.0e9, 0.0}, {0.0, -5.0e9}}) {
+    opened.renderer->setNavigationMatrix(embed::Matrix{1, 0, 0, 1, e, f});
+    GreySurface far(200, 300, 200, 77);
+    opened.renderer->paint(0, 0, 200, 300, &far);
+    EXPECT_EQ(far.DarkPixels(), 0) << e << "," << f;
+  }
+  ShowPage(opened, 0, 1.0);
+
   opened.renderer->removeAllHighlights(embed::kHighlightSearch);
   GreySurface cleared(200, 300, 200, 77);
   opened.renderer->paint(0, 0, 200, 300, &cleared);
