@@ -22,11 +22,6 @@ const unsigned char* rowOf(const GreyImage& image, int row) {
   return image.pixels + static_cast<int64_t>(row) * image.width;
 }
 
-bool rowIsWhite(const GreyImage& image, int row) {
-  const unsigned char* pixels = rowOf(image, row);
-  return std::all_of(pixels, pixels + image.width, [](unsigned char p) { return p == kWhite; });
-}
-
 }  // namespace
 
 WhiteMargins measureWhiteMargins(const GreyImage& image) {
@@ -34,17 +29,22 @@ WhiteMargins measureWhiteMargins(const GreyImage& image) {
   const int h = image.pixels != nullptr ? std::max(image.height, 0) : 0;
   WhiteMargins margins{w, w, 0, 0};
   if (h == 0) return margins;
+  int firstInkRow = -1;
+  int lastInkRow = -1;
   for (int row = 0; row < h; ++row) {
-    const unsigned char* pixels = rowOf(image, row);
+    const unsigned char* pixels = image.pixels + static_cast<int64_t>(row) * w;
     int leading = 0;
     while (leading < w && pixels[leading] == kWhite) ++leading;
-    int trailing = 0;
-    while (trailing < w && pixels[w - 1 - trailing] == kWhite) ++trailing;
     margins.left = std::min(margins.left, leading);
+    if (leading == w) continue;  // white throughout: it counts w at both ends
+    int trailing = 0;
+    while (trailing < w - leading && pixels[w - 1 - trailing] == kWhite) ++trailing;
     margins.right = std::min(margins.right, trailing);
+    if (firstInkRow < 0) firstInkRow = row;
+    lastInkRow = row;
   }
-  while (margins.top < h && rowIsWhite(image, margins.top)) ++margins.top;
-  while (margins.bottom < h && rowIsWhite(image, h - 1 - margins.bottom)) ++margins.bottom;
+  margins.top = firstInkRow < 0 ? h : firstInkRow;
+  margins.bottom = h - 1 - lastInkRow;  // every row when there is no ink
   return margins;
 }
 
