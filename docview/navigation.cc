@@ -17,13 +17,6 @@ void navigateToPage(PagoraToPDF& document, int page) {
   if (location) document.renderer->navigateToLocation(location.get());
 }
 
-void setVerticalTranslation(embed::Renderer* renderer, double f) {
-  embed::Matrix navigation;
-  renderer->getNavigationMatrix(&navigation);
-  navigation.f = f;
-  renderer->setNavigationMatrix(navigation);
-}
-
 // What one screen moves the scrolled modes by: the viewport less the rows two screens share, or
 // the whole viewport when the overlap is larger.
 double scrollStep(const PagoraToPDF& document) {
@@ -37,6 +30,13 @@ void put(int* outPage, double* outValue, int page, double value) {
 }
 
 }  // namespace
+
+void setVerticalTranslation(embed::Renderer* renderer, double f) {
+  embed::Matrix navigation;
+  renderer->getNavigationMatrix(&navigation);
+  navigation.f = f;
+  renderer->setNavigationMatrix(navigation);
+}
 
 void gotoPage(PagoraToPDF& document, int page) {
   if (document.renderer == nullptr || document.document == nullptr) return;

@@ -10,12 +10,19 @@
 #include <cstdint>
 
 class PagoraToPDF;
+namespace embed {
+class Renderer;
+}
 
 namespace docview {
 
 // Makes `page` the renderer's current location (the top of it in the scrolled fit-width mode) and
 // drops the drawn surface. A page the document does not have leaves the location as it was.
 void gotoPage(PagoraToPDF& document, int page);
+
+// Sets the vertical translation f of the renderer's navigation matrix: the screen's position in the
+// scrolled and flowing modes.
+void setVerticalTranslation(embed::Renderer* renderer, double f);
 
 // The screen after (before) the one at `page` and `value`. Returns the kit's own answer in fit
 // page, 1 otherwise. Only the cut fit-width mode writes outPage and outValue (null outs are

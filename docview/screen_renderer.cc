@@ -180,7 +180,7 @@ class ScreenRendering {
       margins_ = WhiteMargins{0, 0, 0, 0};
     }
     if (d_.zoomFactor != 1.0) {
-      unsigned char* pixels = simpleDraw(d_, d_.screenWidth, d_.screenHeight, page_);
+      unsigned char* pixels = drawAtScreen(d_.screenWidth, d_.screenHeight);
       return sized(copyImage(d_.screenWidth, d_.screenHeight, drawnImage(pixels)), d_.screenWidth,
                    d_.screenHeight);
     }
@@ -188,7 +188,7 @@ class ScreenRendering {
     const int drawWidth = truncateToInt(d_.viewportWidth * double{kProbeFactor});
     const int drawHeight = truncateToInt(d_.viewportHeight * double{kProbeFactor});
     d_.setViewPort(drawWidth, drawHeight);
-    unsigned char* pixels = simpleDraw(d_, drawWidth, drawHeight, page_);
+    unsigned char* pixels = drawAtScreen(drawWidth, drawHeight);
     getPagoraPageImage(d_, &pageImage_);
     if (d_.pageFlow == kFitPage) d_.viewportHeight = d_.screenHeight;
     Screen screen = centred(pixels, d_.viewportHeight, d_.pageFlow != kFitWidthScroll, true);
@@ -209,6 +209,23 @@ class ScreenRendering {
   }
 
  private:
+  // simpleDraw, keeping the caller's screen in the scrolled and flowing modes: going to the page
+  // puts the view back at the top of the page, so the screen's vertical position is set again
+  // before the page is drawn. Without it every screen of these modes showed the page's top.
+  unsigned char* drawAtScreen(int width, int height) {
+    if (d_.pageFlow == kFitPage || d_.pageFlow == kFitWidthCut || d_.renderer == nullptr) {
+      return simpleDraw(d_, width, height, page_);
+    }
+    d_.setViewPort(width, height);
+    d_.resetupDraw();
+    gotoPage(d_, page_);
+    d_.setScrollOffsets(d_.scrollX, d_.scrollY);
+    setVerticalTranslation(d_.renderer, scrollValue_);
+    d_.freeSurfaceBuffer();
+    long size = 0;
+    return d_.getPageImage(&size);
+  }
+
   // The drawing just made, its content (inside the probe's margins, counted four times) centred on
   // a screen `height` rows high.
   Screen centred(const unsigned char* pixels, int height, bool centreRows, bool centreColumns) {
@@ -267,10 +284,7 @@ unsigned char* renderScreen(PagoraToPDF& document, int page, double /*zoom*/, do
     gotoPage(document, page);
     document.setScrollOffsets(x, y);
   } else if (document.renderer != nullptr) {
-    embed::Matrix navigation;
-    document.renderer->getNavigationMatrix(&navigation);
-    navigation.f = value;
-    document.renderer->setNavigationMatrix(navigation);
+    setVerticalTranslation(document.renderer, value);
   }
   document._drawPage();
   long size = 0;

@@ -126,6 +126,19 @@ TEST_F(RendererTest, ScrolledScreenIsDrawnWhole) {
   EXPECT_EQ(DarkRun(screen, kW, 380), 0);
 }
 
+// The scrolled fit-width mode shows the screen the caller asks for, not the top of the page: a
+// 600 x 2000 page at fit width with ink only at rows 1500 to 1700 (page space 300 to 500 from the
+// bottom) shows it at screen rows 300 to 500 when the view is moved down by 1200 rows.
+TEST_F(RendererTest, ScrolledScreenShowsTheRequestedPosition) {
+  ScreenDocument doc(Pdf({{600, 2000, 100, 300, 400, 200}}), 3);
+  doc.Render(1, 3, 0, -1200.0);
+  const std::vector<unsigned char> screen = doc.Pixels(1, kW, kH);
+  ASSERT_FALSE(screen.empty());
+  EXPECT_NEAR(DarkRun(screen, kW, 400), 400, 3);
+  EXPECT_EQ(DarkRun(screen, kW, 250), 0);
+  EXPECT_EQ(DarkRun(screen, kW, 550), 0);
+}
+
 // A 600 x 800 page whose ink leaves 60 points white at each side and none at the top or bottom:
 // the probe (150 x 200) sees 15 white columns a side, a width ratio of 1.25 and a height ratio
 // of 1. Fit page takes the smaller ratio and draws the page as it is; the cut fit-width mode crops
