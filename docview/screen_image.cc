@@ -22,9 +22,34 @@ const unsigned char* rowOf(const GreyImage& image, int row) {
   return image.pixels + static_cast<int64_t>(row) * image.width;
 }
 
-bool rowIsWhite(const GreyImage& image, int row) {
-  const unsigned char* pixels = rowOf(image, row);
-  return std::all_of(pixels, pixels + image.width, [](unsigned char p) { return p == kWhite; });
+// White bytes at the start of `pixels`, counted no further than `limit`; a run of white is
+// read eight bytes at a time.
+int leadingWhite(const unsigned char* pixels, int limit) {
+  constexpr uint64_t kWhiteWord = ~uint64_t{0};
+  int n = 0;
+  for (uint64_t word = 0; n + 8 <= limit; n += 8) {
+    std::memcpy(&word, pixels + n, sizeof word);
+    if (word != kWhiteWord) break;
+  }
+  while (n < limit && pixels[n] == kWhite) ++n;
+  return n;
+}
+
+// White bytes at the end of the `width` bytes at `pixels`, counted no further than `limit`
+// (at most `width`).
+int trailingWhite(const unsigned char* pixels, int width, int limit) {
+  constexpr uint64_t kWhiteWord = ~uint64_t{0};
+  int n = 0;
+  for (uint64_t word = 0; n + 8 <= limit; n += 8) {
+    std::memcpy(&word, pixels + width - n - 8, sizeof word);
+    if (word != kWhiteWord) break;
+  }
+  while (n < limit && pixels[width - 1 - n] == kWhite) ++n;
+  return n;
+}
+
+bool rowIsWhite(const GreyImage& image, int row, int width) {
+  return leadingWhite(rowOf(image, row), width) == width;
 }
 
 }  // namespace
@@ -34,17 +59,14 @@ WhiteMargins measureWhiteMargins(const GreyImage& image) {
   const int h = image.pixels != nullptr ? std::max(image.height, 0) : 0;
   WhiteMargins margins{w, w, 0, 0};
   if (h == 0) return margins;
+  // A row can only narrow the margins found so far: it is read no further than they reach.
   for (int row = 0; row < h; ++row) {
     const unsigned char* pixels = rowOf(image, row);
-    int leading = 0;
-    while (leading < w && pixels[leading] == kWhite) ++leading;
-    int trailing = 0;
-    while (trailing < w && pixels[w - 1 - trailing] == kWhite) ++trailing;
-    margins.left = std::min(margins.left, leading);
-    margins.right = std::min(margins.right, trailing);
+    margins.left = leadingWhite(pixels, margins.left);
+    margins.right = trailingWhite(pixels, w, margins.right);
   }
-  while (margins.top < h && rowIsWhite(image, margins.top)) ++margins.top;
-  while (margins.bottom < h && rowIsWhite(image, h - 1 - margins.bottom)) ++margins.bottom;
+  while (margins.top < h && rowIsWhite(image, margins.top, w)) ++margins.top;
+  while (margins.bottom < h && rowIsWhite(image, h - 1 - margins.bottom, w)) ++margins.bottom;
   return margins;
 }
 
