@@ -209,7 +209,8 @@ PaintOutcome PaintPage(fz_context* ctx, fz_document* doc, int page_number,
         draw = fz_new_draw_device(ctx, fz_identity, pixmap);
         marks = NewMarkDevice(ctx, draw, warnings);
         if (recorded != nullptr) {
-          // No scissor: everything recorded reaches the mark device, as a run of the page would.
+          // Without a scissor the replay leaves out only what covers no area (and what lies in a
+          // clip without area), which would draw nothing anyway.
           fz_run_display_list(ctx, recorded, marks, ctm, fz_infinite_rect, nullptr);
         } else {
           page = fz_load_page(ctx, doc, page_number);

@@ -21,7 +21,8 @@ struct PaintOutcome {
 
 // Clears the target to white and draws page `page` of `doc` through `ctm` into it: `recorded`,
 // when not null, holds the page's content in page units and is replayed instead of running the
-// page (it replays the same marks, clips and groups in the same order). Marks that
+// page (the same marks, clips and groups in the same order, but for those that cover no area). A
+// replay that meets an error in one mark warns and goes on with the next. Marks that
 // come after PDFCloseBook was raised are skipped while clips and groups still go through, so the
 // drawing device's stacks stay balanced and the page ends normally with what was drawn.
 // `warnings` counts the messages of the context's warning callback: MuPDF pads an image it cannot
