@@ -7,47 +7,24 @@
 #include "docview/kit_ref.h"
 #include "docview/pagora_surface.h"
 #include "docview/pagora_to_pdf.h"
+#include "docview/screen_image.h"
 #include "platform/dockit/embed/embed.h"
 
 namespace {
 
 constexpr double kMeasureScale = 0.25;
 
-int leadingWhite(const unsigned char* row, int width) {
-  int count = 0;
-  while (count < width && row[count] == 255) ++count;
-  return count;
-}
-
-int trailingWhite(const unsigned char* row, int width) {
-  int count = 0;
-  while (count < width && row[width - 1 - count] == 255) ++count;
-  return count;
-}
-
 }  // namespace
 
 PagoraPageMargin measureWhiteMargins(const unsigned char* pixels, int width, int height) {
+  const docview::WhiteMargins white =
+      docview::measureWhiteMargins(docview::GreyImage{pixels, width, height});
   PagoraPageMargin margin = kNoPageMargin;
-  const int w = width > 0 ? width : 0;
-  margin.left = w;
-  margin.right = w;
-  if (height <= 0) return margin;
-  int firstInkRow = -1;
-  int lastInkRow = -1;
-  for (int y = 0; y < height; ++y) {
-    const unsigned char* row = pixels + static_cast<int64_t>(y) * w;
-    const int lead = leadingWhite(row, w);
-    if (lead < margin.left) margin.left = lead;
-    if (lead == w) continue;  // white throughout: it counts w at both ends
-    const int trail = trailingWhite(row, w);
-    if (trail < margin.right) margin.right = trail;
-    if (firstInkRow < 0) firstInkRow = y;
-    lastInkRow = y;
-  }
-  margin.top = firstInkRow < 0 ? height : firstInkRow;
-  const int whiteBelow = height - 1 - lastInkRow;  // every row when there is no ink
-  margin.bottom = whiteBelow > 0 ? whiteBelow - 1 : 0;
+  margin.left = white.left;
+  margin.right = white.right;
+  margin.top = white.top;
+  // The table counts one white row fewer below the ink than there are.
+  margin.bottom = white.bottom > 0 ? white.bottom - 1 : 0;
   return margin;
 }
 

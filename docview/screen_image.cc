@@ -59,14 +59,19 @@ WhiteMargins measureWhiteMargins(const GreyImage& image) {
   const int h = image.pixels != nullptr ? std::max(image.height, 0) : 0;
   WhiteMargins margins{w, w, 0, 0};
   if (h == 0) return margins;
-  // A row can only narrow the margins found so far: it is read no further than they reach.
-  for (int row = 0; row < h; ++row) {
+  while (margins.top < h && rowIsWhite(image, margins.top, w)) ++margins.top;
+  if (margins.top == h) {
+    margins.bottom = h;  // no ink at all
+    return margins;
+  }
+  while (rowIsWhite(image, h - 1 - margins.bottom, w)) ++margins.bottom;
+  // The white rows above and below leave the side margins at w. A row between them can only
+  // narrow the margins found so far: it is read no further than they reach.
+  for (int row = margins.top; row < h - margins.bottom; ++row) {
     const unsigned char* pixels = rowOf(image, row);
     margins.left = leadingWhite(pixels, margins.left);
     margins.right = trailingWhite(pixels, w, margins.right);
   }
-  while (margins.top < h && rowIsWhite(image, margins.top, w)) ++margins.top;
-  while (margins.bottom < h && rowIsWhite(image, h - 1 - margins.bottom, w)) ++margins.bottom;
   return margins;
 }
 

@@ -8,29 +8,27 @@
 namespace docview {
 namespace {
 
-// Where the search starts: the page, the caller's screen, or the edge of the current hit. Owned.
+// Where the search starts: the caller's screen (a new search in the scrolled modes), the edge of
+// the current hit (a search that goes on), or else the page. Owned by the caller. Nothing the kit
+// hands out is held bare while the kit may still fail.
 embed::Location* searchStart(PagoraToPDF& document, int page, bool forward, int hits) {
   embed::Renderer* renderer = document.renderer;
-  embed::Location* start = document.document->getLocationFromPagePosition(page);
   const bool scrolled = document.pageFlow != kFitPage && document.pageFlow != kFitWidthCut;
   if (hits == -1) {
-    if (!scrolled) return start;
-    if (embed::Location* screen = renderer->getScreenBeginning()) {
-      if (start != nullptr) start->release();
-      start = screen;
+    if (scrolled) {
+      if (embed::Location* screen = renderer->getScreenBeginning()) return screen;
     }
-    return start;
+  } else {
+    embed::Location* hitStart = nullptr;
+    embed::Location* hitEnd = nullptr;
+    renderer->getHighlight(embed::kHighlightSearch, 0, &hitStart, &hitEnd);
+    KitRef<embed::Location> keepStart(hitStart);
+    KitRef<embed::Location> keepEnd(hitEnd);
+    // Forward goes on after the hit, backward before it.
+    const embed::Location* edge = forward ? (hitEnd != nullptr ? hitEnd : hitStart) : hitStart;
+    if (edge != nullptr) return edge->clone();
   }
-  embed::Location* hitStart = nullptr;
-  embed::Location* hitEnd = nullptr;
-  renderer->getHighlight(embed::kHighlightSearch, 0, &hitStart, &hitEnd);
-  KitRef<embed::Location> keepStart(hitStart);
-  KitRef<embed::Location> keepEnd(hitEnd);
-  // Forward goes on after the hit, backward before it.
-  embed::Location* edge = forward ? (hitEnd != nullptr ? hitEnd : hitStart) : hitStart;
-  if (edge == nullptr) return start;
-  if (start != nullptr) start->release();
-  return edge->clone();
+  return document.document->getLocationFromPagePosition(page);
 }
 
 }  // namespace

@@ -353,9 +353,13 @@ int ReadMovie(Source& source, Movie* movie) {
   top.EndAtZeroSize();
   AtomHeader atom;
   int rc;
+  bool table_built = false;
   while ((rc = top.Next(&atom)) == 1) {
     if (!CompareAtomType(atom.type, "moov")) continue;
-    BuildTrackTable(source, movie);
+    // The table always describes the first movie, so building it again for every further movie
+    // would only give the same table at the cost of another walk.
+    if (!table_built) BuildTrackTable(source, movie);
+    table_built = true;
     if ((rc = ReadMoov(source, atom, movie)) != QZX_OK) return rc;
   }
   return rc;

@@ -36,14 +36,16 @@ int32_t StartOf(QZXFileHandle* handle, uint32_t type, uint32_t index, uint32_t c
   return result;
 }
 
-// The frame's sample, read whole into a block with `padding` zero bytes after it.
+// The frame's sample, read whole into a block with `padding` zero bytes after it. With `held`, a
+// frame that the end of the file cuts short is accepted, and `*held` counts the bytes read.
 int32_t ReadSample(QZXFileHandle* handle, const FrameInfo* frame, uint32_t padding,
-                   uint8_t** sample) {
+                   uint8_t** sample, uint32_t* held = nullptr) {
   *sample = static_cast<uint8_t*>(IQZMalloc(uint64_t{frame->size} + padding));
   if (*sample == nullptr) return QZX_ERR_NO_MEMORY;
   uint32_t got = 0;
   int32_t result = ReadFileData(handle, *sample, frame->offset, frame->size, &got);
-  if (result == QZX_OK && got < frame->size) result = QZX_ERR_READ;
+  if (result == QZX_OK && got < frame->size && held == nullptr) result = QZX_ERR_READ;
+  if (held != nullptr) *held = got;
   if (result != QZX_OK) {
     IQZFree(*sample);
     *sample = nullptr;
@@ -112,14 +114,17 @@ int32_t QZXGetLink(QZXFileHandle* handle, const FrameInfo* frame, void* buffer,
   if (handle == nullptr) return QZX_ERR_NULL_HANDLE;
   if (frame == nullptr || buffer == nullptr) return QZX_ERR_NULL_ARGUMENT;
   if (frame->index >= handle->linkCount) return QZX_ERR_INDEX;
+  // For UTF-16 output an MPEG-4 link frame also counts room for the wider text, so it may reach
+  // past the end of the file: the link is parsed in what the file holds.
   uint8_t* sample = nullptr;
-  int32_t result = ReadSample(handle, frame, 0, &sample);
+  uint32_t held = 0;
+  int32_t result = ReadSample(handle, frame, 0, &sample, &held);
   if (result != QZX_OK) {
     StepPastIfCurrent(handle, frame);
     return result;
   }
   // Text length, text, then an "href" box: size, type, two character fields, URL length, URL.
-  const uint64_t size = frame->size;
+  const uint64_t size = held;
   const uint64_t textLength = size >= 2 ? BigEndian16(sample) : 0;
   const uint64_t box = 2 + textLength;
   result = QZX_ERR_NOT_FOUND;

@@ -3,9 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <stdexcept>
 #include <vector>
 
 #include "docview/exports.h"
+#include "docview/pagora_to_pdf.h"
+#include "docview/tests/support/fake_kit.h"
 #include "docview/tests/support/screen_document.h"
 #include "platform/dockit/dockit_testing.h"
 
@@ -106,6 +109,55 @@ TEST(SearchTest, StopDuringASearchFindsNothing) {
   nativePDFCloseSearchAdobe();
   EXPECT_EQ(findWordAdobe(doc.h, 0, "needle", true, 0.0, 0, &hits, &position), 1);
   EXPECT_EQ(nativeGetCurrentPagePositionAdobe(doc.h), 1);
+}
+
+// A kit location that counts the ones not given back.
+class CountedLocation : public embed::Location {
+ public:
+  explicit CountedLocation(int* live) : live_(live) { ++*live_; }
+  void release() override {
+    --*live_;
+    delete this;
+  }
+  embed::Location* clone() const override { return new CountedLocation(live_); }
+  int compare(const embed::Location*) const override { return 0; }
+
+ private:
+  int* live_;
+};
+
+class LocatingDocument : public docview_testing::FakeDocument {
+ public:
+  embed::Location* getLocationFromPagePosition(double) override {
+    return new CountedLocation(&live);
+  }
+  int live = 0;
+};
+
+// The kit fails while the search asks where the caller's screen or the current hit begins.
+class FailingRenderer : public docview_testing::FakeRenderer {
+ public:
+  embed::Location* getScreenBeginning() override { throw std::runtime_error("kit"); }
+  bool getHighlight(int, int, embed::Location**, embed::Location**) override {
+    throw std::runtime_error("kit");
+  }
+};
+
+TEST(SearchTest, KitFailureWhileChoosingTheStartKeepsNoLocation) {
+  for (int hits : {-1, 0}) {  // a new search, a search that goes on
+    LocatingDocument document;
+    FailingRenderer renderer;
+    PagoraToPDF doc("file:///fake.pdf", kW, kH, 167, 0);
+    doc.document = &document;
+    doc.renderer = &renderer;
+    doc.pageFlow = kFitWidthScroll;
+    double position = 0.0;
+    EXPECT_THROW(findWordAdobe(&doc, 0, "needle", true, 0.0, 0, &hits, &position),
+                 std::runtime_error);
+    EXPECT_EQ(document.live, 0) << hits;
+    doc.document = nullptr;
+    doc.renderer = nullptr;
+  }
 }
 
 }  // namespace

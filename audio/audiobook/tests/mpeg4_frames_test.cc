@@ -61,6 +61,25 @@ TEST(Mpeg4Frames, LinksAndImages) {
   EXPECT_EQ(image, kJpegCover);
 }
 
+// For UTF-16 output a link frame counts room for the wider text, so it reaches past its sample;
+// a link sample near the end of the file must still be read whole.
+TEST(Mpeg4Frames, LongLinkTextNearTheEndOfTheFile) {
+  BookSpec spec = MakerStyleAudiobook();
+  const std::string text(20000, 't');
+  spec.tracks[2].samples[1] = LinkSample(text, "http://example.com/b");
+  const std::string bytes = BuildBook(spec).bytes;
+  OpenBook book;
+  ASSERT_EQ(book.Open(bytes), QZX_OK);
+  QZXSetUnicodeFormat(book.handle, 3);
+  FrameInfo info;
+  ASSERT_EQ(QZXGetLinkInfo(book.handle, 1, &info), QZX_OK);
+  ASSERT_GT(uint64_t{info.offset} + info.size, bytes.size());
+  std::vector<char> buffer(info.size, 'x');
+  ASSERT_EQ(QZXGetLink(book.handle, &info, buffer.data(), buffer.size()), QZX_OK);
+  EXPECT_EQ(CString(buffer), "http://example.com/b");
+  EXPECT_EQ(buffer[21], 't');
+}
+
 // Walks with QZXGetNextFrameInfo, reading each audio frame and stepping over the others.
 std::vector<std::string> Walk(QZXFileHandle* handle) {
   std::vector<std::string> seen;

@@ -222,6 +222,33 @@ TEST(Mpeg4Movie, DamagedAtomSizes) {
   }
 }
 
+// Counts the reads a walk makes.
+class CountingSource : public MemorySource {
+ public:
+  using MemorySource::MemorySource;
+  int ReadAt(uint64_t offset, void* out, uint32_t length) override {
+    ++reads;
+    return MemorySource::ReadAt(offset, out, length);
+  }
+  uint64_t reads = 0;
+};
+
+// The track table always describes the first movie; further "moov" atoms must not walk it again,
+// or a file of many small movies costs the square of its size.
+TEST(Mpeg4Movie, FurtherMoviesDoNotWalkTheFirstAgain) {
+  const std::string book = BuildBook(StandardAudiobook()).bytes;
+  std::string movies = book;
+  for (int i = 0; i < 100; ++i) movies += Atom("moov", "");
+  CountingSource once(book), again(movies);
+  Movie first, last;
+  ASSERT_EQ(ReadMovie(once, &first), QZX_OK);
+  ASSERT_EQ(ReadMovie(again, &last), QZX_OK);
+  EXPECT_LE(again.reads, once.reads + 100);  // one header read per further movie
+  EXPECT_EQ(last.trackTable.size(), 2u);
+  EXPECT_EQ(last.chapterStarts, first.chapterStarts);
+  EXPECT_EQ(last.frameCount, 30u);
+}
+
 TEST(Mpeg4Movie, DamageInsideATrackOnlyLeavesItsFieldsEmpty) {
   BookSpec spec = StandardAudiobook();
   std::string bytes = BuildBook(spec).bytes;
