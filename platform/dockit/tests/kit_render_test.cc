@@ -90,6 +90,23 @@ TEST_F(KitPaint, AnImageThatCannotBeDecodedIsReportedAndTheRestDrawn) {
   EXPECT_EQ(entries, 1);
 }
 
+TEST_F(KitPaint, AnErrorInThePageContentIsReportedWithEveryPaint) {
+  OpenedDocument opened("syntax_error.pdf", "application/pdf");
+  ShowPage(opened, 0, 1.0);
+  for (int paint = 0; paint < 2; ++paint) {
+    opened.host.errors.clear();
+    GreySurface surface(200, 100, 200, 77);
+    opened.renderer->paint(0, 0, 200, 100, &surface);
+    EXPECT_EQ(surface.at(30, 50), 0) << paint;
+    EXPECT_EQ(surface.at(90, 50), 0) << paint;  // the square after the error
+    int reports = 0;
+    for (const std::string& text : opened.host.errors) {
+      reports += text.find("syntax error in content stream") != std::string::npos;
+    }
+    EXPECT_EQ(reports, 1) << paint;
+  }
+}
+
 TEST_F(KitPaint, StopsSilentlyAfterTheMarkThatRaisedTheFlag) {
   OpenedDocument opened("many_marks.pdf", "application/pdf");
   ShowPage(opened, 0, 1.0);
