@@ -22,6 +22,36 @@ const unsigned char* rowOf(const GreyImage& image, int row) {
   return image.pixels + static_cast<int64_t>(row) * image.width;
 }
 
+// White bytes at the start of `pixels`, counted no further than `limit`; a run of white is
+// read eight bytes at a time.
+int leadingWhite(const unsigned char* pixels, int limit) {
+  constexpr uint64_t kWhiteWord = ~uint64_t{0};
+  int n = 0;
+  for (uint64_t word = 0; n + 8 <= limit; n += 8) {
+    std::memcpy(&word, pixels + n, sizeof word);
+    if (word != kWhiteWord) break;
+  }
+  while (n < limit && pixels[n] == kWhite) ++n;
+  return n;
+}
+
+// White bytes at the end of the `width` bytes at `pixels`, counted no further than `limit`
+// (at most `width`).
+int trailingWhite(const unsigned char* pixels, int width, int limit) {
+  constexpr uint64_t kWhiteWord = ~uint64_t{0};
+  int n = 0;
+  for (uint64_t word = 0; n + 8 <= limit; n += 8) {
+    std::memcpy(&word, pixels + width - n - 8, sizeof word);
+    if (word != kWhiteWord) break;
+  }
+  while (n < limit && pixels[width - 1 - n] == kWhite) ++n;
+  return n;
+}
+
+bool rowIsWhite(const GreyImage& image, int row, int width) {
+  return leadingWhite(rowOf(image, row), width) == width;
+}
+
 }  // namespace
 
 WhiteMargins measureWhiteMargins(const GreyImage& image) {
@@ -29,22 +59,19 @@ WhiteMargins measureWhiteMargins(const GreyImage& image) {
   const int h = image.pixels != nullptr ? std::max(image.height, 0) : 0;
   WhiteMargins margins{w, w, 0, 0};
   if (h == 0) return margins;
-  int firstInkRow = -1;
-  int lastInkRow = -1;
-  for (int row = 0; row < h; ++row) {
-    const unsigned char* pixels = image.pixels + static_cast<int64_t>(row) * w;
-    int leading = 0;
-    while (leading < w && pixels[leading] == kWhite) ++leading;
-    margins.left = std::min(margins.left, leading);
-    if (leading == w) continue;  // white throughout: it counts w at both ends
-    int trailing = 0;
-    while (trailing < w - leading && pixels[w - 1 - trailing] == kWhite) ++trailing;
-    margins.right = std::min(margins.right, trailing);
-    if (firstInkRow < 0) firstInkRow = row;
-    lastInkRow = row;
+  while (margins.top < h && rowIsWhite(image, margins.top, w)) ++margins.top;
+  if (margins.top == h) {
+    margins.bottom = h;  // no ink at all
+    return margins;
   }
-  margins.top = firstInkRow < 0 ? h : firstInkRow;
-  margins.bottom = h - 1 - lastInkRow;  // every row when there is no ink
+  while (rowIsWhite(image, h - 1 - margins.bottom, w)) ++margins.bottom;
+  // The white rows above and below leave the side margins at w. A row between them can only
+  // narrow the margins found so far: it is read no further than they reach.
+  for (int row = margins.top; row < h - margins.bottom; ++row) {
+    const unsigned char* pixels = rowOf(image, row);
+    margins.left = leadingWhite(pixels, margins.left);
+    margins.right = trailingWhite(pixels, w, margins.right);
+  }
   return margins;
 }
 

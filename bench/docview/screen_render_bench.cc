@@ -40,13 +40,16 @@ PagoraToPDF* Open(const std::string& path) {
   return openPDFFileAdobe(url.c_str(), kWidth, kHeight, 1.0, 0, 167, 0.0, 0.0, 0);
 }
 
-// MuPDF on its own: load the page, fit it into 600 x 800, draw it into a white grey pixmap.
-void BM_RawDraw(benchmark::State& state) {
+// MuPDF on its own: load the page, fit it into 600 x 800, draw it into a white grey pixmap. With
+// `newPages` every draw takes the next page of the document, as a reader turning pages does.
+void RawDraws(benchmark::State& state, const std::string& path, bool newPages) {
   fz_context* ctx = fz_new_context(nullptr, nullptr, kStoreBytes);
   fz_register_document_handlers(ctx);
-  fz_document* doc = fz_open_document(ctx, PagePath(static_cast<int>(state.range(0))).c_str());
+  fz_document* doc = fz_open_document(ctx, path.c_str());
+  const int pages = fz_count_pages(ctx, doc);
+  int pageNumber = 0;
   for (auto _ : state) {
-    fz_page* page = fz_load_page(ctx, doc, 0);
+    fz_page* page = fz_load_page(ctx, doc, pageNumber);
     const fz_rect bounds = fz_bound_page(ctx, page);
     const float scale =
         std::min(kWidth / (bounds.x1 - bounds.x0), kHeight / (bounds.y1 - bounds.y0));
@@ -59,19 +62,31 @@ void BM_RawDraw(benchmark::State& state) {
     benchmark::DoNotOptimize(fz_pixmap_samples(ctx, pixmap));
     fz_drop_pixmap(ctx, pixmap);
     fz_drop_page(ctx, page);
+    if (newPages) pageNumber = (pageNumber + 1) % pages;
   }
   fz_drop_document(ctx, doc);
   fz_drop_context(ctx);
 }
 
+void BM_RawDraw(benchmark::State& state) {
+  RawDraws(state, PagePath(static_cast<int>(state.range(0))), false);
+}
+void BM_RawDrawNewPages(benchmark::State& state) {
+  RawDraws(state, Documents().longDocument(), true);
+}
+
 // A fresh screen every time, disposed of again: `timeLimitMs` 0 is the plain pass (with its
-// quarter-size probe), 1000 lets the crop pass run.
-void RenderScreens(benchmark::State& state, int timeLimitMs) {
-  PagoraToPDF* h = Open(PagePath(static_cast<int>(state.range(0))));
+// quarter-size probe), 1000 lets the crop pass run. With `newPages` every screen is of the next
+// page, which the kit has not seen before.
+void RenderScreens(benchmark::State& state, const std::string& path, int timeLimitMs,
+                   bool newPages) {
+  PagoraToPDF* h = Open(path);
+  const int pages = h->getDocumentInfo().pageCount;
   int32_t id = 0;
   for (auto _ : state) {
+    const int page = newPages ? id % pages : 0;
     ++id;
-    nativeRenderScreenIDAdobe(h, id, 0, kWidth, kHeight, 0, 1.0, 0.0, -1, timeLimitMs, 0, 0);
+    nativeRenderScreenIDAdobe(h, id, 0, kWidth, kHeight, page, 1.0, 0.0, -1, timeLimitMs, 0, 0);
     benchmark::DoNotOptimize(getFromImageCacheAdobe(h, id, 0, 0, 0));
     nativeDisposeScreenIDAdobe(h, id);
   }
@@ -92,8 +107,18 @@ void BM_KitPaint(benchmark::State& state) {
 }
 BENCHMARK(BM_KitPaint)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
-void BM_PlainPass(benchmark::State& state) { RenderScreens(state, 0); }
-void BM_CropPass(benchmark::State& state) { RenderScreens(state, 1000); }
+void BM_PlainPass(benchmark::State& state) {
+  RenderScreens(state, PagePath(static_cast<int>(state.range(0))), 0, false);
+}
+void BM_CropPass(benchmark::State& state) {
+  RenderScreens(state, PagePath(static_cast<int>(state.range(0))), 1000, false);
+}
+void BM_PlainPassNewPages(benchmark::State& state) {
+  RenderScreens(state, Documents().longDocument(), 0, true);
+}
+void BM_CropPassNewPages(benchmark::State& state) {
+  RenderScreens(state, Documents().longDocument(), 1000, true);
+}
 
 void BM_CachedFetch(benchmark::State& state) {
   PagoraToPDF* h = Open(Documents().textPage());
@@ -146,6 +171,9 @@ BENCHMARK(BM_PeakMemory100Screens)->Iterations(1)->Unit(benchmark::kMillisecond)
 BENCHMARK(BM_RawDraw)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PlainPass)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_CropPass)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RawDrawNewPages)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PlainPassNewPages)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_CropPassNewPages)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_CachedFetch);
 
 // The console report, plus the time per iteration of every run for the ratios.
@@ -173,6 +201,11 @@ class RatioReporter : public benchmark::ConsoleReporter {
                   *kind == '0' ? "text" : "image", Get(std::string("BM_PlainPass/") + kind) / raw,
                   Get(std::string("BM_CropPass/") + kind) / raw,
                   Get(std::string("BM_KitPaint/") + kind) / raw);
+    }
+    const double rawNew = Get("BM_RawDrawNewPages");
+    if (rawNew > 0.0) {
+      std::printf("  text, a page not drawn before every screen: plain pass %.2f   crop pass %.2f\n",
+                  Get("BM_PlainPassNewPages") / rawNew, Get("BM_CropPassNewPages") / rawNew);
     }
     std::printf("  cached fetch %.1f ns (goal: under 1000 ns)\n", Get("BM_CachedFetch") * 1e9);
   }

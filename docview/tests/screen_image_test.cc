@@ -54,6 +54,12 @@ TEST(ScreenImageTest, WhiteMargins) {
       {{"##....", "......"}, {0, 4, 0, 1}},
       {{"......", "......"}, {6, 6, 2, 2}},  // all white: widths and heights
       {{"#"}, {0, 0, 0, 0}},
+      // Rows longer than a machine word, ink on either side of word boundaries.
+      {{"...................", "........#..........", "..........#........",
+        "..................."},
+       {8, 8, 1, 1}},
+      {{"....................", "...........#........", "...#................"}, {3, 8, 1, 0}},
+      {{".................", ".................", "................."}, {17, 17, 3, 3}},
   };
   for (const MarginCase& c : cases) {
     const WhiteMargins m = measureWhiteMargins(Picture(c.rows).image());

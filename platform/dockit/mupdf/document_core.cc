@@ -9,6 +9,7 @@
 #include "platform/dockit/embed/types.h"
 #include "platform/dockit/mupdf/fz_attempt.h"
 #include "platform/dockit/mupdf/host_stream.h"
+#include "platform/dockit/mupdf/page_recording.h"
 
 namespace dockit {
 namespace {
@@ -16,6 +17,9 @@ namespace {
 constexpr size_t kStoreSize = 64 << 20;
 constexpr size_t kMaxMessages = 1000;
 constexpr size_t kMaxCachedTexts = 16;
+// A screen paints its page twice or more (probe, then the screen); turning pages back and forth
+// comes back to the last few.
+constexpr size_t kMaxRecordedPages = 4;
 // MuPDF's own layout of reflowable documents when no text flow is asked for.
 constexpr float kDefaultLayoutWidth = 450;
 constexpr float kDefaultLayoutHeight = 600;
@@ -32,6 +36,7 @@ double Sane(double size, double fallback) {
 }  // namespace
 
 DocumentCore::DocumentCore(std::string mime_type) : mime_type_(std::move(mime_type)) {
+  recordings_.reserve(kMaxRecordedPages);
   ctx_ = fz_new_context(nullptr, nullptr, kStoreSize);
   if (ctx_ == nullptr) return;
   fz_set_warning_callback(ctx_, OnWarning, this);
@@ -44,6 +49,7 @@ DocumentCore::DocumentCore(std::string mime_type) : mime_type_(std::move(mime_ty
 
 DocumentCore::~DocumentCore() {
   if (ctx_ == nullptr) return;
+  DropRecordings();
   fz_drop_document(ctx_, flowing_);
   fz_drop_document(ctx_, doc_);
   fz_drop_context(ctx_);
@@ -56,6 +62,7 @@ void DocumentCore::OnWarning(void* user, const char* message) {
 
 void DocumentCore::OnMessage(void* user, const char* message) {
   auto* core = static_cast<DocumentCore*>(user);
+  ++core->message_count_;
   if (message == nullptr || core->messages_.size() >= kMaxMessages) return;
   try {
     core->messages_.emplace_back(message);
@@ -180,6 +187,49 @@ void DocumentCore::ForgetPages() {
   bounds_.clear();
   texts_.clear();
   missing_image_pages_.clear();
+  DropRecordings();
+  unrecorded_pages_.clear();
+}
+
+void DocumentCore::DropRecordings() {
+  for (const Recording& recording : recordings_) fz_drop_display_list(ctx_, recording.list);
+  recordings_.clear();
+}
+
+fz_display_list* DocumentCore::RecordedPage(int page) {
+  if (!loaded_ || page < 0 || page >= page_count_ || unrecorded_pages_.count(page) != 0) {
+    return nullptr;
+  }
+  for (auto it = recordings_.begin(); it != recordings_.end(); ++it) {
+    if (it->page != page) continue;
+    const Recording found = *it;
+    recordings_.erase(it);
+    recordings_.push_back(found);
+    return fz_keep_display_list(ctx_, found.list);
+  }
+  // MuPDF holds a repeated warning back until a flush: flushed first, an earlier paint's
+  // repetition is not taken for a message of the recording.
+  fz_flush_warnings(ctx_);
+  const size_t messages = messages_.size();
+  const long message_count = message_count_;
+  const long warning_count = warning_count_;
+  fz_display_list* list = RecordPage(ctx_, document(), page);
+  fz_flush_warnings(ctx_);
+  if (list == nullptr || message_count_ != message_count) {
+    // The paint that runs the page gives these messages again, in their place among its marks.
+    fz_drop_display_list(ctx_, list);
+    messages_.resize(messages);
+    message_count_ = message_count;
+    warning_count_ = warning_count;
+    unrecorded_pages_.insert(page);
+    return nullptr;
+  }
+  if (recordings_.size() >= kMaxRecordedPages) {
+    fz_drop_display_list(ctx_, recordings_.front().list);
+    recordings_.erase(recordings_.begin());
+  }
+  recordings_.push_back(Recording{page, list});
+  return fz_keep_display_list(ctx_, list);
 }
 
 void DocumentCore::NoteMissingImage(int page) {

@@ -64,6 +64,12 @@ class DocumentCore {
   void NoteMissingImage(int page);
   bool HasMissingImage(int page) const { return missing_image_pages_.count(page) != 0; }
 
+  // The content of `page` recorded once for paints to replay, or null when every paint runs the
+  // page afresh: it could not be recorded, or recording it made MuPDF complain (those messages
+  // come with each paint of the page, as they would without a recording). Kept for the few pages
+  // painted last; the caller gets a reference of its own.
+  fz_display_list* RecordedPage(int page);
+
  private:
   static void OnMessage(void* user, const char* message);
   static void OnWarning(void* user, const char* message);
@@ -72,6 +78,12 @@ class DocumentCore {
   void TakeMessages();
   std::string LabelOf(int page) const;
   void ForgetPages();
+  void DropRecordings();
+
+  struct Recording {
+    int page;
+    fz_display_list* list;
+  };
 
   std::string mime_type_;
   fz_context* ctx_ = nullptr;
@@ -89,6 +101,9 @@ class DocumentCore {
   std::vector<std::string> repeated_reports_;
   std::set<int> missing_image_pages_;
   long warning_count_ = 0;
+  long message_count_ = 0;  // every message MuPDF gave, also those beyond the list's bound
+  std::vector<Recording> recordings_;  // the page painted last at the back
+  std::set<int> unrecorded_pages_;
   std::vector<LabelRange> labels_;
   std::set<std::string> names_;
   std::map<int, fz_rect> bounds_;

@@ -238,8 +238,10 @@ void KitRenderer::paint(int x, int y, int width, int height, embed::Surface* sur
       core_->page_count() > 0) {
     int page = CurrentPage();
     PaintTarget target{data, x, y, width, height, stride};
-    PaintOutcome outcome = PaintPage(core_->ctx(), core_->document(), page, PageMatrix(page),
-                                      target, core_->warning_count());
+    fz_display_list* recorded = core_->RecordedPage(page);
+    PaintOutcome outcome = PaintPage(core_->ctx(), core_->document(), page, recorded,
+                                      PageMatrix(page), target, core_->warning_count());
+    fz_drop_display_list(core_->ctx(), recorded);
     if (outcome.painted) InvertHighlights(data, x, y, width, height, stride);
     if (outcome.missing_image || core_->HasMissingImage(page)) core_->NoteMissingImage(page);
     if (!outcome.painted) {

@@ -190,8 +190,9 @@ fz_device* NewMarkDevice(fz_context* ctx, fz_device* target, const long* warning
 
 }  // namespace
 
-PaintOutcome PaintPage(fz_context* ctx, fz_document* doc, int page_number, fz_matrix ctm,
-                       const PaintTarget& target, const long* warnings) {
+PaintOutcome PaintPage(fz_context* ctx, fz_document* doc, int page_number,
+                       fz_display_list* recorded, fz_matrix ctm, const PaintTarget& target,
+                       const long* warnings) {
   PaintOutcome outcome;
   fz_pixmap* pixmap = nullptr;
   fz_page* page = nullptr;
@@ -205,10 +206,16 @@ PaintOutcome PaintPage(fz_context* ctx, fz_document* doc, int page_number, fz_ma
         pixmap->x = target.x;
         pixmap->y = target.y;
         fz_clear_pixmap_with_value(ctx, pixmap, 255);
-        page = fz_load_page(ctx, doc, page_number);
         draw = fz_new_draw_device(ctx, fz_identity, pixmap);
         marks = NewMarkDevice(ctx, draw, warnings);
-        fz_run_page(ctx, page, marks, ctm, nullptr);
+        if (recorded != nullptr) {
+          // Without a scissor the replay leaves out only what covers no area (and what lies in a
+          // clip without area), which would draw nothing anyway.
+          fz_run_display_list(ctx, recorded, marks, ctm, fz_infinite_rect, nullptr);
+        } else {
+          page = fz_load_page(ctx, doc, page_number);
+          fz_run_page(ctx, page, marks, ctm, nullptr);
+        }
         fz_close_device(ctx, marks);
       },
       outcome.message, sizeof outcome.message);

@@ -19,12 +19,15 @@ struct PaintOutcome {
   char message[256] = "";      // MuPDF's error when not painted
 };
 
-// Clears the target to white and draws page `page` of `doc` through `ctm` into it. Marks that
+// Clears the target to white and draws page `page` of `doc` through `ctm` into it: `recorded`,
+// when not null, holds the page's content in page units and is replayed instead of running the
+// page (the same marks, clips and groups in the same order, but for those that cover no area). A
+// replay that meets an error in one mark warns and goes on with the next. Marks that
 // come after PDFCloseBook was raised are skipped while clips and groups still go through, so the
 // drawing device's stacks stay balanced and the page ends normally with what was drawn.
 // `warnings` counts the messages of the context's warning callback: MuPDF pads an image it cannot
 // decode and only warns, so a warning while an image is drawn marks the image as missing.
-PaintOutcome PaintPage(fz_context* ctx, fz_document* doc, int page, fz_matrix ctm,
-                       const PaintTarget& target, const long* warnings);
+PaintOutcome PaintPage(fz_context* ctx, fz_document* doc, int page, fz_display_list* recorded,
+                       fz_matrix ctm, const PaintTarget& target, const long* warnings);
 
 }  // namespace dockit

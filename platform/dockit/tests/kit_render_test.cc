@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <memory>
 #include <stdexcept>
 #include <string>
 
@@ -89,6 +90,23 @@ TEST_F(KitPaint, AnImageThatCannotBeDecodedIsReportedAndTheRestDrawn) {
   EXPECT_EQ(entries, 1);
 }
 
+TEST_F(KitPaint, AnErrorInThePageContentIsReportedWithEveryPaint) {
+  OpenedDocument opened("syntax_error.pdf", "application/pdf");
+  ShowPage(opened, 0, 1.0);
+  for (int paint = 0; paint < 2; ++paint) {
+    opened.host.errors.clear();
+    GreySurface surface(200, 100, 200, 77);
+    opened.renderer->paint(0, 0, 200, 100, &surface);
+    EXPECT_EQ(surface.at(30, 50), 0) << paint;
+    EXPECT_EQ(surface.at(90, 50), 0) << paint;  // the square after the error
+    int reports = 0;
+    for (const std::string& text : opened.host.errors) {
+      reports += text.find("syntax error in content stream") != std::string::npos;
+    }
+    EXPECT_EQ(reports, 1) << paint;
+  }
+}
+
 TEST_F(KitPaint, StopsSilentlyAfterTheMarkThatRaisedTheFlag) {
   OpenedDocument opened("many_marks.pdf", "application/pdf");
   ShowPage(opened, 0, 1.0);
@@ -111,6 +129,59 @@ TEST_F(KitPaint, StopsSilentlyAfterTheMarkThatRaisedTheFlag) {
   std::atomic_ref<int>(PDFCloseBook).store(0);
   opened.renderer->paint(0, 0, 100, 400, &again);
   EXPECT_EQ(again.at(50, 399), 0);
+}
+
+TEST_F(KitPaint, AStopHitsTheSameMarkWhenThePageWasPaintedBefore) {
+  OpenedDocument opened("many_marks.pdf", "application/pdf");
+  ShowPage(opened, 0, 1.0);
+  GreySurface whole(100, 400, 100, 77);
+  opened.renderer->paint(0, 0, 100, 400, &whole);
+  ASSERT_EQ(whole.at(50, 4 * 30 + 2), 0);
+
+  dockit_testing::ResetMarkCount();
+  dockit_testing::RaiseCloseBookAfterMarks(30);
+  GreySurface stopped(100, 400, 100, 77);
+  opened.renderer->paint(0, 0, 100, 400, &stopped);
+  EXPECT_EQ(dockit_testing::MarksDrawn(), 30);
+  EXPECT_EQ(stopped.at(50, 4 * 29 + 2), 0);
+  EXPECT_EQ(stopped.at(50, 4 * 30 + 2), 255);
+  EXPECT_EQ(stopped.check_ins, 1);
+}
+
+// Every pixel of the first width x height of two surfaces.
+bool SamePixels(const GreySurface& a, const GreySurface& b) {
+  for (int y = 0; y < a.height(); ++y) {
+    for (int x = 0; x < a.width(); ++x) {
+      if (a.at(x, y) != b.at(x, y)) return false;
+    }
+  }
+  return true;
+}
+
+TEST_F(KitPaint, APageIsDrawnInItsCurrentLayout) {
+  auto paint = [](OpenedDocument& opened, int page) {
+    ShowPage(opened, page, 1.0);
+    auto surface = std::make_unique<GreySurface>(150, 200, 150, 77);
+    opened.renderer->paint(0, 0, 150, 200, surface.get());
+    return surface;
+  };
+  auto flow = [](OpenedDocument& opened) {
+    opened.renderer->setViewport(150, 200, false);
+    opened.renderer->setPagingMode(embed::kPagingModeReflow);
+  };
+  OpenedDocument fresh("two_pages.pdf", "application/pdf");
+  flow(fresh);
+  const auto flowed = paint(fresh, 0);
+
+  OpenedDocument opened("two_pages.pdf", "application/pdf");
+  const auto fixed = paint(opened, 0);
+  ASSERT_FALSE(SamePixels(*fixed, *flowed));
+  EXPECT_FALSE(SamePixels(*paint(opened, 1), *fixed));
+  EXPECT_TRUE(SamePixels(*paint(opened, 0), *fixed));
+  flow(opened);
+  EXPECT_TRUE(SamePixels(*paint(opened, 0), *flowed));
+  opened.renderer->setPagingMode(embed::kPagingModeFitPage);
+  EXPECT_TRUE(SamePixels(*paint(opened, 0), *fixed));
 }
 
 TEST_F(KitPaint, SearchHighlightIsDrawnOverTheHit) {
