@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "docview/tests/support/sized_pdf.h"
 #include "platform/dockit/embed/embed.h"
 #include "platform/dockit/tests/support/kit_hosts_for_tests.h"
 
@@ -40,21 +41,7 @@ std::vector<unsigned char> BookBytes(int pages) {
     kids += std::to_string(objects.size()) + " 0 R ";
   }
   objects[1] = "<< /Type /Pages /Kids [" + kids + "] /Count " + std::to_string(pages) + " >>";
-  std::string out = "%PDF-1.7\n";
-  std::vector<size_t> offsets;
-  for (size_t i = 0; i < objects.size(); ++i) {
-    offsets.push_back(out.size());
-    out += std::to_string(i + 1) + " 0 obj\n" + objects[i] + "\nendobj\n";
-  }
-  size_t xref = out.size();
-  out += "xref\n0 " + std::to_string(objects.size() + 1) + "\n0000000000 65535 f \n";
-  for (size_t offset : offsets) {
-    char line[32];
-    snprintf(line, sizeof line, "%010zu 00000 n \n", offset);
-    out += line;
-  }
-  out += "trailer\n<< /Size " + std::to_string(objects.size() + 1) +
-         " /Root 1 0 R >>\nstartxref\n" + std::to_string(xref) + "\n%%EOF\n";
+  const std::string out = docview_testing::PdfFromObjects(objects);
   return std::vector<unsigned char>(out.begin(), out.end());
 }
 
