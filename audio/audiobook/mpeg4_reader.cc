@@ -36,10 +36,8 @@ uint32_t FrameStartMs(const QZXFileHandle* handle, uint32_t index) {
 }
 
 uint32_t FlagsOfTrack(const Movie& movie, uint32_t track_id) {
-  for (const TrackEntry& entry : movie.trackTable) {
-    if (entry.trackId == track_id) return entry.headerFlags;
-  }
-  return 0;
+  const int64_t index = movie.trackIndex.FindId(track_id);
+  return index < 0 ? 0 : movie.trackTable[index].headerFlags;
 }
 
 // No current chunk and no current frame.
@@ -387,14 +385,9 @@ int32_t GetFrameInfoMPEG4(QZXFileHandle* handle, uint32_t type, uint32_t index, 
   *info = FrameInfo{};
   Mpeg4State& state = *handle->mpeg4;
   Source& source = state.source;
-  const TrackEntry* track = nullptr;
-  for (const TrackEntry& entry : state.movie.trackTable) {
-    if (entry.sampleEntryType == type && (entry.headerFlags & kSelectedTrackFlag)) {
-      track = &entry;
-      break;
-    }
-  }
-  if (track == nullptr) return QZX_ERR_NOT_FOUND;
+  const int64_t found = state.movie.trackIndex.FindSelected(type);
+  if (found < 0) return QZX_ERR_NOT_FOUND;
+  const TrackEntry* track = &state.movie.trackTable[found];
   TrackTables tables;
   int32_t rc = FindTrackTables(source, track->stblOffset, &tables);
   if (rc != QZX_OK) return rc;
