@@ -279,13 +279,15 @@ int32_t SeekToFrameMPEG4(QZXFileHandle* handle, uint32_t frame) {
     return QZX_ERR_BAD_SEEK;
   }
   if (!state.sampleToChunkRead) {
+    std::vector<SampleToChunk> entries;
     int32_t rc = ReadStscEntries(state.source, {movie.sampleToChunkCount, movie.sampleToChunkTableOffset},
-                                 &state.sampleToChunk);
+                                 &entries);
     if (rc != QZX_OK) return rc;
+    state.sampleToChunk = SampleToChunkMap(entries, movie.chunkCount);
     state.sampleToChunkRead = true;
   }
   ChunkPlace place;
-  int32_t rc = LocateSample(state.sampleToChunk, movie.chunkCount, frame, &place);
+  int32_t rc = state.sampleToChunk.Locate(frame, &place);
   if (rc != QZX_OK) return rc;
   uint32_t chunk_offset = 0;
   rc = ReadU32At(state.source, movie.chunkOffsetTableOffset + 4 * uint64_t{place.chunk_index}, &chunk_offset);

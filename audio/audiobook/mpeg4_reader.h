@@ -22,7 +22,7 @@ struct Mpeg4State {
   uint32_t chunkSampleIndex = 0;  // current sample within the current chunk
   uint32_t chunkIndex = 0;        // current audio chunk, 0-based as in "stco"
   uint32_t chunkSampleCount = 0;  // samples in the current chunk
-  std::vector<tessar::audiobook::mpeg4::SampleToChunk> sampleToChunk;  // read on the first seek
+  tessar::audiobook::mpeg4::SampleToChunkMap sampleToChunk;  // read on the first seek
   bool sampleToChunkRead = false;
   std::vector<uint32_t> chapterIlstTable;  // built on the first per-chapter look-up
   bool chapterIlstTableBuilt = false;

@@ -56,8 +56,30 @@ struct ChunkPlace {
   uint32_t samples_in_chunk = 0;
 };
 
-// The chunk holding `sample`: 0, QZX_ERR_BAD_SEEK when no chunk holds it, QZX_ERR_MALFORMED when the first
-// chunks do not rise strictly. The first entry starts at chunk 1; the last runs to `chunk_count`.
+// The runs of chunks an "stsc" describes, each with its first sample, so that finding the chunk of
+// a sample is a binary search: a reader that seeks at every chunk would otherwise walk the table
+// once per chunk. The first entry starts at chunk 1; the last runs to `chunk_count`.
+class SampleToChunkMap {
+ public:
+  SampleToChunkMap() = default;
+  SampleToChunkMap(const std::vector<SampleToChunk>& entries, uint32_t chunk_count);
+
+  // The chunk holding `sample`: 0, QZX_ERR_BAD_SEEK when no chunk holds it, QZX_ERR_MALFORMED when
+  // the first chunks stop rising strictly before the entry that would hold it.
+  int Locate(uint64_t sample, ChunkPlace* place) const;
+
+ private:
+  struct Run {
+    uint64_t first_sample = 0;
+    uint64_t samples = 0;
+    uint64_t first_chunk = 0;  // 1-based
+    uint32_t samples_per_chunk = 0;
+  };
+  std::vector<Run> runs_;  // non-empty runs in order, up to the first entry that does not rise
+  bool stops_rising_ = false;
+};
+
+// SampleToChunkMap(entries, chunk_count).Locate(sample, place), for a single look-up.
 int LocateSample(const std::vector<SampleToChunk>& entries, uint32_t chunk_count, uint64_t sample,
                  ChunkPlace* place);
 
