@@ -279,11 +279,15 @@ int32_t SeekToFrameMPEG4(QZXFileHandle* handle, uint32_t frame) {
     return QZX_ERR_BAD_SEEK;
   }
   if (!state.sampleToChunkRead) {
-    std::vector<SampleToChunk> entries;
-    int32_t rc = ReadStscEntries(state.source, {movie.sampleToChunkCount, movie.sampleToChunkTableOffset},
-                                 &entries);
-    if (rc != QZX_OK) return rc;
-    state.sampleToChunk = SampleToChunkMap(entries, movie.chunkCount);
+    try {
+      std::vector<SampleToChunk> entries;
+      int32_t rc = ReadStscEntries(state.source, {movie.sampleToChunkCount, movie.sampleToChunkTableOffset},
+                                   &entries);
+      if (rc != QZX_OK) return rc;
+      state.sampleToChunk = SampleToChunkMap(entries, movie.chunkCount);
+    } catch (const std::bad_alloc&) {
+      return QZX_ERR_NO_MEMORY;
+    }
     state.sampleToChunkRead = true;
   }
   ChunkPlace place;

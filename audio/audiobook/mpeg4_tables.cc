@@ -107,8 +107,10 @@ SampleToChunkMap::SampleToChunkMap(const std::vector<SampleToChunk>& entries, ui
     // Strictly rising first chunks give runs that share no chunk, so the sums stay below 2^64.
     if (next > first && per > 0) {
       const uint64_t samples = (next - first) * per;
-      runs_.push_back({before, samples, first, per});
+      // A non-empty run starts at a chunk no later than `chunk_count`.
+      runs_.push_back({before, static_cast<uint32_t>(first), per});
       before += samples;
+      end_ = before;
     }
     if (j + 1 < entries.size()) first = entries[j + 1].first_chunk;
   }
@@ -118,7 +120,8 @@ int SampleToChunkMap::Locate(uint64_t sample, ChunkPlace* place) const {
   // The last run starting at or before the sample.
   auto after = std::upper_bound(runs_.begin(), runs_.end(), sample,
                                 [](uint64_t s, const Run& run) { return s < run.first_sample; });
-  if (after == runs_.begin() || sample - (after - 1)->first_sample >= (after - 1)->samples) {
+  const uint64_t end = after == runs_.end() ? end_ : after->first_sample;
+  if (after == runs_.begin() || sample >= end) {
     return stops_rising_ ? QZX_ERR_MALFORMED : QZX_ERR_BAD_SEEK;
   }
   const Run& run = *(after - 1);

@@ -71,11 +71,13 @@ class SampleToChunkMap {
  private:
   struct Run {
     uint64_t first_sample = 0;
-    uint64_t samples = 0;
-    uint64_t first_chunk = 0;  // 1-based
+    uint32_t first_chunk = 0;  // 1-based
     uint32_t samples_per_chunk = 0;
   };
-  std::vector<Run> runs_;  // non-empty runs in order, up to the first entry that does not rise
+  // Non-empty runs in order, up to the first entry that does not rise; each ends where the next
+  // begins, the last at `end_`.
+  std::vector<Run> runs_;
+  uint64_t end_ = 0;
   bool stops_rising_ = false;
 };
 
