@@ -51,15 +51,28 @@ int ReadsttsAtom(Source& source, const AtomHeader& stts, std::vector<TimeToSampl
   return QZX_OK;
 }
 
-uint64_t SampleStart(const std::vector<TimeToSample>& entries, uint64_t sample) {
-  uint64_t start = 0;
+SampleTimes::SampleTimes(const std::vector<TimeToSample>& entries) {
   for (const TimeToSample& entry : entries) {
-    const uint64_t taken = std::min<uint64_t>(entry.count, sample);
-    start += taken * entry.delta;
-    sample -= taken;
-    if (sample == 0) break;
+    if (entry.count == 0) continue;
+    runs_.push_back({end_sample_, end_, entry.delta});
+    end_sample_ += entry.count;
+    // Sums wrap at 64 bits, as the running sum over the entries did.
+    end_ += uint64_t{entry.count} * entry.delta;
   }
-  return start;
+}
+
+uint64_t SampleTimes::Start(uint64_t sample) const {
+  if (sample >= end_sample_) return end_;
+  // The last run starting at or before the sample.
+  auto after = std::upper_bound(runs_.begin(), runs_.end(), sample,
+                                [](uint64_t s, const Run& run) { return s < run.first_sample; });
+  if (after == runs_.begin()) return 0;
+  const Run& run = *(after - 1);
+  return run.start + (sample - run.first_sample) * run.delta;
+}
+
+uint64_t SampleStart(const std::vector<TimeToSample>& entries, uint64_t sample) {
+  return SampleTimes(entries).Start(sample);
 }
 
 std::vector<uint32_t> ChapterStarts(const std::vector<TimeToSample>& entries, uint32_t count) {

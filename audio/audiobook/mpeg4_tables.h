@@ -37,7 +37,27 @@ struct TimeToSample {
 
 int ReadsttsAtom(Source& source, const AtomHeader& stts, std::vector<TimeToSample>* entries);
 
-// Sum of the durations of samples 0 to sample - 1 (samples past the table add nothing).
+// The start of each run of samples of an "stts", so that a sample's start is a binary search
+// rather than a sum over every entry before it.
+class SampleTimes {
+ public:
+  SampleTimes() = default;
+  explicit SampleTimes(const std::vector<TimeToSample>& entries);
+
+  // Sum of the durations of samples 0 to sample - 1 (samples past the table add nothing).
+  uint64_t Start(uint64_t sample) const;
+
+ private:
+  struct Run {
+    uint64_t first_sample = 0;
+    uint64_t start = 0;
+    uint32_t delta = 0;
+  };
+  std::vector<Run> runs_;  // entries of at least one sample, in order
+  uint64_t end_sample_ = 0, end_ = 0;
+};
+
+// SampleTimes(entries).Start(sample), for a single look-up.
 uint64_t SampleStart(const std::vector<TimeToSample>& entries, uint64_t sample);
 
 // Starts of `count` chapters: chapter k begins after the first k samples (32-bit sums).
