@@ -140,18 +140,16 @@ void ReadChapterReferences(Source& source, Movie* movie) {
   for (uint64_t i = 0; i < count; ++i) {
     uint32_t id = 0;
     if (ReadU32At(source, chap.body() + 4 * i, &id) != QZX_OK) return;
-    for (size_t t = 0; t < movie->trackTable.size(); ++t) {
-      const TrackEntry& entry = movie->trackTable[t];
-      if (entry.trackId != id) continue;
-      const uint32_t index = static_cast<uint32_t>(t);
-      if (IsExactly(entry.sampleEntryType, "text")) {
-        movie->chapterTextTrackId = id, movie->chapterTextTrackIndex = index;
-      } else if (IsExactly(entry.sampleEntryType, "tx3g")) {
-        movie->linkTrackId = id, movie->linkTrackIndex = index;
-      } else if (IsExactly(entry.sampleEntryType, "jpeg")) {
-        movie->imageTrackId = id, movie->imageTrackIndex = index;
-      }
-      break;
+    const int64_t found = movie->trackIndex.FindId(id);
+    if (found < 0) continue;
+    const uint32_t index = static_cast<uint32_t>(found);
+    const TrackEntry& entry = movie->trackTable[index];
+    if (IsExactly(entry.sampleEntryType, "text")) {
+      movie->chapterTextTrackId = id, movie->chapterTextTrackIndex = index;
+    } else if (IsExactly(entry.sampleEntryType, "tx3g")) {
+      movie->linkTrackId = id, movie->linkTrackIndex = index;
+    } else if (IsExactly(entry.sampleEntryType, "jpeg")) {
+      movie->imageTrackId = id, movie->imageTrackIndex = index;
     }
   }
 }
@@ -210,6 +208,7 @@ void BuildTrackTable(Source& source, Movie* movie) {
   if (rc != 1) return;
 
   movie->trackTable.clear();
+  movie->trackIndex.Clear();
   movie->anchorTrackId = movie->anchorTrackIndex = 0;
   size_t count = 0;
   AtomWalk counting(source, moov);
@@ -231,6 +230,7 @@ void BuildTrackTable(Source& source, Movie* movie) {
     }
     ++index;
   }
+  movie->trackIndex.Build(movie->trackTable);
 
   const TrackEntry& anchor = movie->trackTable[movie->anchorTrackIndex];
   if (anchor.stblOffset != 0) ReadAnchorTrack(source, anchor, movie);
@@ -333,6 +333,39 @@ int ReadMoov(Source& source, const AtomHeader& moov, Movie* movie) {
 }
 
 }  // namespace
+
+void TrackIndex::Build(const std::vector<TrackEntry>& tracks) {
+  Clear();
+  by_id_.reserve(tracks.size());
+  for (size_t i = 0; i < tracks.size(); ++i) {
+    const TrackEntry& track = tracks[i];
+    by_id_.emplace_back(track.trackId, static_cast<uint32_t>(i));
+    const bool selected = (track.headerFlags & kSelectedTrackFlag) != 0;
+    if (selected && FindSelected(track.sampleEntryType) < 0) {
+      selected_.emplace_back(track.sampleEntryType, static_cast<uint32_t>(i));
+    }
+  }
+  // Sorting the pairs puts equal ids in table order, so the first of them is the first track.
+  std::sort(by_id_.begin(), by_id_.end());
+}
+
+void TrackIndex::Clear() {
+  by_id_.clear();
+  selected_.clear();
+}
+
+int64_t TrackIndex::FindId(uint32_t track_id) const {
+  const auto at = std::lower_bound(by_id_.begin(), by_id_.end(), std::pair<uint32_t, uint32_t>{track_id, 0});
+  return at != by_id_.end() && at->first == track_id ? int64_t{at->second} : -1;
+}
+
+int64_t TrackIndex::FindSelected(uint32_t sample_entry_type) const {
+  // Only the recognised entry types and 0 occur, so this list stays short.
+  for (const auto& [type, index] : selected_) {
+    if (type == sample_entry_type) return index;
+  }
+  return -1;
+}
 
 void BuildAdtsTemplate(uint16_t asc, uint8_t out[7]) {
   const uint8_t profile = static_cast<uint8_t>(((asc >> 11) - 1) & 0x3);

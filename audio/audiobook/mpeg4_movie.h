@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "audio/audiobook/mpeg4_source.h"
@@ -20,6 +21,23 @@ struct TrackEntry {
 };
 
 constexpr uint32_t kSelectedTrackFlag = 0x1000;
+
+// Finds tracks of the track table by id and by sample entry type without walking the table each
+// time: a file can hold as many tracks as ids that name them. Where several tracks match, the
+// first in the table wins.
+class TrackIndex {
+ public:
+  void Build(const std::vector<TrackEntry>& tracks);
+  void Clear();
+  // The index of the first track with `track_id`, or -1.
+  int64_t FindId(uint32_t track_id) const;
+  // The index of the first track of `sample_entry_type` with kSelectedTrackFlag set, or -1.
+  int64_t FindSelected(uint32_t sample_entry_type) const;
+
+ private:
+  std::vector<std::pair<uint32_t, uint32_t>> by_id_;        // (id, index), sorted
+  std::vector<std::pair<uint32_t, uint32_t>> selected_;     // (type, index), first of each type
+};
 
 struct Movie {
   uint32_t durationMs = 0;
@@ -50,6 +68,7 @@ struct Movie {
   uint32_t trackIlstOffset = 0;
 
   std::vector<TrackEntry> trackTable;
+  TrackIndex trackIndex;  // over trackTable
   uint32_t anchorTrackId = 0, anchorTrackIndex = 0;
   uint32_t chapterTextTrackId = 0, chapterTextTrackIndex = 0;
   uint32_t linkTrackId = 0, linkTrackIndex = 0;

@@ -36,10 +36,8 @@ uint32_t FrameStartMs(const QZXFileHandle* handle, uint32_t index) {
 }
 
 uint32_t FlagsOfTrack(const Movie& movie, uint32_t track_id) {
-  for (const TrackEntry& entry : movie.trackTable) {
-    if (entry.trackId == track_id) return entry.headerFlags;
-  }
-  return 0;
+  const int64_t index = movie.trackIndex.FindId(track_id);
+  return index < 0 ? 0 : movie.trackTable[index].headerFlags;
 }
 
 // No current chunk and no current frame.
@@ -281,13 +279,19 @@ int32_t SeekToFrameMPEG4(QZXFileHandle* handle, uint32_t frame) {
     return QZX_ERR_BAD_SEEK;
   }
   if (!state.sampleToChunkRead) {
-    int32_t rc = ReadStscEntries(state.source, {movie.sampleToChunkCount, movie.sampleToChunkTableOffset},
-                                 &state.sampleToChunk);
-    if (rc != QZX_OK) return rc;
+    try {
+      std::vector<SampleToChunk> entries;
+      int32_t rc = ReadStscEntries(state.source, {movie.sampleToChunkCount, movie.sampleToChunkTableOffset},
+                                   &entries);
+      if (rc != QZX_OK) return rc;
+      state.sampleToChunk = SampleToChunkMap(entries, movie.chunkCount);
+    } catch (const std::bad_alloc&) {
+      return QZX_ERR_NO_MEMORY;
+    }
     state.sampleToChunkRead = true;
   }
   ChunkPlace place;
-  int32_t rc = LocateSample(state.sampleToChunk, movie.chunkCount, frame, &place);
+  int32_t rc = state.sampleToChunk.Locate(frame, &place);
   if (rc != QZX_OK) return rc;
   uint32_t chunk_offset = 0;
   rc = ReadU32At(state.source, movie.chunkOffsetTableOffset + 4 * uint64_t{place.chunk_index}, &chunk_offset);
@@ -360,86 +364,34 @@ int32_t DecodePCMFrameMPEG4(QZXFileHandle* handle, const uint8_t* input, uint32_
   return decoder->Decode(handle->decoderState, input, inputLength, output, outputCapacity, produced);
 }
 
-namespace {
-
-// The sample tables of one track's "stbl"; kErrSeek when one is missing.
-struct TrackTables {
-  AtomHeader stts, stsc, stco, stsz;
-};
-
-int32_t FindTrackTables(Source& source, uint32_t stbl_offset, TrackTables* tables) {
-  if (stbl_offset == 0) return QZX_ERR_SEEK;
-  AtomHeader stbl;
-  int32_t rc = ReadAtomAt(source, stbl_offset, &stbl);
-  const std::pair<const char*, AtomHeader*> wanted[] = {
-      {"stts", &tables->stts}, {"stsc", &tables->stsc}, {"stco", &tables->stco}, {"stsz", &tables->stsz}};
-  for (const auto& [name, atom] : wanted) {
-    if (rc == QZX_OK) rc = FindChild(source, stbl, name, atom);
-  }
-  return rc == QZX_ERR_NOT_FOUND ? QZX_ERR_SEEK : rc;
-}
-
-}  // namespace
-
 int32_t GetFrameInfoMPEG4(QZXFileHandle* handle, uint32_t type, uint32_t index, FrameInfo* info) {
   if (handle == nullptr || handle->mpeg4 == nullptr) return QZX_ERR_NULL_HANDLE;
   if (info == nullptr) return QZX_ERR_NULL_ARGUMENT;
   *info = FrameInfo{};
   Mpeg4State& state = *handle->mpeg4;
   Source& source = state.source;
-  const TrackEntry* track = nullptr;
-  for (const TrackEntry& entry : state.movie.trackTable) {
-    if (entry.sampleEntryType == type && (entry.headerFlags & kSelectedTrackFlag)) {
-      track = &entry;
-      break;
+  const int64_t found = state.movie.trackIndex.FindSelected(type);
+  if (found < 0) return QZX_ERR_NOT_FOUND;
+  const TrackEntry& track = state.movie.trackTable[found];
+  auto samples = state.trackSamples.find(static_cast<uint32_t>(found));
+  if (samples == state.trackSamples.end()) {
+    try {
+      TrackSamples read;
+      read.Read(source, track.stblOffset);
+      samples = state.trackSamples.emplace(static_cast<uint32_t>(found), std::move(read)).first;
+    } catch (const std::bad_alloc&) {
+      return QZX_ERR_NO_MEMORY;
     }
   }
-  if (track == nullptr) return QZX_ERR_NOT_FOUND;
-  TrackTables tables;
-  int32_t rc = FindTrackTables(source, track->stblOffset, &tables);
+  SamplePlace place;
+  int32_t rc = samples->second.Describe(source, index, &place);
   if (rc != QZX_OK) return rc;
-  try {
-    std::vector<TimeToSample> times;
-    if ((rc = ReadsttsAtom(source, tables.stts, &times)) != QZX_OK) return rc;
-    SampleSizes sizes;
-    if ((rc = ReadSampleSizes(source, tables.stsz, &sizes)) != QZX_OK) return rc;
-    if (index >= sizes.count) return QZX_ERR_INDEX;
-    TableAtom stsc, stco;
-    std::vector<SampleToChunk> chunks;
-    if ((rc = ReadTableAtom(source, tables.stsc, 12, &stsc)) != QZX_OK ||
-        (rc = ReadStscEntries(source, stsc, &chunks)) != QZX_OK ||
-        (rc = ReadTableAtom(source, tables.stco, 4, &stco)) != QZX_OK) {
-      return rc;
-    }
-    ChunkPlace place;
-    if ((rc = LocateSample(chunks, stco.count, index, &place)) != QZX_OK) return rc;
-    uint32_t chunk_offset = 0;
-    if ((rc = ReadU32At(source, stco.offset + 4 * uint64_t{place.chunk_index}, &chunk_offset)) != QZX_OK) {
-      return rc;
-    }
-    // The sample's size and where it lies after the chunk's earlier samples.
-    const uint32_t before = static_cast<uint32_t>(index - place.first_sample);
-    uint64_t offset = chunk_offset + uint64_t{before} * sizes.constant;
-    uint32_t size = sizes.constant;
-    if (sizes.constant == 0) {
-      std::vector<uint32_t> run(before + 1);
-      if ((rc = ReadU32Entries(source, sizes.table_offset, place.first_sample, before + 1, run.data())) != QZX_OK) {
-        return rc;
-      }
-      for (uint32_t i = 0; i < before; ++i) offset += run[i];
-      size = run[before];
-    }
-    // A sample table may name any size: the sample must lie in the file.
-    if (!FitsIn(offset, size, source.Size())) return QZX_ERR_MALFORMED;
-    *info = FrameInfo{type,
-                      ConvertSampleTimeToMs(handle, Clamp32(SampleStart(times, index))),
-                      index,
-                      size,
-                      Clamp32(offset),
-                      track->headerFlags};
-  } catch (const std::bad_alloc&) {
-    return QZX_ERR_NO_MEMORY;
-  }
+  *info = FrameInfo{type,
+                    ConvertSampleTimeToMs(handle, Clamp32(place.start)),
+                    index,
+                    place.size,
+                    Clamp32(place.offset),
+                    track.headerFlags};
   // A chapter-text frame stays the whole sample, its 16-bit length field included: the reader of
   // the title skips that field, once. A link frame grows by its text length for UTF-16 output.
   if (type == FourCC("tx3g") && (handle->unicodeFormat & 2) != 0) {

@@ -8,12 +8,14 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <vector>
 
 #include "audio/audiobook/file_handle.h"
 #include "audio/audiobook/mpeg4_movie.h"
 #include "audio/audiobook/mpeg4_source.h"
 #include "audio/audiobook/mpeg4_tables.h"
+#include "audio/audiobook/mpeg4_track_samples.h"
 
 struct Mpeg4State {
   explicit Mpeg4State(TonvaleInputStream* stream) : source(stream) {}
@@ -22,8 +24,10 @@ struct Mpeg4State {
   uint32_t chunkSampleIndex = 0;  // current sample within the current chunk
   uint32_t chunkIndex = 0;        // current audio chunk, 0-based as in "stco"
   uint32_t chunkSampleCount = 0;  // samples in the current chunk
-  std::vector<tessar::audiobook::mpeg4::SampleToChunk> sampleToChunk;  // read on the first seek
+  tessar::audiobook::mpeg4::SampleToChunkMap sampleToChunk;  // read on the first seek
   bool sampleToChunkRead = false;
+  // Tables of the tracks described frame by frame, by track index; read on the first description.
+  std::map<uint32_t, tessar::audiobook::mpeg4::TrackSamples> trackSamples;
   std::vector<uint32_t> chapterIlstTable;  // built on the first per-chapter look-up
   bool chapterIlstTableBuilt = false;
 };

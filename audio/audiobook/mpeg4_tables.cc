@@ -51,15 +51,28 @@ int ReadsttsAtom(Source& source, const AtomHeader& stts, std::vector<TimeToSampl
   return QZX_OK;
 }
 
-uint64_t SampleStart(const std::vector<TimeToSample>& entries, uint64_t sample) {
-  uint64_t start = 0;
+SampleTimes::SampleTimes(const std::vector<TimeToSample>& entries) {
   for (const TimeToSample& entry : entries) {
-    const uint64_t taken = std::min<uint64_t>(entry.count, sample);
-    start += taken * entry.delta;
-    sample -= taken;
-    if (sample == 0) break;
+    if (entry.count == 0) continue;
+    runs_.push_back({end_sample_, end_, entry.delta});
+    end_sample_ += entry.count;
+    // Sums wrap at 64 bits, as the running sum over the entries did.
+    end_ += uint64_t{entry.count} * entry.delta;
   }
-  return start;
+}
+
+uint64_t SampleTimes::Start(uint64_t sample) const {
+  if (sample >= end_sample_) return end_;
+  // The last run starting at or before the sample.
+  auto after = std::upper_bound(runs_.begin(), runs_.end(), sample,
+                                [](uint64_t s, const Run& run) { return s < run.first_sample; });
+  if (after == runs_.begin()) return 0;
+  const Run& run = *(after - 1);
+  return run.start + (sample - run.first_sample) * run.delta;
+}
+
+uint64_t SampleStart(const std::vector<TimeToSample>& entries, uint64_t sample) {
+  return SampleTimes(entries).Start(sample);
 }
 
 std::vector<uint32_t> ChapterStarts(const std::vector<TimeToSample>& entries, uint32_t count) {
@@ -91,31 +104,50 @@ int ReadStscEntries(Source& source, const TableAtom& stsc, std::vector<SampleToC
   return QZX_OK;
 }
 
-int LocateSample(const std::vector<SampleToChunk>& entries, uint32_t chunk_count, uint64_t sample,
-                 ChunkPlace* place) {
+SampleToChunkMap::SampleToChunkMap(const std::vector<SampleToChunk>& entries, uint32_t chunk_count) {
   uint64_t before = 0;
   uint64_t first = 1;
-  for (size_t j = 0; j < entries.size() && before <= sample; ++j) {
+  for (size_t j = 0; j < entries.size(); ++j) {
     uint64_t next = uint64_t{chunk_count} + 1;
     if (j + 1 < entries.size()) {
-      if (entries[j + 1].first_chunk <= first) return QZX_ERR_MALFORMED;
+      if (entries[j + 1].first_chunk <= first) {
+        stops_rising_ = true;
+        return;
+      }
       next = std::min<uint64_t>(next, entries[j + 1].first_chunk);
     }
-    const uint64_t per = entries[j].samples_per_chunk;
+    const uint32_t per = entries[j].samples_per_chunk;
+    // Strictly rising first chunks give runs that share no chunk, so the sums stay below 2^64.
     if (next > first && per > 0) {
       const uint64_t samples = (next - first) * per;
-      if (sample < before + samples) {
-        const uint64_t k = (sample - before) / per;
-        place->chunk_index = static_cast<uint32_t>(first - 1 + k);
-        place->first_sample = before + k * per;
-        place->samples_in_chunk = static_cast<uint32_t>(per);
-        return QZX_OK;
-      }
+      // A non-empty run starts at a chunk no later than `chunk_count`.
+      runs_.push_back({before, static_cast<uint32_t>(first), per});
       before += samples;
+      end_ = before;
     }
     if (j + 1 < entries.size()) first = entries[j + 1].first_chunk;
   }
-  return QZX_ERR_BAD_SEEK;
+}
+
+int SampleToChunkMap::Locate(uint64_t sample, ChunkPlace* place) const {
+  // The last run starting at or before the sample.
+  auto after = std::upper_bound(runs_.begin(), runs_.end(), sample,
+                                [](uint64_t s, const Run& run) { return s < run.first_sample; });
+  const uint64_t end = after == runs_.end() ? end_ : after->first_sample;
+  if (after == runs_.begin() || sample >= end) {
+    return stops_rising_ ? QZX_ERR_MALFORMED : QZX_ERR_BAD_SEEK;
+  }
+  const Run& run = *(after - 1);
+  const uint64_t k = (sample - run.first_sample) / run.samples_per_chunk;
+  place->chunk_index = static_cast<uint32_t>(run.first_chunk - 1 + k);
+  place->first_sample = run.first_sample + k * run.samples_per_chunk;
+  place->samples_in_chunk = run.samples_per_chunk;
+  return QZX_OK;
+}
+
+int LocateSample(const std::vector<SampleToChunk>& entries, uint32_t chunk_count, uint64_t sample,
+                 ChunkPlace* place) {
+  return SampleToChunkMap(entries, chunk_count).Locate(sample, place);
 }
 
 int ReadU32Entries(Source& source, uint64_t offset, uint64_t first, uint32_t count, uint32_t* out) {

@@ -37,7 +37,27 @@ struct TimeToSample {
 
 int ReadsttsAtom(Source& source, const AtomHeader& stts, std::vector<TimeToSample>* entries);
 
-// Sum of the durations of samples 0 to sample - 1 (samples past the table add nothing).
+// The start of each run of samples of an "stts", so that a sample's start is a binary search
+// rather than a sum over every entry before it.
+class SampleTimes {
+ public:
+  SampleTimes() = default;
+  explicit SampleTimes(const std::vector<TimeToSample>& entries);
+
+  // Sum of the durations of samples 0 to sample - 1 (samples past the table add nothing).
+  uint64_t Start(uint64_t sample) const;
+
+ private:
+  struct Run {
+    uint64_t first_sample = 0;
+    uint64_t start = 0;
+    uint32_t delta = 0;
+  };
+  std::vector<Run> runs_;  // entries of at least one sample, in order
+  uint64_t end_sample_ = 0, end_ = 0;
+};
+
+// SampleTimes(entries).Start(sample), for a single look-up.
 uint64_t SampleStart(const std::vector<TimeToSample>& entries, uint64_t sample);
 
 // Starts of `count` chapters: chapter k begins after the first k samples (32-bit sums).
@@ -56,8 +76,32 @@ struct ChunkPlace {
   uint32_t samples_in_chunk = 0;
 };
 
-// The chunk holding `sample`: 0, QZX_ERR_BAD_SEEK when no chunk holds it, QZX_ERR_MALFORMED when the first
-// chunks do not rise strictly. The first entry starts at chunk 1; the last runs to `chunk_count`.
+// The runs of chunks an "stsc" describes, each with its first sample, so that finding the chunk of
+// a sample is a binary search: a reader that seeks at every chunk would otherwise walk the table
+// once per chunk. The first entry starts at chunk 1; the last runs to `chunk_count`.
+class SampleToChunkMap {
+ public:
+  SampleToChunkMap() = default;
+  SampleToChunkMap(const std::vector<SampleToChunk>& entries, uint32_t chunk_count);
+
+  // The chunk holding `sample`: 0, QZX_ERR_BAD_SEEK when no chunk holds it, QZX_ERR_MALFORMED when
+  // the first chunks stop rising strictly before the entry that would hold it.
+  int Locate(uint64_t sample, ChunkPlace* place) const;
+
+ private:
+  struct Run {
+    uint64_t first_sample = 0;
+    uint32_t first_chunk = 0;  // 1-based
+    uint32_t samples_per_chunk = 0;
+  };
+  // Non-empty runs in order, up to the first entry that does not rise; each ends where the next
+  // begins, the last at `end_`.
+  std::vector<Run> runs_;
+  uint64_t end_ = 0;
+  bool stops_rising_ = false;
+};
+
+// SampleToChunkMap(entries, chunk_count).Locate(sample, place), for a single look-up.
 int LocateSample(const std::vector<SampleToChunk>& entries, uint32_t chunk_count, uint64_t sample,
                  ChunkPlace* place);
 

@@ -2,6 +2,10 @@
 // books and two MPEG-4 books of the same shape, 1 MB and 1 GB of audio (sparse files). Time and
 // bytes read must not grow with the audio: the goal is a ratio under 1.2, and under 256 KB read
 // apart from the cover.
+//
+// Two crafted MPEG-4 books, one with 10,000 and one with 40,000 further "trak" atoms and as many
+// ids in the audio track's chapter list, show that opening a book costs time in proportion to its
+// size: four times the tracks should take about four times as long, not sixteen.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -73,6 +77,34 @@ Book MakeMpeg4Book(const char* name, uint64_t audioBytes) {
   return book;
 }
 
+// The standard book with `tracks` further tracks (header only) after its own two, and a chapter
+// list naming as many ids that no track has before the chapter text track's id: every id is
+// looked for among every track.
+Book MakeCrowdedMpeg4Book(const char* name, uint32_t tracks) {
+  using namespace tessar::audiobook::testing;
+  BookSpec spec = StandardAudiobook();
+  std::vector<uint32_t> ids;
+  for (uint32_t i = 0; i < tracks; ++i) ids.push_back(0x80000000u + i);
+  ids.push_back(2);
+  spec.tracks[0].chapter_refs = ids;
+  std::string bytes = BuildBook(spec).bytes;
+  // The movie comes last: further tracks go at its end and its size grows by theirs.
+  const auto size_at = [&bytes](size_t offset) {
+    return size_t{tessar::audiobook::mpeg4::LoadBe32(reinterpret_cast<const uint8_t*>(&bytes[offset]))};
+  };
+  const size_t moov = size_at(0) + size_at(size_at(0));
+  for (uint32_t i = 0; i < tracks; ++i) bytes += Atom("trak", Tkhd(3 + i, 7));
+  bytes.replace(moov, 4, Be32(static_cast<uint32_t>(bytes.size() - moov)));
+
+  Book book{g_folder + "/" + name + ".m4b", g_folder + "/" + name + ".pos"};
+  FILE* file = fopen(book.path.c_str(), "wb");
+  if (file == nullptr || fwrite(bytes.data(), 1, bytes.size(), file) != bytes.size() || fclose(file) != 0) {
+    abort();
+  }
+  WritePosition(book, 10000);
+  return book;
+}
+
 std::map<std::string, std::pair<double, uint64_t>> g_results;  // seconds and bytes per call
 
 void ContentInformation(benchmark::State& state, const Book* book, const char* label) {
@@ -123,18 +155,24 @@ int main(int argc, char** argv) {
   const Book large = MakeBook("one-gigabyte", 1ull << 30);
   const Book smallMpeg4 = MakeMpeg4Book("one-megabyte", 1ull << 20);
   const Book largeMpeg4 = MakeMpeg4Book("one-gigabyte", 1ull << 30);
+  const Book fewTracks = MakeCrowdedMpeg4Book("10k-tracks", 10000);
+  const Book manyTracks = MakeCrowdedMpeg4Book("40k-tracks", 40000);
   benchmark::RegisterBenchmark("ContentInformation/1MB", ContentInformation, &small, "1MB");
   benchmark::RegisterBenchmark("ContentInformation/1GB", ContentInformation, &large, "1GB");
   benchmark::RegisterBenchmark("ContentInformation/MPEG4/1MB", ContentInformation, &smallMpeg4,
                                "MPEG4/1MB");
   benchmark::RegisterBenchmark("ContentInformation/MPEG4/1GB", ContentInformation, &largeMpeg4,
                                "MPEG4/1GB");
+  benchmark::RegisterBenchmark("ContentInformation/MPEG4/10kTracks", ContentInformation, &fewTracks,
+                               "MPEG4/10kTracks");
+  benchmark::RegisterBenchmark("ContentInformation/MPEG4/40kTracks", ContentInformation, &manyTracks,
+                               "MPEG4/40kTracks");
   benchmark::Initialize(&argc, argv);
   Collector reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
 
-  for (const Book& book : {small, large, smallMpeg4, largeMpeg4}) {
+  for (const Book& book : {small, large, smallMpeg4, largeMpeg4, fewTracks, manyTracks}) {
     unlink(book.path.c_str());
     unlink(book.position.c_str());
   }
@@ -155,5 +193,11 @@ int main(int argc, char** argv) {
            container, timeRatio, bytesRatio, static_cast<unsigned long long>(smallBytes - kCoverBytes),
            static_cast<unsigned long long>(largeBytes - kCoverBytes));
   }
+  const double fewTime = g_results["MPEG4/10kTracks"].first;
+  const double manyTime = g_results["MPEG4/40kTracks"].first;
+  if (fewTime <= 0) return 1;
+  printf("MPEG-4 40k / 10k tracks and chapter ids: %.1f ms and %.1f ms, time ratio %.2f "
+         "(goal: about 4, growing with the file; 16 would be the square)\n",
+         fewTime / 1e6, manyTime / 1e6, manyTime / fewTime);
   return status;
 }

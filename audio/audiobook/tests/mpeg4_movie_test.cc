@@ -106,6 +106,18 @@ TEST(Mpeg4Movie, ReferencedTracksGiveTheCounts) {
   EXPECT_EQ(movie.linkTrackId, 9u);
 }
 
+TEST(Mpeg4Movie, ReferencedIdOfSeveralTracksNamesTheFirst) {
+  BookSpec spec;
+  spec.tracks = {Track("mp4a", 1, 7, 10), Track("jpeg", 3, 0, 2), Track("text", 3, 0, 4),
+                 Track("jpeg", 3, 0, 5)};
+  spec.tracks[0].chapter_refs = {3};
+  Movie movie = ReadOk(BuildBook(spec).bytes);
+  EXPECT_EQ(movie.imageTrackIndex, 1u);
+  EXPECT_EQ(movie.imageCount, 2u);
+  EXPECT_EQ(movie.chapterTextTrackId, 0u);
+  EXPECT_EQ(movie.chapterCount, 0u);
+}
+
 TEST(Mpeg4Movie, DurationInWholeTenthsOfASecond) {
   struct Case {
     uint32_t timescale;

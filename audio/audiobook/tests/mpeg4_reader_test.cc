@@ -291,6 +291,26 @@ TEST_F(Mpeg4ReaderTest, FrameInfoOfChapterLinkAndImageTracks) {
   EXPECT_EQ(info.type, 0u);
 }
 
+TEST_F(Mpeg4ReaderTest, TracksSharingAnIdOrATypeGiveTheFirstTracksFrames) {
+  BookSpec spec = MakerStyleAudiobook();
+  TrackSpec second_image = spec.tracks[3];  // selected "jpeg", like the first image track
+  second_image.id = spec.tracks[1].id;      // and the audio track's id
+  second_image.tkhd_flags = 0x1000;
+  second_image.samples = {kPngCover};
+  spec.tracks.push_back(second_image);
+  Open(BuildBook(spec).bytes);
+
+  // The audio chunk's header names id 2: its frames carry the audio track's flags.
+  std::string frame;
+  ASSERT_EQ(ReadFrame(&frame), QZX_OK);
+  EXPECT_EQ(frame, spec.tracks[1].samples[0]);
+  EXPECT_EQ(handle_->frameInfo.flags, 0x1001u);
+
+  FrameInfo info;
+  ASSERT_EQ(handle_->mediaTable->GetFrameInfo(handle_, FourCC("jpeg"), 0, &info), QZX_OK);
+  EXPECT_EQ(Bytes(info.offset, info.size), kJpegCover);
+}
+
 TEST_F(Mpeg4ReaderTest, FrameInfoOfASampleOutsideTheFile) {
   std::string bytes = BuildBook(MakerStyleAudiobook()).bytes;
   size_t stsz = 0;
