@@ -118,11 +118,6 @@ void waveBitBltPeer(int32_t screen, int32_t source_x, int32_t source_y, const ui
       Span{INT32_MIN, int64_t{INT32_MAX} + 1}.Moved(-offset_x));
   const Span shown_rows = Span{source_y, int64_t{source_y} + destination->height}.Intersect(
       Span{INT32_MIN, int64_t{INT32_MAX} + 1}.Moved(-offset_y));
-  auto plot = [&](int64_t column, int64_t row, const uint8_t* pixel, uint32_t grey) {
-    if (transparent != 0 && pixel[3] == kTransparent) return;
-    SetColor(engine, grey);
-    DrawPixel(engine, static_cast<int32_t>(offset_x + column), static_cast<int32_t>(offset_y + row));
-  };
   DitherReset();
   // Every pixel is dithered, shown or not, since its error feeds its neighbours.
   const uint8_t* pixel = pixels;
@@ -133,9 +128,10 @@ void waveBitBltPeer(int32_t screen, int32_t source_x, int32_t source_y, const ui
       bool row_shown = row >= shown_rows.begin && row < shown_rows.end;
       for (int32_t column = 0; column < width; ++column, pixel += 4) {
         uint32_t grey = DitherPixel(column, row, NF_ImagePixelColour(pixel));
-        if (row_shown && column >= shown_columns.begin && column < shown_columns.end) {
-          plot(column, row, pixel, grey);
-        }
+        if (!row_shown || column < shown_columns.begin || column >= shown_columns.end) continue;
+        if (transparent != 0 && pixel[3] == kTransparent) continue;
+        SetColor(engine, grey);
+        DrawPixel(engine, static_cast<int32_t>(offset_x + column), static_cast<int32_t>(offset_y + row));
       }
     }
     return;
@@ -152,7 +148,9 @@ void waveBitBltPeer(int32_t screen, int32_t source_x, int32_t source_y, const ui
       if (row_shown) {
         Span drawn = Span{column, int64_t{column} + count}.Intersect(shown_columns);
         for (int64_t at = drawn.begin; at < drawn.end; ++at) {
-          plot(at, row, pixel + (at - column) * 4, greys[at - column]);
+          if (transparent != 0 && pixel[(at - column) * 4 + 3] == kTransparent) continue;
+          SetColor(engine, greys[at - column]);
+          DrawPixel(engine, static_cast<int32_t>(offset_x + at), static_cast<int32_t>(offset_y + row));
         }
       }
       pixel += int64_t{count} * 4;

@@ -10,15 +10,22 @@
 namespace screenawt {
 namespace {
 
+// A pixel's grey plus the errors it receives: its own row's and the row above's weights add up
+// to 32, so the errors of whole pixels keep it within 255 either way of 0 to 255.
+constexpr int64_t kWideLow = -256;
+constexpr int64_t kWideHigh = 511;
+
 // Errors already weighted, times 32; two columns of margin on each side spare the edge tests.
 struct BurkesRows {
   int64_t row = -1;
   std::vector<int32_t> current;
   std::vector<int32_t> next;
-  // The nearest level of every grey 0 to 255 at `levels_depth` bits per pixel: the routine runs
+  // The nearest level of every value from kWideLow to kWideHigh at `levels_depth` bits per pixel,
+  // and what is left of the value (clamped to 0 to 255) once the level is taken: the routine runs
   // once per pixel of an image, and the depth only changes with the screen.
   int32_t levels_depth = -1;
-  std::array<uint8_t, 256> levels{};
+  std::array<uint8_t, kWideHigh - kWideLow + 1> levels{};
+  std::array<int16_t, kWideHigh - kWideLow + 1> errors{};
 
   void Clear(size_t columns) {
     current.assign(columns, 0);
@@ -35,14 +42,14 @@ int32_t NearestLevel(int64_t value, int32_t bits_per_pixel) {
   return static_cast<int32_t>(index * 255 / steps);
 }
 
-const std::array<uint8_t, 256>& LevelsAt(int32_t bits_per_pixel) {
-  if (gRows.levels_depth != bits_per_pixel) {
-    for (int32_t grey = 0; grey < 256; ++grey) {
-      gRows.levels[grey] = static_cast<uint8_t>(NearestLevel(grey, bits_per_pixel));
-    }
-    gRows.levels_depth = bits_per_pixel;
+void UseDepth(int32_t bits_per_pixel) {
+  if (gRows.levels_depth == bits_per_pixel) return;
+  for (int64_t value = kWideLow; value <= kWideHigh; ++value) {
+    int32_t level = NearestLevel(value, bits_per_pixel);
+    gRows.levels[value - kWideLow] = static_cast<uint8_t>(level);
+    gRows.errors[value - kWideLow] = static_cast<int16_t>(std::clamp<int64_t>(value, 0, 255) - level);
   }
-  return gRows.levels;
+  gRows.levels_depth = bits_per_pixel;
 }
 
 }  // namespace
@@ -65,17 +72,18 @@ extern "C" int32_t ditherBurkesGray8(int32_t x, int32_t y, int32_t bias) {
     rows.row = y;
   }
 
-  const std::array<uint8_t, 256>& levels = screenawt::LevelsAt(screen.bits_per_pixel);
+  screenawt::UseDepth(screen.bits_per_pixel);
   // Off the screen the pixel counts as white and neither takes nor passes on errors.
-  if (x < 0 || x >= screen.width || y < 0 || y >= screen.height) {
-    return levels[std::clamp<int64_t>(int64_t{255} + bias, 0, 255)];
-  }
-  size_t at = static_cast<size_t>(x) + 2;
+  bool on_screen = x >= 0 && x < screen.width && y >= 0 && y < screen.height;
+  size_t at = on_screen ? static_cast<size_t>(x) + 2 : 0;
+  int64_t value = (on_screen ? int64_t{screen.Row(y)[x]} + rows.current[at] / 32 : 255) + bias;
+  // Beyond the tables (a large bias, or one pixel asked for again and again) the value is clamped.
+  if (value < screenawt::kWideLow || value > screenawt::kWideHigh) value = std::clamp<int64_t>(value, 0, 255);
+  int32_t level = rows.levels[value - screenawt::kWideLow];
+  if (!on_screen) return level;
+  int32_t error = rows.errors[value - screenawt::kWideLow];
   int32_t* current = rows.current.data() + at;
   int32_t* next = rows.next.data() + at;
-  int64_t value = std::clamp<int64_t>(int64_t{screen.Row(y)[x]} + bias + current[0] / 32, 0, 255);
-  int32_t level = levels[value];
-  int32_t error = static_cast<int32_t>(value) - level;
   current[1] += 8 * error;
   current[2] += 4 * error;
   next[-2] += 2 * error;
