@@ -110,23 +110,50 @@ void waveBitBltPeer(int32_t screen, int32_t source_x, int32_t source_y, const ui
   if (!MayDraw(screen) || pixels == nullptr || destination == nullptr) return;
   if (destination->width <= 0 || destination->height <= 0) return;
   ScreenEngine engine = netfront_port::GraphicsEngine();
-  const int64_t shown_right = int64_t{source_x} + destination->width;
-  const int64_t shown_bottom = int64_t{source_y} + destination->height;
   const int64_t offset_x = int64_t{destination->x} - source_x;
   const int64_t offset_y = int64_t{destination->y} - source_y;
+  // The image columns drawn: inside the rectangle's width from the source point, and landing on a
+  // 32-bit screen column.
+  const Span shown_columns = Span{source_x, int64_t{source_x} + destination->width}.Intersect(
+      Span{INT32_MIN, int64_t{INT32_MAX} + 1}.Moved(-offset_x));
+  const Span shown_rows = Span{source_y, int64_t{source_y} + destination->height}.Intersect(
+      Span{INT32_MIN, int64_t{INT32_MAX} + 1}.Moved(-offset_y));
   DitherReset();
   // Every pixel is dithered, shown or not, since its error feeds its neighbours.
   const uint8_t* pixel = pixels;
+  if (DitherReadsFrameBuffer()) {
+    // The library dithers what the frame buffer holds, so each pixel is dithered only after the
+    // pixels before it are drawn.
+    for (int32_t row = 0; row < height; ++row) {
+      bool row_shown = row >= shown_rows.begin && row < shown_rows.end;
+      for (int32_t column = 0; column < width; ++column, pixel += 4) {
+        uint32_t grey = DitherPixel(column, row, NF_ImagePixelColour(pixel));
+        if (!row_shown || column < shown_columns.begin || column >= shown_columns.end) continue;
+        if (transparent != 0 && pixel[3] == kTransparent) continue;
+        SetColor(engine, grey);
+        DrawPixel(engine, static_cast<int32_t>(offset_x + column), static_cast<int32_t>(offset_y + row));
+      }
+    }
+    return;
+  }
+  // Otherwise dithering touches nothing the drawing does, and runs of pixels are dithered first
+  // and drawn after, which keeps the dithering free of the calls.
+  constexpr int32_t kRun = 256;
+  uint32_t greys[kRun];
   for (int32_t row = 0; row < height; ++row) {
-    bool row_shown = row >= source_y && row < shown_bottom;
-    for (int32_t column = 0; column < width; ++column, pixel += 4) {
-      uint32_t grey = DitherPixel(column, row, (uint32_t{pixel[2]} << 16) | (uint32_t{pixel[1]} << 8) | pixel[0]);
-      if (!row_shown || column < source_x || column >= shown_right) continue;
-      if (transparent != 0 && pixel[3] == kTransparent) continue;
-      int64_t x = offset_x + column, y = offset_y + row;
-      if (x < INT32_MIN || x > INT32_MAX || y < INT32_MIN || y > INT32_MAX) continue;
-      SetColor(engine, grey);
-      DrawPixel(engine, static_cast<int32_t>(x), static_cast<int32_t>(y));
+    bool row_shown = row >= shown_rows.begin && row < shown_rows.end;
+    for (int32_t column = 0; column < width; column += kRun) {
+      int32_t count = std::min(kRun, width - column);
+      DitherPixels(column, row, pixel, count, greys);
+      if (row_shown) {
+        Span drawn = Span{column, int64_t{column} + count}.Intersect(shown_columns);
+        for (int64_t at = drawn.begin; at < drawn.end; ++at) {
+          if (transparent != 0 && pixel[(at - column) * 4 + 3] == kTransparent) continue;
+          SetColor(engine, greys[at - column]);
+          DrawPixel(engine, static_cast<int32_t>(offset_x + at), static_cast<int32_t>(offset_y + row));
+        }
+      }
+      pixel += int64_t{count} * 4;
     }
   }
 }

@@ -29,15 +29,21 @@ struct DitherSettings {
   bool four_levels = false;
 };
 
+// The errors around the current pixel: columns x-2 to x+2 of the row above (above_*) and of the
+// row two above (two_above_*), and the current row's x-2 and x-1 at their full value. Single
+// fields rather than arrays, so that a copy of the window lives in registers.
+struct Window {
+  int32_t above_0, above_1, above_2, above_3, above_4;
+  int32_t two_above_0, two_above_1, two_above_2, two_above_3, two_above_4;
+  int32_t current_0, current_1;
+};
+
 // Rows alternate by the parity of the image row: the one that receives row y's errors still
 // holds row y-2's until the window has copied them (Floyd-Steinberg needs only the row above and
-// keeps it in the first). Errors are stored as their low 8 bits; the current row's errors in the
-// window keep their full value.
+// keeps it in the first). Errors are stored as their low 8 bits.
 struct DitherState {
   int8_t rows[2][NF_DITHER_COLUMNS];
-  int32_t above[5];
-  int32_t two_above[5];
-  int32_t current[2];
+  Window window;
 };
 
 DitherSettings gDitherSettings;
@@ -77,11 +83,24 @@ inline int32_t Quantize(int32_t value) {
 }
 
 // Quantize for every value a dithered pixel can reach, so that the per-pixel step takes no
-// branches on the value. The errors that reach a pixel are bounded by the kernels' weights, so
-// grey + S / D stays well inside; values beyond the ends saturate as Quantize does.
+// branches on the value.
 constexpr int32_t kLevelTableLow = -512;
 constexpr int32_t kLevelTableHigh = 767;
 using LevelTable = std::array<uint8_t, kLevelTableHigh - kLevelTableLow + 1>;
+
+// What grey + S / D can reach: the current row's two errors are whole (grey minus level, within
+// 255 either way), the rows above keep 8 bits, and each kernel's weights add up to its divisor,
+// so S / D lies within 255 either way of 0.
+constexpr int32_t kLargestError = 255;
+static_assert(kLevelTableLow <= 0 - kLargestError && kLevelTableHigh >= 255 + kLargestError);
+
+constexpr bool WeightsAddUpToDivisor(const Kernel& kernel) {
+  int32_t total = kernel.current[0] + kernel.current[1];
+  for (int k = 0; k < 5; ++k) total += kernel.above[k] + kernel.two_above[k];
+  return total == kernel.divisor;
+}
+static_assert(WeightsAddUpToDivisor(kStucki) && WeightsAddUpToDivisor(kJarvisJudiceNinke) &&
+              WeightsAddUpToDivisor(kFloydSteinberg) && WeightsAddUpToDivisor(kSierra));
 
 LevelTable LevelsOfTheSettings() {
   LevelTable levels;
@@ -93,53 +112,74 @@ LevelTable LevelsOfTheSettings() {
 
 LevelTable gLevelTable = LevelsOfTheSettings();
 
-inline int32_t TableLevel(int32_t value) {
-  int32_t clamped = value < kLevelTableLow ? kLevelTableLow : value > kLevelTableHigh ? kLevelTableHigh : value;
-  return gLevelTable[clamped - kLevelTableLow];
-}
+// The levels of a pixel of this grey, indexed by S / D: the grey is added off the path on which
+// each pixel waits for the previous one's error.
+inline const uint8_t* LevelsAround(int32_t grey) { return gLevelTable.data() + (grey - kLevelTableLow); }
 
-inline int8_t* AdvanceWindow(int32_t x, int32_t y, bool single_row) {
+inline int8_t* AdvanceWindow(Window& window, int32_t x, int32_t y, bool single_row) {
   int8_t* receiving = gDither.rows[single_row ? 0 : (y & 1)];
   const int8_t* previous = gDither.rows[single_row ? 0 : ((y + 1) & 1)];
+  const int8_t* two_rows_up = single_row ? nullptr : receiving;
+  auto two_above = [&](int64_t column) { return two_rows_up != nullptr ? StoredError(two_rows_up, column) : 0; };
   if (x == 0) {
-    for (int k = 0; k < 5; ++k) {
-      gDither.above[k] = StoredError(previous, k - 2);
-      gDither.two_above[k] = single_row ? 0 : StoredError(receiving, k - 2);
-    }
-    gDither.current[0] = gDither.current[1] = 0;
+    window.above_0 = window.above_1 = 0;
+    window.above_2 = StoredError(previous, 0);
+    window.above_3 = StoredError(previous, 1);
+    window.above_4 = StoredError(previous, 2);
+    window.two_above_0 = window.two_above_1 = 0;
+    window.two_above_2 = two_above(0);
+    window.two_above_3 = two_above(1);
+    window.two_above_4 = two_above(2);
+    window.current_0 = window.current_1 = 0;
     return receiving;
   }
-  for (int k = 0; k < 4; ++k) {
-    gDither.above[k] = gDither.above[k + 1];
-    gDither.two_above[k] = gDither.two_above[k + 1];
-  }
-  gDither.above[4] = StoredError(previous, int64_t{x} + 2);
-  gDither.two_above[4] = single_row ? 0 : StoredError(receiving, int64_t{x} + 2);
+  window.above_0 = window.above_1;
+  window.above_1 = window.above_2;
+  window.above_2 = window.above_3;
+  window.above_3 = window.above_4;
+  window.above_4 = StoredError(previous, int64_t{x} + 2);
+  window.two_above_0 = window.two_above_1;
+  window.two_above_1 = window.two_above_2;
+  window.two_above_2 = window.two_above_3;
+  window.two_above_3 = window.two_above_4;
+  window.two_above_4 = two_above(int64_t{x} + 2);
   return receiving;
 }
 
 // One kernel's step, with its weights and divisor known to the compiler: this runs once for every
 // pixel of every image.
 template <const Kernel& kKernel>
-uint32_t DitherWith(int32_t x, int32_t y, uint32_t colour) {
+inline uint32_t DitherWith(Window& window, int32_t x, int32_t y, uint32_t colour) {
   int32_t grey = GreyOf(colour);
-  int8_t* row = AdvanceWindow(x, y, &kKernel == &kFloydSteinberg);
+  int8_t* row = AdvanceWindow(window, x, y, &kKernel == &kFloydSteinberg);
   // Written out so that the compiler drops the zero weights and multiplies by constants.
-  const int32_t* above = gDither.above;
-  const int32_t* two_above = gDither.two_above;
-  int32_t sum = kKernel.current[0] * gDither.current[0] + kKernel.current[1] * gDither.current[1] +
-                kKernel.above[0] * above[0] + kKernel.above[1] * above[1] + kKernel.above[2] * above[2] +
-                kKernel.above[3] * above[3] + kKernel.above[4] * above[4] +
-                kKernel.two_above[0] * two_above[0] + kKernel.two_above[1] * two_above[1] +
-                kKernel.two_above[2] * two_above[2] + kKernel.two_above[3] * two_above[3] +
-                kKernel.two_above[4] * two_above[4];
-  int32_t level = TableLevel(grey + sum / kKernel.divisor);
+  const Window& w = window;
+  // The previous pixel's error, which this pixel waits for, comes in last.
+  int32_t others = kKernel.current[0] * w.current_0 +
+                kKernel.above[0] * w.above_0 + kKernel.above[1] * w.above_1 + kKernel.above[2] * w.above_2 +
+                kKernel.above[3] * w.above_3 + kKernel.above[4] * w.above_4 +
+                kKernel.two_above[0] * w.two_above_0 + kKernel.two_above[1] * w.two_above_1 +
+                kKernel.two_above[2] * w.two_above_2 + kKernel.two_above[3] * w.two_above_3 +
+                kKernel.two_above[4] * w.two_above_4;
+  int32_t sum = others + kKernel.current[1] * w.current_1;
+  int32_t level = LevelsAround(grey)[sum / kKernel.divisor];
   // Only the pixel's own error travels on, not the share it received.
   int32_t error = grey - level;
-  gDither.current[0] = gDither.current[1];
-  gDither.current[1] = error;
+  window.current_0 = window.current_1;
+  window.current_1 = error;
   if (x >= 0 && x < NF_DITHER_COLUMNS) row[x] = static_cast<int8_t>(error);
   return AsScreenGrey(level);
+}
+
+// A run of pixels with the window in a local copy, which the compiler keeps in registers: the
+// pixels then wait only on each other's errors, not on the window's trip through memory.
+template <const Kernel& kKernel>
+void DitherRunWith(int32_t x, int32_t y, const uint8_t* pixels, int32_t count, uint32_t* greys) {
+  Window window = gDither.window;
+  for (int32_t i = 0; i < count; ++i, pixels += 4) {
+    greys[i] = DitherWith<kKernel>(window, x + i, y, NF_ImagePixelColour(pixels));
+  }
+  gDither.window = window;
 }
 
 }  // namespace
@@ -167,16 +207,31 @@ void DitherReadSettings(void) {
 void DitherReset(void) { memset(&gDither, 0, sizeof gDither); }
 
 int8_t* DitherAdvanceErrorWindow(int32_t x, int32_t y) {
-  return AdvanceWindow(x, y, gDitherSettings.kernel == NF_DITHER_FLOYD_STEINBERG);
+  return AdvanceWindow(gDither.window, x, y, gDitherSettings.kernel == NF_DITHER_FLOYD_STEINBERG);
 }
 
 uint32_t DitherPixel(int32_t x, int32_t y, uint32_t colour) {
+  Window& window = gDither.window;
   switch (gDitherSettings.kernel) {
-    case NF_DITHER_JARVIS_JUDICE_NINKE: return DitherWith<kJarvisJudiceNinke>(x, y, colour);
-    case NF_DITHER_FLOYD_STEINBERG: return DitherWith<kFloydSteinberg>(x, y, colour);
+    case NF_DITHER_JARVIS_JUDICE_NINKE: return DitherWith<kJarvisJudiceNinke>(window, x, y, colour);
+    case NF_DITHER_FLOYD_STEINBERG: return DitherWith<kFloydSteinberg>(window, x, y, colour);
     case NF_DITHER_LIBRARY_BURKES: return AsScreenGrey(ditherBurkesGray8(x, y, 0));
-    case NF_DITHER_SIERRA: return DitherWith<kSierra>(x, y, colour);
-    default: return DitherWith<kStucki>(x, y, colour);
+    case NF_DITHER_SIERRA: return DitherWith<kSierra>(window, x, y, colour);
+    default: return DitherWith<kStucki>(window, x, y, colour);
+  }
+}
+
+int32_t DitherReadsFrameBuffer(void) { return gDitherSettings.kernel == NF_DITHER_LIBRARY_BURKES; }
+
+void DitherPixels(int32_t x, int32_t y, const uint8_t* pixels, int32_t count, uint32_t* greys) {
+  switch (gDitherSettings.kernel) {
+    case NF_DITHER_JARVIS_JUDICE_NINKE: return DitherRunWith<kJarvisJudiceNinke>(x, y, pixels, count, greys);
+    case NF_DITHER_FLOYD_STEINBERG: return DitherRunWith<kFloydSteinberg>(x, y, pixels, count, greys);
+    case NF_DITHER_SIERRA: return DitherRunWith<kSierra>(x, y, pixels, count, greys);
+    case NF_DITHER_LIBRARY_BURKES:
+      for (int32_t i = 0; i < count; ++i, pixels += 4) greys[i] = DitherPixel(x + i, y, NF_ImagePixelColour(pixels));
+      return;
+    default: return DitherRunWith<kStucki>(x, y, pixels, count, greys);
   }
 }
 

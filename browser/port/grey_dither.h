@@ -24,6 +24,11 @@ enum {
 // rows above, and their errors are not kept.
 enum { NF_DITHER_COLUMNS = 1024 };
 
+// NetFront's image pixel (blue, green, red, then a fourth byte) as 0xRRGGBB.
+static inline uint32_t NF_ImagePixelColour(const uint8_t* pixel) {
+  return ((uint32_t)pixel[2] << 16) | ((uint32_t)pixel[1] << 8) | pixel[0];
+}
+
 // R when red, green and blue are equal, else (77 R + 150 G + 29 B) / 256.
 int32_t RGBToGray(uint32_t colour);
 // One of the four screen greys: 0xFFFFFFFF, 0xFFAAAAAA, 0xFF555555 or 0xFF000000.
@@ -44,6 +49,12 @@ int8_t* DitherAdvanceErrorWindow(int32_t x, int32_t y);
 // The grey chosen for the pixel at column x of row y, as 0xFFqqqqqq. Called once for every pixel
 // of an image in raster order, after DitherReset.
 uint32_t DitherPixel(int32_t x, int32_t y, uint32_t colour);
+// The same as `count` calls of DitherPixel for columns x onwards of row y, from NetFront's image
+// pixels (blue, green, red, a fourth byte; 4 bytes each), into `greys`.
+void DitherPixels(int32_t x, int32_t y, const uint8_t* pixels, int32_t count, uint32_t* greys);
+// True when the kernel is the drawing library's, which dithers the frame buffer's own pixels: each
+// pixel must then be dithered after the pixels before it have been drawn.
+int32_t DitherReadsFrameBuffer(void);
 
 #ifdef __cplusplus
 }  // extern "C"

@@ -68,6 +68,40 @@ uint8_t GreyOfColour(uint32_t colour) {
   return static_cast<uint8_t>((77 * red + 150 * green + 29 * blue) / 256);
 }
 
+namespace {
+
+template <Call kCall, auto kBody, typename... Arguments>
+__attribute__((noinline)) void PerPixelCallRecorded(Arguments... arguments) {
+  Screen& screen = TheScreen();
+  screen.Record(kCall);
+  kBody(screen, arguments...);
+}
+
+// An image makes two calls a pixel: once the screen is configured and no call log is kept, they
+// reach the screen without a further call, and so without saving registers on the way.
+template <Call kCall, auto kBody, typename... Arguments>
+inline void PerPixelCall(Arguments... arguments) {
+  Screen* screen = g_screen;
+  if (__builtin_expect(screen == nullptr || screen->log_calls, false)) {
+    return PerPixelCallRecorded<kCall, kBody>(arguments...);
+  }
+  ++screen->call_counts[static_cast<int>(kCall)];
+  kBody(*screen, arguments...);
+}
+
+inline void SetColorOn(Screen& screen, ScreenEngine engine, uint32_t colour) {
+  if (engine != kEngine) return;
+  screen.grey = GreyOfColour(colour);
+}
+
+inline void DrawPixelOn(Screen& screen, ScreenEngine engine, int32_t x, int32_t y) {
+  if (engine != kEngine) return;
+  const Area& clip = screen.clip;
+  if (x < clip.left || x >= clip.right || y < clip.top || y >= clip.bottom) return;
+  screen.Row(y)[x] = screen.grey;
+}
+
+}  // namespace
 }  // namespace screenawt
 
 using screenawt::Area;
@@ -83,10 +117,7 @@ ScreenEngine getScreenGraphicsEngine(void) {
 }
 
 void SetColor(ScreenEngine engine, uint32_t colour) {
-  Screen& screen = TheScreen();
-  screen.Record(Call::kSetColor);
-  if (engine != screenawt::kEngine) return;
-  screen.grey = screenawt::GreyOfColour(colour);
+  screenawt::PerPixelCall<Call::kSetColor, screenawt::SetColorOn>(engine, colour);
 }
 
 void ChangeClipRect(ScreenEngine engine, int32_t x, int32_t y, int32_t width, int32_t height) {
@@ -115,12 +146,7 @@ void FillRect(ScreenEngine engine, int32_t x, int32_t y, int32_t width, int32_t 
 }
 
 void DrawPixel(ScreenEngine engine, int32_t x, int32_t y) {
-  Screen& screen = TheScreen();
-  screen.Record(Call::kDrawPixel);
-  if (engine != screenawt::kEngine) return;
-  const Area& clip = screen.clip;
-  if (x < clip.left || x >= clip.right || y < clip.top || y >= clip.bottom) return;
-  screen.Row(y)[x] = screen.grey;
+  screenawt::PerPixelCall<Call::kDrawPixel, screenawt::DrawPixelOn>(engine, x, y);
 }
 
 void CopyArea(ScreenEngine engine, int32_t x, int32_t y, int32_t width, int32_t height, int32_t dx,
