@@ -220,7 +220,11 @@ const unsigned char* PagoraToPDF::getFromImageCache(int32_t id, int type, int /*
     // The last screen of the page: its rows end where the image ends.
     screen->scrollOffset = image->height - screen->visibleHeight;
   }
-  const int firstRow = clampTo(screen->scrollOffset, 0, image->height - screen->visibleHeight);
+  // A screen of no rows (stored with a screen height of 0) would otherwise start one row past the
+  // image's end.
+  const int lastRow = image->height > 0 ? image->height - 1 : 0;
+  const int lastFirstRow = image->height - screen->visibleHeight;
+  const int firstRow = clampTo(screen->scrollOffset, 0, lastFirstRow < lastRow ? lastFirstRow : lastRow);
   return image->pixels + static_cast<int64_t>(firstRow) * image->width;
 }
 

@@ -260,3 +260,21 @@ TEST_F(ImageCacheTest, LineScanOfTheLastScreenStaysInsideAShortImage) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ImageCacheTest, LastScreenOfNoRowsStillPointsIntoTheImage) {
+  const int width = 8;
+  const int height = 20;
+  ASSERT_EQ(Add(1, 4, 0, width, height, 0, -1), 1);
+  const unsigned char* image = doc_.imageSlots[0].pixels;
+  const unsigned char* rows = doc_.getFromImageCache(1, 4, 0);
+  int w = 0;
+  int visible = -1;
+  doc_.getImageWidthAndHeight(1, &w, &visible);
+  EXPECT_EQ(visible, 0);
+  EXPECT_GE(rows, image);
+  EXPECT_LT(rows, image + width * height);
+}
+
+}  // namespace
