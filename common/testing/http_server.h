@@ -1,0 +1,84 @@
+// A small HTTP/1.1 server on the loopback interface for tests: it serves routes and folders from
+// a thread of its own, keeps connections alive when asked, and records every request it got.
+//
+//   tessar::testing::HttpServer server;                 // 127.0.0.1, a free port
+//   server.Route("/", [](const HttpServer::Request&) {
+//     return HttpServer::Response::Html("<title>Hi</title><p>Hello</p>");
+//   });
+//   std::string url = server.Url("/");                  // "http://127.0.0.1:40123/"
+//   ...
+//   EXPECT_EQ(server.Requests().at(0).path, "/");
+//
+// Responses can be shaped to show a client's faults: chunked, gzip-encoded, sent in small pieces
+// with pauses, closed early, or never answered.
+#pragma once
+
+#include <chrono>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace tessar::testing {
+
+class HttpServer {
+ public:
+  struct Request {
+    std::string method;
+    std::string target;  // as sent: path and query
+    std::string path;    // without the query
+    std::string query;
+    std::vector<std::pair<std::string, std::string>> headers;
+    std::string body;
+    int connection = 0;  // which connection it came on (1, 2, ...): shows keep-alive reuse
+    // The value of a header (first match, name compared without case), or empty.
+    std::string Header(std::string_view name) const;
+  };
+
+  struct Response {
+    int status = 200;
+    std::string reason;  // empty: the usual phrase for the status
+    std::vector<std::pair<std::string, std::string>> headers;
+    std::string body;
+    bool chunked = false;         // Transfer-Encoding: chunked instead of Content-Length
+    bool gzip = false;            // gzip the body and say so in Content-Encoding
+    bool noContentLength = false; // neither length nor chunks: the body ends when it closes
+    size_t pieceSize = 0;         // > 0: write the whole response in pieces of this many bytes
+    std::chrono::milliseconds pieceDelay{0};  // pause before each piece
+    long closeAfterBytes = -1;    // >= 0: close the connection after this many bytes of it
+    bool neverAnswer = false;     // read the request, then send nothing until the server stops
+    bool keepAlive = true;        // honour the client's keep-alive
+
+    static Response Html(std::string body, int status = 200);
+    static Response Text(std::string body, std::string contentType = "text/plain");
+    static Response Redirect(int status, std::string location);
+  };
+
+  using Handler = std::function<Response(const Request&)>;
+
+  HttpServer();  // listens on 127.0.0.1 at a port the system picks
+  ~HttpServer();  // stops serving and closes every connection
+  HttpServer(const HttpServer&) = delete;
+  HttpServer& operator=(const HttpServer&) = delete;
+
+  int Port() const;
+  std::string Url(std::string_view path) const;  // "http://127.0.0.1:<port>" + path
+
+  // Exact path match; the longest matching prefix route ending in "/" serves what is below it.
+  void Route(std::string path, Handler handler);
+  // Files of `folder` under the URL prefix (Content-Type from the extension).
+  void ServeFolder(std::string prefix, std::string folder);
+
+  std::vector<Request> Requests() const;  // every request so far, in the order they came
+  void ClearRequests();
+  int Connections() const;  // connections accepted so far
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace tessar::testing

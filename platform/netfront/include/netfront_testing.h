@@ -1,0 +1,31 @@
+// Test controls of the browser kit. Only tests include this header.
+#pragma once
+
+#include <stdint.h>
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+// Start-up steps that a test can make fail, once: the next call of the step fails and the switch
+// turns itself off.
+enum NetFrontTestingStep {
+  NETFRONT_FAIL_INITIALIZE,         // TNetFront_Initialize returns -1
+  NETFRONT_FAIL_BROWSERLIB_NEW,     // TNetFront_BrowserLib_New returns null
+  NETFRONT_FAIL_NEW_WINDOW_COMPO,   // TBrowserLib_NewWindowCompo returns null
+  NETFRONT_FAIL_COMPO_ACTIVATE,     // TBrowserCompo_Activate returns non-zero
+  NETFRONT_FAIL_OPEN_CERT_DB,       // TBrowserLib_OpenCertDB returns null
+  NETFRONT_FAIL_STEP_COUNT
+};
+void NetFrontTesting_FailNext(enum NetFrontTestingStep step);
+// Turns every switch off.
+void NetFrontTesting_Reset(void);
+
+// Bytes the kit holds against its heap limit now, and the most it held since the last reset.
+int64_t NetFrontTesting_HeapInUse(void);
+int64_t NetFrontTesting_HeapPeak(void);
+void NetFrontTesting_ResetHeapPeak(void);
+
+#ifdef __cplusplus
+}  // extern "C"
+#endif

@@ -1,0 +1,365 @@
+// The browser library, its browser object, windows and panes: what an application drives.
+//
+// One library holds one browser; the browser shows its windows through a browser component and
+// a window component. Everything that can reach Java as an int is a 32-bit id (TBrowserWindow,
+// TElement): the kit looks ids up in a table and refuses a stale one; 0 is never a valid id.
+// Records the application reads are plain structs here; pointers to them (panes, display items,
+// requests) are valid only during the call that returned them, or, for panes, until the next pass
+// of the kit's loop.
+//
+// The kit calls the application back only through the procedures and hooks installed here and in
+// nf_app.h, always nested inside a call the application made into the kit.
+#pragma once
+
+#include <stdint.h>
+
+#include "platform/netfront/include/nf_app.h"
+#include "platform/netfront/include/nf_base.h"
+#include "platform/netfront/include/nf_net.h"
+#include "platform/netfront/include/nf_prefs.h"
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+typedef int32_t TBrowserWindow;  // id of a browser window; 0 none
+typedef int32_t TElement;        // id of an element of a page; 0 none
+
+typedef struct TBrowser TBrowser;
+typedef struct TBrowserCompo TBrowserCompo;
+typedef TWnd TWindowCompo;  // the window component is a widget window
+typedef struct TContentChannel TContentChannel;
+typedef struct TMIMETable TMIMETable;
+typedef struct THelperApp THelperApp;
+typedef struct TCertList TCertList;
+typedef struct TFocusHandler TFocusHandler;
+typedef struct TPageEditor TPageEditor;
+typedef struct TPageDepot TPageDepot;
+typedef struct TWWWImage TWWWImage;
+typedef struct TEventTarget TEventTarget;
+typedef struct TBrowserReply TBrowserReply;
+
+// ---------------------------------------------------------------- requests and notifications
+enum { TBROWSERLIB_CALLBACK_COUNT = 30 };
+
+// One procedure of the request and notification table: (library, the request's record). The
+// record belongs to the kit and lives until the request's reply function has been called.
+typedef int32_t (*TBrowserLibRequestProc)(TBrowserLib* lib, void* request);
+typedef struct TBrowserLibCallBacks {
+  TBrowserLibRequestProc procs[TBROWSERLIB_CALLBACK_COUNT];
+} TBrowserLibCallBacks;
+
+// Kinds of TBrowserStateNotice.
+enum {
+  TBROWSER_STATE_LOADING = 0,     // value 1 loading started, 0 ended
+  TBROWSER_STATE_NAVIGATING = 1,  // value 1 navigation started, 0 finished
+  TBROWSER_STATE_SECURE = 3,      // value 1 the root document is secure, 0 not
+};
+typedef struct TBrowserStateNotice {
+  TBrowserWindow window;
+  int32_t kind;
+  int32_t value;
+} TBrowserStateNotice;
+
+// ---------------------------------------------------------------- browser commands
+enum {
+  TBROWSER_COMMAND_SET_LOCATION = 0,
+  TBROWSER_COMMAND_REPAINT = 18,
+  TBROWSER_COMMAND_PANE_STATE = 25,
+};
+// Kinds of a set-location command.
+enum {
+  TBROWSER_SETLOCATION_PLAIN = 0,    // the application asked for an address
+  TBROWSER_SETLOCATION_LINK = 1,     // a link or script of the page
+  TBROWSER_SETLOCATION_HISTORY = 2,  // a move in the history
+  TBROWSER_SETLOCATION_RELOAD = 3,
+  TBROWSER_SETLOCATION_FORM = 4,     // a form was sent
+  TBROWSER_SETLOCATION_PULL = 5,     // a meta refresh
+};
+// What a command hook returns.
+enum {
+  TBROWSER_HOOK_PROCEED = 2,  // the kit carries the command out
+  TBROWSER_HOOK_HOLD = 3,     // the command stays the library's current command until the
+                              // application carries it out or drops it
+};
+
+typedef struct TBrowserCommand {
+  int32_t command;      // TBROWSER_COMMAND_*
+  int32_t kind;         // set location: TBROWSER_SETLOCATION_*
+  TBrowserWindow window;
+  TBrowserPane* pane;   // the target pane
+  const char* address;  // set location: the absolute address, NUL-terminated; may be null
+  int32_t paneState;    // pane state: 1 the pane shows new content to be painted, 0 settled
+} TBrowserCommand;
+
+// (library, command) → TBROWSER_HOOK_PROCEED or TBROWSER_HOOK_HOLD.
+typedef int32_t (*TBrowserCommandHook)(TBrowserLib* lib, TBrowserCommand* command);
+
+// ---------------------------------------------------------------- the library
+typedef int32_t (*TBrowserLibProgressProc)(TBrowserLib* lib);  // ms to wait; -1 none asked
+typedef void (*TBrowserLibNotifyProc)(TBrowserLib* lib, void* data);
+typedef int32_t (*TBrowserLibStateChangeProc)(TBrowserLib* lib, const TBrowserStateNotice* notice);
+typedef void (*TBrowserLibFocusMoveProc)(TBrowserLib* lib, TBrowserWindow window);
+// (character, context, out text, out length) → 1 when the character is to be shown as the text.
+typedef int32_t (*TBrowserLibSubstituteUnicodeProc)(int32_t character, int32_t context,
+                                                    const char** text, int32_t* length);
+// The context in which the kit asks for a substitute: text of a page being laid out.
+enum { TBROWSER_SUBSTITUTE_PAGE_TEXT = 4 };
+// (library, active pane, kit key code, character, modifier bits) → 1 when the key was used.
+typedef int32_t (*TBrowserLibKeyProc)(TBrowserLib* lib, TBrowserPane* pane, int32_t code,
+                                      int32_t character, int32_t modifiers);
+
+typedef struct TSmartFocusHandler {
+  TFocusHandler* standard;
+  TFocusHandler* vertical;
+} TSmartFocusHandler;
+
+struct TBrowserLib {
+  TBrowserLib* next;                        // the application's chain of libraries
+  TBrowserLibProgressProc progressProc;     // the kit's; called by the application when idle
+  TBrowserLibCallBacks* callBacks;          // allocated and freed by the application; may be null
+  TBrowserLibNotifyProc notifyUiGuidanceProc;
+  TBrowserLibNotifyProc wakeUpProc;
+  TBrowserLibStateChangeProc notifyStateChangeProc;
+  int32_t startupHook;                      // the library's own start-up hook word
+
+  // A command held for the application's answer (a set-location hook returned HOLD, or a helper
+  // request waits for its reply). The application drops it with TBrowserReply_Finalize,
+  // TBrowserCommand_Abort and TBrowserCommand_Finalize and then clears these three fields.
+  int32_t commandHeld;
+  TBrowserCommand* currentCommand;
+  TBrowserReply* currentReply;
+
+  TSmartFocusHandler smartFocusHandlers[3];
+  TBrowserLibKeyProc keyPressProc;    // TBrowserLib_DefaultKeyPress after start
+  TBrowserLibKeyProc keyReleaseProc;  // TBrowserLib_DefaultKeyRelease
+  TBrowserLibKeyProc keyCharProc;     // TBrowserLib_DefaultKeyChar
+
+  struct TBrowserLibImpl* impl;
+};
+
+// Creates the library with its browser and a browser component for `viewport`; the library
+// starts without a request table. Null when the kit refuses (no memory, or the test switch).
+TBrowserLib* TNetFront_BrowserLib_New(TNetFront* app, const TRect* viewport,
+                                      TBrowserCompo** browserCompo);
+// Deletes the library, its browser, windows and components. The request table is the
+// application's and is not freed.
+void TNetFront_BrowserLib_Delete(TNetFront* app, TBrowserLib* lib);
+TBrowser* TBrowserLib_Browser(TBrowserLib* lib);
+
+int32_t TBrowserLib_HookBrowserCommand(TBrowserLib* lib, int32_t command, TBrowserCommandHook hook,
+                                       void* data);
+void TBrowserLib_SetNotifyFocusMoveProc(TBrowserLib* lib, TBrowserLibFocusMoveProc proc);
+void TBrowserLib_SetSubstituteUnicodeProc(TBrowserLib* lib, TBrowserLibSubstituteUnicodeProc proc);
+
+// Library and window properties. Values are numbers, except the two directories, which are
+// TString* (the kit copies the text).
+enum {
+  TBROWSERLIB_PROP_CACHE_DIRECTORY = 2,   // TString*: folder of the HTTP cache
+  TBROWSERLIB_PROP_COOKIE_FILE = 7,       // TString*: full path of the cookie file
+  TBROWSERLIB_PROP_PAGE_SCROLL_X = 12,    // how far a page key scrolls across
+  TBROWSERLIB_PROP_LINE_SCROLL_X = 13,    // how far a line key scrolls across
+  TBROWSERLIB_PROP_PAGE_SCROLL_Y = 14,    // how far a page key scrolls down
+  TBROWSERLIB_PROP_LINE_SCROLL_Y = 15,    // how far the focus may scroll the page at a time
+  TBROWSERLIB_PROP_SMART_FOCUS_WRAP = 30, // 1: the smart focus wraps at the page's ends
+};
+int32_t TBrowserLib_SetProperty(TBrowserLib* lib, int32_t property, intptr_t value);
+int32_t TBrowserLib_WindowSetProperty(TBrowserLib* lib, TBrowserWindow window, int32_t property,
+                                      intptr_t value);
+
+// ---------------------------------------------------------------- the browser
+typedef struct TPageMaker TPageMaker;
+// (page maker, address text, its length, delay in seconds) → 1 registered, 0 no memory. Called
+// for a meta refresh of the page being built.
+typedef int32_t (*TPageMakerClientPullProc)(TPageMaker* maker, const char* address,
+                                            int32_t length, int32_t delay);
+typedef struct TPageEvent TPageEvent;
+// (editor, event, element) → 1 handled, 0 the kit performs its own default action.
+typedef int32_t (*TPageEditorEventDefaultActionProc)(TPageEditor* editor, TPageEvent* event,
+                                                     TElement element);
+typedef struct TElementStyle TElementStyle;
+// (page maker, value, element, style) → the result of the kit's own default style.
+typedef int32_t (*THTMLDefaultStyleProc)(TPageMaker* maker, int32_t value, TElement element,
+                                         TElementStyle* style);
+typedef struct TContentDeterminer TContentDeterminer;
+// (determiner, kit value, final) → result.
+typedef int32_t (*TContentDeterminerAdoptMIMETypeProc)(TContentDeterminer* determiner,
+                                                        int32_t value, int32_t final);
+
+// The browser object. The application may replace the procedures here; the kit installs its own
+// in each slot when the browser is made and calls whatever the slot holds.
+struct TBrowser {
+  THTTPChannelCacheMaintenanceProc httpCacheMaintenanceProc;
+  TPageMakerClientPullProc clientPullProc;
+  TPageEditorEventDefaultActionProc pageEventDefaultAction;
+  THTTPStreamPool streamPool;
+  THTMLDefaultStyleProc defaultStyleProc;
+  THTTPRequestHeaderHook requestHeaderHook;
+  void* requestHeaderHookData;
+  TContentDeterminerAdoptMIMETypeProc adoptMIMETypeProc;
+  THelperApp* helperApp;
+  TMIMETable* mimeTable;
+  int32_t cookieFlags;        // TCOOKIE_FLAGS_STRICT: the stricter cookie rules
+  TContentChannel* aboutChannel;
+  int32_t prefs[8];           // the preference block; prefs[5] is 1: a ready page also reports
+                              // its focus
+  struct TBrowserImpl* impl;
+};
+enum { TCOOKIE_FLAGS_STRICT = 86 };
+
+// ---------------------------------------------------------------- components and windows
+// Creates the window component that shows the browser's window; the window's id goes to
+// `window` when it is not null. Null when the kit refuses.
+TWindowCompo* TBrowserLib_NewWindowCompo(TBrowserLib* lib, TBrowserCompo* browserCompo,
+                                         TBrowserWindow* window);
+TBrowserWindow TWindowCompo_BrowserWindow(TWindowCompo* compo);
+typedef int32_t (*TWindowCompoKeyProc)(TWindowCompo* compo, int32_t code, int32_t character,
+                                       int32_t modifiers);
+typedef int32_t (*TWindowCompoBrowseProc)(TWindowCompo* compo, void* data);
+void TWindowCompo_SetHandleKeyProc(TWindowCompo* compo, TWindowCompoKeyProc proc);
+void TWindowCompo_SetFileControlBrowseProc(TWindowCompo* compo, TWindowCompoBrowseProc proc,
+                                           void* data);
+void TWindowCompo_SetNotifyUiGuidanceProc(TWindowCompo* compo, TBrowserLibNotifyProc proc);
+// 0 activated, non-zero refused.
+int32_t TBrowserCompo_Activate(TBrowserCompo* compo);
+// Moves and sizes the browser on the screen: its windows' visible area becomes the rectangle.
+void TBrowserCompo_Reshape(TBrowserCompo* compo, const TRect* frame);
+
+// ---------------------------------------------------------------- panes
+// Flags of a pane's documents.
+enum {
+  TDOCUMENT_FROM_HISTORY = 0x4000,  // reached by a move in the history
+  TDOCUMENT_RELOADED = 0x8000,      // reached by a reload
+  TDOCUMENT_HISTORY_MASK = 0xc000,
+};
+
+// A display item: something the page's layout shows, in document order.
+enum {
+  TDISPLAYITEM_CONTENT = 0,  // a box that paints: the root, text, an image, a control
+  TDISPLAYITEM_REGION = 2,   // a focusable target or a frame, for dividing the screen
+};
+enum {
+  TDISPLAYITEM_FLAG_PENDING = 0x2,  // its content is not laid out yet
+  TTARGET_FLAG_LINK = 0x1,
+  TTARGET_FLAG_AREA = 0x8,
+  TTARGET_FLAG_CONTROL = 0x20,
+  TTARGET_FLAG_FRAME = 0x200,
+  TTARGET_FOCUSABLE_MASK = 0x4000c69,
+};
+typedef struct TDisplayItem {
+  int32_t kind;        // TDISPLAYITEM_*
+  int32_t flags;
+  TRect rect;          // document coordinates; width 0 when it has no box of its own
+  TElement element;    // the element it shows
+  TWWWImage* image;    // its image, or null
+  int32_t isRoot;      // it shows the layout's root element
+} TDisplayItem;
+
+// A pane: one document shown in a window (the root pane) or in a frame. The kit keeps these
+// fields current; the application only reads them.
+struct TBrowserPane {
+  TBrowserWindow window;
+  int32_t contentWidth;   // layout size of the document
+  int32_t contentHeight;
+  int32_t scrollX;        // scroll position in content coordinates
+  int32_t scrollY;
+  int32_t visibleWidth;   // size of the pane's visible area
+  int32_t visibleHeight;
+  int32_t incomingDocumentFlags;  // the document being loaded (TDOCUMENT_*)
+  int32_t currentDocumentFlags;   // the document shown
+  const TDisplayItem* displayItems;
+  int32_t displayItemCount;
+  TPageEditor* editor;    // null while the pane shows no page
+  TPageDepot* depot;
+  struct TBrowserPaneImpl* impl;
+};
+
+// The window's root pane, or null.
+TBrowserPane* TBrowser_WindowRootPane(TBrowser* browser, TBrowserWindow window);
+
+// Scrolling, clamped to the content: the position stays within 0 .. content - visible.
+void TBrowserLib_PaneScrollBy(TBrowserLib* lib, TBrowserPane* pane, int32_t dx, int32_t dy);
+void TBrowserLib_PaneScrollTo(TBrowserLib* lib, TBrowserPane* pane, int32_t x, int32_t y);
+void TBrowser_PaneScrollBy(TBrowser* browser, TBrowserPane* pane, int32_t dx, int32_t dy);
+void TBrowser_PaneScrollTo(TBrowser* browser, TBrowserPane* pane, int32_t x, int32_t y);
+
+// ---------------------------------------------------------------- page elements and images
+// How an element is bound into the layout.
+enum {
+  TELEMENT_BIND_NONE = 0,   // no box
+  TELEMENT_BIND_BOX = 1,    // a layout box of its own
+  TELEMENT_BIND_IMAGE = 2,  // an image box (its rectangle comes from the page depot)
+};
+// Flags of an element.
+enum {
+  TELEMENT_FLAG_NO_IMAGE = 0x4,     // draws no image: nothing to wait for
+  TELEMENT_FLAG_HIDDEN = 0x8,       // not displayed
+  TELEMENT_FLAG_TEXT_ONLY = 0x100,  // text and borders only
+  TELEMENT_FLAGS_READY_MASK = 0x10c,
+};
+int32_t TPageEditor_ElementBindType(TPageEditor* editor, TElement element);
+int32_t TPageEditor_ElementFlags(TPageEditor* editor, TElement element);
+// The element's box in the layout's own coordinates; 1 when it has one, else 0 and out empty.
+int32_t TPageEditor_ElementRectForInval(TPageEditor* editor, TElement element, TRect* out);
+// Turns a rectangle of the layout's coordinates into document coordinates, in place.
+void TPageEditor_TransCoordToDoc(TPageEditor* editor, TRect* rect);
+// The element's own image (an <img>, an image input, a background), or null.
+TWWWImage* TPageEditor_ElementImage(TPageEditor* editor, TElement element);
+// The image box of an image-bound element: its image and, through `rect`, its box in the
+// layout's coordinates. Null when the element has none.
+TWWWImage* TPageDepot_PageImageBoxPix(TPageDepot* depot, TElement element, TRect* rect);
+
+// An image's pixels as far as they are decoded: rows 0 .. decodedRows - 1 are final.
+typedef struct TPixelMap {
+  int32_t width;
+  int32_t height;
+  int32_t decodedRows;
+  const uint8_t* pixels;  // 4 bytes a pixel: blue, green, red, 255 in the fourth = transparent
+} TPixelMap;
+// Null when the image has no pixel map yet (its header has not arrived).
+const TPixelMap* TWWWImage_LockPixelMap(TWWWImage* image);
+void TWWWImage_UnlockPixelMap(TWWWImage* image);
+
+// ---------------------------------------------------------------- focus
+typedef struct TFocusMoveInfo {
+  TBrowserPane* pane;    // the pane that has the focus
+  TEventTarget* target;  // the focused target, or null
+  TRect rect;            // the focused target's rectangle, content coordinates
+  TElement candidate;    // the element the window records as its focus target, or 0
+} TFocusMoveInfo;
+// Fills `info` for the window. 1 when the window exists, else 0 and `info` zeroed.
+int32_t TBrowser_FocusMoveInfo(TBrowser* browser, TBrowserWindow window, TFocusMoveInfo* info,
+                               int32_t a, int32_t b);
+int32_t TBrowser_SetFocus(TBrowser* browser, TBrowserWindow window, TElement element, int32_t a,
+                          int32_t b, int32_t c);
+void TBrowserLib_EnableSmartFocusHandler(TBrowserLib* lib, int32_t enable);
+void TFocusHandler_SetAdjustScrollAmount(TFocusHandler* handler, int32_t adjust, int32_t x,
+                                         int32_t y);
+// The kit's own choice of a first focus among the targets on the screen.
+void TPageDepot_AutoSetFocus(TPageDepot* depot);
+
+// ---------------------------------------------------------------- navigation
+// Starts loading `address` (absolute, or relative to the window's page) into the window as a
+// set-location command of kind TBROWSER_SETLOCATION_PLAIN; the command-0 hook sees it first. The
+// load itself runs in later passes of the loop. 0 started (or held), negative on failure.
+int32_t TBrowserLib_WindowSetLocation(TBrowserLib* lib, const char* address, TBrowserWindow window,
+                                      int32_t a, int32_t b, int32_t c, int32_t d, int32_t e,
+                                      int32_t f);
+// Carries out the library's held set-location command.
+int32_t TBrowserLib_ProcessSetLocation(TBrowserLib* lib);
+// Dropping a held command: its reply, then the command itself.
+void TBrowserReply_Finalize(TBrowserReply* reply);
+void TBrowserCommand_Abort(TBrowserCommand* command);
+void TBrowserCommand_Finalize(TBrowserCommand* command);
+// The address of the window's root pane (caller drops its use), or null when nothing is shown.
+TFixedString* TBrowser_WindowMakeRootPaneURL(TBrowser* browser, TBrowserWindow window);
+// The title of the window's root pane (caller deletes it), or null when it has none.
+TString* TBrowser_WindowMakeRootPaneTitle(TBrowser* browser, TBrowserWindow window);
+
+// The largest image (in bytes) the window loads by itself; -1 no limit.
+int32_t TBrowser_WindowAutoLoadImageBound(TBrowser* browser, TBrowserWindow window);
+void TBrowser_WindowSetAutoLoadImageBound(TBrowser* browser, TBrowserWindow window, int32_t bound);
+
+#ifdef __cplusplus
+}  // extern "C"
+#endif

@@ -1,0 +1,130 @@
+// What the application sees of the kit's networking: the HTTP request being built (for the
+// request-header hook), the HTTP channel's content record (for the cache-maintenance procedure),
+// the keep-alive check of the stream pool, content channels, the MIME table, download helper
+// registrations, the certificate database and the cookie store's file.
+#pragma once
+
+#include <stdint.h>
+
+#include "platform/netfront/include/nf_app.h"
+#include "platform/netfront/include/nf_base.h"
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+typedef struct TBrowser TBrowser;
+typedef struct TContentChannel TContentChannel;
+typedef struct TMIMETable TMIMETable;
+typedef struct TCertList TCertList;
+
+// ---------------------------------------------------------------- HTTP requests
+// Header tokens of the kit: the number of a header line kind.
+enum {
+  THTTP_HEADER_ACCEPT_ENCODING = 13,
+  THTTP_HEADER_CONTENT_DISPOSITION = 45,
+};
+
+// An HTTP request while it is built, handed to the request-header hook before it is sent. The hook
+// may edit `headers` and `connect` (in place, as kit strings) and add lines with
+// THTTPStream_AddHeaderLineSS.
+typedef struct THTTPRequest {
+  const char* scheme;   // "http:" or "https:"
+  const char* address;  // the absolute address requested, NUL-terminated
+  TString* headers;     // the header lines, each ended by CR LF, without the request line and the
+                        // final empty line
+  TString* connect;     // HTTPS through a proxy: the whole CONNECT request, ending in CR LF CR LF;
+                        // null otherwise
+  struct THTTPRequestImpl* impl;
+} THTTPRequest;
+
+// (request, data word given with the hook) → 0.
+typedef int32_t (*THTTPRequestHeaderHook)(THTTPRequest* request, void* data);
+// Appends one header line (without CR LF) to the request's headers.
+int32_t THTTPStream_AddHeaderLineSS(THTTPRequest* request, const TString* line);
+// Finds the header line of the kit's token in `headers` (CR LF separated lines): its start, and
+// through `length` its length without the CR LF; null when there is none.
+const char* slim_inet_find_http_headerX(const char* headers, int32_t token, int32_t* length);
+
+// ---------------------------------------------------------------- the HTTP channel
+// States of a content of the HTTP channel.
+enum {
+  THTTP_CHANNEL_STATE_CONNECTING = 0,
+  THTTP_CHANNEL_STATE_STATUS = 1,   // the status line and headers have arrived
+  THTTP_CHANNEL_STATE_BODY = 2,
+  THTTP_CHANNEL_STATE_FROM_CACHE = 3,  // the response came from the cache
+  THTTP_CHANNEL_STATE_DONE = 4,
+};
+// The record the HTTP channel hands to its cache-maintenance procedure.
+typedef struct THTTPChannelContent {
+  int32_t state;         // THTTP_CHANNEL_STATE_*
+  int32_t status;        // the response's HTTP status, 0 before it is known
+  const char* statusText;  // its reason phrase, or null
+  const char* address;
+} THTTPChannelContent;
+// (content record, the kit's two further arguments). Called at the cache-maintenance points of a
+// response: once the status is known (state 1, or 3 from the cache) and at its end (state 4).
+typedef void (*THTTPChannelCacheMaintenanceProc)(THTTPChannelContent* content, void* channel,
+                                                 int32_t reason);
+
+// The stream pool's check of an idle kept-alive connection before it is used again: (pool,
+// socket, TLS connection or null) → 0 the peer closed it, -2 it is still open (nothing to read),
+// -1 it failed; the pool also takes -3 as still open.
+typedef int32_t (*THTTPKeepAliveProc)(void* pool, int32_t socket, void* tls);
+typedef struct THTTPStreamPool {
+  THTTPKeepAliveProc keepAliveProc[2];  // [0] plain connections, [1] TLS connections
+} THTTPStreamPool;
+
+// ---------------------------------------------------------------- content channels and types
+enum {
+  TCONTENT_CHANNEL_ABOUT = 6,
+};
+enum {
+  TCONTENT_KIND_TEXT = 12,         // text/plain
+  TCONTENT_KIND_OCTET_STREAM = 64, // application/octet-stream
+};
+int32_t TBrowser_RegisterChannel(TBrowser* browser, int32_t number, TContentChannel* channel);
+// Stops showing contents of a kind (they then reach the download helper).
+void TBrowser_RemoveContentHandler(TBrowser* browser, int32_t kind);
+
+// The identifier of a MIME type name, or -1 when the table does not know it.
+int32_t MIMEInfo_IDFindByX(TMIMETable* table, const char* name);
+// Adds a type; its identifier, or -1.
+int32_t MIMEInfo_RegisterX(TMIMETable* table, const char* name, int32_t a, int32_t b, int32_t c,
+                           int32_t d);
+// Hands contents to the download helper: of the MIME type `type`, or, with type -2, of the file
+// name extensions in `extensions` (separated by blanks).
+int32_t TBrowser_HelperAppRegisterCommandTypeAvail(TBrowser* browser, int32_t type,
+                                                   const char* extensions);
+
+// ---------------------------------------------------------------- certificates
+// One certificate of the kit's built-in list of roots, in DER.
+typedef struct TSlimX509CertificateInfo {
+  const uint8_t* der;
+  int32_t length;
+} TSlimX509CertificateInfo;
+// The built-in roots, ended by a null entry.
+extern const TSlimX509CertificateInfo* const cSlim_X509CertificateInfos[];
+
+enum { TCERT_ENTRY_DER = 0x100 };  // the entry carries the certificate's bytes itself
+typedef struct TCertEntry {
+  int32_t flags;
+  const uint8_t* data;
+  int32_t length;
+} TCertEntry;
+TCertList* TBrowserLib_OpenCertDB(TBrowserLib* lib);  // null: the database cannot be opened
+void TBrowserLib_CloseCertDB(TBrowserLib* lib, TCertList* list);
+int32_t TCertList_Length(const TCertList* list);
+const TCertEntry* TCertList_Entry(const TCertList* list, int32_t index);
+int32_t TCertList_ImportCert(TCertList* list, const TSlimX509CertificateInfo* certificate,
+                             int32_t flags);
+
+// ---------------------------------------------------------------- cookies
+// Writes the cookie file (library property 7): 1 written, 0 when no file is set or it failed.
+int32_t TBrowserLib_SaveCookieEntries(TBrowserLib* lib);
+// Reads the cookie file into the store; nothing when no file is set or it cannot be opened.
+void TBrowserLib_LoadCookieEntries(TBrowserLib* lib);
+
+#ifdef __cplusplus
+}  // extern "C"
+#endif

@@ -1,0 +1,118 @@
+// A loaded page: its document parsed and laid out by litehtml, its style sheets and images, what
+// it paints (a display list recorded after each layout and replayed for any area), its display
+// items and its event targets. The page does no I/O: it asks its host for every subresource and
+// is handed the bytes.
+//
+//   nfkit::page::Page page(&host, "http://example.org/", settings);
+//   page.SetContentType("text/html", "utf-8");
+//   page.AppendDocument(bytes, n);  ...  page.FinishDocument();
+//   while (page.Update(budgetMs)) { ... }       // parse, lay out, decode image rows
+//   page.Paint(area, originX, originY, scrollX, scrollY);
+//
+// Drawing goes only through the port's font and drawing peers, on screen 1.
+#pragma once
+
+#include <stdint.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/netfront/include/nf_browser.h"
+
+namespace nfkit::page {
+
+enum class ResourceKind { StyleSheet, Image };
+using ResourceId = int32_t;  // > 0
+
+class PageHost {
+ public:
+  virtual ~PageHost() = default;
+  // The page needs `url` (absolute). The host fetches it and answers through
+  // Page::OnResourceData and Page::OnResourceDone, later (never from inside this call).
+  virtual void RequestResource(ResourceId id, const std::string& url, ResourceKind kind) = 0;
+  // Part of the document (document coordinates) must be painted again.
+  virtual void InvalidateDocument(const TRect& area) = 0;
+  // The layout changed (size, positions): the host repaints and re-reads sizes and items.
+  virtual void LayoutChanged() = 0;
+  virtual void TitleChanged(const std::string& title) = 0;
+  // <meta http-equiv="refresh">: the address text as written (may be empty) and the delay.
+  virtual void MetaRefresh(const std::string& address, int32_t delaySeconds) = 0;
+  // A substitute text for a character the page shows (empty: none).
+  virtual std::string SubstituteCharacter(uint32_t character) = 0;
+};
+
+struct PageSettings {
+  int32_t viewportWidth = 600;
+  int32_t viewportHeight = 800;
+  int32_t media = TPREF_MEDIA_SCREEN;
+  int32_t fontSizes[9] = {48, 32, 24, 18, 16, 14, 13, 12, 12};  // largest first
+  int32_t fontZoom = 100;        // percent
+  bool imagesEnabled = true;
+  std::string userStyleSheet;    // the browser's default style sheet, applied after the kit's
+  int32_t imageDecodeStay = 150; // ms a pass may spend decoding image rows
+};
+
+// One event target: a link, an image-map area or a form control, in document order.
+struct Target {
+  TElement element = 0;
+  int32_t flags = 0;                // TTARGET_FLAG_*
+  TRect rect{};                     // document coordinates (a link: its first line fragment)
+  std::vector<TRect> fragments;     // a link's line fragments
+  std::string href;                 // absolute address of a link, else empty
+};
+
+class Page {
+ public:
+  Page(PageHost* host, std::string url, const PageSettings& settings);
+  ~Page();
+  Page(const Page&) = delete;
+  Page& operator=(const Page&) = delete;
+
+  // The main document. The charset is the Content-Type's; the page also honours <meta charset>.
+  void SetContentType(const std::string& mimeType, const std::string& charset);
+  void AppendDocument(const char* data, size_t length);
+  void FinishDocument();
+  void OnResourceData(ResourceId id, const char* data, size_t length);
+  void OnResourceDone(ResourceId id, bool ok);
+
+  void SetSettings(const PageSettings& settings);  // a new size or zoom lays the page out again
+  // Does the work that is due (parse, lay out, record, decode image rows) within about
+  // `budgetMs`. True when there is more to do at once.
+  bool Update(int32_t budgetMs);
+  // Loaded: the document and every subresource have arrived and every image is decoded.
+  bool Complete() const;
+
+  int32_t ContentWidth() const;
+  int32_t ContentHeight() const;
+  // Paints `screenArea` (screen coordinates) of the document scrolled to (scrollX, scrollY),
+  // where the document's visible origin lies at screen (originX, originY): white first, then what
+  // the layout recorded, clipped to the area.
+  void Paint(const TRect& screenArea, int32_t originX, int32_t originY, int32_t scrollX,
+             int32_t scrollY);
+
+  const std::string& Url() const;
+  const std::string& BaseUrl() const;  // <base href>, else the document's address
+  const std::string& Title() const;
+
+  const std::vector<TDisplayItem>& DisplayItems() const;
+  const std::vector<Target>& Targets() const;
+  // Element queries behind TPageEditor_* (0 / null / false for a stale or unknown element).
+  int32_t ElementBindType(TElement element) const;
+  int32_t ElementFlags(TElement element) const;
+  bool ElementRect(TElement element, TRect* rect) const;
+  TWWWImage* ElementImage(TElement element) const;
+  // The link or control at a document point, or 0.
+  TElement TargetAt(int32_t x, int32_t y) const;
+
+  // The page's records behind the kit's C interface (TPageEditor_*, TPageDepot_*, TWWWImage_*),
+  // owned by the page and valid as long as it lives.
+  TPageEditor* Editor();
+  TPageDepot* Depot();
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace nfkit::page
