@@ -1,0 +1,56 @@
+// The browser bridge's one global state, from `initialize` to `finalize_`.
+//
+// The bridge is plain functions over this record. It is zero at library load; NF_Initialize fills
+// it and NF_Finalize empties it again, so that after a shutdown, or a start-up that failed, no
+// handle of the freed kit is left for an operation to use. Every operation checks `lib`, `window`
+// or `app` before it touches the kit.
+//
+// The three viewport rectangles are kept by the port (browser/port/viewport_state.h), which its
+// drawing peers read; the bridge writes them there and keeps no copy.
+#pragma once
+
+#include <jni.h>
+#include <stdint.h>
+
+#include "platform/netfront/include/nf_app.h"
+#include "platform/netfront/include/nf_browser.h"
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+typedef struct NFBridgeState {
+  TBrowserLib* lib;          // the one browser library; null while no browser runs
+  TBrowserWindow window;     // the active window (0: none)
+  int32_t underlineThickness;  // link underline thickness in pixels, never negative
+  int32_t navigating;        // 1 from NF_SetLocation until the kit reports the navigation done
+  int32_t quit;              // 1 from the start of NF_Finalize
+  TNetFront* app;            // the kit's application record; null while no browser runs
+  int32_t repaintNeeded;     // a full repaint is due at the next page-ready point
+  int32_t viewMoved;         // the user moved the view since the last page-ready point
+  int32_t readyPending;      // page-ready is to be sent after the idle limit
+  int32_t historyScrollX;    // scroll position remembered for a move in the history
+  int32_t historyScrollY;
+  int32_t idleRounds;        // busy pump passes counted while readyPending is set
+  TBrowserCompo* browserCompo;
+  TWindowCompo* windowCompo;
+  int32_t screenUpdateNeeded;  // the screen changed and Java has not been told yet
+  void* heap;                // the kit's heap block, gHeapLimit bytes
+  TRect lastScrollViewport;  // the scrolled viewport last reported as a screen change
+  TRect focusOutline;        // the focus outline last drawn
+  THTTPChannelCacheMaintenanceProc savedCacheMaintenanceProc;
+  THTTPKeepAliveProc savedKeepAliveProc1;
+  THTTPKeepAliveProc savedKeepAliveProc2;
+  JavaVM* javaVM;            // saved by `initialize`, cleared by `finalize_`
+
+  // The kit's own procedures that the bridge's replacements hand over to.
+  TPageMakerClientPullProc savedClientPullProc;
+  THTMLDefaultStyleProc savedDefaultStyleProc;
+  TContentDeterminerAdoptMIMETypeProc savedAdoptMIMETypeProc;
+} NFBridgeState;
+
+extern NFBridgeState gNFBridge;
+
+#ifdef __cplusplus
+}  // extern "C"
+#endif

@@ -1,0 +1,45 @@
+// Focus: the page-ready and focus events, the automatic choice of a first focus and the set-up of
+// the kit's smart focus handler. The focus outline the bridge draws itself and the areas it
+// pushes to Java come with the key handling.
+#pragma once
+
+#include <stdint.h>
+
+#include "browser/bridge/active_items.h"
+#include "platform/netfront/include/nf_browser.h"
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+// Queues the page-ready events (20 first in simple view, then 9), then the focus event when the
+// kit's preferences ask for it, and records that the page is ready.
+void NF_SendPageReady(void);
+// Queues the focus event (15) when the active window has a focused item: 1, else 0.
+int32_t NF_PostNotifyFocus(TBrowserLib* lib, TBrowserWindow window);
+// The kit's focus-move procedure, called after every move of the focus.
+void NF_NotifyFocusProc(TBrowserLib* lib, TBrowserWindow window);
+// The focused item of the active window (the window argument is not used), in screen coordinates
+// when `screen` is 1; null when nothing focusable has the focus. Freed with NF_ActiveItem_Delete.
+NF_ActiveItem* NF_GetCurrentFocus(TBrowserWindow window, int32_t screen);
+// Draws the focus outline of the item; 1 when the focused item existed and was handled, else 0.
+int32_t NF_DrawCurrentFocus(TBrowserLib* lib, TBrowserWindow window);
+void NF_DrawFocusOutline(NF_ActiveItem* focus, TBrowserWindow window, int32_t send);
+// Lets the kit choose the first focus among the targets of the view.
+int32_t NF_AutoSetFocus(void);
+// Applies netfront.ini `smartfocushandler` to the kit's focus movement: 1, or 0 without a window.
+int32_t NF_SetupSmartFocus(TBrowserLib* lib, TBrowserWindow window);
+// The axis bias of the smart focus movement (`smartfocus_num_axis_bias` / `..._den_...`): 1, or 0
+// when both outs are null.
+int32_t NF_GetSmartFocusParams(int32_t* numerator, int32_t* denominator);
+
+#ifdef __cplusplus
+}  // extern "C"
+
+namespace nfbridge {
+
+// What NF_SetupSmartFocus does to the library, also before the window exists (start-up).
+void ApplySmartFocusSetting(TBrowserLib* lib);
+
+}  // namespace nfbridge
+#endif

@@ -1,0 +1,49 @@
+// What the browser's natives share on the Java side. The browser natives never throw: every
+// failed lookup, allocation or call clears its exception before the next JNI call and the native
+// gives its "nothing could be done" result.
+//
+//   nfbridge::Utf8Arg address(env, jaddress);          // null string: get() is null
+//   if (!address.ok()) return JNI_FALSE;                // the VM could not give its characters
+//   NF_SetLocation(address.get());
+//   jstring title = nfbridge::KitStringToJava(env, NF_GetCurrentTitle());  // frees the string
+#pragma once
+
+#include <jni.h>
+
+#include <optional>
+#include <string>
+
+#include "platform/netfront/include/nf_base.h"
+
+namespace nfbridge {
+
+// Clears a pending exception; true when there was one.
+bool ClearException(JNIEnv* env);
+
+// A Java string argument as standard UTF-8 for the duration of a native call.
+class Utf8Arg {
+ public:
+  Utf8Arg(JNIEnv* env, jstring s);
+  // False when a non-null string could not be read (its exception is cleared).
+  bool ok() const { return ok_; }
+  // The text, or null for a null string.
+  const char* get() const { return text_ ? text_->c_str() : nullptr; }
+  // The text, or "" for a null string.
+  const char* or_empty() const { return text_ ? text_->c_str() : ""; }
+
+ private:
+  std::optional<std::string> text_;
+  bool ok_ = true;
+};
+
+// New Java strings from the kit's texts, through UTF-16 so that every character arrives whole.
+// Null for a null text, or when the VM cannot make the string (its exception cleared). The kit
+// string is deleted, and the fixed string's use dropped, in every case.
+jstring KitStringToJava(JNIEnv* env, TString* text);
+jstring FixedStringToJava(JNIEnv* env, TFixedString* text);
+jstring TextToJava(JNIEnv* env, const char* text);
+
+// rectangle.setBounds(r.x, r.y, r.width, r.height); false when Java refused.
+bool SetRectangle(JNIEnv* env, jobject rectangle, const TRect& r);
+
+}  // namespace nfbridge

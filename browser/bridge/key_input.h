@@ -1,0 +1,20 @@
+// Key input and form fields. The key natives come with the focus handling; what start-up installs
+// in the kit is here.
+#pragma once
+
+#include <stdint.h>
+
+#include "platform/netfront/include/nf_browser.h"
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+// The page editor's default-action procedure: 1 when the bridge handled the page event, 0 when
+// the kit performs its own default action.
+int32_t NF_PageEditor_EventDefaultAction(TPageEditor* editor, TPageEvent* event,
+                                         TElement element);
+
+#ifdef __cplusplus
+}  // extern "C"
+#endif

@@ -1,0 +1,68 @@
+#include "browser/bridge/link_style.h"
+
+#include "browser/bridge/bridge_state.h"
+
+namespace {
+
+int32_t underlineLinks = 1;
+
+bool BrowserWithWindow() { return gNFBridge.lib != nullptr && gNFBridge.window != 0; }
+
+}  // namespace
+
+int32_t NF_SetUnderlineLinkEnable(int32_t enable) {
+  if (!BrowserWithWindow()) return 0;
+  underlineLinks = enable;
+  return 1;
+}
+
+int32_t NF_SetUnderlineLinkThickness(int32_t thickness) {
+  if (!BrowserWithWindow()) return 0;
+  gNFBridge.underlineThickness = thickness < 0 ? 0 : thickness;
+  return 1;
+}
+
+int32_t NF_GetUnderlineLinkEnable(void) { return underlineLinks; }
+int32_t NF_GetUnderlineLinkThickness(void) { return gNFBridge.underlineThickness; }
+
+void NF_ApplyLinkStyleSheet(int32_t enable, int32_t thickness) {
+  NF_SetUnderlineLinkEnable(enable);
+  if (gNFBridge.lib == nullptr) return;
+  constexpr char kFocus[] = "a:focus {outline-color: white; background-color: transparent}";
+  TString* sheet = nullptr;
+  if (enable == 0) {
+    sheet = String_NewCS(kFocus);
+  } else if (thickness <= 0) {
+    sheet = String_NewCS("a {text-decoration: underline !important;} ");
+    if (sheet != nullptr && String_AppendCS(sheet, kFocus) != NF_OK) {
+      String_Delete(sheet);
+      sheet = nullptr;
+    }
+  } else {
+    sheet = String_NewCS(
+        "a:focus {outline-color: white; background-color: transparent; border-bottom-width: ");
+    if (sheet != nullptr && (String_AppendInt(sheet, thickness) != NF_OK ||
+                             String_AppendCS(sheet, " !important; }") != NF_OK)) {
+      String_Delete(sheet);
+      sheet = nullptr;
+    }
+  }
+  // Without a text (no memory) the set goes without a sheet and the kit keeps its previous one.
+  TBrowserPrefSet set;
+  TBrowserPrefSet_Initialize(&set, 0);
+  if (sheet != nullptr) {
+    set.defaultStyleSheet = sheet;  // the set owns it now
+    set.isSet |= TPREF_BIT(TPREF_DEFAULT_STYLE_SHEET);
+  }
+  TBrowser_SetPref(TBrowserLib_Browser(gNFBridge.lib), &set, 1);
+  TBrowserPrefSet_Finalize(&set);
+}
+
+// Links are drawn in black, with their underline as a bottom border of the chosen thickness; that
+// needs the element numbers and style entries of the kit's styling, which come with the link
+// preferences. Until then every element gets the kit's own default style.
+int32_t NF_HTMLDefaultStyle(TPageMaker* maker, int32_t value, TElement element,
+                            TElementStyle* style) {
+  THTMLDefaultStyleProc kit = gNFBridge.savedDefaultStyleProc;
+  return kit != nullptr ? kit(maker, value, element, style) : 0;
+}

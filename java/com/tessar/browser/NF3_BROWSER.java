@@ -1,0 +1,194 @@
+package com.tessar.browser;
+
+import java.awt.Rectangle;
+import java.awt.event.KeyEvent;
+
+/**
+ * The web browser, through libnetfront. One browser runs at a time, driven from one thread:
+ * {@link #setDirectory} for the preference directory, {@link #initialize}, then {@link #setBounds},
+ * {@link #gotoURL} and the other methods with {@link #progress} and {@link #getEvents} called in a
+ * loop, and {@link #finalize_} at the end. No method throws; while no browser runs each gives its
+ * "nothing could be done" answer (false, 0, null or nothing).
+ *
+ * <p>The browser calls back the factories {@code newEvent}, {@code newActiveItem},
+ * {@code newPageLoadingInfo} and {@code newRect} on this object, and the static
+ * {@link #handleLocalGraphicsUpdate} when it redrew a small area itself.
+ */
+public class NF3_BROWSER {
+  static {
+    System.loadLibrary("netfront");
+  }
+
+  /** Directory numbers of {@link #setDirectory} and {@link #getDirectory}. */
+  public static final int DIRECTORY_DOWNLOADS = 1;
+  public static final int DIRECTORY_PERSISTENT = 2;
+  public static final int DIRECTORY_VOLATILE = 3;
+  public static final int DIRECTORY_PREFERENCES = 4;
+  public static final int DIRECTORY_CACHE = 5;
+
+  // ---------------------------------------------------------------- start and end
+  public native boolean initialize();
+
+  public native int finalize_();
+
+  public native void restart();
+
+  /** Lets the browser work once; returns how many milliseconds may pass before the next call. */
+  public native int progress();
+
+  /** Every event queued since the last call, oldest first, or null when there is none. */
+  public native NF3_EVENT[] getEvents();
+
+  public native String getVersion();
+
+  // ---------------------------------------------------------------- screen
+  public native int initFrameBufferDriver();
+
+  public native int frameBufferFullUpdate();
+
+  public native void setBounds(int x, int y, int width, int height);
+
+  public native void redrawScreen(int x, int y, int width, int height);
+
+  public native void scrollBy(int window, int dx, int dy);
+
+  public native void scrollTo(int window, int x, int y);
+
+  public native boolean pageDown();
+
+  public native boolean pageUp();
+
+  public native int getActiveWindow();
+
+  public native boolean getContentRectangle(int window, Rectangle out);
+
+  public native boolean getViewPortRectangle(int window, Rectangle out);
+
+  public native int[] getPage();
+
+  public native Rectangle[] getRegions();
+
+  // ---------------------------------------------------------------- navigation
+  /** Opens the address (null: the configured start page); always true. */
+  public native boolean gotoURL(String address);
+
+  public native boolean reload();
+
+  public native void abort();
+
+  public native String getCurrentUrl();
+
+  public native String getCurrentTitle();
+
+  public native String getHistory(int offset);
+
+  public native String getHistoryURL(int offset);
+
+  public native String getHistoryTitle(int offset);
+
+  public native boolean historyNavigate(int offset);
+
+  public native void clearHistory();
+
+  public native NF3_PAGELOADINGINFO[] getPageLoadingInfo();
+
+  public native void respondSetLocation(int ok);
+
+  // ---------------------------------------------------------------- HTTP, files, preferences
+  public native void setDirectory(int type, String path);
+
+  public native String getDirectory(int type);
+
+  public native boolean setUserAgent(String agent);
+
+  public native void setProxy(String host, int port, int secondPort);
+
+  public native void setExtraHTTPHeader(String header, int alsoThroughProxies);
+
+  public native void setHTTPSHeader(String address, String header);
+
+  public native boolean saveCookieEntries();
+
+  public native void clearCookies();
+
+  public native void clearCache();
+
+  public native int getPreferences(int key);
+
+  public native int setPreferences(int key, int value);
+
+  public native int setViewMode(int mode, String domain);
+
+  public native int getViewMode(String domain);
+
+  public native String enumViewModeDomain(int position);
+
+  // ---------------------------------------------------------------- keys, focus and items
+  public native int keyPressed(KeyEvent event);
+
+  public native int keyReleased(KeyEvent event);
+
+  public native int keyTyped(KeyEvent event);
+
+  public native NF3_ACTIVEITEM currentFocus(int window, int mode);
+
+  public native boolean setDrawFocus(boolean on);
+
+  public native boolean autoFocusEdge(int edge);
+
+  public native NF3_ACTIVEITEM[] getActiveItems(int region);
+
+  public native int activateItem(int element, int[] values, String[] texts);
+
+  // ---------------------------------------------------------------- dialogs and downloads
+  public native int respondDlgMessage();
+
+  public native int respondDlgConfirm(int answer);
+
+  public native int respondDlgPrompt(String text, int answer);
+
+  public native int respondDlgHTTPAuth(String user, String password, boolean ok);
+
+  public native int respondDlgServerCertConfirm(int answer);
+
+  public native int saveFile(String name);
+
+  public native int saveFileProgress(int identifier);
+
+  // ---------------------------------------------------------------- called by the browser
+  public NF3_EVENT newEvent(int type, int a, int b, String text) {
+    return new NF3_EVENT(type, a, b, text);
+  }
+
+  public NF3_ACTIVEITEM newActiveItem(int element, int spare, int type, String text, String value,
+      String url, int x, int y, int width, int height, int region, int regionX, int regionY,
+      int regionWidth, int regionHeight, NF3_ACTIVEITEM[] children) {
+    return new NF3_ACTIVEITEM(element, spare, type, text, value, url, x, y, width, height, region,
+        regionX, regionY, regionWidth, regionHeight, children);
+  }
+
+  public NF3_PAGELOADINGINFO newPageLoadingInfo(int knownContents, int knownReceived,
+      int knownTotal, int unknownContents, int unknownReceived) {
+    return new NF3_PAGELOADINGINFO(knownContents, knownReceived, knownTotal, unknownContents,
+        unknownReceived);
+  }
+
+  public Rectangle newRect(int x, int y, int width, int height) {
+    return new Rectangle(x, y, width, height);
+  }
+
+  /**
+   * The browser redrew {@code damaged} (screen coordinates) itself, while {@code viewport} of
+   * {@code content} (both in content coordinates) is shown. The device's framework refreshes that
+   * area of the e-ink screen here; true when it did.
+   */
+  public static boolean handleLocalGraphicsUpdate(int window, Rectangle viewport,
+      Rectangle content, Rectangle damaged) {
+    return true;
+  }
+
+  /** Hands one event to the framework at once; true when it took it. */
+  public static boolean handleEvent(NF3_EVENT event) {
+    return false;
+  }
+}
