@@ -66,8 +66,11 @@ HttpChannel::Next HttpChannel::Begin() {
     return Next::kStop;
   }
   key_ = target_.PoolKey();
-  const int32_t built = BuildHttpRequest(context_.browser, request_, target_,
+  int32_t built = BuildHttpRequest(context_.browser, request_, target_,
                                          context_.settings.userAgent, &requestBytes_);
+  if (built == 0 && !requestMemory_.Resize(static_cast<int64_t>(requestBytes_.size()))) {
+    built = kErrorNoMemory;
+  }
   if (built != 0) {
     Fail(built);
     return Next::kStop;

@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/netfront/base/heap.h"
 #include "platform/netfront/net/channel.h"
 #include "platform/netfront/net/http_request.h"
 #include "platform/netfront/net/response_reader.h"
@@ -60,6 +61,7 @@ class HttpChannel : public Channel, private ResponseReader::Sink {
   HttpTarget target_;
   std::string key_;
   std::string requestBytes_;
+  Reservation requestMemory_;
   size_t sent_ = 0;
   std::vector<TSlimIPAddress> addresses_;
   size_t addressIndex_ = 0;

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "browser/port/dns_peers.h"
+#include "platform/netfront/base/heap.h"
 #include "platform/netfront/base/url.h"
 #include "platform/netfront/net/about_channel.h"
 #include "platform/netfront/net/channel.h"
@@ -28,6 +29,7 @@ struct Loader::Impl {
     FetchProgress progress;
     bool over = false;  // it ended, or was cancelled
     std::unique_ptr<Channel> channel;
+    Reservation memory;  // the record and its request, on the kit heap
 
     bool Response(const FetchResponse& response) override {
       if (!over) client->OnResponse(response);
@@ -68,6 +70,7 @@ struct Loader::Impl {
   ConnectionPool pool;
   ChannelContext context;
   std::unique_ptr<char[]> buffer{new char[ChannelContext::kBufferSize]};
+  Reservation bufferMemory;  // taken with the first fetch
   std::vector<std::unique_ptr<Fetch>> fetches;
   std::vector<Fetch*> awaiting;  // Pump's list of fetches waiting for their sockets
   size_t nextAwaited = 0;        // which of them Pump waits for, in turn
@@ -86,7 +89,14 @@ void Loader::SetSettings(const NetSettings& settings) {
 
 FetchId Loader::Start(FetchRequest request, FetchClient* client) {
   if (client == nullptr) return 0;
+  if (impl_->bufferMemory.Bytes() == 0 && !impl_->bufferMemory.Resize(ChannelContext::kBufferSize)) {
+    return 0;
+  }
   auto fetch = std::make_unique<Impl::Fetch>();
+  int64_t held = sizeof(Impl::Fetch) + sizeof(HttpChannel) + request.url.size() +
+                 request.body.size();
+  for (const Header& header : request.headers) held += header.name.size() + header.value.size();
+  if (!fetch->memory.Resize(held)) return 0;
   fetch->client = client;
   fetch->id = impl_->lastId = impl_->lastId == INT32_MAX ? 1 : impl_->lastId + 1;
   const std::string scheme = url::Scheme(request.url);

@@ -117,10 +117,6 @@ ResponseReader::ResponseReader(bool headRequest) : headRequest_(headRequest) {
 
 ResponseReader::~ResponseReader() = default;
 
-int64_t ResponseReader::DecoderMemory() const {
-  return decoder_ ? ContentDecoder::MemoryFor(decoder_->kind()) : 0;
-}
-
 bool ResponseReader::HeadComplete() {
   head_.status = static_cast<int32_t>(parser_.status_code);
   ContentDecoder::Kind encoding = ContentDecoder::Kind::kIdentity;
@@ -138,7 +134,16 @@ bool ResponseReader::HeadComplete() {
                         ? static_cast<int64_t>(parser_.content_length)
                         : -1;
   head_.contentLength = encoding == ContentDecoder::Kind::kIdentity ? announcedLength_ : -1;
-  if (encoding != ContentDecoder::Kind::kIdentity && !headRequest_) {
+  if (headRequest_) encoding = ContentDecoder::Kind::kIdentity;
+  int64_t held = ContentDecoder::MemoryFor(encoding) + static_cast<int64_t>(head_.reason.size());
+  for (const Header& header : head_.headers) {
+    held += static_cast<int64_t>(header.name.size() + header.value.size());
+  }
+  if (!memory_.Resize(held)) {
+    failure_ = kErrorNoMemory;
+    return false;
+  }
+  if (encoding != ContentDecoder::Kind::kIdentity) {
     decoder_ = std::make_unique<ContentDecoder>(encoding);
   }
   if (!sink_->OnHead(head_)) {

@@ -1,7 +1,9 @@
 // Reading one HTTP/1.1 response from the bytes of its connection, in whatever pieces they come:
 // the status line and headers, then the body de-chunked and decoded (gzip, deflate), its end
 // found by Content-Length, by the last chunk, or by the connection closing. Interim responses
-// (100 Continue) are skipped. It knows nothing of sockets, so that anything can feed it.
+// (100 Continue) are skipped. It knows nothing of sockets, so that anything can feed it. The
+// headers and the decoder it holds are accounted on the kit heap; past its limit the response
+// fails as "no memory".
 //
 //   ResponseReader reader(/*headRequest=*/false);
 //   for each piece read:  result = reader.Read(data, length, sink);   // until not kMore
@@ -15,6 +17,7 @@
 
 #include <memory>
 
+#include "platform/netfront/base/heap.h"
 #include "platform/netfront/net/content_decoder.h"
 #include "platform/netfront/net/fetch.h"
 
@@ -59,8 +62,6 @@ class ResponseReader {
   // body that is not chunked announced (-1 none).
   int64_t BodyBytes() const { return bodyBytes_; }
   int64_t AnnouncedLength() const { return announcedLength_; }
-  // Memory of the kit heap this reader holds for decoding (0 when it does not decode).
-  int64_t DecoderMemory() const;
 
  private:
   struct Callbacks;
@@ -82,6 +83,7 @@ class ResponseReader {
   int64_t bodyBytes_ = 0;
   int64_t announcedLength_ = -1;
   std::unique_ptr<ContentDecoder> decoder_;
+  Reservation memory_;  // the headers and the decoder, on the kit heap
 };
 
 }  // namespace nfkit::net

@@ -12,6 +12,7 @@
 #include "browser/port/port_seams.h"
 #include "common/testing/http_server.h"
 #include "common/testing/temp_dir.h"
+#include "platform/netfront/base/heap.h"
 #include "platform/netfront/net/fetch.h"
 
 namespace nfkit::net {
@@ -389,6 +390,25 @@ TEST_F(LoaderTest, ACancelledFetchHearsNothingMoreAndItsConnectionIsNotKept) {
   loader_.Cancel(later);
   EXPECT_EQ(loader_.Pump(NowMs()), -1);
   EXPECT_EQ(never.calls, 0);
+}
+
+TEST_F(LoaderTest, AFullKitHeapRefusesFetchesOrEndsThemAsNoMemory) {
+  server_.Route("/gzip", [](const HttpServer::Request&) {
+    HttpServer::Response response = HttpServer::Response::Html(std::string(5000, 'z'));
+    response.gzip = true;
+    return response;
+  });
+  EXPECT_TRUE(Fetch(server_.Url("/page")).complete);  // the loader's own buffer is taken
+  Heap& heap = Heap::Kit();
+  const int64_t before = heap.InUse();
+  heap.SetLimit(before + 100);
+  Client refused;
+  EXPECT_EQ(loader_.Start(Get(server_.Url("/page")), &refused), 0);
+  heap.SetLimit(before + 4000);  // the fetch and its request, not a decoder
+  EXPECT_EQ(Fetch(server_.Url("/gzip")).failed, kErrorNoMemory);
+  EXPECT_TRUE(Fetch(server_.Url("/page")).complete);
+  heap.SetLimit(0);
+  EXPECT_EQ(heap.InUse(), before);  // everything given back
 }
 
 TEST_F(LoaderTest, FailuresEndWithTheKitsCodes) {
