@@ -47,7 +47,7 @@ static_assert(kNotifyChangeBrowsingMode + 1 == TBROWSERLIB_CALLBACK_COUNT);
 
 }  // namespace
 
-void NF_FillRequestTable(TBrowserLibCallBacks* table, TBrowserLibRequestProc startScript) {
+void NF_FillRequestTable(TBrowserLibCallBacks* table) {
   *table = TBrowserLibCallBacks{};
   TBrowserLibRequestProc* slot = table->procs;
   slot[kNotifyError] = NF_NotifyError;
@@ -60,7 +60,7 @@ void NF_FillRequestTable(TBrowserLibCallBacks* table, TBrowserLibRequestProc sta
   slot[kRequestHistoryBackForwConfirm] = NF_RequestHistoryBackForwConfirm;
   slot[kRequestServerCertConfirm] = NF_RequestServerCertConfirm;
   slot[kRequestClientCertSelect] = NF_RequestClientCertSelect;
-  slot[kRequestStartScript] = startScript;
+  slot[kRequestStartScript] = TBrowserLib_DefaultRequestStartScript;
   slot[kHelper] = NF_Helper;
   slot[kHelperData] = NF_HelperData;
   slot[kHelperDone] = NF_HelperDone;
@@ -107,7 +107,8 @@ int32_t NF_NotifyContentState(TBrowserLib*, void*) { return NF_E_FAILED; }
 int32_t NF_NotifyStreamState(TBrowserLib*, void*) { return NF_E_FAILED; }
 int32_t NF_NotifyChangeBrowsingMode(TBrowserLib*, void*) { return NF_E_FAILED; }
 
-void NF_OnPaneTitle(TBrowserPane*, const char* title, int32_t) {
+void NF_OnPaneTitle(TBrowserPane* pane, const char* title, int32_t charset) {
   if (title == nullptr) return;
+  TPaneCompo_SetTitle(pane, title, charset);
   NF_PostEvent(NF_EVENT_PANE_TITLE, 1, 0, nullptr);
 }

@@ -14,7 +14,7 @@ extern "C" {
 #endif
 
 // Fills the table as the kit expects it (slot 10 keeps the kit's own start-script procedure).
-void NF_FillRequestTable(TBrowserLibCallBacks* table, TBrowserLibRequestProc startScript);
+void NF_FillRequestTable(TBrowserLibCallBacks* table);
 
 int32_t NF_RequestConnection(TBrowserLib* lib, void* request);
 int32_t NF_RequestExSchemeRequest(TBrowserLib* lib, void* request);

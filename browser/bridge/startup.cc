@@ -153,13 +153,11 @@ int32_t NF_Initialize(void) {
 
   // 14-16: the event queue for Java and the request table.
   if (NF_InitEventQueue() != NF_OK) return Fail(NF_INIT_NO_MEMORY);
-  const TBrowserLibRequestProc startScript =
-      lib->callBacks != nullptr ? lib->callBacks->procs[10] : nullptr;
   if (lib->callBacks == nullptr) {
     lib->callBacks = static_cast<TBrowserLibCallBacks*>(calloc(1, sizeof(TBrowserLibCallBacks)));
     if (lib->callBacks == nullptr) return Fail(NF_INIT_NO_MEMORY);
   }
-  NF_FillRequestTable(lib->callBacks, startScript);
+  NF_FillRequestTable(lib->callBacks);
   lib->notifyUiGuidanceProc = NF_NotifyUiGuidanceProc;
   lib->wakeUpProc = NF_WakeUpCallBackProc;
   lib->notifyStateChangeProc = NF_NotifyStateChange;

@@ -1,0 +1,97 @@
+// Tests of the browser through its Java class, in a real JVM under -Xcheck:jni, against an HTTP
+// server on the loopback interface. The fixture holds one NF3_BROWSER object (or one of a test
+// subclass), the server, and a preference folder whose netfront.ini every test writes.
+//
+//   TEST_F(BrowserTest, Title) {
+//     server_.Route("/", ...);
+//     ASSERT_TRUE(Start());
+//     LoadPage(server_.Url("/"));
+//     EXPECT_EQ(Title(), "...");
+//   }
+#pragma once
+
+#include <jni.h>
+
+#include <chrono>
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "common/testing/http_server.h"
+#include "common/testing/jvm_test.h"
+#include "common/testing/temp_dir.h"
+
+namespace nfbridge::testing {
+
+// Event types as Java sees them.
+enum EventType {
+  kScreenUpdated = 7,
+  kPageReady = 9,
+  kSecurity = 10,
+  kLoading = 11,
+  kSimpleViewReady = 20,
+  kHttpStatus = 22,
+  kPaneTitle = 23,
+};
+
+struct JavaEvent {
+  int type;
+  int a;
+  int b;
+  std::optional<std::string> text;
+};
+std::string Describe(const std::vector<JavaEvent>& events);
+// Events of one type, in order.
+std::vector<JavaEvent> OfType(const std::vector<JavaEvent>& events, int type);
+// Position of the first event of `type` (with `a` when given) at or after `from`; -1 when none.
+int IndexOf(const std::vector<JavaEvent>& events, int type, std::optional<int> a = std::nullopt,
+            size_t from = 0);
+
+class BrowserTest : public tessar::testing::JvmTest {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+
+  // netfront.ini for the next start: the keys every test writes, each given its value from
+  // `settings` when there, else the usual one. (The configuration store keeps keys from earlier
+  // readings, so every test writes the same keys.)
+  void WriteConfig(const std::map<std::string, std::string>& settings = {});
+  // Writes the configuration, points the preference directory at it and starts the browser.
+  bool Start(const std::map<std::string, std::string>& settings = {});
+  // Uses an object of `class_name` (a subclass of NF3_BROWSER of the test classes) from now on.
+  void UseBrowserClass(const char* class_name);
+
+  // The natives, by name and signature, on the browser object; an exception fails the test.
+  jint Int(const char* name, const char* signature, ...);
+  bool Bool(const char* name, const char* signature, ...);
+  jobject Object(const char* name, const char* signature, ...);
+  void Void(const char* name, const char* signature, ...);
+
+  // getEvents(): null as nullopt.
+  std::optional<std::vector<JavaEvent>> GetEvents();
+  // progress() and getEvents() in a loop until `done` holds for the events seen (or the time
+  // is up); every event seen, in order.
+  std::vector<JavaEvent> PumpUntil(const std::function<bool(const std::vector<JavaEvent>&)>& done,
+                                   std::chrono::milliseconds limit = std::chrono::seconds(20));
+  // gotoURL, then pumps until the page-ready event after the end of loading.
+  std::vector<JavaEvent> LoadPage(const std::string& url);
+  // Pumps until `passes` calls of progress() found nothing to do.
+  std::vector<JavaEvent> Settle(int passes = 3);
+
+  std::optional<std::string> Title();
+  std::optional<std::string> Url();
+  std::string String(jstring s);
+
+  tessar::testing::HttpServer server_;
+  tessar::testing::TempDir prefs_;
+  jclass browser_class_ = nullptr;
+  jobject browser_ = nullptr;
+};
+
+// A page `height` pixels high: a white body without margins, a black band from `band_top` to
+// `band_top + band_height`, and `title`.
+std::string BandPage(const std::string& title, int height, int band_top, int band_height);
+
+}  // namespace nfbridge::testing

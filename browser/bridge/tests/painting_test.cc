@@ -1,0 +1,135 @@
+// What the browser draws on the frame buffer: the page after loading, after scrolling and paging,
+// within the bounds Java set.
+#include <gtest/gtest.h>
+
+#include "browser/bridge/tests/browser_fixture.h"
+#include "browser/port/viewport_state.h"
+#include "common/jni/scoped_local_ref.h"
+#include "platform/screenawt/screenawt_testing.h"
+
+namespace nfbridge::testing {
+namespace {
+
+using screenawt::testing::Pixel;
+using tessar::jni::ScopedLocalRef;
+using tessar::testing::HttpServer;
+
+constexpr uint8_t kBlack = 0;
+constexpr uint8_t kWhite = 255;
+
+class PaintingTest : public BrowserTest {
+ protected:
+  // A page 3000 pixels high with a black band from 100 to 200.
+  void LoadBandPage() {
+    server_.Route("/", [](const HttpServer::Request&) {
+      return HttpServer::Response::Html(BandPage("Band", 3000, 100, 100));
+    });
+    ASSERT_TRUE(Start());
+    LoadPage(server_.Url("/"));
+    Settle();
+  }
+  // The events of a move: the repaint's screen update, then page-ready; none when nothing moved.
+  void ExpectMoved(bool moved) {
+    auto events = GetEvents();
+    if (!moved) {
+      EXPECT_FALSE(events.has_value()) << Describe(*events);
+      return;
+    }
+    ASSERT_TRUE(events.has_value());
+    ASSERT_GE(events->size(), 2u) << Describe(*events);
+    EXPECT_EQ((*events)[0].type, kScreenUpdated);
+    EXPECT_EQ((*events)[1].type, kPageReady);
+  }
+  jobject NewRectangle() {
+    jclass cls = FindClassOrFail("java/awt/Rectangle");
+    return env_->NewObject(cls, env_->GetMethodID(cls, "<init>", "()V"));
+  }
+  TRect RectangleOf(jobject rectangle) {
+    jclass cls = env_->GetObjectClass(rectangle);
+    auto field = [&](const char* name) {
+      return env_->GetIntField(rectangle, env_->GetFieldID(cls, name, "I"));
+    };
+    return TRect{field("x"), field("y"), field("width"), field("height")};
+  }
+};
+
+TEST_F(PaintingTest, ScrollingAndPagingMoveThePage) {
+  LoadBandPage();
+  EXPECT_EQ(Pixel(10, 150), kBlack);
+  EXPECT_EQ(Pixel(10, 250), kWhite);
+
+  Void("scrollBy", "(III)V", 0, 0, 100);
+  ExpectMoved(true);
+  EXPECT_EQ(Pixel(10, 50), kBlack);
+  EXPECT_EQ(Pixel(10, 150), kWhite);
+
+  // A move across only changes nothing on this page and reports nothing.
+  Void("scrollBy", "(III)V", 0, 40, 0);
+  ExpectMoved(false);
+
+  Void("scrollTo", "(III)V", 0, 0, 0);
+  ExpectMoved(true);
+  EXPECT_EQ(Pixel(10, 150), kBlack);
+
+  // Screen by screen to the bottom (3000 - 800 = 2200), where paging down stops.
+  int pages = 0;
+  while (Bool("pageDown", "()Z")) {
+    ExpectMoved(true);
+    ASSERT_LT(++pages, 10);
+  }
+  EXPECT_EQ(pages, 3);
+  ExpectMoved(false);
+  EXPECT_EQ(Pixel(10, 150), kWhite);
+  while (Bool("pageUp", "()Z")) ExpectMoved(true);
+  EXPECT_EQ(Pixel(10, 150), kBlack);
+  EXPECT_FALSE(Bool("pageUp", "()Z"));
+}
+
+TEST_F(PaintingTest, RedrawPaintsWhatWasLost) {
+  LoadBandPage();
+  for (int x = 0; x < 600; ++x) screenawt::testing::SetPixel(x, 150, kWhite);
+  Void("redrawScreen", "(IIII)V", 0, 140, 600, 20);
+  EXPECT_EQ(Pixel(10, 150), kBlack);
+  EXPECT_FALSE(GetEvents().has_value());  // the caller asked: nothing is reported
+}
+
+TEST_F(PaintingTest, PageDrawnWithinTheBounds) {
+  server_.Route("/", [](const HttpServer::Request&) {
+    return HttpServer::Response::Html(BandPage("Band", 3000, 0, 100));
+  });
+  ASSERT_TRUE(Start());
+  // At start-up the browser covers the frame buffer.
+  EXPECT_EQ(NF_ViewPortFrame()->width, 600);
+  EXPECT_EQ(NF_ViewPortFrame()->height, 800);
+  Void("setBounds", "(IIII)V", 100, 50, 400, 600);
+  LoadPage(server_.Url("/"));
+  EXPECT_EQ(Pixel(150, 80), kBlack);   // in the frame, in the band
+  EXPECT_EQ(Pixel(50, 80), kWhite);    // left of the frame
+  EXPECT_EQ(Pixel(550, 80), kWhite);   // right of it
+  EXPECT_EQ(Pixel(150, 40), kWhite);   // above it
+
+  ScopedLocalRef<jobject> content(env_, NewRectangle());
+  ASSERT_TRUE(Bool("getContentRectangle", "(ILjava/awt/Rectangle;)Z", 0, content.get()));
+  const TRect r = RectangleOf(content.get());
+  EXPECT_EQ(r.x, 0);
+  EXPECT_EQ(r.y, 0);
+  EXPECT_EQ(r.width, 400);
+  EXPECT_EQ(r.height, 3000);
+
+  // Bounds that make no frame are refused and change nothing.
+  Void("setBounds", "(IIII)V", 0, 0, -1, 100);
+  Void("setBounds", "(IIII)V", 0x7fffff00, 0, 0x1000, 100);
+  EXPECT_EQ(NF_ViewPortFrame()->x, 100);
+  EXPECT_EQ(NF_ViewPortFrame()->width, 400);
+}
+
+TEST_F(PaintingTest, NoContentRectangleBeforeAPage) {
+  ASSERT_TRUE(Start());
+  ScopedLocalRef<jobject> content(env_, NewRectangle());
+  EXPECT_FALSE(Bool("getContentRectangle", "(ILjava/awt/Rectangle;)Z", 0, content.get()));
+  EXPECT_EQ(RectangleOf(content.get()).width, 0);
+  EXPECT_FALSE(Bool("getContentRectangle", "(ILjava/awt/Rectangle;)Z", 0, nullptr));
+}
+
+}  // namespace
+}  // namespace nfbridge::testing
