@@ -1,7 +1,5 @@
 #include "browser/bridge/http_settings.h"
 
-#include <string.h>
-
 #include "browser/bridge/bridge_state.h"
 #include "browser/bridge/event_queue.h"
 #include "browser/bridge/view_modes.h"
@@ -33,6 +31,29 @@ void MoveCookieFile(TBrowserLib* lib, const char* directory) {
   NF_LoadViewModes();
 }
 
+// Takes the header line of the kit's `token` out of the request's header lines (the request is
+// given a new string; a string that cannot be made leaves the line in).
+void RemoveHeaderLine(THTTPRequest* request, int32_t token) {
+  const char* text = String_Lock(request->headers);
+  int32_t length = 0;
+  const char* line = slim_inet_find_http_headerX(text, token, &length);
+  TString* edited = nullptr;
+  if (line != nullptr) {
+    const char* rest = line + length;
+    if (*rest == '\r') ++rest;
+    if (*rest == '\n') ++rest;
+    edited = String_NewCSLength(text, static_cast<int32_t>(line - text));
+    if (edited != nullptr && String_AppendCS(edited, rest) != NF_OK) {
+      String_Delete(edited);
+      edited = nullptr;
+    }
+  }
+  String_Unlock(request->headers);
+  if (edited == nullptr) return;
+  String_Delete(request->headers);
+  request->headers = edited;
+}
+
 int32_t KeepAlive(THTTPKeepAliveProc saved, void* pool, int32_t socket, void* tls) {
   if (saved == nullptr) return -1;
   int32_t result = saved(pool, socket, tls);
@@ -58,15 +79,11 @@ void NF_SetDirectory(unsigned number, const char* path) {
   }
 }
 
+// The extra header lines of Java come with the HTTP natives; for now the hook keeps the kit from
+// asking for compressed bodies when the configuration says so.
 int32_t NF_OnHTTPRequestHeader(THTTPRequest* request, void*) {
-  if (request == nullptr) return 0;
-  if (gExtraHTTPHeader != nullptr) THTTPStream_AddHeaderLineSS(request, gExtraHTTPHeader);
-  if (gHTTPSHeader != nullptr && gHTTPSUrl != nullptr && request->scheme != nullptr &&
-      request->address != nullptr && strcmp(request->scheme, "https:") == 0) {
-    const char* url = String_Lock(gHTTPSUrl);
-    if (strcmp(url, request->address) == 0) THTTPStream_AddHeaderLineSS(request, gHTTPSHeader);
-    String_Unlock(gHTTPSUrl);
-  }
+  if (request == nullptr || request->headers == nullptr || gHTTPCompression != 0) return 0;
+  RemoveHeaderLine(request, THTTP_HEADER_ACCEPT_ENCODING);
   return 0;
 }
 

@@ -10,6 +10,7 @@
 #include "browser/bridge/tests/support/png_image.h"
 #include "browser/bridge/view_modes.h"
 #include "common/jni/scoped_local_ref.h"
+#include "platform/netfront/include/netfront_testing.h"
 
 namespace nfbridge::testing {
 namespace {
@@ -70,6 +71,20 @@ TEST_F(PageLoadTest, TitleOutsideTheBasicPlaneReachesJavaWhole) {
   LoadPage(server_.Url("/music"));
   EXPECT_EQ(Title(), title);
   EXPECT_EQ(Url(), server_.Url("/music"));
+}
+
+// Each navigation takes the page's address from the kit and gives it back: the same page loaded
+// again and again holds no more of the kit's heap.
+TEST_F(PageLoadTest, LoadsLeaveNothingBehindOnTheKitHeap) {
+  ServePage("/", BandPage("Again", 900, 0, 100));
+  ASSERT_TRUE(Start());
+  std::vector<int64_t> held;
+  for (int load = 0; load < 4; ++load) {
+    LoadPage(server_.Url("/"));
+    Settle();
+    held.push_back(NetFrontTesting_HeapInUse());
+  }
+  EXPECT_EQ(held[3], held[1]) << held[0] << " " << held[1] << " " << held[2] << " " << held[3];
 }
 
 // In simple view a long page is ready as soon as its first screen is there, before an image far
