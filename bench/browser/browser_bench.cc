@@ -1,0 +1,192 @@
+// The browser end to end, through the bridge's own operations (what the natives run), against a
+// loopback HTTP server:
+//  - from gotoURL to page-ready for a 200 KB article, beside litehtml's own parse, layout and draw
+//    of the same bytes in the same run (goal: ratio at most 1.5);
+//  - one idle pass of the pump, as progress() runs it (goal: under 2 us);
+//  - 100 page loads in a row (goals: resident memory grows by less than 10 MB; the kit's accounted
+//    heap for the 200 KB page stays under heaplimit, 8 MB).
+#include <benchmark/benchmark.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <string>
+
+#include "bench/browser/litehtml_baseline.h"
+#include "browser/bridge/event_queue.h"
+#include "browser/bridge/http_settings.h"
+#include "browser/bridge/message_pump.h"
+#include "browser/bridge/navigation.h"
+#include "browser/bridge/startup.h"
+#include "common/testing/http_server.h"
+#include "platform/netfront/include/netfront_testing.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using tessar::testing::HttpServer;
+
+constexpr size_t kArticleBytes = 200 * 1024;
+constexpr int kWidth = 600;
+constexpr int kHeight = 800;
+
+// An article of about `bytes`: headings, paragraphs with links and bold words, tables and lists.
+std::string Article(size_t bytes) {
+  static const char* const kWords[] = {"library", "reader", "device", "page",  "screen",
+                                       "grey",    "layout", "text",   "ink",   "book",
+                                       "chapter", "the",    "and",    "of",    "with",
+                                       "a",       "to",     "in",     "for",   "is"};
+  uint32_t seed = 7;
+  auto word = [&] {
+    seed = seed * 1103515245u + 12345u;
+    return std::string(kWords[(seed >> 16) % 20]);
+  };
+  std::string html =
+      "<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>Article</title></head><body>\n";
+  for (int n = 0; html.size() < bytes; ++n) {
+    html += "<h2>Section " + std::to_string(n) + "</h2>\n<p>";
+    for (int w = 0; w < 120; ++w) {
+      if (w % 17 == 5) {
+        html += "<a href=\"s" + std::to_string(n) + ".html\">" + word() + " " + word() + "</a> ";
+      } else if (w % 23 == 9) {
+        html += "<b>" + word() + "</b> ";
+      } else {
+        html += word() + " ";
+      }
+    }
+    html += "</p>\n";
+    if (n % 3 == 0) {
+      html += "<table border=\"1\" cellpadding=\"3\" width=\"100%\">\n";
+      for (int r = 0; r < 5; ++r) {
+        html += "<tr><td>" + word() + " " + word() + "</td><td>" + word() +
+                "</td><td align=\"right\">" + std::to_string(r * 37 + n) + "</td></tr>\n";
+      }
+      html += "</table>\n";
+    }
+    if (n % 4 == 1) html += "<ul><li>" + word() + "</li><li>" + word() + "</li></ul>\n";
+  }
+  return html + "</body></html>\n";
+}
+
+long ResidentKiB() {
+  FILE* statm = fopen("/proc/self/statm", "r");
+  long pages = 0, resident = 0;
+  if (statm != nullptr) {
+    if (fscanf(statm, "%ld %ld", &pages, &resident) != 2) resident = 0;
+    fclose(statm);
+  }
+  return resident * (sysconf(_SC_PAGESIZE) / 1024);
+}
+
+// One browser for the whole run, started as Java starts it, and the server with the article.
+class Browser {
+ public:
+  Browser() : article_(Article(kArticleBytes)) {
+    const std::string html = article_;
+    server_.Route("/article", [html](const HttpServer::Request&) { return HttpServer::Response::Html(html); });
+    char folder[] = "/tmp/browser-bench-XXXXXX";
+    if (mkdtemp(folder) == nullptr) abort();
+    folder_ = folder;
+    const std::string fonts = "/usr/share/fonts/truetype/dejavu/DejaVuSans";
+    FILE* ini = fopen((folder_ + "/netfront.ini").c_str(), "w");
+    fprintf(ini, "normalfont=%s.ttf\nboldfont=%s-Bold.ttf\nitalicfont=%s-Oblique.ttf\n"
+                 "italicboldfont=%s-BoldOblique.ttf\nmaxfont=48\n",
+            fonts.c_str(), fonts.c_str(), fonts.c_str(), fonts.c_str());
+    fclose(ini);
+    NF_SetDirectory(4, folder_.c_str());
+    if (NF_Initialize() != NF_INIT_OK) abort();
+  }
+  ~Browser() {
+    NF_Finalize();
+    unlink((folder_ + "/netfront.ini").c_str());
+    rmdir(folder_.c_str());
+  }
+
+  const std::string& article() const { return article_; }
+
+  // gotoURL, then the pump until page-ready after the end of loading. Seconds taken.
+  double LoadArticle() {
+    const std::string url = server_.Url("/article?" + std::to_string(++loads_));
+    const auto start = Clock::now();
+    NF_SetLocation(url.c_str());
+    for (bool loaded = false;;) {
+      NF_WaveMessagePump(0);
+      int32_t type, a, b;
+      TString* text = nullptr;
+      while (NF_GetEvent(&type, &a, &b, &text)) {
+        String_Delete(text);
+        if (type == 11 && a == 0) loaded = true;
+        if (type == 9 && loaded) return std::chrono::duration<double>(Clock::now() - start).count();
+      }
+    }
+  }
+
+  // Pumps until the kit asks for no call soon.
+  void Settle() {
+    for (int quiet = 0; quiet < 3;) {
+      quiet = NF_WaveMessagePump(0) >= 1000 && NF_GetNumEvents() == 0 ? quiet + 1 : 0;
+      int32_t type, a, b;
+      TString* text = nullptr;
+      while (NF_GetEvent(&type, &a, &b, &text)) String_Delete(text);
+    }
+  }
+
+ private:
+  std::string article_;
+  HttpServer server_;
+  std::string folder_;
+  int loads_ = 0;
+};
+
+Browser& TheBrowser() {
+  static Browser browser;
+  return browser;
+}
+
+void BM_PageReadyAgainstLitehtml(benchmark::State& state) {
+  Browser& browser = TheBrowser();
+  browser.LoadArticle();  // warm: connection, fonts
+  double kit = 0, baseline = 0;
+  for (auto _ : state) {
+    kit += browser.LoadArticle();
+    const auto start = Clock::now();
+    browser_bench::LitehtmlParseLayoutDraw(browser.article(), kWidth, kHeight);
+    baseline += std::chrono::duration<double>(Clock::now() - start).count();
+  }
+  const double n = static_cast<double>(state.iterations());
+  state.counters["page_ready_ms"] = kit / n * 1e3;
+  state.counters["litehtml_ms"] = baseline / n * 1e3;
+  state.counters["ratio"] = kit / baseline;
+  state.counters["article_bytes"] = static_cast<double>(browser.article().size());
+}
+BENCHMARK(BM_PageReadyAgainstLitehtml)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+void BM_IdleProgressPass(benchmark::State& state) {
+  Browser& browser = TheBrowser();
+  browser.LoadArticle();
+  browser.Settle();
+  for (auto _ : state) benchmark::DoNotOptimize(NF_WaveMessagePump(0));
+  state.counters["events_queued"] = NF_GetNumEvents();
+}
+BENCHMARK(BM_IdleProgressPass)->Unit(benchmark::kNanosecond);
+
+void BM_HundredLoads(benchmark::State& state) {
+  Browser& browser = TheBrowser();
+  browser.LoadArticle();
+  browser.Settle();
+  for (auto _ : state) {
+    const long before = ResidentKiB();
+    NetFrontTesting_ResetHeapPeak();
+    for (int i = 0; i < 100; ++i) browser.LoadArticle();
+    browser.Settle();
+    state.counters["rss_growth_mb"] = static_cast<double>(ResidentKiB() - before) / 1024.0;
+    state.counters["kit_heap_peak_mb"] = static_cast<double>(NetFrontTesting_HeapPeak()) / 1048576.0;
+    state.counters["kit_heap_held_mb"] = static_cast<double>(NetFrontTesting_HeapInUse()) / 1048576.0;
+  }
+}
+BENCHMARK(BM_HundredLoads)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+}  // namespace
+
+BENCHMARK_MAIN();
