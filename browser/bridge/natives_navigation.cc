@@ -3,6 +3,9 @@
 
 #include "browser/bridge/jni_support.h"
 #include "browser/bridge/navigation.h"
+#include "common/jni/scoped_local_ref.h"
+
+using tessar::jni::ScopedLocalRef;
 
 extern "C" {
 
@@ -21,6 +24,28 @@ JNIEXPORT jstring JNICALL Java_com_tessar_browser_NF3_1BROWSER_getCurrentUrl(JNI
 JNIEXPORT jstring JNICALL Java_com_tessar_browser_NF3_1BROWSER_getCurrentTitle(JNIEnv* env,
                                                                               jobject) {
   return nfbridge::KitStringToJava(env, NF_GetCurrentTitle());
+}
+
+// One NF3_PAGELOADINGINFO in an array of length 1, made through the browser object's factory.
+JNIEXPORT jobjectArray JNICALL Java_com_tessar_browser_NF3_1BROWSER_getPageLoadingInfo(JNIEnv* env,
+                                                                                      jobject self) {
+  int32_t numbers[5];
+  if (!NF_GetPageLoadingInfo(&numbers[0], &numbers[1], &numbers[2], &numbers[3], &numbers[4])) {
+    return nullptr;
+  }
+  ScopedLocalRef<jclass> browser_class(env, env->FindClass("com/tessar/browser/NF3_BROWSER"));
+  if (nfbridge::ClearException(env) || browser_class.get() == nullptr) return nullptr;
+  jmethodID factory = env->GetMethodID(browser_class.get(), "newPageLoadingInfo",
+                                       "(IIIII)Lcom/tessar/browser/NF3_PAGELOADINGINFO;");
+  if (nfbridge::ClearException(env) || factory == nullptr) return nullptr;
+  ScopedLocalRef<jobject> info(env, env->CallObjectMethod(self, factory, numbers[0], numbers[1],
+                                                          numbers[2], numbers[3], numbers[4]));
+  if (nfbridge::ClearException(env) || info.get() == nullptr) return nullptr;
+  ScopedLocalRef<jclass> info_class(env, env->FindClass("com/tessar/browser/NF3_PAGELOADINGINFO"));
+  if (nfbridge::ClearException(env) || info_class.get() == nullptr) return nullptr;
+  jobjectArray array = env->NewObjectArray(1, info_class.get(), info.get());
+  if (nfbridge::ClearException(env)) return nullptr;
+  return array;
 }
 
 JNIEXPORT void JNICALL Java_com_tessar_browser_NF3_1BROWSER_respondSetLocation(JNIEnv*, jobject,

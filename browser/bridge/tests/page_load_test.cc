@@ -87,6 +87,55 @@ TEST_F(PageLoadTest, LoadsLeaveNothingBehindOnTheKitHeap) {
   EXPECT_EQ(held[3], held[1]) << held[0] << " " << held[1] << " " << held[2] << " " << held[3];
 }
 
+// While a page comes, the progress of its loading reaches Java as five numbers, each one written
+// by the kit; once loaded nothing is pending.
+#pragma weak TBrowserWindow_CalcProgressInfo
+TEST_F(PageLoadTest, LoadingProgressHasFiveNumbers) {
+  std::string body = BandPage("Slow", 900, 0, 100);
+  body.insert(body.find("</body>"), std::string(64 * 1024, ' '));
+  server_.Route("/slow", [body](const HttpServer::Request&) {
+    HttpServer::Response slow = HttpServer::Response::Html(body);
+    slow.pieceSize = 4096;
+    slow.pieceDelay = std::chrono::milliseconds(10);
+    return slow;
+  });
+  ASSERT_TRUE(Start());
+  auto numbers = [this]() -> std::optional<std::vector<jint>> {
+    ScopedLocalRef<jobjectArray> array(
+        env_, static_cast<jobjectArray>(
+                  Object("getPageLoadingInfo", "()[Lcom/tessar/browser/NF3_PAGELOADINGINFO;")));
+    if (array.get() == nullptr) return std::nullopt;
+    EXPECT_EQ(env_->GetArrayLength(array.get()), 1);
+    ScopedLocalRef<jobject> info(env_, env_->GetObjectArrayElement(array.get(), 0));
+    ScopedLocalRef<jclass> cls(env_, env_->GetObjectClass(info.get()));
+    std::vector<jint> values;
+    for (const char* name : {"knownContents", "knownReceived", "knownTotal", "unknownContents",
+                             "unknownReceived"}) {
+      values.push_back(env_->GetIntField(info.get(), env_->GetFieldID(cls.get(), name, "I")));
+    }
+    return values;
+  };
+  ScopedLocalRef<jstring> address(env_, JavaString(server_.Url("/slow")));
+  Bool("gotoURL", "(Ljava/lang/String;)Z", address.get());
+  if (TBrowserWindow_CalcProgressInfo == nullptr) {
+    EXPECT_EQ(numbers(), std::nullopt);
+    GTEST_SKIP() << "the kit does not calculate the loading progress yet";
+  }
+  bool seen_partial = false;
+  PumpUntil([&](const std::vector<JavaEvent>& events) {
+    const std::optional<std::vector<jint>> now = numbers();
+    EXPECT_TRUE(now.has_value());
+    if (now) {
+      for (jint value : *now) EXPECT_GE(value, 0);
+      const std::vector<jint>& n = *now;
+      if (n[0] == 1 && n[1] > 0 && n[1] < n[2]) seen_partial = true;
+    }
+    return IndexOf(events, kPageReady) >= 0;
+  });
+  EXPECT_TRUE(seen_partial);
+  EXPECT_EQ(numbers(), std::vector<jint>(5, 0));
+}
+
 // In simple view a long page is ready as soon as its first screen is there, before an image far
 // below it has come; the end of loading brings a second ready after a repaint. Without
 // opt_earlyready the page is ready only after loading.

@@ -132,6 +132,13 @@ TEST_F(StartupTest, EveryNativeAfterFinalizeDoesNothing) {
   EXPECT_EQ(Object("getHistory", "(I)Ljava/lang/String;", -1), nullptr);
   EXPECT_EQ(Object("getHistoryURL", "(I)Ljava/lang/String;", -1), nullptr);
   EXPECT_EQ(Object("getHistoryTitle", "(I)Ljava/lang/String;", -1), nullptr);
+  ScopedLocalRef<jobjectArray> progress(
+      env_, static_cast<jobjectArray>(
+                Object("getPageLoadingInfo", "()[Lcom/tessar/browser/NF3_PAGELOADINGINFO;")));
+  ASSERT_NE(progress.get(), nullptr);  // nothing is loading: five zeros
+  ScopedLocalRef<jobject> info(env_, env_->GetObjectArrayElement(progress.get(), 0));
+  jclass info_class = FindClassOrFail("com/tessar/browser/NF3_PAGELOADINGINFO");
+  EXPECT_EQ(env_->GetIntField(info.get(), env_->GetFieldID(info_class, "knownTotal", "I")), 0);
   EXPECT_FALSE(Bool("reload", "()Z"));
   EXPECT_FALSE(Bool("historyNavigate", "(I)Z", -1));
   Void("clearHistory", "()V");
