@@ -179,7 +179,9 @@ TEST_F(StartupTest, EveryNativeAfterFinalizeDoesNothing) {
   env_->GetIntArrayRegion(page.get(), 0, 2, numbers);
   EXPECT_EQ(numbers[0], 0);
   EXPECT_EQ(numbers[1], 0);
-  // What does not need the browser still works: the version and the directories.
+  // What does not need the browser still works: the frame buffer, the version and the directories.
+  EXPECT_EQ(Int("initFrameBufferDriver", "()I"), 0);
+  EXPECT_EQ(Int("frameBufferFullUpdate", "()I"), 0);
   ScopedLocalRef<jstring> version(env_, static_cast<jstring>(Object("getVersion", "()Ljava/lang/String;")));
   EXPECT_EQ(String(version.get()), "20100218Rel-Netfront v3.4");
   ScopedLocalRef<jstring> prefs(env_, static_cast<jstring>(Object("getDirectory", "(I)Ljava/lang/String;", 4)));
