@@ -340,6 +340,30 @@ TEST_F(PageLoadTest, AMetaRefreshPullsTheNextPageThroughTheLoopsTimer) {
   EXPECT_EQ(std::count(journal_.begin(), journal_.end(), "navigating 0"), 2);
 }
 
+TEST_F(PageLoadTest, AClientPullWaitsForItsDelayAndTheProgressSaysHowLong) {
+  server_.Route("/later", [](const HttpServer::Request&) {
+    return HttpServer::Response::Html("<meta http-equiv='refresh' content='2;URL=long'>");
+  });
+  FakeClock clock;
+  Start();
+  Load(server_.Url("/later"));
+  EXPECT_EQ(RootUrl(), server_.Url("/later"));
+  int32_t wait = lib_->progressProc(lib_);
+  EXPECT_GT(wait, 0);
+  EXPECT_LE(wait, 2000);
+  TWaveEvent event{};
+  EXPECT_EQ(TWave_Event_GetNextEvent(&app_, &event, 0), 0);
+  clock.Advance(2000);
+  ASSERT_EQ(TWave_Event_GetNextEvent(&app_, &event, 0), 1);
+  EXPECT_EQ(event.type, TWAVE_EVENT_TIMER);
+  journal_.clear();
+  EXPECT_EQ(TWave_Event_DeliverEvent(&app_, &event), 0);
+  Settle();
+  EXPECT_EQ(journal_.front(), "command 0 " + server_.Url("/long"));
+  EXPECT_EQ(RootUrl(), server_.Url("/long"));
+  EXPECT_EQ(lib_->progressProc(lib_), -1);  // the pull is spent
+}
+
 TEST_F(PageLoadTest, ImagesPastTheWindowsBoundAreLeftOut) {
   Start();
   TBrowser_WindowSetAutoLoadImageBound(browser_, window_, 10);
@@ -347,6 +371,60 @@ TEST_F(PageLoadTest, ImagesPastTheWindowsBoundAreLeftOut) {
   ExpectLoadEndedLast();
   EXPECT_EQ(DarkPixels(TRect{0, 0, 200, 100}), 200 * 100);
   EXPECT_EQ(DarkPixels(TRect{0, 100, kWidth, 200}) < 50 * 40, true);
+}
+
+TEST_F(PageLoadTest, PlainTextShowsUntilItsHandlerIsRemovedAndHelperTypesNeverShow) {
+  server_.Route("/notes", [](const HttpServer::Request&) {
+    return HttpServer::Response::Text("plain words");
+  });
+  server_.Route("/book.prc", [](const HttpServer::Request&) {
+    return HttpServer::Response::Html("<title>A book</title>");
+  });
+  Start();
+  Load(server_.Url("/notes"));
+  EXPECT_EQ(RootUrl(), server_.Url("/notes"));
+  Load(server_.Url("/"));
+  TBrowser_RemoveContentHandler(browser_, TCONTENT_KIND_TEXT);
+  TBrowser_HelperAppRegisterCommandTypeAvail(browser_, -2, "prc vrel");
+  for (const char* path : {"/notes", "/book.prc"}) {
+    Load(server_.Url(path));
+    ExpectLoadEndedLast();
+    EXPECT_EQ(RootUrl(), server_.Url("/")) << path;
+  }
+}
+
+TEST_F(PageLoadTest, NewFontSizesAndStyleSettingsLayThePageOutAgain) {
+  server_.Route("/text", [](const HttpServer::Request&) {
+    return HttpServer::Response::Html("<p>" + std::string(2000, 'w').insert(1000, " ") + "</p>" +
+                                      "<style>@media print { p { display: none } }</style>");
+  });
+  Start();
+  Load(server_.Url("/text"));
+  int32_t before = Pane()->contentHeight;
+  const int32_t large[9] = {48, 48, 48, 48, 48, 48, 48, 48, 48};
+  ASSERT_EQ(TNetFront_SetFontSize(&app_, large), 0);
+  Settle();
+  EXPECT_GT(Pane()->contentHeight, before);
+
+  TBrowserPrefSet set;
+  TBrowserPrefSet_Initialize(&set, 0);
+  set.media = TPREF_MEDIA_PRINT;
+  set.isSet = TPREF_BIT(TPREF_MEDIA);
+  TBrowser_SetPref(browser_, &set, 1);
+  Settle();
+  EXPECT_LT(Pane()->contentHeight, before);
+}
+
+TEST_F(PageLoadTest, TheWindowReportsNoFocusYet) {
+  Start();
+  Load(server_.Url("/"));
+  TFocusMoveInfo info;
+  ASSERT_EQ(TBrowser_FocusMoveInfo(browser_, window_, &info, 0, 0), 1);
+  EXPECT_EQ(info.pane, Pane());
+  EXPECT_EQ(info.target, nullptr);
+  EXPECT_EQ(info.candidate, 0);
+  EXPECT_NE(TBrowser_SetFocus(browser_, window_, 1, 0, 0, 0), 0);
+  EXPECT_EQ(TBrowser_FocusMoveInfo(browser_, window_ + 1, &info, 0, 0), 0);
 }
 
 TEST_F(PageLoadTest, LocalFilesLoadThroughTheFilePeers) {
