@@ -31,8 +31,9 @@ void DisplayList::Clear() {
 
 void DisplayList::Fill(const TRect& rect, uint32_t colour) {
   if (Empty(rect)) return;
-  ops_.push_back(Op{Kind::Fill, colour, 0, rect, rect.x, rect.y, rect.width, rect.height, 0, 0,
-                    nullptr});
+  Op op{Kind::Fill, colour, 0, rect, rect.x, rect.y, rect.width, rect.height, {}};
+  op.image = nullptr;
+  ops_.push_back(op);
 }
 
 void DisplayList::Text(const TRect& clip, int32_t x, int32_t y, int32_t width, int32_t height,
@@ -41,9 +42,10 @@ void DisplayList::Text(const TRect& clip, int32_t x, int32_t y, int32_t width, i
   TRect reach{x - 4, y - 2, width + 8, height + 4};
   TRect bounds = Intersect(clip, reach);
   if (Empty(bounds) || text.empty()) return;
-  ops_.push_back(Op{Kind::Text, colour, font, bounds, x, y, width, height,
-                    static_cast<uint32_t>(text_.size()), static_cast<uint32_t>(text.size()),
-                    nullptr});
+  Op op{Kind::Text, colour, font, bounds, x, y, width, height, {}};
+  op.text.offset = static_cast<uint32_t>(text_.size());
+  op.text.length = static_cast<uint32_t>(text.size());
+  ops_.push_back(op);
   text_ += text;
 }
 
@@ -52,11 +54,15 @@ void DisplayList::Image(const TRect& clip, int32_t x, int32_t y, int32_t width, 
   TRect box{x, y, width, height};
   TRect bounds = Intersect(clip, box);
   if (Empty(bounds) || image == nullptr) return;
-  ops_.push_back(Op{Kind::Image, 0, 0, bounds, x, y, width, height, 0, 0, image});
+  Op op{Kind::Image, 0, 0, bounds, x, y, width, height, {}};
+  op.image = image;
+  ops_.push_back(op);
 }
 
 bool DisplayList::Finish() {
   bands_.clear();
+  ops_.shrink_to_fit();
+  text_.shrink_to_fit();
   if (ops_.empty()) return hold_.Resize(0);
   int32_t top = INT32_MAX, bottom = INT32_MIN;
   for (const Op& op : ops_) {
@@ -72,6 +78,7 @@ bool DisplayList::Finish() {
       bands_[static_cast<size_t>(band - firstBand_)].push_back(i);
     }
   }
+  for (auto& band : bands_) band.shrink_to_fit();
   if (!hold_.Resize(bytes())) {
     ops_.clear();
     text_.clear();
@@ -119,8 +126,8 @@ void DisplayList::Replay(const TRect& area, int32_t dx, int32_t dy, ImageStore* 
         waveFillRectPeer(WAVE_DEVICE_SCREEN, &clip, op.colour);
         break;
       case Kind::Text:
-        waveDrawTextPeer(WAVE_DEVICE_SCREEN, op.x + dx, op.y + dy, text_.data() + op.textOffset,
-                         static_cast<int32_t>(op.textLength), op.colour, op.font, &clip);
+        waveDrawTextPeer(WAVE_DEVICE_SCREEN, op.x + dx, op.y + dy, text_.data() + op.text.offset,
+                         static_cast<int32_t>(op.text.length), op.colour, op.font, &clip);
         break;
       case Kind::Image: {
         int32_t rows = 0;

@@ -51,9 +51,13 @@ class DisplayList {
     int32_t font;
     TRect clip;    // what the operation may touch
     int32_t x, y;  // text: top-left; image: where its top-left corner lies
-    int32_t width, height;
-    uint32_t textOffset, textLength;
-    TWWWImage* image;
+    int32_t width, height;  // an image's size on the page
+    union {
+      struct {
+        uint32_t offset, length;  // in text_
+      } text;
+      TWWWImage* image;
+    };
   };
   static constexpr int32_t kBand = 128;
 
