@@ -10,12 +10,9 @@
 
 #include <string>
 
-#include "browser/port/font_peers.h"
-#include "browser/port/netfront_config.h"
-#include "browser/port/viewport_state.h"
 #include "platform/netfront/page/heap_account.h"
 #include "platform/netfront/page/page.h"
-#include "platform/screenawt/screenawt_testing.h"
+#include "platform/netfront/page/tests/start_graphics.h"
 
 namespace {
 
@@ -32,21 +29,7 @@ struct QuietHost : nfkit::page::PageHost {
 };
 
 void StartGraphics() {
-  static bool started = [] {
-    screenawt::testing::Reset(600, 800, 4);
-    std::string config = "normalfont=/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf\n"
-                         "boldfont=/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf\n"
-                         "italicfont=/usr/share/fonts/truetype/dejavu/DejaVuSans-Oblique.ttf\n"
-                         "italicboldfont=/usr/share/fonts/truetype/dejavu/DejaVuSans-BoldOblique.ttf\n";
-    for (int i = 4; i < NF_CFG_ENTRIES; ++i) config += "_unused" + std::to_string(i) + "=_\n";
-    FILE* file = fmemopen(config.data(), config.size(), "r");
-    NF_ReadConfigLines(file);
-    fclose(file);
-    waveGraphicsInitializePeer(WAVE_DEVICE_SCREEN);
-    gDrawEnable = 1;
-    NF_StoreBounds(0, 0, 600, 800);
-    return true;
-  }();
+  static bool started = nfkit::page::testing::StartGraphics(600, 800);
   (void)started;
 }
 

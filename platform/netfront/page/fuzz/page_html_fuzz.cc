@@ -7,12 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "browser/port/font_peers.h"
-#include "browser/port/netfront_config.h"
-#include "browser/port/viewport_state.h"
 #include "platform/netfront/include/nf_browser.h"
 #include "platform/netfront/page/page.h"
-#include "platform/screenawt/screenawt_testing.h"
+#include "platform/netfront/page/tests/start_graphics.h"
 
 namespace {
 
@@ -36,23 +33,6 @@ struct FuzzHost : PageHost {
   }
 };
 
-bool StartGraphics() {
-  screenawt::testing::Reset(320, 480, 8);
-  std::string config =
-      "normalfont=/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf\n"
-      "boldfont=/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf\n"
-      "italicfont=/usr/share/fonts/truetype/dejavu/DejaVuSans-Oblique.ttf\n"
-      "italicboldfont=/usr/share/fonts/truetype/dejavu/DejaVuSans-BoldOblique.ttf\n";
-  for (int i = 4; i < NF_CFG_ENTRIES; ++i) config += "_unused" + std::to_string(i) + "=_\n";
-  FILE* file = fmemopen(config.data(), config.size(), "r");
-  NF_ReadConfigLines(file);
-  fclose(file);
-  waveGraphicsInitializePeer(WAVE_DEVICE_SCREEN);
-  gDrawEnable = 1;
-  NF_StoreBounds(0, 0, 320, 480);
-  return true;
-}
-
 // A PNG of 2 x 2 grey pixels, for image requests the input does not answer itself.
 const unsigned char kTinyPng[] = {
     0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a, 0x00, 0x00, 0x00, 0x0d, 0x49, 0x48, 0x44,
@@ -64,7 +44,7 @@ const unsigned char kTinyPng[] = {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static bool started = StartGraphics();
+  static bool started = nfkit::page::testing::StartGraphics(320, 480);
   (void)started;
   if (size < 2) return 0;
   const size_t piece = 1 + data[0] % 64 * 37;
