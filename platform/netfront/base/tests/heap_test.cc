@@ -1,0 +1,70 @@
+#include "platform/netfront/base/heap.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "platform/netfront/include/nf_base.h"
+
+namespace {
+
+// Gives the account a limit of `bytes` above what it holds now, and takes it off afterwards.
+class HeapLimit {
+ public:
+  explicit HeapLimit(int64_t bytes) {
+    nfkit::Heap::Kit().SetLimit(nfkit::Heap::Kit().InUse() + bytes);
+  }
+  ~HeapLimit() { nfkit::Heap::Kit().SetLimit(0); }
+};
+
+TEST(HeapTest, AllocationsAreAccountedAndReleased) {
+  nfkit::Heap& heap = nfkit::Heap::Kit();
+  int64_t before = heap.InUse();
+  void* block = nfkit::Allocate(1000);
+  ASSERT_NE(block, nullptr);
+  EXPECT_GE(heap.InUse(), before + 1000);
+  block = nfkit::Reallocate(block, 5000);
+  ASSERT_NE(block, nullptr);
+  EXPECT_GE(heap.InUse(), before + 5000);
+  nfkit::Free(block);
+  EXPECT_EQ(heap.InUse(), before);
+}
+
+TEST(HeapTest, NothingPassesTheLimit) {
+  HeapLimit limit(4096);
+  nfkit::Heap& heap = nfkit::Heap::Kit();
+  int64_t before = heap.InUse();
+  EXPECT_EQ(nfkit::Allocate(4096), nullptr);  // the block's size word does not fit any more
+  EXPECT_EQ(heap.InUse(), before);
+
+  void* block = nfkit::Allocate(2500);
+  ASSERT_NE(block, nullptr);
+  EXPECT_EQ(nfkit::Reallocate(block, 8000), nullptr);  // the old block stays
+  EXPECT_EQ(String_NewCSLength(static_cast<char*>(block), 2000), nullptr);
+  nfkit::Free(block);
+  EXPECT_EQ(heap.InUse(), before);
+
+  using Vector = std::vector<char, nfkit::KitAllocator<char>>;
+  EXPECT_THROW(Vector(10000), std::bad_alloc);
+  EXPECT_EQ(heap.InUse(), before);
+}
+
+TEST(HeapTest, ReservationsFollowTheirSizeAndKeepTheOldOnePastTheLimit) {
+  HeapLimit limit(1000);
+  nfkit::Heap& heap = nfkit::Heap::Kit();
+  int64_t before = heap.InUse();
+  {
+    nfkit::Reservation reservation;
+    EXPECT_TRUE(reservation.Resize(600));
+    EXPECT_FALSE(reservation.Resize(1200));
+    EXPECT_EQ(reservation.Bytes(), 600);
+    EXPECT_EQ(heap.InUse(), before + 600);
+    EXPECT_TRUE(reservation.Resize(100));
+    EXPECT_EQ(heap.InUse(), before + 100);
+    heap.ResetPeak();
+    EXPECT_EQ(heap.Peak(), before + 100);
+  }
+  EXPECT_EQ(heap.InUse(), before);
+}
+
+}  // namespace
