@@ -10,7 +10,7 @@
 
 #include <string>
 
-#include "platform/netfront/page/heap_account.h"
+#include "platform/netfront/base/heap.h"
 #include "platform/netfront/page/page.h"
 #include "platform/netfront/page/tests/start_graphics.h"
 
@@ -86,10 +86,10 @@ void BM_LoadArticle(benchmark::State& state) {
     benchmark::DoNotOptimize(page->ContentHeight());
   }
   const size_t before = mallinfo2().uordblks;
-  const int64_t reservedBefore = nfkit::page::HeapReserved();
+  const int64_t reservedBefore = nfkit::Heap::Kit().InUse();
   auto page = Load(&host);
   state.counters["KB_malloc"] = static_cast<double>(mallinfo2().uordblks - before) / 1024;
-  state.counters["KB_accounted"] = static_cast<double>(nfkit::page::HeapReserved() - reservedBefore) / 1024;
+  state.counters["KB_accounted"] = static_cast<double>(nfkit::Heap::Kit().InUse() - reservedBefore) / 1024;
   state.counters["items"] = static_cast<double>(page->DisplayItems().size());
   state.counters["targets"] = static_cast<double>(page->Targets().size());
   state.counters["height"] = page->ContentHeight();

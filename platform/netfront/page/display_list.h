@@ -14,8 +14,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/netfront/base/heap.h"
 #include "platform/netfront/netfront_types.h"
-#include "platform/netfront/page/heap_account.h"
 
 struct TWWWImage;
 
@@ -65,7 +65,7 @@ class DisplayList {
   std::string text_;
   std::vector<std::vector<uint32_t>> bands_;  // band -> indexes of the operations meeting it
   int32_t firstBand_ = 0;                      // band of bands_[0] (content above 0 is allowed)
-  HeapHold hold_;
+  Reservation hold_;
   mutable std::vector<uint32_t> scratch_;
 };
 

@@ -4,7 +4,7 @@
 
 #include "browser/port/clock_peers.h"
 #include "browser/port/port_seams.h"
-#include "platform/netfront/page/heap_account.h"
+#include "platform/netfront/base/heap.h"
 #include "platform/netfront/page/tests/page_test_support.h"
 
 namespace nfkit::page::testing {
@@ -131,27 +131,28 @@ TEST_F(PageLoadingTest, ReportsTitleBaseAndRefreshOnce) {
 }
 
 TEST_F(PageLoadingTest, EverythingThePageHoldsIsAccountedAndGivenBack) {
-  const int64_t before = HeapReserved();
+  const int64_t before = nfkit::Heap::Kit().InUse();
   {
     std::string html = "<body>";
     for (int i = 0; i < 300; ++i) html += "<p>A paragraph of some words, <a href=x>a link</a>.</p>";
     auto page = Load(html + "</body>");
-    EXPECT_GT(HeapReserved() - before, static_cast<int64_t>(html.size()));
+    EXPECT_GT(nfkit::Heap::Kit().InUse() - before, static_cast<int64_t>(html.size()));
   }
-  EXPECT_EQ(HeapReserved(), before);
+  EXPECT_EQ(nfkit::Heap::Kit().InUse(), before);
 
   // Past the limit the page keeps what it can and says so; it never holds more than allowed.
-  SetHeapLimit(before + 20000);
+  const int64_t limit = nfkit::Heap::Kit().Limit();
+  nfkit::Heap::Kit().SetLimit(before + 20000);
   {
     std::string html = "<body>";
     for (int i = 0; i < 300; ++i) html += "<p>A paragraph of some words, <a href=x>a link</a>.</p>";
     auto page = Load(html + "</body>");
     EXPECT_GT(host_.noMemory, 0);
-    EXPECT_LE(HeapReserved(), before + 20000);
+    EXPECT_LE(nfkit::Heap::Kit().InUse(), before + 20000);
     PaintScreen(page.get());
   }
-  SetHeapLimit(-1);
-  EXPECT_EQ(HeapReserved(), before);
+  nfkit::Heap::Kit().SetLimit(limit);
+  EXPECT_EQ(nfkit::Heap::Kit().InUse(), before);
 }
 
 TEST_F(PageLoadingTest, Html4AttributesShapeThePage) {
