@@ -14,8 +14,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/netfront/base/heap.h"
 #include "platform/netfront/include/nf_browser.h"
-#include "platform/netfront/page/heap_account.h"
 
 struct TWWWImage {
   enum class State { Loading, Decoding, Revealing, Complete, Failed };
@@ -38,7 +38,7 @@ struct TWWWImage {
   std::vector<uint8_t> decoded;     // stb's RGBA, until every row is revealed
   std::vector<uint8_t> pixels;      // the kit layout; rows 0 .. map.decodedRows - 1 final
   std::vector<std::unique_ptr<Scaled>> scaled;
-  nfkit::page::HeapHold hold;
+  nfkit::Reservation hold;
 
   bool SizeKnown() const { return width > 0 && height > 0; }
   bool Settled() const { return state == State::Complete || state == State::Failed; }

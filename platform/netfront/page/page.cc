@@ -7,10 +7,10 @@
 #include <unordered_set>
 
 #include "browser/port/clock_peers.h"
+#include "platform/netfront/base/url.h"
+#include "platform/netfront/include/nf_base.h"
 #include "platform/netfront/page/default_style.h"
 #include "platform/netfront/page/page_impl.h"
-#include "platform/netfront/page/rect.h"
-#include "platform/netfront/page/url.h"
 
 namespace nfkit::page {
 namespace {
@@ -173,7 +173,7 @@ void Page::Impl::DocumentTitle(const std::string& documentTitle) {
 
 void Page::Impl::DocumentBaseHref(const std::string& href) {
   if (baseFromTag) return;  // the first <base> counts
-  std::string resolved = ResolveUrl(url, href);
+  std::string resolved = url::Resolve(url, href).value_or("");
   if (resolved.empty()) return;
   baseUrl = resolved;
   baseFromTag = true;
@@ -193,7 +193,7 @@ void Page::Impl::ScanTag(const ScannedTag& tag) {
     std::string lowerRel = *rel;
     for (char& c : lowerRel) c = static_cast<char>(tolower(static_cast<unsigned char>(c)));
     if (lowerRel != "stylesheet") return;
-    std::string sheetUrl = ResolveUrl(baseUrl, *href);
+    std::string sheetUrl = url::Resolve(baseUrl, *href).value_or("");
     std::string ignored;
     if (!sheetUrl.empty()) StyleSheet(sheetUrl, &ignored);
   } else if (tag.name == "meta" && !refreshReported) {
@@ -231,7 +231,7 @@ bool Page::Impl::ReadyToBuild() const {
 void Page::Impl::Build() {
   ForgetElements();
   document.reset();
-  documentHold.Clear();
+  documentHold.Resize(0);
   container.StartDocument();
   container.SetViewport(settings.viewportWidth, settings.viewportHeight, settings.media);
   FontSettings fonts;
@@ -282,7 +282,7 @@ void Page::Impl::RevealImages() {
     const bool whole = image->state == TWWWImage::State::Failed ||
                        image->state == TWWWImage::State::Complete;
     for (const TDisplayItem& item : items) {
-      if (item.image != image || item.kind != TDISPLAYITEM_CONTENT || Empty(item.rect)) {
+      if (item.image != image || item.kind != TDISPLAYITEM_CONTENT || TRect_IsEmpty(&item.rect)) {
         continue;
       }
       TRect area = item.rect;
@@ -297,7 +297,7 @@ void Page::Impl::RevealImages() {
       } else if (!whole) {
         continue;  // a background is shown again once it is whole
       }
-      if (!Empty(area)) host->InvalidateDocument(area);
+      if (!TRect_IsEmpty(&area)) host->InvalidateDocument(area);
     }
   }
 }
@@ -367,7 +367,7 @@ void Page::OnResourceData(ResourceId id, const char* data, size_t length) {
   if (it->second.kind == ResourceKind::StyleSheet) {
     Impl::Sheet& sheet = p.sheets[it->second.url];
     if (sheet.done) return;
-    if (!p.sheetHold.Resize(p.sheetHold.bytes() + static_cast<int64_t>(length))) {
+    if (!p.sheetHold.Resize(p.sheetHold.Bytes() + static_cast<int64_t>(length))) {
       sheet.done = true;  // the page goes on without it
       p.NoMemory();
       return;
