@@ -274,9 +274,9 @@ void Page::Impl::Layout() {
   host->LayoutChanged();
 }
 
-void Page::Impl::RevealImages() {
+void Page::Impl::RevealImages(int32_t deadline) {
   std::vector<ImageStore::Revealed> revealed;
-  images.Work(kRevealRowsPerPass, &revealed);
+  images.Work(kRevealRowsPerPass, deadline, &revealed);
   for (const ImageStore::Revealed& change : revealed) {
     TWWWImage* image = change.image;
     const bool whole = image->state == TWWWImage::State::Failed ||
@@ -440,12 +440,15 @@ void Page::Impl::ApplySettings(const PageSettings& newSettings) {
 
 void Page::SetSettings(const PageSettings& settings) { impl_->ApplySettings(settings); }
 
-bool Page::Update(int32_t) {
+bool Page::Update(int32_t budgetMs) {
   Impl& p = *impl_;
+  const int32_t start = slimGetTickCountPeer();
   p.TakeBytes();
   if (p.ReadyToBuild()) p.Build();
   if (p.needLayout && !p.SheetsPending()) p.Layout();
-  if (p.laidOut) p.RevealImages();
+  if (p.laidOut) {
+    p.RevealImages(start + std::clamp(std::min(budgetMs, p.settings.imageDecodeStay), 0, 10000));
+  }
   return p.ReadyToBuild() || (p.needLayout && !p.SheetsPending()) ||
          (p.laidOut && p.images.Working());
 }

@@ -48,7 +48,7 @@ struct Page::Impl : public ContainerHost {
   bool ReadyToBuild() const;
   void Build();
   void Layout();
-  void RevealImages();
+  void RevealImages(int32_t deadline);  // a tick
   void NoMemory();
 
   // page_records.cc

@@ -219,8 +219,10 @@ void Page::Impl::BuildRecords() {
     return absolute.empty() ? std::string(href) : absolute;
   };
 
-  items.push_back(TDisplayItem{TDISPLAYITEM_CONTENT, 0, TRect{0, 0, contentWidth, contentHeight},
-                               IdOf(root.get()), ImageOf(root.get()), 1});
+  // While the document has not all come, what the layout shows may still move: the root says so.
+  items.push_back(TDisplayItem{TDISPLAYITEM_CONTENT, builtFinished ? 0 : TDISPLAYITEM_FLAG_PENDING,
+                               TRect{0, 0, contentWidth, contentHeight}, IdOf(root.get()),
+                               ImageOf(root.get()), 1});
 
   // Document order, depth first; a subtree that is not displayed is passed over.
   std::vector<element*> walk;

@@ -106,10 +106,13 @@ TEST_F(PageLoadingTest, LaysOutWhenEnoughHasComeNeverForEachPiece) {
   }
   EXPECT_GE(host_.layouts, 1);
   EXPECT_LE(host_.layouts, 5);
+  // What is shown of a document still coming may move: no early page-ready over it.
+  EXPECT_NE(page->DisplayItems().at(0).flags & TDISPLAYITEM_FLAG_PENDING, 0);
   const int before = host_.layouts;
   page->FinishDocument();
   Settle(page.get());
   EXPECT_EQ(host_.layouts, before + 1);
+  EXPECT_EQ(page->DisplayItems().at(0).flags & TDISPLAYITEM_FLAG_PENDING, 0);
   EXPECT_GE(page->ContentHeight(), 240 * 17);
 }
 
