@@ -427,6 +427,26 @@ TEST_F(PageLoadTest, TheWindowReportsNoFocusYet) {
   EXPECT_EQ(TBrowser_FocusMoveInfo(browser_, window_ + 1, &info, 0, 0), 0);
 }
 
+TEST_F(PageLoadTest, APageTooLargeForTheKitHeapEndsItsLoadWithinTheLimit) {
+  std::string article = "<title>Big</title>";
+  for (int i = 0; i < 4000; ++i)
+    article += "<p>Paragraph " + std::to_string(i) + " of the article.</p>";
+  server_.Route("/big",
+                [&](const HttpServer::Request&) { return HttpServer::Response::Html(article); });
+  const int32_t limit = 256 << 10;
+  Start(limit);
+  NetFrontTesting_ResetHeapPeak();
+  Load(server_.Url("/big"));
+  ExpectLoadEndedLast();
+  EXPECT_LE(NetFrontTesting_HeapPeak(), limit);
+  // With room enough the same page loads whole.
+  Stop();
+  Start();
+  Load(server_.Url("/big"));
+  EXPECT_EQ(RootUrl(), server_.Url("/big"));
+  EXPECT_GT(Pane()->contentHeight, 4000 * 10);
+}
+
 TEST_F(PageLoadTest, LocalFilesLoadThroughTheFilePeers) {
   tessar::testing::TempDir dir;
   dir.Write(
