@@ -4,7 +4,7 @@
 //    of the same bytes in the same run (goal: ratio at most 1.5);
 //  - one idle pass of the pump, as progress() runs it (goal: under 2 us);
 //  - 100 page loads in a row (goals: resident memory grows by less than 10 MB; the kit's accounted
-//    heap for the 200 KB page stays under heaplimit, 8 MB).
+//    heap for the 200 KB page stays under heaplimit, 8 MB, and every page is shown).
 #include <benchmark/benchmark.h>
 #include <stdio.h>
 #include <stdlib.h>
@@ -18,6 +18,7 @@
 #include "browser/bridge/http_settings.h"
 #include "browser/bridge/message_pump.h"
 #include "browser/bridge/navigation.h"
+#include "browser/bridge/painting.h"
 #include "browser/bridge/startup.h"
 #include "common/testing/http_server.h"
 #include "platform/netfront/include/netfront_testing.h"
@@ -106,8 +107,27 @@ class Browser {
   const std::string& article() const { return article_; }
 
   // gotoURL, then the pump until page-ready after the end of loading. Seconds taken.
-  double LoadArticle() {
-    const std::string url = server_.Url("/article?" + std::to_string(++loads_));
+  double LoadArticle() { return Load(server_.Url("/article?" + std::to_string(++loads_))); }
+  // An empty page in place of the last one.
+  void LoadBlank() {
+    Load("about:blank");
+    Settle();
+  }
+  // Whether the page on screen was laid out (a page the kit could not hold shows nothing).
+  static bool Shown() {
+    const TBrowserPane* pane = nfbridge::ActivePane();
+    return pane != nullptr && pane->contentHeight > 0;
+  }
+  // Pumps until the kit asks for no call soon.
+  void Settle() {
+    for (int quiet = 0; quiet < 3;) {
+      quiet = NF_WaveMessagePump(0) >= 1000 && NF_GetNumEvents() == 0 ? quiet + 1 : 0;
+      DropEvents();
+    }
+  }
+
+ private:
+  double Load(const std::string& url) {
     const auto start = Clock::now();
     NF_SetLocation(url.c_str());
     for (bool loaded = false;;) {
@@ -121,15 +141,10 @@ class Browser {
       }
     }
   }
-
-  // Pumps until the kit asks for no call soon.
-  void Settle() {
-    for (int quiet = 0; quiet < 3;) {
-      quiet = NF_WaveMessagePump(0) >= 1000 && NF_GetNumEvents() == 0 ? quiet + 1 : 0;
-      int32_t type, a, b;
-      TString* text = nullptr;
-      while (NF_GetEvent(&type, &a, &b, &text)) String_Delete(text);
-    }
+  static void DropEvents() {
+    int32_t type, a, b;
+    TString* text = nullptr;
+    while (NF_GetEvent(&type, &a, &b, &text)) String_Delete(text);
   }
 
  private:
@@ -144,15 +159,21 @@ Browser& TheBrowser() {
   return browser;
 }
 
+// Each article load starts from an empty page, as the first page of a session does.
 void BM_PageReadyAgainstLitehtml(benchmark::State& state) {
   Browser& browser = TheBrowser();
   browser.LoadArticle();  // warm: connection, fonts
   double kit = 0, baseline = 0;
   for (auto _ : state) {
+    state.PauseTiming();
+    browser.LoadBlank();
+    state.ResumeTiming();
     kit += browser.LoadArticle();
-    const auto start = Clock::now();
-    browser_bench::LitehtmlParseLayoutDraw(browser.article(), kWidth, kHeight);
-    baseline += std::chrono::duration<double>(Clock::now() - start).count();
+    if (!Browser::Shown()) {
+      state.SkipWithError("the article was not laid out");
+      return;
+    }
+    baseline += browser_bench::LitehtmlParseLayoutDraw(browser.article(), kWidth, kHeight);
   }
   const double n = static_cast<double>(state.iterations());
   state.counters["page_ready_ms"] = kit / n * 1e3;
@@ -178,8 +199,13 @@ void BM_HundredLoads(benchmark::State& state) {
   for (auto _ : state) {
     const long before = ResidentKiB();
     NetFrontTesting_ResetHeapPeak();
-    for (int i = 0; i < 100; ++i) browser.LoadArticle();
+    int not_shown = 0;
+    for (int i = 0; i < 100; ++i) {
+      browser.LoadArticle();
+      if (!Browser::Shown()) ++not_shown;
+    }
     browser.Settle();
+    state.counters["pages_not_shown"] = not_shown;
     state.counters["rss_growth_mb"] = static_cast<double>(ResidentKiB() - before) / 1024.0;
     state.counters["kit_heap_peak_mb"] = static_cast<double>(NetFrontTesting_HeapPeak()) / 1048576.0;
     state.counters["kit_heap_held_mb"] = static_cast<double>(NetFrontTesting_HeapInUse()) / 1048576.0;

@@ -3,7 +3,10 @@
 #include <litehtml.h>
 
 #include <cctype>
+#include <chrono>
 #include <cstring>
+#include <string>
+#include <unordered_map>
 
 #include "browser/port/drawing_peers.h"
 #include "browser/port/font_peers.h"
@@ -23,6 +26,7 @@ void Fill(const litehtml::position& p, const litehtml::web_color& colour) {
 }
 
 // The least a container needs: fonts, text and fills through the peers, no images, no clips.
+// Text widths are remembered for the document, as any container worth the name does.
 class PeerContainer : public litehtml::document_container {
  public:
   PeerContainer(int width, int height) : width_(width), height_(height) {}
@@ -45,9 +49,16 @@ class PeerContainer : public litehtml::document_container {
     return static_cast<litehtml::uint_ptr>(font);
   }
   void delete_font(litehtml::uint_ptr) override {}
+  // Words come back again and again: each is measured once per font.
   int text_width(const litehtml::tchar_t* text, litehtml::uint_ptr font) override {
-    return waveGetTextWidthPeer(WAVE_DEVICE_SCREEN, text, static_cast<int32_t>(strlen(text)),
-                                static_cast<int32_t>(font));
+    std::string key = std::to_string(font) + '\0' + text;
+    auto known = widths_.find(key);
+    if (known != widths_.end()) return known->second;
+    const int width = waveGetTextWidthPeer(WAVE_DEVICE_SCREEN, text,
+                                           static_cast<int32_t>(strlen(text)),
+                                           static_cast<int32_t>(font));
+    widths_.emplace(std::move(key), width);
+    return width;
   }
   void draw_text(litehtml::uint_ptr, const litehtml::tchar_t* text, litehtml::uint_ptr font,
                  litehtml::web_color colour, const litehtml::position& pos) override {
@@ -116,17 +127,19 @@ class PeerContainer : public litehtml::document_container {
  private:
   int width_;
   int height_;
+  std::unordered_map<std::string, int> widths_;
 };
 
 }  // namespace
 
-void LitehtmlParseLayoutDraw(const std::string& html, int width, int height) {
+double LitehtmlParseLayoutDraw(const std::string& html, int width, int height) {
   static litehtml::context* context = [] {
     auto* made = new litehtml::context;
     made->load_master_stylesheet(nfkit::page::kDefaultStyleSheet);
     return made;
   }();
   PeerContainer container(width, height);
+  const auto start = std::chrono::steady_clock::now();
   litehtml::document::ptr document =
       litehtml::document::createFromUTF8(html.c_str(), &container, context);
   document->render(width);
@@ -134,6 +147,7 @@ void LitehtmlParseLayoutDraw(const std::string& html, int width, int height) {
   const TRect white{0, 0, width, height};
   waveFillRectPeer(WAVE_DEVICE_SCREEN, &white, 0xffffff);
   document->draw(0, 0, 0, &screen);
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
 }  // namespace browser_bench

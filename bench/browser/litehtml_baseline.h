@@ -7,8 +7,9 @@
 
 namespace browser_bench {
 
-// Parses `html`, lays it out `width` wide and draws its top `height` pixels. The port's graphics
-// must be started (waveGraphicsInitializePeer) and drawing enabled.
-void LitehtmlParseLayoutDraw(const std::string& html, int width, int height);
+// Parses `html`, lays it out `width` wide and draws its top `height` pixels; the seconds that took
+// (the document's teardown afterwards is not counted). The port's graphics must be started
+// (waveGraphicsInitializePeer) and drawing enabled.
+double LitehtmlParseLayoutDraw(const std::string& html, int width, int height);
 
 }  // namespace browser_bench
