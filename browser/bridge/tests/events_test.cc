@@ -35,18 +35,20 @@ TEST_F(EventsTest, AllInPostingOrderWithTextsWhole) {
   EXPECT_FALSE(GetEvents().has_value());
 }
 
-// Java's factory gives null for the second of three events: the call gives null and every event
-// stays queued for the next call.
-TEST_F(EventsTest, FailedFactoryLosesNothing) {
+// Java's factory fails for the second of three events (gives null, or throws): the call gives null,
+// leaves no exception behind, and every event stays queued for the next call.
+class FailedFactoryTest : public EventsTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(FailedFactoryTest, LosesNothing) {
   UseBrowserClass("com/tessar/browser/testing/FailingEventBrowser");
   ASSERT_TRUE(Start());
   NF_PostEvent(7, 1, 0, nullptr);
   NF_PostEvent(9, 0, 0, nullptr);
   NF_PostEvent(22, 404, 0, "Not Found");
-  Void("failEventAt", "(I)V", 2);
+  Void("failEventAt", "(IZ)V", 2, GetParam() ? JNI_TRUE : JNI_FALSE);
   EXPECT_FALSE(GetEvents().has_value());
   EXPECT_EQ(NF_GetNumEvents(), 3);
-  Void("failEventAt", "(I)V", -1);
+  Void("failEventAt", "(IZ)V", -1, JNI_FALSE);
   auto events = GetEvents();
   ASSERT_TRUE(events.has_value());
   ASSERT_EQ(events->size(), 3u);
@@ -54,6 +56,8 @@ TEST_F(EventsTest, FailedFactoryLosesNothing) {
   EXPECT_EQ((*events)[1].type, 9);
   EXPECT_EQ((*events)[2].text, "Not Found");
 }
+
+INSTANTIATE_TEST_SUITE_P(NullOrThrown, FailedFactoryTest, ::testing::Bool());
 
 // Many events at once: each Java object's local reference is let go in the loop (-Xcheck:jni
 // warns when a native holds more than it asked for).

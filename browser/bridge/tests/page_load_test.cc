@@ -63,6 +63,13 @@ TEST_F(PageLoadTest, EventsOfALoadInOrder) {
   EXPECT_EQ(IndexOf(events, kSecurity, 1), -1);
 }
 
+TEST_F(PageLoadTest, NoAddressOpensTheStartPage) {
+  ASSERT_TRUE(Start());
+  EXPECT_TRUE(Bool("gotoURL", "(Ljava/lang/String;)Z", nullptr));
+  PumpUntil([](const std::vector<JavaEvent>& events) { return IndexOf(events, kPageReady) >= 0; });
+  EXPECT_EQ(Url(), "about:blank");
+}
+
 TEST_F(PageLoadTest, TitleOutsideTheBasicPlaneReachesJavaWhole) {
   const std::string title = "Noten \xF0\x9D\x84\x9E und \xF0\x9F\x98\x80 \xE2\x80\x94 Seite";
   ServePage("/music", BandPage(title, 900, 0, 10));
