@@ -7,11 +7,11 @@
 
 #include "browser/port/font_peers.h"
 #include "browser/port/utf8_text.h"
+#include "platform/netfront/base/url.h"
 #include "platform/netfront/include/nf_base.h"
 #include "platform/netfront/page/charset.h"
 #include "platform/netfront/page/form_controls.h"
 #include "platform/netfront/page/html4_elements.h"
-#include "platform/netfront/page/url.h"
 
 namespace nfkit::page {
 namespace {
@@ -112,7 +112,7 @@ void PageContainer::Record(litehtml::document* document, const litehtml::size& c
 }
 
 std::string PageContainer::Resolve(const std::string& reference, const std::string& base) const {
-  return ResolveUrl(base.empty() ? host_->DocumentBase() : base, reference);
+  return url::Resolve(base.empty() ? host_->DocumentBase() : base, reference).value_or("");
 }
 
 // ---------------------------------------------------------------- fonts and text

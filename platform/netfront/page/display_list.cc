@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "browser/port/drawing_peers.h"
+#include "platform/netfront/include/nf_base.h"
 #include "platform/netfront/page/image_store.h"
-#include "platform/netfront/page/rect.h"
 
 namespace nfkit::page {
 namespace {
@@ -26,37 +26,43 @@ void DisplayList::Clear() {
   text_.clear();
   bands_.clear();
   firstBand_ = 0;
-  hold_.Clear();
+  hold_.Resize(0);
 }
 
 void DisplayList::Fill(const TRect& rect, uint32_t colour) {
-  if (Empty(rect)) return;
-  ops_.push_back(Op{Kind::Fill, colour, 0, rect, rect.x, rect.y, rect.width, rect.height, 0, 0,
-                    nullptr});
+  if (TRect_IsEmpty(&rect)) return;
+  Op op{Kind::Fill, colour, 0, rect, rect.x, rect.y, rect.width, rect.height, {}};
+  op.image = nullptr;
+  ops_.push_back(op);
 }
 
 void DisplayList::Text(const TRect& clip, int32_t x, int32_t y, int32_t width, int32_t height,
                        const std::string& text, uint32_t colour, int32_t font) {
   // Glyphs may reach a little past the run's advance: keep a margin inside the clip.
   TRect reach{x - 4, y - 2, width + 8, height + 4};
-  TRect bounds = Intersect(clip, reach);
-  if (Empty(bounds) || text.empty()) return;
-  ops_.push_back(Op{Kind::Text, colour, font, bounds, x, y, width, height,
-                    static_cast<uint32_t>(text_.size()), static_cast<uint32_t>(text.size()),
-                    nullptr});
+  TRect bounds = TRect_Intersect(&clip, &reach);
+  if (TRect_IsEmpty(&bounds) || text.empty()) return;
+  Op op{Kind::Text, colour, font, bounds, x, y, width, height, {}};
+  op.text.offset = static_cast<uint32_t>(text_.size());
+  op.text.length = static_cast<uint32_t>(text.size());
+  ops_.push_back(op);
   text_ += text;
 }
 
 void DisplayList::Image(const TRect& clip, int32_t x, int32_t y, int32_t width, int32_t height,
                         TWWWImage* image) {
   TRect box{x, y, width, height};
-  TRect bounds = Intersect(clip, box);
-  if (Empty(bounds) || image == nullptr) return;
-  ops_.push_back(Op{Kind::Image, 0, 0, bounds, x, y, width, height, 0, 0, image});
+  TRect bounds = TRect_Intersect(&clip, &box);
+  if (TRect_IsEmpty(&bounds) || image == nullptr) return;
+  Op op{Kind::Image, 0, 0, bounds, x, y, width, height, {}};
+  op.image = image;
+  ops_.push_back(op);
 }
 
 bool DisplayList::Finish() {
   bands_.clear();
+  ops_.shrink_to_fit();
+  text_.shrink_to_fit();
   if (ops_.empty()) return hold_.Resize(0);
   int32_t top = INT32_MAX, bottom = INT32_MIN;
   for (const Op& op : ops_) {
@@ -72,6 +78,7 @@ bool DisplayList::Finish() {
       bands_[static_cast<size_t>(band - firstBand_)].push_back(i);
     }
   }
+  for (auto& band : bands_) band.shrink_to_fit();
   if (!hold_.Resize(bytes())) {
     ops_.clear();
     text_.clear();
@@ -89,7 +96,7 @@ int64_t DisplayList::bytes() const {
 }
 
 void DisplayList::Replay(const TRect& area, int32_t dx, int32_t dy, ImageStore* images) const {
-  if (Empty(area)) return;
+  if (TRect_IsEmpty(&area)) return;
   waveFillRectPeer(WAVE_DEVICE_SCREEN, &area, kWhite);
   if (bands_.empty()) return;
   const TRect documentArea = Moved(area, -dx, -dy);
@@ -112,15 +119,15 @@ void DisplayList::Replay(const TRect& area, int32_t dx, int32_t dy, ImageStore* 
   for (uint32_t index : *indexes) {
     const Op& op = ops_[index];
     const TRect onScreen = Moved(op.clip, dx, dy);
-    const TRect clip = Intersect(onScreen, area);
-    if (Empty(clip)) continue;
+    const TRect clip = TRect_Intersect(&onScreen, &area);
+    if (TRect_IsEmpty(&clip)) continue;
     switch (op.kind) {
       case Kind::Fill:
         waveFillRectPeer(WAVE_DEVICE_SCREEN, &clip, op.colour);
         break;
       case Kind::Text:
-        waveDrawTextPeer(WAVE_DEVICE_SCREEN, op.x + dx, op.y + dy, text_.data() + op.textOffset,
-                         static_cast<int32_t>(op.textLength), op.colour, op.font, &clip);
+        waveDrawTextPeer(WAVE_DEVICE_SCREEN, op.x + dx, op.y + dy, text_.data() + op.text.offset,
+                         static_cast<int32_t>(op.text.length), op.colour, op.font, &clip);
         break;
       case Kind::Image: {
         int32_t rows = 0;

@@ -14,8 +14,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/netfront/base/heap.h"
 #include "platform/netfront/netfront_types.h"
-#include "platform/netfront/page/heap_account.h"
 
 struct TWWWImage;
 
@@ -51,9 +51,13 @@ class DisplayList {
     int32_t font;
     TRect clip;    // what the operation may touch
     int32_t x, y;  // text: top-left; image: where its top-left corner lies
-    int32_t width, height;
-    uint32_t textOffset, textLength;
-    TWWWImage* image;
+    int32_t width, height;  // an image's size on the page
+    union {
+      struct {
+        uint32_t offset, length;  // in text_
+      } text;
+      TWWWImage* image;
+    };
   };
   static constexpr int32_t kBand = 128;
 
@@ -61,7 +65,7 @@ class DisplayList {
   std::string text_;
   std::vector<std::vector<uint32_t>> bands_;  // band -> indexes of the operations meeting it
   int32_t firstBand_ = 0;                      // band of bands_[0] (content above 0 is allowed)
-  HeapHold hold_;
+  Reservation hold_;
   mutable std::vector<uint32_t> scratch_;
 };
 

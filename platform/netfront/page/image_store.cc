@@ -1,5 +1,7 @@
 #include "platform/netfront/page/image_store.h"
 
+#include "browser/port/clock_peers.h"
+
 #include <string.h>
 
 #include <algorithm>
@@ -145,14 +147,22 @@ bool ImageStore::Decode(TWWWImage* image) {
   return true;
 }
 
-bool ImageStore::Work(int32_t rowsPerImage, std::vector<Revealed>* changed) {
+bool ImageStore::Work(int32_t rowsPerImage, int32_t deadline, std::vector<Revealed>* changed) {
   bool more = false;
+  bool decoded = false;
   for (const auto& [url, owned] : images_) {
     TWWWImage* image = owned.get();
-    if (image->state == TWWWImage::State::Decoding && !Decode(image)) {
-      Fail(image);
-      changed->push_back({image, 0, 0, false});
-      continue;
+    if (image->state == TWWWImage::State::Decoding) {
+      if (decoded && slimGetTickCountPeer() - deadline > 0) {
+        more = true;
+        continue;
+      }
+      decoded = true;
+      if (!Decode(image)) {
+        Fail(image);
+        changed->push_back({image, 0, 0});
+        continue;
+      }
     }
     if (image->state != TWWWImage::State::Revealing) continue;
     const int32_t first = image->map.decodedRows;
@@ -176,7 +186,7 @@ bool ImageStore::Work(int32_t rowsPerImage, std::vector<Revealed>* changed) {
     } else {
       more = true;
     }
-    changed->push_back({image, first, end, false});
+    changed->push_back({image, first, end});
   }
   return more;
 }

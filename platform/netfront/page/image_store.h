@@ -14,8 +14,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/netfront/base/heap.h"
 #include "platform/netfront/include/nf_browser.h"
-#include "platform/netfront/page/heap_account.h"
 
 struct TWWWImage {
   enum class State { Loading, Decoding, Revealing, Complete, Failed };
@@ -38,7 +38,7 @@ struct TWWWImage {
   std::vector<uint8_t> decoded;     // stb's RGBA, until every row is revealed
   std::vector<uint8_t> pixels;      // the kit layout; rows 0 .. map.decodedRows - 1 final
   std::vector<std::unique_ptr<Scaled>> scaled;
-  nfkit::page::HeapHold hold;
+  nfkit::Reservation hold;
 
   bool SizeKnown() const { return width > 0 && height > 0; }
   bool Settled() const { return state == State::Complete || state == State::Failed; }
@@ -64,14 +64,14 @@ class ImageStore {
   bool Finish(TWWWImage* image, bool ok);
 
   // Decodes whole files and reveals rows, at most `rowsPerImage` rows of each image in this
-  // pass. `changed` receives the images whose shown rows changed, with the first and last row
+  // pass; no further file is decoded once the tick passes `deadline` (one always is).
+  // `changed` receives the images whose shown rows changed, with the first and last row
   // revealed. True when work is left.
   struct Revealed {
     TWWWImage* image;
     int32_t firstRow, endRow;
-    bool sizeChanged;  // the image failed while the layout waited for its size
   };
-  bool Work(int32_t rowsPerImage, std::vector<Revealed>* changed);
+  bool Work(int32_t rowsPerImage, int32_t deadline, std::vector<Revealed>* changed);
   bool Busy() const;  // some image is still loading, decoding or revealing
   bool Working() const;  // some image is decoding or revealing: work for the next pass
 

@@ -7,10 +7,10 @@
 #include <unordered_set>
 
 #include "browser/port/clock_peers.h"
+#include "platform/netfront/base/url.h"
+#include "platform/netfront/include/nf_base.h"
 #include "platform/netfront/page/default_style.h"
 #include "platform/netfront/page/page_impl.h"
-#include "platform/netfront/page/rect.h"
-#include "platform/netfront/page/url.h"
 
 namespace nfkit::page {
 namespace {
@@ -173,7 +173,7 @@ void Page::Impl::DocumentTitle(const std::string& documentTitle) {
 
 void Page::Impl::DocumentBaseHref(const std::string& href) {
   if (baseFromTag) return;  // the first <base> counts
-  std::string resolved = ResolveUrl(url, href);
+  std::string resolved = url::Resolve(url, href).value_or("");
   if (resolved.empty()) return;
   baseUrl = resolved;
   baseFromTag = true;
@@ -193,7 +193,7 @@ void Page::Impl::ScanTag(const ScannedTag& tag) {
     std::string lowerRel = *rel;
     for (char& c : lowerRel) c = static_cast<char>(tolower(static_cast<unsigned char>(c)));
     if (lowerRel != "stylesheet") return;
-    std::string sheetUrl = ResolveUrl(baseUrl, *href);
+    std::string sheetUrl = url::Resolve(baseUrl, *href).value_or("");
     std::string ignored;
     if (!sheetUrl.empty()) StyleSheet(sheetUrl, &ignored);
   } else if (tag.name == "meta" && !refreshReported) {
@@ -222,7 +222,7 @@ bool Page::Impl::SheetsPending() const {
 bool Page::Impl::ReadyToBuild() const {
   if (!charsetChosen || SheetsPending()) return false;
   if (document && sheetsChanged) return true;
-  if (finished) return !document || !builtFinished;
+  if (finished) return !builtFinished;  // a document that did not fit is not built again and again
   const int32_t sinceLast = slimGetTickCountPeer() - lastBuildTick;
   return text.size() >= builtSize + std::max(kLeastGrowth, builtSize / 2) &&
          sinceLast >= kBuildIntervalMs;
@@ -231,7 +231,7 @@ bool Page::Impl::ReadyToBuild() const {
 void Page::Impl::Build() {
   ForgetElements();
   document.reset();
-  documentHold.Clear();
+  documentHold.Resize(0);
   container.StartDocument();
   container.SetViewport(settings.viewportWidth, settings.viewportHeight, settings.media);
   FontSettings fonts;
@@ -274,15 +274,15 @@ void Page::Impl::Layout() {
   host->LayoutChanged();
 }
 
-void Page::Impl::RevealImages() {
+void Page::Impl::RevealImages(int32_t deadline) {
   std::vector<ImageStore::Revealed> revealed;
-  images.Work(kRevealRowsPerPass, &revealed);
+  images.Work(kRevealRowsPerPass, deadline, &revealed);
   for (const ImageStore::Revealed& change : revealed) {
     TWWWImage* image = change.image;
     const bool whole = image->state == TWWWImage::State::Failed ||
                        image->state == TWWWImage::State::Complete;
     for (const TDisplayItem& item : items) {
-      if (item.image != image || item.kind != TDISPLAYITEM_CONTENT || Empty(item.rect)) {
+      if (item.image != image || item.kind != TDISPLAYITEM_CONTENT || TRect_IsEmpty(&item.rect)) {
         continue;
       }
       TRect area = item.rect;
@@ -297,7 +297,7 @@ void Page::Impl::RevealImages() {
       } else if (!whole) {
         continue;  // a background is shown again once it is whole
       }
-      if (!Empty(area)) host->InvalidateDocument(area);
+      if (!TRect_IsEmpty(&area)) host->InvalidateDocument(area);
     }
   }
 }
@@ -367,7 +367,7 @@ void Page::OnResourceData(ResourceId id, const char* data, size_t length) {
   if (it->second.kind == ResourceKind::StyleSheet) {
     Impl::Sheet& sheet = p.sheets[it->second.url];
     if (sheet.done) return;
-    if (!p.sheetHold.Resize(p.sheetHold.bytes() + static_cast<int64_t>(length))) {
+    if (!p.sheetHold.Resize(p.sheetHold.Bytes() + static_cast<int64_t>(length))) {
       sheet.done = true;  // the page goes on without it
       p.NoMemory();
       return;
@@ -440,12 +440,15 @@ void Page::Impl::ApplySettings(const PageSettings& newSettings) {
 
 void Page::SetSettings(const PageSettings& settings) { impl_->ApplySettings(settings); }
 
-bool Page::Update(int32_t) {
+bool Page::Update(int32_t budgetMs) {
   Impl& p = *impl_;
+  const int32_t start = slimGetTickCountPeer();
   p.TakeBytes();
   if (p.ReadyToBuild()) p.Build();
   if (p.needLayout && !p.SheetsPending()) p.Layout();
-  if (p.laidOut) p.RevealImages();
+  if (p.laidOut) {
+    p.RevealImages(start + std::clamp(std::min(budgetMs, p.settings.imageDecodeStay), 0, 10000));
+  }
   return p.ReadyToBuild() || (p.needLayout && !p.SheetsPending()) ||
          (p.laidOut && p.images.Working());
 }

@@ -11,10 +11,10 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/netfront/base/heap.h"
 #include "platform/netfront/page/charset.h"
 #include "platform/netfront/page/container.h"
 #include "platform/netfront/page/display_list.h"
-#include "platform/netfront/page/heap_account.h"
 #include "platform/netfront/page/image_store.h"
 #include "platform/netfront/page/page.h"
 #include "platform/netfront/page/tag_scanner.h"
@@ -48,7 +48,7 @@ struct Page::Impl : public ContainerHost {
   bool ReadyToBuild() const;
   void Build();
   void Layout();
-  void RevealImages();
+  void RevealImages(int32_t deadline);  // a tick
   void NoMemory();
 
   // page_records.cc
@@ -76,7 +76,7 @@ struct Page::Impl : public ContainerHost {
   bool charsetChosen = false;
   Utf8Decoder decoder;
   std::string text;
-  HeapHold textHold;
+  Reservation textHold;
   bool finished = false;
   TagScanner scanner;
   bool refreshReported = false;
@@ -94,14 +94,14 @@ struct Page::Impl : public ContainerHost {
   };
   std::map<ResourceId, Resource> resources;
   std::map<std::string, Sheet> sheets;
-  HeapHold sheetHold;
+  Reservation sheetHold;
   ResourceId nextResource = 1;
   ImageStore images;
 
   // The document built from the text, and what its layout gave.
   PageContainer container;
   litehtml::document::ptr document;
-  HeapHold documentHold;
+  Reservation documentHold;
   size_t builtSize = 0;
   bool builtFinished = false;
   bool sheetsChanged = false;
@@ -116,7 +116,7 @@ struct Page::Impl : public ContainerHost {
 
   std::vector<TDisplayItem> items;
   std::vector<Target> targets;
-  HeapHold recordsHold;
+  Reservation recordsHold;
   std::unordered_map<const litehtml::element*, TElement> idOf;
   std::unordered_map<TElement, litehtml::element*> elementOf;
 

@@ -8,11 +8,11 @@
 
 #include <algorithm>
 
+#include "platform/netfront/base/url.h"
+#include "platform/netfront/include/nf_base.h"
 #include "platform/netfront/page/form_controls.h"
 #include "platform/netfront/page/html4_elements.h"
 #include "platform/netfront/page/page_impl.h"
-#include "platform/netfront/page/rect.h"
-#include "platform/netfront/page/url.h"
 
 namespace nfkit::page {
 namespace {
@@ -115,7 +115,7 @@ bool AreaRect(const element* area, const TRect& image, TRect* out) {
   }
   *out = TRect{image.x + static_cast<int32_t>(x0), image.y + static_cast<int32_t>(y0),
                static_cast<int32_t>(x1 - x0), static_cast<int32_t>(y1 - y0)};
-  return !Empty(*out);
+  return !TRect_IsEmpty(out);
 }
 
 bool Contains(const TRect& r, int32_t x, int32_t y) {
@@ -133,7 +133,7 @@ void Page::Impl::ForgetElements() {
 void Page::Impl::ClearRecords() {
   items.clear();
   targets.clear();
-  recordsHold.Clear();
+  recordsHold.Resize(0);
 }
 
 TElement Page::Impl::IdOf(element* el) {
@@ -162,7 +162,7 @@ bool Page::Impl::ElementBox(element* el, TRect* rect) const {
   std::vector<TRect> fragments = Fragments(el);
   if (fragments.empty()) return false;
   TRect box = fragments[0];
-  for (const TRect& fragment : fragments) box = Union(box, fragment);
+  for (const TRect& fragment : fragments) box = TRect_Union(&box, &fragment);
   *rect = box;
   return true;
 }
@@ -215,12 +215,14 @@ void Page::Impl::BuildRecords() {
     targets.push_back(std::move(target));
   };
   auto resolved = [this](const char* href) {
-    std::string absolute = ResolveUrl(baseUrl, href);
+    std::string absolute = url::Resolve(baseUrl, href).value_or("");
     return absolute.empty() ? std::string(href) : absolute;
   };
 
-  items.push_back(TDisplayItem{TDISPLAYITEM_CONTENT, 0, TRect{0, 0, contentWidth, contentHeight},
-                               IdOf(root.get()), ImageOf(root.get()), 1});
+  // While the document has not all come, what the layout shows may still move: the root says so.
+  items.push_back(TDisplayItem{TDISPLAYITEM_CONTENT, builtFinished ? 0 : TDISPLAYITEM_FLAG_PENDING,
+                               TRect{0, 0, contentWidth, contentHeight}, IdOf(root.get()),
+                               ImageOf(root.get()), 1});
 
   // Document order, depth first; a subtree that is not displayed is passed over.
   std::vector<element*> walk;

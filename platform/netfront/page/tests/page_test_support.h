@@ -10,12 +10,8 @@
 
 #include <gtest/gtest.h>
 
-#include "browser/port/font_peers.h"
-#include "browser/port/tests/port_test_config.h"
-#include "browser/port/tests/port_test_fonts.h"
-#include "browser/port/viewport_state.h"
 #include "platform/netfront/page/page.h"
-#include "platform/screenawt/screenawt_testing.h"
+#include "platform/netfront/page/tests/start_graphics.h"
 
 namespace nfkit::page::testing {
 
@@ -71,17 +67,7 @@ class PageTest : public ::testing::Test {
     NF_StoreBounds(0, 0, 0, 0);
   }
 
-  void StartScreen(int32_t width, int32_t height) {
-    screenawt::testing::Reset(width, height, 8);
-    port_testing::UseConfig({port_testing::FontLines(), "dither_filter_type_algorithm=0",
-                             "grayscale_bit_depth=8"});
-    ASSERT_EQ(waveGraphicsInitializePeer(WAVE_DEVICE_SCREEN), 1);
-    gMinFontSize = 8;
-    gMaxFontSize = 48;
-    gDrawEnable = 1;
-    gBlackText = 0;
-    NF_StoreBounds(0, 0, width, height);
-  }
+  void StartScreen(int32_t width, int32_t height) { ASSERT_TRUE(StartGraphics(width, height)); }
 
   // A page of `html` (whole, in one piece), laid out.
   std::unique_ptr<Page> Load(const std::string& html, PageSettings settings = PageSettings(),
