@@ -57,15 +57,18 @@ void ResourceFetch::OnBody(const char* data, size_t length) {
 
 void ResourceFetch::OnComplete() {
   finished = true;
-  if (refused) return;
-  owner->page->OnResourceDone(resource, true);
-  owner->wantsUpdate = true;
+  Answer(!refused);
 }
 
 void ResourceFetch::OnFailed(int32_t) {
   finished = true;
-  if (refused) return;
-  owner->page->OnResourceDone(resource, false);
+  Answer(false);
+}
+
+void ResourceFetch::Answer(bool ok) {
+  if (answered) return;
+  answered = true;
+  owner->page->OnResourceDone(resource, ok);
   owner->wantsUpdate = true;
 }
 
@@ -114,8 +117,7 @@ void LoadedPage::ReapFetches() {
     if (fetch->refused && !fetch->finished) {
       CancelFetch(pane->lib, fetch->id);
       fetch->finished = true;
-      page->OnResourceDone(fetch->resource, false);
-      wantsUpdate = true;
+      fetch->Answer(false);
     }
   }
   fetches.erase(

@@ -47,6 +47,8 @@ class ResourceFetch : public net::FetchClient {
   void OnBody(const char* data, size_t length) override;
   void OnComplete() override;
   void OnFailed(int32_t contentError) override;
+  // Tells the page how the resource ended, once.
+  void Answer(bool ok);
 
   LoadedPage* owner;
   page::ResourceId resource;
@@ -54,6 +56,7 @@ class ResourceFetch : public net::FetchClient {
   net::FetchId id = 0;
   bool finished = false;  // the loader is done with it
   bool refused = false;   // it is not wanted after all: cancel it
+  bool answered = false;
 };
 
 // A page of a pane, shown or coming, and the host of its page.

@@ -60,7 +60,7 @@ struct ResponseReader::Callbacks {
         reader.failure_ = kErrorTooManyContinues;
         return -1;
       }
-      return 0;
+      return 1;  // never a body, whatever its headers say
     }
     if (!reader.HeadComplete()) return -1;
     // These never have a body, whatever their headers say.

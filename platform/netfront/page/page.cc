@@ -224,7 +224,7 @@ bool Page::Impl::SheetsPending() const {
 bool Page::Impl::ReadyToBuild() const {
   if (!charsetChosen || SheetsPending()) return false;
   if (document && sheetsChanged) return true;
-  if (finished) return !document || !builtFinished;
+  if (finished) return !builtFinished;  // a document that did not fit is not built again and again
   const int32_t sinceLast = slimGetTickCountPeer() - lastBuildTick;
   return text.size() >= builtSize + std::max(kLeastGrowth, builtSize / 2) &&
          sinceLast >= kBuildIntervalMs;

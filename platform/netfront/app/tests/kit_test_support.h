@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "browser/port/port_seams.h"
 #include "browser/port/tests/port_test_config.h"
 #include "browser/port/tests/port_test_fonts.h"
 #include "browser/port/viewport_state.h"
@@ -16,6 +17,34 @@
 #include "platform/screenawt/screenawt_testing.h"
 
 namespace nfkit::testing {
+
+// A clock for the port's tick that moves only when a test moves it, and counts how often the
+// kit reads it.
+class FakeClock {
+ public:
+  FakeClock() {
+    now_ms = 1'000'000;
+    reads = 0;
+    tessar::port::Seams().gettimeofday = [](struct timeval* now) {
+      ++reads;
+      now->tv_sec = static_cast<time_t>(now_ms / 1000);
+      now->tv_usec = static_cast<suseconds_t>(now_ms % 1000 * 1000);
+      return 0;
+    };
+    tessar::port::Seams().sysinfo = [](struct sysinfo* info) {
+      *info = {};
+      info->uptime = static_cast<long>(now_ms / 1000);
+      return 0;
+    };
+  }
+  ~FakeClock() { tessar::port::Seams() = tessar::port::DefaultSeams(); }
+  FakeClock(const FakeClock&) = delete;
+  FakeClock& operator=(const FakeClock&) = delete;
+
+  void Advance(int64_t ms) { now_ms += ms; }
+  static inline int64_t now_ms = 0;
+  static inline int64_t reads = 0;
+};
 
 // What the kit told the application, in order: "navigating 1", "loading 0", "secure 0",
 // "command 25 1", "command 18", "title <text>", "command 0 <address>".

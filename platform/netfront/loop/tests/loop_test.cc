@@ -107,9 +107,10 @@ TEST_F(LoopTest, AnInactiveBrowserPaintsNothing) {
   EXPECT_EQ(DarkPixels(start), kWidth * kHeight);
 }
 
-TEST_F(LoopTest, AnIdlePassTakesNothingFromTheHeap) {
+TEST_F(LoopTest, AnIdlePassTakesNothingFromTheHeapAndReadsNoClock) {
   Start();
   Settle();
+  FakeClock clock;
   int64_t heap = NetFrontTesting_HeapInUse();
   int32_t waits = 0;
   for (int i = 0; i < 1000; ++i) {
@@ -119,6 +120,7 @@ TEST_F(LoopTest, AnIdlePassTakesNothingFromTheHeap) {
   }
   EXPECT_EQ(waits, -1000);
   EXPECT_EQ(NetFrontTesting_HeapInUse(), heap);
+  EXPECT_EQ(FakeClock::reads, 0);
 }
 
 TEST(TimersTest, DueTimersRunInOrderAcrossTheTickWrap) {

@@ -96,8 +96,9 @@ TEST(ResponseReaderTest, DecodesEveryFramingInAnyPieces) {
       {"raw deflate", "HTTP/1.1 200 OK\r\nContent-Encoding: deflate\r\n"
                       "Connection: close\r\n\r\n" + Compress(text, -MAX_WBITS), true, false},
       {"until close", "HTTP/1.0 200 OK\r\n\r\n" + text, true, false},
-      {"after continue", "HTTP/1.1 100 Continue\r\n\r\nHTTP/1.1 200 OK\r\nContent-Length: " +
-                             std::to_string(text.size()) + "\r\n\r\n" + text, false, true},
+      {"after continue", "HTTP/1.1 100 Continue\r\nContent-Length: 3\r\n\r\nHTTP/1.1 200 OK\r\n"
+                         "Content-Length: " + std::to_string(text.size()) + "\r\n\r\n" + text,
+       false, true},
   };
   for (const Case& c : cases) {
     for (const size_t piece : {size_t{1}, size_t{7}, size_t{1000}, size_t{0}}) {
