@@ -165,6 +165,8 @@ inline TBrowserLibImpl* LibImpl(TBrowserLib* lib) { return lib == nullptr ? null
 TBrowserLib* LibOf(TBrowser* browser);
 // The window `id` of the library, or null (0, stale, or another library's).
 Window* FindWindow(TBrowserLib* lib, TBrowserWindow id);
+// The window `id` of any library, or null.
+Window* WindowById(TBrowserWindow id);
 // The pane if it belongs to a window of the library, else null.
 Window* WindowOfPane(TBrowserLib* lib, TBrowserPane* pane);
 

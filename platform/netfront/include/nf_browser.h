@@ -365,6 +365,20 @@ TFixedString* TBrowser_WindowMakeRootPaneURL(TBrowser* browser, TBrowserWindow w
 // The title of the window's root pane (caller deletes it), or null when it has none.
 TString* TBrowser_WindowMakeRootPaneTitle(TBrowser* browser, TBrowserWindow window);
 
+// How far the contents of the window's panes that are not yet done have come (asked for by the
+// bridge's getPageLoadingInfo). Nine words; the kit writes all five counts whatever the other
+// words hold, so that none of them is left as the application prepared it.
+typedef struct TBrowserWindowProgressInfo {
+  int32_t head;             // the application's; -1
+  int32_t reserved[3];      // the application's; 0
+  int32_t knownContents;    // contents whose total length is known
+  int32_t knownReceived;    // bytes received of those
+  int32_t knownTotal;       // their total length in bytes
+  int32_t unknownContents;  // contents whose total length is not known
+  int32_t unknownReceived;  // bytes received of those
+} TBrowserWindowProgressInfo;
+void TBrowserWindow_CalcProgressInfo(TBrowserWindow window, TBrowserWindowProgressInfo* info);
+
 // The largest image (in bytes) the window loads by itself; -1 no limit.
 int32_t TBrowser_WindowAutoLoadImageBound(TBrowser* browser, TBrowserWindow window);
 void TBrowser_WindowSetAutoLoadImageBound(TBrowser* browser, TBrowserWindow window, int32_t bound);
