@@ -487,3 +487,38 @@ void TBrowserPaneImpl::PullDue(LoadedPage* page, const std::string& url) {
   if (current.get() != page) return;
   nfkit::app::RequestNavigation(lib, window, url, TBROWSER_SETLOCATION_PULL);
 }
+
+extern "C" void TBrowserWindow_CalcProgressInfo(TBrowserWindow window,
+                                                TBrowserWindowProgressInfo* info) {
+  if (info == nullptr) return;
+  int64_t known = 0, knownReceived = 0, knownTotal = 0, unknown = 0, unknownReceived = 0;
+  nfkit::app::Window* w = nfkit::app::WindowById(window);
+  nfkit::net::Loader* loader = w == nullptr ? nullptr : LibImpl(w->lib)->loader.get();
+  auto count = [&](nfkit::net::FetchId id) {
+    nfkit::net::FetchProgress progress = loader->Progress(id);
+    if (progress.total >= 0) {
+      ++known;
+      knownReceived += progress.received;
+      knownTotal += progress.total;
+    } else {
+      ++unknown;
+      unknownReceived += progress.received;
+    }
+  };
+  if (loader != nullptr) {
+    TBrowserPaneImpl& pane = *w->pane;
+    if (pane.document && !pane.document->finished) count(pane.document->id);
+    for (LoadedPage* page : {pane.incoming.get(), pane.current.get()}) {
+      if (page == nullptr) continue;
+      for (const auto& fetch : page->fetches) {
+        if (!fetch->finished) count(fetch->id);
+      }
+    }
+  }
+  auto word = [](int64_t v) { return static_cast<int32_t>(std::min<int64_t>(v, INT32_MAX)); };
+  info->knownContents = word(known);
+  info->knownReceived = word(knownReceived);
+  info->knownTotal = word(knownTotal);
+  info->unknownContents = word(unknown);
+  info->unknownReceived = word(unknownReceived);
+}

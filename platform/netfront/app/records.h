@@ -165,6 +165,8 @@ inline TBrowserLibImpl* LibImpl(TBrowserLib* lib) { return lib == nullptr ? null
 TBrowserLib* LibOf(TBrowser* browser);
 // The window `id` of the library, or null (0, stale, or another library's).
 Window* FindWindow(TBrowserLib* lib, TBrowserWindow id);
+// The window `id` of any library, or null.
+Window* WindowById(TBrowserWindow id);
 // The pane if it belongs to a window of the library, else null.
 Window* WindowOfPane(TBrowserLib* lib, TBrowserPane* pane);
 
@@ -183,6 +185,8 @@ void DropHeldCommand(TBrowserLib* lib);
 
 // The library's loader, made when first needed; null when no memory.
 nfkit::net::Loader* LoaderOf(TBrowserLib* lib);
+// Fills the browser's slots with the kit's own procedures and its MIME table with the known types.
+void InstallBrowserDefaults(TBrowserLib* lib);
 // Hands the browser's network settings to the loader, when there is one.
 void ApplyNetSettings(TBrowserLib* lib);
 // Whether the browser fetches addresses of the scheme (lower case, without ":").

@@ -54,6 +54,8 @@ void WindowCompo::Paint(const TRect& area) {
   window->pane->Paint(area, frame);
 }
 
+Window* WindowById(TBrowserWindow id) { return Windows().Find(id); }
+
 Window* FindWindow(TBrowserLib* lib, TBrowserWindow id) {
   Window* window = Windows().Find(id);
   return window != nullptr && window->lib == lib ? window : nullptr;

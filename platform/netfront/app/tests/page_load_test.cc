@@ -364,6 +364,43 @@ TEST_F(PageLoadTest, AClientPullWaitsForItsDelayAndTheProgressSaysHowLong) {
   EXPECT_EQ(lib_->progressProc(lib_), -1);  // the pull is spent
 }
 
+TEST_F(PageLoadTest, TheProgressRecordCountsTheContentsUnderWay) {
+  const std::string png = GreyPng(50, 40, 0);
+  server_.Route("/two", [](const HttpServer::Request&) {
+    return HttpServer::Response::Html("<img src='/slow1.png'><img src='/slow2.png'>");
+  });
+  for (const char* path : {"/slow1.png", "/slow2.png"}) {
+    server_.Route(path, [&](const HttpServer::Request&) {
+      HttpServer::Response response;
+      response.headers = {{"Content-Type", "image/png"}};
+      response.body = png;
+      response.pieceSize = 40;
+      response.pieceDelay = std::chrono::milliseconds(60);
+      return response;
+    });
+  }
+  Start();
+  Navigate(server_.Url("/two"));
+  TBrowserWindowProgressInfo info{-1, {0, 0, 0}, -1, -1, -1, -1, -1};
+  auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  do {
+    Pass();
+    TBrowserWindow_CalcProgressInfo(window_, &info);
+  } while (info.knownContents < 2 && std::chrono::steady_clock::now() < until);
+  EXPECT_EQ(info.head, -1);  // the application's words stay as they were
+  EXPECT_EQ(info.knownContents, 2);
+  EXPECT_EQ(info.knownTotal, 2 * static_cast<int32_t>(png.size()));
+  EXPECT_LT(info.knownReceived, info.knownTotal);
+  EXPECT_EQ(info.unknownContents, 0);
+  Settle();
+  TBrowserWindow_CalcProgressInfo(window_, &info);
+  EXPECT_EQ(info.knownContents + info.knownReceived + info.knownTotal + info.unknownContents +
+                info.unknownReceived,
+            0);
+  TBrowserWindow_CalcProgressInfo(0, &info);  // an unknown window: every count 0
+  EXPECT_EQ(info.knownContents, 0);
+}
+
 TEST_F(PageLoadTest, ImagesPastTheWindowsBoundAreLeftOut) {
   Start();
   TBrowser_WindowSetAutoLoadImageBound(browser_, window_, 10);
