@@ -4,10 +4,6 @@
 #include "browser/bridge/bridge_state.h"
 #include "browser/bridge/startup.h"
 
-extern "C" {
-NFBridgeState gNFBridge;
-}
-
 int32_t NF_Quit(void) {
   return (gNFBridge.quit != 0 || (gNFBridge.app != nullptr && gNFBridge.app->quit != 0)) ? 1 : 0;
 }

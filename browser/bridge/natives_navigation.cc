@@ -30,9 +30,7 @@ JNIEXPORT jstring JNICALL Java_com_tessar_browser_NF3_1BROWSER_getCurrentTitle(J
 JNIEXPORT jobjectArray JNICALL Java_com_tessar_browser_NF3_1BROWSER_getPageLoadingInfo(JNIEnv* env,
                                                                                       jobject self) {
   int32_t numbers[5];
-  if (!NF_GetPageLoadingInfo(&numbers[0], &numbers[1], &numbers[2], &numbers[3], &numbers[4])) {
-    return nullptr;
-  }
+  NF_GetPageLoadingInfo(&numbers[0], &numbers[1], &numbers[2], &numbers[3], &numbers[4]);
   ScopedLocalRef<jclass> browser_class(env, env->FindClass("com/tessar/browser/NF3_BROWSER"));
   if (nfbridge::ClearException(env) || browser_class.get() == nullptr) return nullptr;
   jmethodID factory = env->GetMethodID(browser_class.get(), "newPageLoadingInfo",

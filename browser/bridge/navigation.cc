@@ -5,10 +5,6 @@
 #include "browser/bridge/view_modes.h"
 #include "browser/port/netfront_config.h"
 
-// The kit's progress calculation is looked for when the library is loaded: a kit without it is
-// told by a null address (the bridge then reports the numbers as unknown).
-#pragma weak TBrowserWindow_CalcProgressInfo
-
 namespace {
 
 TBrowser* Browser() { return TBrowserLib_Browser(gNFBridge.lib); }
@@ -34,11 +30,10 @@ TString* NF_GetCurrentTitle(void) {
   return TBrowser_WindowMakeRootPaneTitle(Browser(), gNFBridge.window);
 }
 
-int32_t NF_GetPageLoadingInfo(int32_t* knownContents, int32_t* knownReceived, int32_t* knownTotal,
-                              int32_t* unknownContents, int32_t* unknownReceived) {
+void NF_GetPageLoadingInfo(int32_t* knownContents, int32_t* knownReceived, int32_t* knownTotal,
+                           int32_t* unknownContents, int32_t* unknownReceived) {
   *knownContents = *knownReceived = *knownTotal = *unknownContents = *unknownReceived = 0;
-  if (!BrowserWithWindow()) return 1;
-  if (TBrowserWindow_CalcProgressInfo == nullptr) return 0;
+  if (!BrowserWithWindow()) return;
   TBrowserWindowProgressInfo info{};
   info.head = -1;
   info.unknownReceived = -1;  // the last word, as the record has always been prepared
@@ -48,7 +43,6 @@ int32_t NF_GetPageLoadingInfo(int32_t* knownContents, int32_t* knownReceived, in
   *knownTotal = info.knownTotal;
   *unknownContents = info.unknownContents;
   *unknownReceived = info.unknownReceived;
-  return 1;
 }
 
 int32_t NF_OnSetLocationCommand(TBrowserLib*, TBrowserCommand* command) {

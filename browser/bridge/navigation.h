@@ -24,10 +24,10 @@ TFixedString* NF_GetCurrentURL(void);
 TString* NF_GetCurrentTitle(void);
 
 // The loading progress of the active window's contents not yet done: contents of known length,
-// their bytes received and in all, contents of unknown length and their bytes received. All five
-// are 0 without a browser. 1 when the numbers are known, 0 when the kit cannot tell them.
-int32_t NF_GetPageLoadingInfo(int32_t* knownContents, int32_t* knownReceived, int32_t* knownTotal,
-                              int32_t* unknownContents, int32_t* unknownReceived);
+// their bytes received and in all, contents of unknown length and their bytes received, each
+// written by the kit by name. All five are 0 without a browser.
+void NF_GetPageLoadingInfo(int32_t* knownContents, int32_t* knownReceived, int32_t* knownTotal,
+                           int32_t* unknownContents, int32_t* unknownReceived);
 
 // Hook on command 0, set location: 2 lets the kit go on; 3 holds the command until Java answers
 // (netfront.ini `urlintercept` 1), after queueing event 21 with the address.

@@ -96,7 +96,6 @@ TEST_F(PageLoadTest, LoadsLeaveNothingBehindOnTheKitHeap) {
 
 // While a page comes, the progress of its loading reaches Java as five numbers, each one written
 // by the kit; once loaded nothing is pending.
-#pragma weak TBrowserWindow_CalcProgressInfo
 TEST_F(PageLoadTest, LoadingProgressHasFiveNumbers) {
   std::string body = BandPage("Slow", 900, 0, 100);
   body.insert(body.find("</body>"), std::string(64 * 1024, ' '));
@@ -124,10 +123,6 @@ TEST_F(PageLoadTest, LoadingProgressHasFiveNumbers) {
   };
   ScopedLocalRef<jstring> address(env_, JavaString(server_.Url("/slow")));
   Bool("gotoURL", "(Ljava/lang/String;)Z", address.get());
-  if (TBrowserWindow_CalcProgressInfo == nullptr) {
-    EXPECT_EQ(numbers(), std::nullopt);
-    GTEST_SKIP() << "the kit does not calculate the loading progress yet";
-  }
   bool seen_partial = false;
   PumpUntil([&](const std::vector<JavaEvent>& events) {
     const std::optional<std::vector<jint>> now = numbers();

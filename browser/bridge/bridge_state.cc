@@ -1,0 +1,5 @@
+#include "browser/bridge/bridge_state.h"
+
+extern "C" {
+NFBridgeState gNFBridge;
+}
