@@ -275,6 +275,7 @@ bool TBrowserPaneImpl::Work() {
   if (incoming) {
     incoming->ReapFetches();
     more |= incoming->Update(budget);
+    if (incoming->noMemory) more |= MakeRoomForIncoming();
     if (incoming->laidOut || (incoming->documentDone && !incoming->wantsUpdate)) Show();
   }
   if (current) {
@@ -343,6 +344,21 @@ void TBrowserPaneImpl::DocumentResponse(nfkit::app::DocumentFetch& fetch,
   }
   incoming->page->SetContentType(response.mimeType, response.charset);
   fetch.target = incoming.get();
+}
+
+bool TBrowserPaneImpl::MakeRoomForIncoming() {
+  incoming->noMemory = false;
+  if (!current) {
+    lastError = NF_E_NOMEMORY;
+    return false;
+  }
+  // The kit heap holds one large page: the page shown gives way to the one coming, which then
+  // tries again.
+  current.reset();
+  RefreshMetrics();
+  incoming->page->Retry();
+  incoming->wantsUpdate = true;
+  return true;
 }
 
 void TBrowserPaneImpl::Show() {

@@ -83,6 +83,7 @@ class LoadedPage : public page::PageHost {
   void TitleChanged(const std::string& title) override;
   void MetaRefresh(const std::string& address, int32_t delaySeconds) override;
   std::string SubstituteCharacter(uint32_t character) override;
+  void NoMemory() override { noMemory = true; }
 
   TBrowserPaneImpl* pane;
   std::string url;
@@ -95,6 +96,7 @@ class LoadedPage : public page::PageHost {
   // What the page reported since the pane last looked.
   bool layoutChanged = false;
   bool titleChanged = false;
+  bool noMemory = false;      // something of the page did not fit the kit heap
   TRect invalid{0, 0, 0, 0};  // document coordinates
   std::optional<std::pair<std::string, int32_t>> refresh;
   TPageMaker maker;
@@ -167,6 +169,8 @@ struct TBrowserPaneImpl {
   };
   void StartNavigation(const Navigation& navigation);
   bool ShowsType(const nfkit::net::FetchResponse& response) const;
+  // Frees the page shown when the incoming page ran out of kit heap: true when it did.
+  bool MakeRoomForIncoming();
   void Show();
   void EndLoad();
   void ActOnReports(nfkit::app::LoadedPage& page);

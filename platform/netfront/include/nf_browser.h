@@ -69,8 +69,8 @@ enum {
 };
 // Kinds of a set-location command.
 enum {
-  TBROWSER_SETLOCATION_PLAIN = 0,    // the application asked for an address
-  TBROWSER_SETLOCATION_LINK = 1,     // a link or script of the page
+  TBROWSER_SETLOCATION_PLAIN = 0,    // the application asked for an address, or the user
+                                     // followed a link of the page
   TBROWSER_SETLOCATION_HISTORY = 2,  // a move in the history
   TBROWSER_SETLOCATION_RELOAD = 3,
   TBROWSER_SETLOCATION_FORM = 4,     // a form was sent

@@ -455,6 +455,16 @@ bool Page::Update(int32_t budgetMs) {
          (p.laidOut && p.images.Working());
 }
 
+void Page::Retry() {
+  Impl& p = *impl_;
+  if (p.document) {
+    p.needLayout = true;
+  } else {
+    p.builtFinished = false;
+    p.builtSize = 0;
+  }
+}
+
 bool Page::Complete() const {
   const Impl& p = *impl_;
   return p.finished && p.builtFinished && !p.needLayout && !p.sheetsChanged && !p.SheetsPending() &&

@@ -85,6 +85,9 @@ class Page {
   bool Update(int32_t budgetMs);
   // Loaded: the document and every subresource have arrived and every image is decoded.
   bool Complete() const;
+  // The host freed memory after the page reported NoMemory: the document that did not fit is
+  // built, or laid out, again at the next Update.
+  void Retry();
 
   int32_t ContentWidth() const;
   int32_t ContentHeight() const;
