@@ -379,6 +379,12 @@ TEST_F(LoaderTest, ACancelledFetchHearsNothingMoreAndItsConnectionIsNotKept) {
   client.onBody = [&] { loader_.Cancel(id); };
   Client other;
   loader_.Start(Get(server_.Url("/page")), &other);
+  // The small page may end before the big one's first piece comes: pump until that piece has
+  // cancelled the big fetch, then let the other end.
+  const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (client.calls < 2 && std::chrono::steady_clock::now() < limit) {
+    if (loader_.Pump(NowMs()) > 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
   Run({&other});
   EXPECT_EQ(client.calls, 2);  // the response and one piece of the body
   EXPECT_FALSE(client.Ended());
