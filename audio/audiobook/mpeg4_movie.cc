@@ -181,7 +181,8 @@ void ReadReferencedCounts(Source& source, Movie* movie) {
     if (FindChild(source, stbl, "stts", &stts) != QZX_OK || ReadsttsAtom(source, stts, &entries) != QZX_OK) {
       return;
     }
-    movie->chapterStarts = ChapterStarts(entries, count);
+    const std::vector<uint32_t> starts = ChapterStarts(entries, count);
+    movie->chapterStarts.assign(starts.begin(), starts.end());
     movie->chapterCount = count;
   }
   if (movie->linkTrackId != 0 &&

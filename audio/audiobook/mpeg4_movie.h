@@ -51,7 +51,7 @@ struct Movie {
   uint32_t linkCount = 0;
   uint32_t imageCount = 0;
   uint32_t saveSkipReload = 0;
-  std::vector<uint32_t> chapterStarts;  // chapterCount entries, in the text track's units
+  std::vector<uint64_t> chapterStarts;  // chapterCount entries, in the text track's units
 
   uint16_t audioSpecificConfig = 0;
   uint32_t decoderConfigOffset = 0;

@@ -63,7 +63,7 @@ TEST(Mpeg4Movie, AnchorIsTheSelectedQzvdTrackElseTheFirstTrack) {
 TEST(Mpeg4Movie, ChapterStartsSumTheTextTrackDurations) {
   struct Case {
     uint32_t samples;
-    std::vector<uint32_t> starts;
+    std::vector<uint64_t> starts;
   } cases[] = {
       {3, {0, 1000, 2000}},
       {5, {0, 1000, 2000, 3000, 3000}},  // stts covers three of five samples

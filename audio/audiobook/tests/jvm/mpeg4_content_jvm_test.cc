@@ -6,6 +6,7 @@
 #include <string>
 
 #include "audio/audiobook/tests/support/mp4_builder.h"
+#include "audio/audiobook/tests/support/qzf4_builder.h"
 #include "common/jni/java_string.h"
 #include "common/testing/jvm_test.h"
 #include "common/testing/temp_dir.h"
@@ -26,9 +27,9 @@ class Mpeg4ContentTest : public tessar::testing::JvmTest {
         "(Ljava/lang/String;)Lcom/tessar/sound/tonvale/ContentInformation;"));
   }
 
-  jobject Call(const std::string& bytes) {
-    jobject result = Checked(env_->CallStaticObjectMethod(
-        meta_, get_, JavaString(dir_.Write("book.m4b", bytes))));
+  jobject Call(const std::string& bytes) { return CallPath(dir_.Write("book.m4b", bytes)); }
+  jobject CallPath(const std::string& path) {
+    jobject result = Checked(env_->CallStaticObjectMethod(meta_, get_, JavaString(path)));
     EXPECT_NE(result, nullptr);
     return result;
   }
@@ -100,6 +101,29 @@ TEST_F(Mpeg4ContentTest, MakerStyleAudiobook) {
   EXPECT_EQ(Int(info, "fileType"), 3);
   EXPECT_EQ(Int(info, "chapterCount"), 3);
   EXPECT_EQ(Text(info, "title"), kTitleWithEmoji);
+}
+
+// Fifty hours and a frame of AAC at 44.1 kHz, without chapters: more samples than 32 bits count.
+TEST_F(Mpeg4ContentTest, PlaceInABookOfFiftyHours) {
+  using tonvale_testing::PositionFileBytes;
+  const std::string path = dir_.File("long.m4b");
+  ASSERT_TRUE(WriteSparseBook(path, {7751954, 40, 0, 0}));
+  const struct {
+    uint32_t saved_ms, finished;
+    int position_ms;
+  } cases[] = {
+      {144000000, 0, 143999988},  // forty hours in: frame 6 201 562
+      {0, 1, 179999997},          // finished: the start of frame 7 751 953, the last
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.saved_ms);
+    dir_.Write("long.pos", PositionFileBytes(c.saved_ms, c.finished));
+    jobject info = CallPath(path);
+    ASSERT_NE(info, nullptr);
+    EXPECT_EQ(Int(info, "durationSeconds"), 180000);
+    EXPECT_EQ(Int(info, "playbackPositionMs"), c.position_ms);
+    EXPECT_EQ(Int(info, "chapterCount"), 0);
+  }
 }
 
 TEST_F(Mpeg4ContentTest, FtypOnlyFileGivesAnEmptyObject) {

@@ -129,7 +129,7 @@ TEST_F(TonvaleMetaTest, HourLongBookWithTagsCoverAndChapters) {
   EXPECT_EQ(Bytes(info, "cover"), kCover);
   EXPECT_EQ(Int(info, "fileType"), 4);
   EXPECT_TRUE(Bool(info, "playable"));
-  // Frame 22 968 holds 600 000 ms; its start, 13 229 568 samples, is worked out in steps of 10 ms.
+  // Frame 22 968 holds 600 000 ms; it starts at 13 229 568 samples, 599 980.4 ms.
   EXPECT_EQ(Int(info, "playbackPositionMs"), 599980);
   auto lines = tessar::testing::SyslogLines();
   ASSERT_EQ(lines.size(), 1u);
