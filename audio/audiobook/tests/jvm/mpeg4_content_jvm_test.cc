@@ -4,6 +4,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "audio/audiobook/tests/support/mp4_builder.h"
 #include "audio/audiobook/tests/support/qzf4_builder.h"
@@ -47,6 +48,14 @@ class Mpeg4ContentTest : public tessar::testing::JvmTest {
     jfieldID id = Checked(env_->GetFieldID(info_, field, signature));
     return Checked(env_->GetObjectField(object, id));
   }
+  std::vector<int> Ints(jobject object, const char* field) {
+    auto array = static_cast<jintArray>(Object(object, field, "[I"));
+    if (array == nullptr) return {};
+    std::vector<int> values(static_cast<size_t>(Checked(env_->GetArrayLength(array))));
+    env_->GetIntArrayRegion(array, 0, static_cast<jsize>(values.size()), values.data());
+    ExpectNoException();
+    return values;
+  }
   bool Playable(jobject object) {
     jfieldID id = Checked(env_->GetFieldID(info_, "playable", "Z"));
     return Checked(env_->GetBooleanField(object, id)) == JNI_TRUE;
@@ -76,15 +85,7 @@ TEST_F(Mpeg4ContentTest, StandardAudiobook) {
   EXPECT_EQ(Int(info, "playbackPositionMs"), 0);
   EXPECT_EQ(Int(info, "chapterCount"), 3);
 
-  auto starts = static_cast<jintArray>(Object(info, "chapterStartSeconds", "[I"));
-  ASSERT_NE(starts, nullptr);
-  ASSERT_EQ(Checked(env_->GetArrayLength(starts)), 3);
-  jint seconds[3] = {};
-  env_->GetIntArrayRegion(starts, 0, 3, seconds);
-  ExpectNoException();
-  EXPECT_EQ(seconds[0], 0);
-  EXPECT_EQ(seconds[1], 9);   // 9 984 ms
-  EXPECT_EQ(seconds[2], 19);  // 19 992 ms
+  EXPECT_EQ(Ints(info, "chapterStartSeconds"), (std::vector<int>{0, 9, 19}));  // 9 984, 19 992 ms
 
   auto cover = static_cast<jbyteArray>(Object(info, "cover", "[B"));
   ASSERT_NE(cover, nullptr);
@@ -101,6 +102,33 @@ TEST_F(Mpeg4ContentTest, MakerStyleAudiobook) {
   EXPECT_EQ(Int(info, "fileType"), 3);
   EXPECT_EQ(Int(info, "chapterCount"), 3);
   EXPECT_EQ(Text(info, "title"), kTitleWithEmoji);
+}
+
+// ffmpeg writes the chapter track last, with 1000 units a second: the book's times still come
+// from the audio track's 44.1 kHz.
+TEST_F(Mpeg4ContentTest, ChaptersAndPlaceInBooksAsFfmpegWritesThem) {
+  using tonvale_testing::PositionFileBytes;
+  const struct {
+    const char* codec;
+    int position_ms;  // of a saved 700 000 ms: the start of the frame that holds it
+    int finished_ms;  // the start of the last frame, within the book's 720 s
+  } cases[] = {
+      {"mp4a", 699988, 720000},  // the last AAC frame starts at 720 004 ms, after the priming
+      {"alac", 699942, 719911},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.codec);
+    const std::string path =
+        dir_.Write("book.m4b", BuildBook(FfmpegAudiobook(c.codec, 720, {0, 185250, 400000})).bytes);
+    for (uint32_t finished : {0, 1}) {
+      dir_.Write("book.pos", PositionFileBytes(700000, finished));
+      jobject info = CallPath(path);
+      ASSERT_NE(info, nullptr);
+      EXPECT_EQ(Int(info, "durationSeconds"), 720);
+      EXPECT_EQ(Int(info, "playbackPositionMs"), finished ? c.finished_ms : c.position_ms);
+      EXPECT_EQ(Ints(info, "chapterStartSeconds"), (std::vector<int>{0, 185, 399}));
+    }
+  }
 }
 
 // Fifty hours and a frame of AAC at 44.1 kHz, without chapters: more samples than 32 bits count.
