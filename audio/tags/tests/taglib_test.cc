@@ -302,7 +302,10 @@ TEST_F(TaglibTest, AttachedPicturesInTagOrder) {
 }
 
 TEST_F(TaglibTest, FilesWithoutAnId3v2TagAreReportedAndLeftUnchanged) {
-  for (const std::string& path : {untagged_, wav_, text_, dir_.File("missing.mp3")}) {
+  // An audiobook made by ffmpeg, whose comment mentions "ID3" tags: only a tag at the start of a
+  // file, or one appended at its end, is a tag; nothing in between is searched.
+  const std::string stray_id3 = TAGS_FIXTURES_DIR "/stray-id3.m4b";
+  for (const std::string& path : {untagged_, wav_, text_, dir_.File("missing.mp3"), stray_id3}) {
     const std::string before = ReadFile(path);
     for (Native native : {Native::kFrameIds, Native::kFrameList, Native::kPictures}) {
       SCOPED_TRACE(path + " native " + std::to_string(static_cast<int>(native)));
@@ -311,6 +314,18 @@ TEST_F(TaglibTest, FilesWithoutAnId3v2TagAreReportedAndLeftUnchanged) {
       EXPECT_EQ(result.get(), nullptr);
     }
     EXPECT_EQ(ReadFile(path), before) << path;
+  }
+}
+
+TEST_F(TaglibTest, AnAppendedTagIsFoundFromItsEnd) {
+  const std::string tag = AppendedId3v2Tag("Appended");
+  for (const std::string& trailer : {std::string(), Id3v1Tag("Older")}) {
+    SCOPED_TRACE(trailer.size());
+    const std::string path = dir_.Write("appended.wav", Wav(8000, 1, 1) + tag + trailer);
+    EXPECT_EQ(FrameIds(path), std::vector<std::string>{"TIT2"});
+    const std::vector<std::string> frames = Frames(path, JavaString("TIT2"));
+    ASSERT_EQ(frames.size(), 1u);
+    EXPECT_NE(frames[0].find("Appended"), std::string::npos);
   }
 }
 
