@@ -111,18 +111,23 @@ jobject NewPicture(JNIEnv* env, jclass cls, jmethodID constructor,
                         static_cast<jint>(picture->type()));
 }
 
+// The identifiers that have frames. The map can also hold empty lists: TagLib adds TDRC and TDAT
+// to every ID3v2.3 tag as it reads it, to merge the year and the date.
 jobjectArray FrameIds(JNIEnv* env, const TagLib::ID3v2::Tag& tag) {
   const TagLib::ID3v2::FrameListMap& map = tag.frameListMap();
+  size_t count = 0;
+  for (const auto& [id, frames] : map) count += frames.isEmpty() ? 0 : 1;
   ScopedLocalRef<jclass> string_class(env, tessar::jni::FindClass(env, "java/lang/String"));
   if (string_class.get() == nullptr) return nullptr;
   ScopedLocalRef<jstring> empty(env, tessar::jni::NewJavaString(env, std::u16string_view(u"")));
   if (empty.get() == nullptr) return nullptr;
-  if (!tessar::tags::FitsJavaArray(env, map.size())) return nullptr;
+  if (!tessar::tags::FitsJavaArray(env, count)) return nullptr;
   ScopedLocalRef<jobjectArray> ids(
-      env, env->NewObjectArray(static_cast<jsize>(map.size()), string_class.get(), empty.get()));
+      env, env->NewObjectArray(static_cast<jsize>(count), string_class.get(), empty.get()));
   if (ids.get() == nullptr) return nullptr;
   jsize index = 0;
   for (const auto& [id, frames] : map) {
+    if (frames.isEmpty()) continue;
     ScopedLocalRef<jstring> text(env, tessar::tags::NewStringFromLatin1(env, id));
     if (text.get() == nullptr) return nullptr;
     env->SetObjectArrayElement(ids.get(), index++, text.get());

@@ -264,6 +264,17 @@ TEST_F(TaglibTest, FrameIdsComeAscendingByTheirBytes) {
                                                          "TIT2", "TPE1", "TRCK", "TXXX"}));
 }
 
+// lame writes ID3v2.3; as TagLib reads such a tag it adds empty TDRC and TDAT lists to it.
+TEST_F(TaglibTest, IdsOfAnId3v23TagAreThoseOfItsFrames) {
+  const std::string path = dir_.Write("lame.mp3", LameMp3(FullTag(), kFrames));
+  EXPECT_EQ(FrameIds(path), (std::vector<std::string>{"COMM", "TALB", "TCON", "TDRC", "TIT2",
+                                                      "TLEN", "TPE1", "TRCK", "TSSE"}));
+  EXPECT_TRUE(Frames(path, JavaString("TDAT")).empty());
+  const std::vector<std::string> years = Frames(path, JavaString("TDRC"));  // from TYER
+  ASSERT_EQ(years.size(), 1u);
+  EXPECT_NE(years[0].find(std::string("2\0" "0\0" "0\0" "9\0", 8)), std::string::npos);  // UTF-16
+}
+
 TEST_F(TaglibTest, FramesOfOneIdAreRenderedWholeInTagOrder) {
   const std::vector<std::string> frames = Frames(tagged_, JavaString("TXXX"));
   ASSERT_EQ(frames.size(), 2u);
