@@ -349,6 +349,26 @@ TEST_F(TaglibTest, FilesTaglibCannotOpen) {
   }
 }
 
+// The C library would read the name only up to a U+0000 and open another, existing file.
+TEST_F(TaglibTest, PathsHoldingAZeroAreNotCutShort) {
+  const std::string path = tagged_ + std::string("\0.m4b", 5);
+  const struct {
+    Native native;
+    const char* message;
+  } cases[] = {
+      {Native::kContentInformation, "Could not open file"},
+      {Native::kFrameIds, "No ID3v2 tag found."},
+      {Native::kFrameList, "No ID3v2 tag found."},
+      {Native::kPictures, "No ID3v2 tag found."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.message);
+    ScopedLocalRef<jobject> result(env_, Call(c.native, path));
+    EXPECT_EQ(TaglibMessage(), c.message);
+    EXPECT_EQ(result.get(), nullptr);
+  }
+}
+
 TEST_F(TaglibTest, NullArguments) {
   struct Case {
     Native native;

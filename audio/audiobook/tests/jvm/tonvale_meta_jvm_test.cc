@@ -204,19 +204,12 @@ TEST_F(TonvaleMetaTest, Failures) {
   EXPECT_THAT(tessar::testing::SyslogLines(),
               ElementsAre("W def:psl::File name too long to make position file"));
 
-  // A zero inside the Java string must not shorten the name that is opened.
-  const std::string book = dir_.File("real.qzf");
-  Qzf4Builder b;
-  dir_.Write("real.qzf", b.Bytes());
-  jchar withZero[64];
-  std::u16string name(book.begin(), book.end());
-  name += u'\0';
-  name += u"tail";
-  std::copy(name.begin(), name.end(), withZero);
-  jstring zeroPath = env_->NewString(withZero, static_cast<jsize>(name.size()));
-  ExpectNoException();
-  EXPECT_EQ(Call(zeroPath), nullptr);
-  EXPECT_THAT(exception_, ::testing::EndsWith("(err=-1)"));
+  // A zero inside the Java string must not shorten the name that is opened, nor the message.
+  const std::string book = dir_.Write("real.qzf", Qzf4Builder().Bytes());
+  const std::string withZero = book + std::string("\0tail", 5);
+  EXPECT_EQ(Call(withZero), nullptr);
+  EXPECT_EQ(exception_, "com.tessar.sound.tonvale.TonvaleMetaException: cannot open file \"" +
+                            withZero + "\" for metadata query (err=-1)");
 }
 
 TEST_F(TonvaleMetaTest, OnlyFtypFileGivesAnObject) {
