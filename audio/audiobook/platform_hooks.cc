@@ -115,7 +115,7 @@ const TonvaleInputStreamVT stm_TonvaleInputStreamVT = {
 };
 
 int32_t OQZPlayPosOpen(PositionFileRef* ref) {
-  if (ref == nullptr) return QZX_ERR_OPEN;
+  if (ref == nullptr || ref->name[0] == '\0') return QZX_ERR_OPEN;
   // Update mode first, so that an existing position survives; create it only when missing.
   ref->file = fopen(ref->name, "rb+");
   if (ref->file == nullptr) ref->file = fopen(ref->name, "wb+");

@@ -139,6 +139,25 @@ TEST_F(TonvaleMetaTest, HourLongBookWithTagsCoverAndChapters) {
   EXPECT_EQ(Contents(dir_.File("story.pos")), PositionFileBytes(600000, 0));  // never written
 }
 
+// Folder names of 109 Japanese characters in all (of three bytes each) take the path past 255
+// bytes.
+TEST_F(TonvaleMetaTest, BookWithALongPathKeepsItsPlaceBesideIt) {
+  std::string author, title;
+  for (int i = 0; i < 40; ++i) author += "\xE4\xBD\x9C";
+  for (int i = 0; i < 69; ++i) title += "\xE6\x9C\xAC";
+  const std::string folder = author + "/" + title;
+  ASSERT_EQ(mkdir(dir_.File(author).c_str(), 0700), 0);
+  ASSERT_EQ(mkdir(dir_.File(folder).c_str(), 0700), 0);
+  const std::string path = dir_.File(folder + "/story.qzf");
+  ASSERT_GT(path.size(), 255u);
+  HourBook().WriteSparse(path);
+  dir_.Write(folder + "/story.pos", PositionFileBytes(600000, 0));
+  jobject info = Call(path);
+  ASSERT_NE(info, nullptr) << exception_;
+  EXPECT_EQ(Int(info, "durationSeconds"), 3600);
+  EXPECT_EQ(Int(info, "playbackPositionMs"), 599980);
+}
+
 TEST_F(TonvaleMetaTest, MissingEmptyAndDamagedPositionsStartAtZero) {
   const char* const kSuccess = "D def:Audio QZXGetPlaybackPosition success: playback_position=0 ";
   const struct {
@@ -195,14 +214,6 @@ TEST_F(TonvaleMetaTest, Failures) {
 
   EXPECT_EQ(Call(static_cast<jstring>(nullptr)), nullptr);
   EXPECT_EQ(exception_, "com.tessar.sound.tonvale.TonvaleMetaException: filename is null");
-
-  // Longer than a position can name: refused rather than cut to another file's name.
-  const std::string longPath = dir_.path() + "/" + std::string(300, 'x');
-  g_tessar_log_mask = 0x1000000;
-  EXPECT_EQ(Call(longPath), nullptr);
-  EXPECT_THAT(exception_, ::testing::EndsWith("(err=-1)"));
-  EXPECT_THAT(tessar::testing::SyslogLines(),
-              ElementsAre("W def:psl::File name too long to make position file"));
 
   // A zero inside the Java string must not shorten the name that is opened, nor the message.
   const std::string book = dir_.Write("real.qzf", Qzf4Builder().Bytes());
