@@ -73,8 +73,8 @@ int32_t TonvaleInputStream_SetCurrentPos(TonvaleInputStream* stream, int32_t pos
 int32_t TonvaleInputStream_GetCurrentPos(TonvaleInputStream* stream);
 int32_t TonvaleInputStream_GetFileSize(TonvaleInputStream* stream);
 
-// Position file hooks. Open keeps an existing file ("rb+") and creates a missing one empty; an
-// empty name opens nothing.
+// Position file hooks. Open keeps an existing file ("rb+", or "rb" on read-only storage) and
+// creates a missing one empty; an empty name opens nothing.
 int32_t OQZPlayPosOpen(PositionFileRef* ref);
 // Reads `length` bytes from offset 0: 0, -3 when fewer arrived, -5 when the seek fails.
 int32_t OQZLoadPlaybackPos(PositionFileRef* ref, void* buffer, uint32_t length);

@@ -2,8 +2,11 @@
 // built by the tests.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -155,6 +158,24 @@ TEST_F(TonvaleMetaTest, BookWithALongPathKeepsItsPlaceBesideIt) {
   jobject info = Call(path);
   ASSERT_NE(info, nullptr) << exception_;
   EXPECT_EQ(Int(info, "durationSeconds"), 3600);
+  EXPECT_EQ(Int(info, "playbackPositionMs"), 599980);
+}
+
+// A card mounted read-only: the position file cannot be created there, but one that exists is
+// read.
+TEST_F(TonvaleMetaTest, PositionOnReadOnlyStorage) {
+  const char* mount_point = getenv("TESSAR_TMPFS");
+  if (mount_point == nullptr) GTEST_SKIP() << "no private mount namespace here";
+  const std::string card = mount_point;
+  const std::string path = card + "/story.qzf";
+  HourBook().WriteSparse(path);
+  std::ofstream(card + "/story.pos", std::ios::binary) << PositionFileBytes(600000, 0);
+  ASSERT_EQ(mount(nullptr, card.c_str(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr), 0);
+  jobject info = Call(path);
+  ASSERT_EQ(mount(nullptr, card.c_str(), nullptr, MS_REMOUNT, nullptr), 0);
+  unlink(path.c_str());
+  unlink((card + "/story.pos").c_str());
+  ASSERT_NE(info, nullptr) << exception_;
   EXPECT_EQ(Int(info, "playbackPositionMs"), 599980);
 }
 
