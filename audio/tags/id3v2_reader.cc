@@ -21,14 +21,14 @@ std::optional<long> TagEndingAt(TagLib::IOStream& stream, long end) {
   if (end < 2 * kHeaderBytes) return std::nullopt;
   const TagLib::ByteVector footer = ReadAt(stream, end - kHeaderBytes, kHeaderBytes);
   if (footer.size() != kHeaderBytes || !footer.startsWith("3DI")) return std::nullopt;
-  if (static_cast<unsigned char>(footer[3]) == 0xFF || static_cast<unsigned char>(footer[4]) == 0xFF) {
-    return std::nullopt;
+  // The version bytes are never 0xFF; the size is four 7-bit bytes.
+  const auto byte = [&footer](unsigned i) { return static_cast<unsigned char>(footer[i]); };
+  if (byte(3) == 0xFF || byte(4) == 0xFF) return std::nullopt;
+  for (unsigned i = 6; i < 10; ++i) {
+    if (byte(i) >= 0x80) return std::nullopt;
   }
-  const TagLib::ByteVector size_bytes = footer.mid(6, 4);
-  for (char byte : size_bytes) {
-    if (static_cast<unsigned char>(byte) >= 0x80) return std::nullopt;
-  }
-  const long start = end - 2 * kHeaderBytes - static_cast<long>(TagLib::ID3v2::SynchData::toUInt(size_bytes));
+  const long size = static_cast<long>(TagLib::ID3v2::SynchData::toUInt(footer.mid(6, 4)));
+  const long start = end - 2 * kHeaderBytes - size;
   if (start < 0 || ReadAt(stream, start, 3) != TagLib::ID3v2::Header::fileIdentifier()) {
     return std::nullopt;
   }

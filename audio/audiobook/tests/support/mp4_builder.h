@@ -65,7 +65,7 @@ struct TrackSpec {
   uint32_t timescale = 44100;
   std::vector<std::string> samples;
   uint32_t sample_delta = 1024;     // one "stts" entry covering every sample
-  std::vector<std::pair<uint32_t, uint32_t>> stts;  // non-empty: these (count, delta) entries instead
+  std::vector<std::pair<uint32_t, uint32_t>> stts;  // non-empty: these (count, delta) entries
   uint32_t samples_per_chunk = 10;
   std::vector<uint32_t> chunk_samples;  // samples of each chunk; empty: samples_per_chunk each
   uint32_t constant_sample_size = 0;  // non-zero: "stsz" without a table
