@@ -1,5 +1,7 @@
+#include <dirent.h>
 #include <png.h>
 #include <stdlib.h>
+#include <unistd.h>
 
 #include <climits>
 #include <string>
@@ -235,11 +237,38 @@ TEST_F(SnapshotTest, WritesTheFrameBufferAsNumberedGreyPngs) {
   EXPECT_EQ(first[kWidth + 1], 20);
 }
 
+// Files in a folder, "." and ".." left out.
+std::vector<std::string> FilesIn(const std::string& folder) {
+  std::vector<std::string> names;
+  DIR* dir = opendir(folder.c_str());
+  if (dir == nullptr) return {"(cannot read " + folder + ")"};
+  while (const dirent* entry = readdir(dir)) {
+    const std::string name = entry->d_name;
+    if (name != "." && name != "..") names.push_back(name);
+  }
+  closedir(dir);
+  return names;
+}
+
 TEST_F(SnapshotTest, WithoutAFolderNothingIsWrittenAndAMissingFolderFails) {
+  // Run from an empty folder, where a snapshot given a relative path would land.
+  char* previous = getcwd(nullptr, 0);
+  ASSERT_NE(previous, nullptr);
+  ASSERT_EQ(chdir(folder_.path().c_str()), 0);
   unsetenv("SCREENAWT_SNAPSHOT_DIR");
   EXPECT_EQ(frameBufferFullUpdate(), 0);
+  setenv("SCREENAWT_SNAPSHOT_DIR", "", 1);
+  EXPECT_EQ(frameBufferFullUpdate(), 0);
+  EXPECT_EQ(chdir(previous), 0);
+  free(previous);
+  EXPECT_EQ(FilesIn(folder_.path()), std::vector<std::string>{});
+
   setenv("SCREENAWT_SNAPSHOT_DIR", folder_.File("absent").c_str(), 1);
   EXPECT_EQ(frameBufferFullUpdate(), -1);
+  // Nothing was counted as written either: the first snapshot in a folder is the first one.
+  setenv("SCREENAWT_SNAPSHOT_DIR", folder_.path().c_str(), 1);
+  EXPECT_EQ(frameBufferFullUpdate(), 0);
+  EXPECT_EQ(FilesIn(folder_.path()), std::vector<std::string>{"screen-0001.png"});
 }
 
 }  // namespace
