@@ -132,7 +132,13 @@ bool DocumentCore::Open(embed::Stream* stream) {
     AddError(true, embed::kErrorCannotOpen, message);
     return false;
   }
-  page_count_ = count < 0 ? 0 : count;
+  if (count <= 0) {
+    // MuPDF counts no pages in a page tree it cannot read (and complains to the error callback):
+    // there is nothing to show, as with any file too damaged to read.
+    AddError(true, embed::kErrorCannotOpen, "the document has no page that can be read");
+    return false;
+  }
+  page_count_ = count;
   reflowable_ = reflowable != 0;
   if (pdf != nullptr) labels_ = LoadPageLabels(ctx_, pdf);
   return true;
