@@ -79,9 +79,11 @@ class __attribute__((visibility("default"))) PagoraToPDF {
   void initImageCache();
   // Full form: stores a page image and a screen over it. `pixels` moves into the cache only when an
   // image slot takes it; otherwise the caller still owns it. Returns 1 when the screen is stored.
+  // `framed`: the page frame of the cut fit-width mode is drawn on the image.
   int addToImageCache(int32_t id, int type, int page, int width, int height,
                       std::unique_ptr<unsigned char[]>& pixels, int screenWidth, int screenHeight,
-                      int searchHit, int scrollOffset, double zoom, int left, int top);
+                      int searchHit, int scrollOffset, double zoom, int left, int top,
+                      bool framed = false);
   // Short form: a further screen over a page image already cached.
   int addToImageCache(int32_t id, int type, int page, int width, int screenHeight, int scrollOffset);
   int screenIdInCache(int32_t id);
@@ -96,6 +98,9 @@ class __attribute__((visibility("default"))) PagoraToPDF {
   int getCroppedLeftMargin(int32_t id) const;
   const unsigned char* getFromImageCache(int32_t id, int type, int ignored);
   int isMissingImageErrorInCache(int32_t id) const;
+  // The gaps between text lines of a cached screen, as getLineHeightsFromAdobe reports them
+  // (findBlankRowGaps); scanned inside the frame of a framed page image.
+  int lineGapsOfScreen(int32_t id, int type, int* out);
   void removeFromImageCache(int32_t id);
   void emptyImageCache();
 

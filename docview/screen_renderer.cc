@@ -49,6 +49,7 @@ struct Screen {
   int height = 0;  // rows of pixels
   int left = -1;   // where the crop pass put the content; -1 without it
   int top = -1;
+  bool framed = false;  // the page frame of the cut fit-width mode is drawn
 };
 
 class ScreenRendering {
@@ -113,6 +114,7 @@ class ScreenRendering {
       drawPageFrame(pixels, pageImage_.width, pageImage_.height);
       screen = sized(copyImage(pageImage_.width, pageImage_.height, asGreyImage(pageImage_)),
                      pageImage_.width, pageImage_.height);
+      screen.framed = true;
     } else {
       screen = centred(pixels, d_.screenHeight, true, d_.zoomFactor == 1.0);
     }
@@ -163,7 +165,10 @@ class ScreenRendering {
     if (cut) {
       pageImage_.height = source.height;
       pageImage_.width = d_.screenWidth;
-      if (d_.zoomFactor == 1.0) drawPageFrame(screen.pixels.get(), screen.width, screen.height);
+      if (d_.zoomFactor == 1.0) {
+        drawPageFrame(screen.pixels.get(), screen.width, screen.height);
+        screen.framed = true;
+      }
     } else {
       pageImage_.height = source.height;
       pageImage_.width = source.width;
@@ -192,8 +197,10 @@ class ScreenRendering {
     getPagoraPageImage(d_, &pageImage_);
     if (d_.pageFlow == kFitPage) d_.viewportHeight = d_.screenHeight;
     Screen screen = centred(pixels, d_.viewportHeight, d_.pageFlow != kFitWidthScroll, true);
-    if (d_.pageFlow == kFitWidthCut)
+    if (d_.pageFlow == kFitWidthCut) {
       drawPageFrame(screen.pixels.get(), screen.width, screen.height);
+      screen.framed = true;
+    }
     return screen;
   }
 
@@ -352,7 +359,7 @@ void renderScreenId(PagoraToPDF& document, int32_t id, int type, int width, int 
   rendering.storedSize(screen, &storedWidth, &storedHeight);
   const int added = document.addToImageCache(
       id, type, page, storedWidth, storedHeight, screen.pixels, width, height, searchHit,
-      truncateToInt(scrollValue), zoom, screen.left, screen.top);
+      truncateToInt(scrollValue), zoom, screen.left, screen.top, screen.framed);
   if (added == 0) announced(throwCacheFull);
 }
 

@@ -195,6 +195,34 @@ TEST_F(RendererTest, CutFitWidthPageImageIsFramed) {
   }
 }
 
+// The gaps between lines of a framed page image are those inside the frame, whose black sides
+// would otherwise make every row ink. A 600 x 1600 page at scale 1 with bands of ink 20 rows high
+// at rows 100, 200, 900 and 1000: the plain pass centres the content (rows 100 to 1020 of the
+// page) down the page image, moving the bands 240 rows down. The white rows above the bottom band
+// of the frame end no gap.
+TEST_F(RendererTest, LineGapsOfACutFitWidthScreenAreThoseInsideTheFrame) {
+  std::string bands = "0 g";
+  for (int top : {100, 200, 900, 1000}) bands += " 100 " + std::to_string(1600 - top - 20) + " 400 20 re f";
+  const std::string content = bands + "\n";
+  const std::string url = FileUrl("bands.pdf", docview_testing::PdfFromObjects(
+      {"<< /Type /Catalog /Pages 2 0 R >>", "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+       "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 600 1600] /Contents 4 0 R >>",
+       "<< /Length " + std::to_string(content.size()) + " >>\nstream\n" + content + "\nendstream"}));
+  ScreenDocument doc(url, 4);
+  doc.Render(1, 4, 0, 0.0, 0);
+  doc.Render(2, 4, 0, 800.0, 0);  // the rest of the page image
+  const struct {
+    int32_t id;
+    std::vector<int> gaps;
+  } screens[] = {{1, {2, 2, 340, 360, 440}}, {2, {2, 0, 340, 360, 440}}};
+  for (const auto& screen : screens) {
+    std::vector<int> out(1 + 2 * (kH / 3), -9);
+    EXPECT_EQ(getLineHeightsFromAdobe(doc.h, screen.id, 0, 4, out.data()), screen.gaps[0]);
+    out.resize(screen.gaps.size());
+    EXPECT_EQ(out, screen.gaps) << screen.id;
+  }
+}
+
 // A page too tall for the pixel cap is drawn narrower than the screen; the screen still hands out
 // rows of its own width, so that the content stands straight.
 TEST_F(RendererTest, CutFitWidthPageUnderThePixelCapKeepsWholeRows) {
