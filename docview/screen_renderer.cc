@@ -148,8 +148,10 @@ class ScreenRendering {
     screen.width = destinationWidth;
     screen.height = destinationHeight;
     const WhiteMargins content = measureWhiteMargins(source);
-    const int contentHeight = source.height - (content.top + content.bottom);
-    const int contentWidth = source.width - (content.left + content.right);
+    // A drawing without ink (a blank page, or one stopped before it was drawn) counts its white
+    // rows and columns twice: its content is nothing, centred like any other.
+    const int contentHeight = std::max(source.height - (content.top + content.bottom), 0);
+    const int contentWidth = std::max(source.width - (content.left + content.right), 0);
     screen.left = std::max(0, (destinationWidth - contentWidth) / 2);
     screen.top = std::max(0, (destinationHeight - contentHeight) / 2);
     const int rows = std::min(contentHeight, destinationHeight);

@@ -82,6 +82,23 @@ TEST_F(CancellationTest, StopBetweenRenderingsIsLost) {
   EXPECT_EQ(dark, wholeDark);
 }
 
+// margins.pdf: one square in the middle of a 400 x 400 page, which the crop zooms into. A stop
+// after the probe leaves the zoomed drawing white: the content offsets stored with the screen still
+// lie on the screen.
+TEST_F(CancellationTest, StopDuringTheZoomPassStoresOffsetsOnTheScreen) {
+  CROP_DOCUMENT = 1;
+  ScreenDocument square(KitFixture("margins.pdf"));
+  dockit_testing::RaiseCloseBookAfterMarks(1);  // the probe's one mark
+  square.Render(1, 0, 0);
+  EXPECT_EQ(DarkPixels(square.Pixels(1, kW, kH)), 0);
+  const int left = getLeftMarginFromAdobe(square.h, 1);
+  const int top = getTopMarginFromAdobe(square.h, 1);
+  EXPECT_GE(left, 0);
+  EXPECT_LT(left, kW);
+  EXPECT_GE(top, 0);
+  EXPECT_LT(top, kH);
+}
+
 // A stop that no rendering has cleared yet reaches the margin measurement of a query: the page
 // is measured blank (left = right = width, top = height, bottom = height - 1 on the quarter image).
 TEST_F(CancellationTest, StopBeforeAMarginQueryMeasuresABlankPage) {
