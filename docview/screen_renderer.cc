@@ -71,7 +71,8 @@ class ScreenRendering {
     d_.freeSurfaceBuffer();
     d_.setScrollOffsets(scrollX_, scrollY_);
     const std::time_t t0 = std::time(nullptr);
-    if (zoom_ == 1.0) {
+    probed_ = zoom_ == 1.0;
+    if (probed_) {
       d_.setViewPort(width_ * kProbeScale, height_ * kProbeScale);
       renderScreen(d_, page_, 1.0, scrollValue_, truncateToInt(scrollX_ * kProbeScale),
                    truncateToInt(scrollY_ * kProbeScale));
@@ -79,16 +80,19 @@ class ScreenRendering {
       d_.setViewPort(width_, height_);
     }
     const std::time_t t1 = std::time(nullptr);
-    bool cropAllowed = timeLimitMs != 0 && std::difftime(t1, t0) * 1000.0 <= timeLimitMs;
-    if (zoom_ != 1.0) {
+    if (!probed_) {
+      // A zoomed page is never cropped; its margin record serves panning.
       if (d_.getPageMargin(page_).page == -1) d_.setPageMargins(quickCropMargin(&d_, page_));
-      cropAllowed = false;
+      return false;
     }
+    const bool inTime = timeLimitMs != 0 && std::difftime(t1, t0) * 1000.0 <= timeLimitMs;
+    // White margins are measured on the probe only: whatever else a surface holds was drawn for
+    // something else, at another scale.
     getPagoraPageImage(d_, &pageImage_);
     margins_ = measureWhiteMargins(asGreyImage(pageImage_));
     probeWidth_ = pageImage_.width;
     probeHeight_ = pageImage_.height;
-    return CROP_DOCUMENT != 0 && cropAllowed &&
+    return CROP_DOCUMENT != 0 && inTime &&
            (d_.pageFlow == kFitPage || d_.pageFlow == kFitWidthCut);
   }
 
@@ -191,9 +195,12 @@ class ScreenRendering {
       return sized(copyImage(d_.screenWidth, d_.screenHeight, drawnImage(pixels)), d_.screenWidth,
                    d_.screenHeight);
     }
-    // Four times the probe's viewport: the screen again when it is a multiple of four.
-    const int drawWidth = truncateToInt(d_.viewportWidth * double{kProbeFactor});
-    const int drawHeight = truncateToInt(d_.viewportHeight * double{kProbeFactor});
+    // Four times the probe's viewport: the screen again when it is a multiple of four. Without a
+    // probe (a zoom that resolves to fit only once stored, such as actual size of a laid-out
+    // document) the viewport is the screen's already, and there are no margins to centre by.
+    const double factor = probed_ ? kProbeFactor : 1;
+    const int drawWidth = truncateToInt(d_.viewportWidth * factor);
+    const int drawHeight = truncateToInt(d_.viewportHeight * factor);
     d_.setViewPort(drawWidth, drawHeight);
     unsigned char* pixels = drawAtScreen(drawWidth, drawHeight);
     getPagoraPageImage(d_, &pageImage_);
@@ -268,6 +275,7 @@ class ScreenRendering {
   const int scrollX_;
   const int scrollY_;
   PagoraPageImage pageImage_;
+  bool probed_ = false;
   WhiteMargins margins_;
   int probeWidth_ = 0;
   int probeHeight_ = 0;

@@ -1,15 +1,19 @@
 // Rendering screens through the exports: the passes, the crop zoom, the page frame of the cut
 // fit-width mode, the search-hit shift and the cache hand-over.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <string>
 #include <vector>
 
+#include "common/testing/syslog_capture.h"
 #include "docview/exports.h"
 #include "docview/pagora_exception.h"
+#include "docview/pagora_to_pdf.h"
 #include "docview/tests/support/screen_document.h"
 #include "docview/tests/support/sized_pdf.h"
+#include "platform/device/log_mask.h"
 #include "platform/dockit/dockit_testing.h"
 
 namespace {
@@ -108,6 +112,22 @@ INSTANTIATE_TEST_SUITE_P(
         CropCase{"CropSwitchedOff", 0, 1000, 150, -1, -1},
         CropCase{"NoTimeBudget", 1, 0, 150, -1, -1}),
     [](const ::testing::TestParamInfo<CropCase>& info) { return std::string(info.param.name); });
+
+// Zoom -1 (actual size) of a document whose pages the kit lays out is fit page: the screen shows
+// the page, in every pass, without the centring log line of a content wider than the screen.
+TEST_F(RendererTest, ActualSizeOfALaidOutDocumentShowsThePage) {
+  for (int timeLimitMs : {0, 1000}) {
+    ScreenDocument doc(KitFixture("two_chapters.epub"), 0, -1.0);
+    ASSERT_EQ(doc.h->getZoomFactor(), 1.0);
+    const int savedMask = g_tessar_log_mask;
+    g_tessar_log_mask = 0x2000000;
+    tessar::testing::ClearSyslog();
+    doc.Render(1, 0, 0, 0.0, timeLimitMs, -1.0);
+    g_tessar_log_mask = savedMask;
+    EXPECT_GT(DarkPixels(doc.Pixels(1, kW, kH)), 500) << timeLimitMs;
+    EXPECT_THAT(tessar::testing::SyslogLines(), ::testing::IsEmpty()) << timeLimitMs;
+  }
+}
 
 // The scrolled modes keep the screen as drawn: at fit width the square of margins.pdf is drawn
 // 150 pixels wide from column and row 225. (The probe of these modes sees only white, a corner of
