@@ -70,7 +70,7 @@ int findBlankRowGaps(const unsigned char* pixels, int rowLength, int firstColumn
 
 void PagoraToPDF::initImageCache() {
   for (PagoraScreenSlot& screen : screenSlots) screen = {0, -1, 0, 0, 0, 0, 0};
-  for (PagoraImageSlot& image : imageSlots) image = {0, -1, 0, 0, 0, 0, false, nullptr, false};
+  for (PagoraImageSlot& image : imageSlots) image = {0, -1, 0, 0, 0, 0, false, nullptr, false, false};
 }
 
 PagoraScreenSlot* PagoraToPDF::findScreen(int32_t id) {
@@ -113,6 +113,7 @@ int PagoraToPDF::addToImageCache(int32_t id, int type, int page, int width, int 
   image.uniqueId = ++pageUniqueID;
   image.missingImage = isMissingImageError() ? 1 : 0;
   image.framed = framed;
+  image.oldLayout = false;
 
   for (PagoraScreenSlot& screen : screenSlots) {
     if (screen.screenId != 0) continue;
@@ -150,18 +151,32 @@ int PagoraToPDF::screenIdInCache(int32_t id) {
 
 int PagoraToPDF::isPageInCache(int page, int type) const {
   for (const PagoraImageSlot& image : imageSlots) {
-    if (image.pixels != nullptr && image.page == page && image.screenType == type && !image.searchHit) {
-      return 1;
-    }
+    if (isCurrentPageImage(image, page) && image.screenType == type && !image.searchHit) return 1;
   }
   return 0;
 }
 
 const PagoraImageSlot* PagoraToPDF::getPageNumberFromCache(int page, int type) const {
   for (const PagoraImageSlot& image : imageSlots) {
-    if (image.pixels != nullptr && image.page == page && image.screenType == type) return &image;
+    if (isCurrentPageImage(image, page) && image.screenType == type) return &image;
   }
   return nullptr;
+}
+
+bool PagoraToPDF::isCurrentPageImage(const PagoraImageSlot& image, int page) {
+  return image.pixels != nullptr && !image.oldLayout && image.page == page;
+}
+
+int PagoraToPDF::isScreenOfOldLayout(int32_t id) const {
+  const PagoraScreenSlot* screen = findScreen(id);
+  const PagoraImageSlot* image = screen != nullptr ? imageOf(*screen) : nullptr;
+  return image != nullptr && image->oldLayout ? 1 : 0;
+}
+
+void PagoraToPDF::forgetLayoutOfCachedImages() {
+  for (PagoraImageSlot& image : imageSlots) {
+    if (image.pixels != nullptr) image.oldLayout = true;
+  }
 }
 
 double PagoraToPDF::getScrollOffsetOfScreenInPage(int32_t id) const {

@@ -27,6 +27,7 @@ struct PagoraImageSlot {
   bool searchHit;
   unsigned char* pixels;  // allocated with new[]
   bool framed;            // the page frame of the cut fit-width mode is drawn on it
+  bool oldLayout;         // drawn under a layout of the kit that has since been replaced
 };
 
 // Blank-row gaps of `rows` rows (255 = white), each row read from byte `firstColumn` for

@@ -74,7 +74,7 @@ PagoraPageMargin PagoraToPDF::getPageMargin(int page) const {
 
 int PagoraToPDF::isPageMarginInUse(int page) const {
   for (const PagoraImageSlot& image : imageSlots) {
-    if (image.pixels != nullptr && image.page == page) return 1;
+    if (isCurrentPageImage(image, page)) return 1;
   }
   return 0;
 }

@@ -173,9 +173,22 @@ void PagoraToPDF::resetupDraw() {
 }
 
 void PagoraToPDF::setPageFlow(int mode) {
+  const bool newLayout = mode == kReflow || pageFlow == kReflow;
   setPageDisplaySetting(mode);
   resetupDraw();
   freeSurfaceBuffer();
+  if (newLayout) followNewLayout();
+}
+
+void PagoraToPDF::followNewLayout() {
+  double nw = 0.0;
+  double nh = 0.0;
+  bool reflowable = true;
+  // The set-up read the size before the new viewport laid the text out.
+  readNaturalSize(&nw, &nh, &reflowable);
+  if (document != nullptr) documentInfo.pageCount = truncateToInt(document->getPageCount());
+  for (PagoraPageMargin& margin : documentInfo.margins) margin = kNoPageMargin;
+  forgetLayoutOfCachedImages();
 }
 
 void PagoraToPDF::setPageDisplaySetting(int mode) {

@@ -49,6 +49,9 @@ class __attribute__((visibility("default"))) PagoraToPDF {
 
   // Set-up of the renderer for the current mode, zoom and viewport.
   void resetupDraw();
+  // Switches the page-flow mode. Entering or leaving the flowing mode (or entering it anew) makes
+  // the kit lay the document out again: the page count, the page size, the margin table and the
+  // cached screens then follow the new layout.
   void setPageFlow(int mode);
   void setPageDisplaySetting(int mode);
   void setScreenBounds(int width, int height);
@@ -87,6 +90,11 @@ class __attribute__((visibility("default"))) PagoraToPDF {
   // Short form: a further screen over a page image already cached.
   int addToImageCache(int32_t id, int type, int page, int width, int screenHeight, int scrollOffset);
   int screenIdInCache(int32_t id);
+  // 1 when the screen was drawn under a layout of the kit that has since been replaced.
+  int isScreenOfOldLayout(int32_t id) const;
+  // Marks every cached page image as drawn under a replaced layout: its pixels stay until its
+  // screens are disposed of, but it no longer stands for a page.
+  void forgetLayoutOfCachedImages();
   int isPageInCache(int page, int type) const;
   const PagoraImageSlot* getPageNumberFromCache(int page, int type) const;
   double getScrollOffsetOfScreenInPage(int32_t id) const;
@@ -138,6 +146,10 @@ class __attribute__((visibility("default"))) PagoraToPDF {
   PagoraScreenSlot* findScreen(int32_t id);
   const PagoraScreenSlot* findScreen(int32_t id) const;
   const PagoraImageSlot* imageOf(const PagoraScreenSlot& screen) const;
+  // An image in use that stands for `page` of the current layout.
+  static bool isCurrentPageImage(const PagoraImageSlot& image, int page);
+  // What the document knows of its pages, read again after the kit laid it out anew.
+  void followNewLayout();
   // The margin record of the page of a cached screen; page -1 when there is none.
   PagoraPageMargin marginOfScreen(int32_t id) const;
   // Asks the renderer for the page's natural size and keeps it, truncated, in naturalWidth and

@@ -333,6 +333,8 @@ double searchHitScreenStart(double scrollValue, int height, double margin, doubl
 void renderScreenId(PagoraToPDF& document, int32_t id, int type, int width, int height, int page,
                     double zoom, double scrollValue, int searchHit, int timeLimitMs, int scrollX,
                     int scrollY) {
+  // A screen drawn before the kit laid the document out anew shows what is no longer there.
+  if (document.isScreenOfOldLayout(id)) document.removeFromImageCache(id);
   if (page >= document.documentInfo.pageCount) return;
   if (document.pageFlow == kFitWidthCut) {
     if (document.screenIdInCache(id)) return;

@@ -15,6 +15,7 @@
 #include "docview/tests/support/sized_pdf.h"
 #include "platform/device/log_mask.h"
 #include "platform/dockit/dockit_testing.h"
+#include "platform/dockit/embed/embed.h"
 
 namespace {
 
@@ -127,6 +128,39 @@ TEST_F(RendererTest, ActualSizeOfALaidOutDocumentShowsThePage) {
     EXPECT_GT(DarkPixels(doc.Pixels(1, kW, kH)), 500) << timeLimitMs;
     EXPECT_THAT(tessar::testing::SyslogLines(), ::testing::IsEmpty()) << timeLimitMs;
   }
+}
+
+// Switching to the flowing mode and back makes the kit lay the text out anew: the page count, the
+// page size and the screens cached under the old layout follow it.
+TEST_F(RendererTest, LayoutSwitchRefreshesPagesAndCachedScreens) {
+  constexpr int kFlowW = 160;  // a quarter of the screen each way, so that no pass flows again
+  constexpr int kFlowH = 200;
+  auto render = [](PagoraToPDF* h, int32_t id, int type, int page, int width, int height) {
+    nativeRenderScreenIDAdobe(h, id, type, width, height, page, 1.0, 0.0, -1, 1000, 0, 0);
+    const unsigned char* pixels = getFromImageCacheAdobe(h, id, 0, 0, 0);
+    if (pixels == nullptr) return std::vector<unsigned char>();
+    return std::vector<unsigned char>(pixels, pixels + static_cast<size_t>(width) * height);
+  };
+  ScreenDocument doc(KitFixture("two_chapters.epub"));
+  const int fixedPages = getNumberOfPagesAdobe(doc.h);
+  const std::vector<unsigned char> fixed = render(doc.h, 1, 0, 0, kW, kH);
+  ASSERT_FALSE(render(doc.h, 6, 0, 1, kW, kH).empty());
+
+  setReflowSettingAdobe(doc.h, kReflow, kFlowW, kFlowH);
+  const int flowedPages = getNumberOfPagesAdobe(doc.h);
+  EXPECT_GT(flowedPages, fixedPages);
+  EXPECT_EQ(flowedPages, static_cast<int>(doc.h->document->getPageCount()));
+  EXPECT_EQ(doc.h->naturalWidth, kFlowW);
+  EXPECT_FALSE(render(doc.h, 2, kReflow, flowedPages - 1, kFlowW, kFlowH).empty());
+  EXPECT_TRUE(render(doc.h, 3, kReflow, flowedPages, kFlowW, kFlowH).empty());
+  EXPECT_TRUE(render(doc.h, 6, kReflow, flowedPages, kFlowW, kFlowH).empty());
+  // Screen 1 asked for again is the first screen of the new layout, not the one cached before.
+  const std::vector<unsigned char> flowed = render(doc.h, 4, kReflow, 0, kFlowW, kFlowH);
+  EXPECT_EQ(render(doc.h, 1, kReflow, 0, kFlowW, kFlowH), flowed);
+
+  setReflowSettingAdobe(doc.h, kFitPage, kW, kH);
+  EXPECT_EQ(getNumberOfPagesAdobe(doc.h), fixedPages);
+  EXPECT_EQ(render(doc.h, 5, kFitPage, 0, kW, kH), fixed);
 }
 
 // The scrolled modes keep the screen as drawn: at fit width the square of margins.pdf is drawn
