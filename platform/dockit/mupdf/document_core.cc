@@ -219,8 +219,17 @@ fz_display_list* DocumentCore::RecordedPage(int page) {
   const size_t messages = messages_.size();
   const long message_count = message_count_;
   const long warning_count = warning_count_;
-  fz_display_list* list = RecordPage(ctx_, document(), page);
+  bool stopped = false;
+  fz_display_list* list = RecordPage(ctx_, document(), page, &stopped);
   fz_flush_warnings(ctx_);
+  if (stopped) {
+    // Only part of the page was recorded: the next paint records it again, and its messages come
+    // then.
+    messages_.resize(messages);
+    message_count_ = message_count;
+    warning_count_ = warning_count;
+    return nullptr;
+  }
   if (list == nullptr || message_count_ != message_count) {
     // The paint that runs the page gives these messages again, in their place among its marks.
     fz_drop_display_list(ctx_, list);

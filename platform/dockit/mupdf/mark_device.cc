@@ -9,17 +9,23 @@ namespace {
 struct MarkDevice {
   fz_device super;
   fz_device* target;
-  const long* warnings;
+  const long* warnings;  // null while recording: nothing is decoded then
+  fz_cookie* cookie;     // of a run of the page's content; null for a replay
   int missing_image;
 };
 
 MarkDevice* Of(fz_device* dev) { return reinterpret_cast<MarkDevice*>(dev); }
 fz_device* Target(fz_device* dev) { return Of(dev)->target; }
 
-// Polls the stop flag before a mark; counts the mark when it is drawn.
-bool SkipMark() {
-  if (CloseBookRaised()) return true;
-  CountMark();
+// Polls the stop flag before a mark; counts the mark when it is drawn. Once the flag is raised, a
+// run of the page's content is told to end at its next operator (MuPDF's interpreter then
+// restores its graphics states, clips included); a replay goes on, without its marks.
+bool SkipMark(fz_device* dev) {
+  if (CloseBookRaised()) {
+    if (Of(dev)->cookie != nullptr) Of(dev)->cookie->abort = 1;
+    return true;
+  }
+  if (Of(dev)->warnings != nullptr) CountMark();
   return false;
 }
 
@@ -27,14 +33,14 @@ void CloseMarks(fz_context* ctx, fz_device* dev) { fz_close_device(ctx, Target(d
 
 void FillPath(fz_context* ctx, fz_device* dev, const fz_path* path, int even_odd, fz_matrix ctm,
               fz_colorspace* cs, const float* color, float alpha, fz_color_params params) {
-  if (SkipMark()) return;
+  if (SkipMark(dev)) return;
   fz_fill_path(ctx, Target(dev), path, even_odd, ctm, cs, color, alpha, params);
 }
 
 void StrokePath(fz_context* ctx, fz_device* dev, const fz_path* path, const fz_stroke_state* stroke,
                 fz_matrix ctm, fz_colorspace* cs, const float* color, float alpha,
                 fz_color_params params) {
-  if (SkipMark()) return;
+  if (SkipMark(dev)) return;
   fz_stroke_path(ctx, Target(dev), path, stroke, ctm, cs, color, alpha, params);
 }
 
@@ -50,14 +56,14 @@ void ClipStrokePath(fz_context* ctx, fz_device* dev, const fz_path* path,
 
 void FillText(fz_context* ctx, fz_device* dev, const fz_text* text, fz_matrix ctm,
               fz_colorspace* cs, const float* color, float alpha, fz_color_params params) {
-  if (SkipMark()) return;
+  if (SkipMark(dev)) return;
   fz_fill_text(ctx, Target(dev), text, ctm, cs, color, alpha, params);
 }
 
 void StrokeText(fz_context* ctx, fz_device* dev, const fz_text* text, const fz_stroke_state* stroke,
                 fz_matrix ctm, fz_colorspace* cs, const float* color, float alpha,
                 fz_color_params params) {
-  if (SkipMark()) return;
+  if (SkipMark(dev)) return;
   fz_stroke_text(ctx, Target(dev), text, stroke, ctm, cs, color, alpha, params);
 }
 
@@ -76,7 +82,7 @@ void IgnoreText(fz_context* ctx, fz_device* dev, const fz_text* text, fz_matrix 
 
 void FillShade(fz_context* ctx, fz_device* dev, fz_shade* shade, fz_matrix ctm, float alpha,
                fz_color_params params) {
-  if (SkipMark()) return;
+  if (SkipMark(dev)) return;
   fz_fill_shade(ctx, Target(dev), shade, ctm, alpha, params);
 }
 
@@ -84,8 +90,12 @@ void FillShade(fz_context* ctx, fz_device* dev, fz_shade* shade, fz_matrix ctm, 
 // device's own entry is called, as the public wrapper would disable the device on an error.
 void FillImage(fz_context* ctx, fz_device* dev, fz_image* image, fz_matrix ctm, float alpha,
                fz_color_params params) {
-  if (SkipMark()) return;
+  if (SkipMark(dev)) return;
   fz_device* target = Target(dev);
+  if (Of(dev)->warnings == nullptr) {
+    fz_fill_image(ctx, target, image, ctm, alpha, params);
+    return;
+  }
   if (target->fill_image == nullptr) return;
   fz_flush_warnings(ctx);
   long before = *Of(dev)->warnings;
@@ -102,7 +112,7 @@ void FillImage(fz_context* ctx, fz_device* dev, fz_image* image, fz_matrix ctm, 
 
 void FillImageMask(fz_context* ctx, fz_device* dev, fz_image* image, fz_matrix ctm,
                    fz_colorspace* cs, const float* color, float alpha, fz_color_params params) {
-  if (SkipMark()) return;
+  if (SkipMark(dev)) return;
   fz_device* target = Target(dev);
   if (target->fill_image_mask == nullptr) return;
   fz_try(ctx) { target->fill_image_mask(ctx, target, image, ctm, cs, color, alpha, params); }
@@ -154,10 +164,14 @@ void BeginLayer(fz_context* ctx, fz_device* dev, const char* name) {
 
 void EndLayer(fz_context* ctx, fz_device* dev) { fz_end_layer(ctx, Target(dev)); }
 
-fz_device* NewMarkDevice(fz_context* ctx, fz_device* target, const long* warnings) {
+}  // namespace
+
+fz_device* NewMarkDevice(fz_context* ctx, fz_device* target, const long* warnings,
+                         fz_cookie* cookie) {
   MarkDevice* dev = fz_new_derived_device(ctx, MarkDevice);
   dev->target = target;
   dev->warnings = warnings;
+  dev->cookie = cookie;
   dev->missing_image = 0;
   fz_device* base = &dev->super;
   base->close_device = CloseMarks;
@@ -188,8 +202,6 @@ fz_device* NewMarkDevice(fz_context* ctx, fz_device* target, const long* warning
   return base;
 }
 
-}  // namespace
-
 PaintOutcome PaintPage(fz_context* ctx, fz_document* doc, int page_number,
                        fz_display_list* recorded, fz_matrix ctm, const PaintTarget& target,
                        const long* warnings) {
@@ -198,6 +210,7 @@ PaintOutcome PaintPage(fz_context* ctx, fz_document* doc, int page_number,
   fz_page* page = nullptr;
   fz_device* draw = nullptr;
   fz_device* marks = nullptr;
+  fz_cookie cookie{};
   outcome.painted = FzAttempt(
       ctx,
       [&] {
@@ -206,19 +219,25 @@ PaintOutcome PaintPage(fz_context* ctx, fz_document* doc, int page_number,
         pixmap->x = target.x;
         pixmap->y = target.y;
         fz_clear_pixmap_with_value(ctx, pixmap, 255);
+        // A paint that begins stopped has nothing to draw.
+        if (CloseBookRaisedAlready()) return;
         draw = fz_new_draw_device(ctx, fz_identity, pixmap);
-        marks = NewMarkDevice(ctx, draw, warnings);
         if (recorded != nullptr) {
           // Without a scissor the replay leaves out only what covers no area (and what lies in a
           // clip without area), which would draw nothing anyway.
+          marks = NewMarkDevice(ctx, draw, warnings, nullptr);
           fz_run_display_list(ctx, recorded, marks, ctm, fz_infinite_rect, nullptr);
         } else {
+          marks = NewMarkDevice(ctx, draw, warnings, &cookie);
           page = fz_load_page(ctx, doc, page_number);
-          fz_run_page(ctx, page, marks, ctm, nullptr);
+          fz_run_page(ctx, page, marks, ctm, &cookie);
         }
         fz_close_device(ctx, marks);
       },
       outcome.message, sizeof outcome.message);
+  // A run stopped inside a group could leave the drawing device unbalanced: what was drawn stays,
+  // and a stop is no failure.
+  if (cookie.abort != 0) outcome.painted = true;
   if (marks != nullptr) outcome.missing_image = Of(marks)->missing_image != 0;
   // Dropping never throws.
   fz_drop_device(ctx, marks);

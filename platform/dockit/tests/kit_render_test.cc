@@ -19,6 +19,7 @@ class KitPaint : public ::testing::Test {
   void SetUp() override {
     std::atomic_ref<int>(PDFCloseBook).store(0);
     dockit_testing::RaiseCloseBookAfterMarks(-1);
+    dockit_testing::BeforeMarkPoll(0, nullptr);
   }
   void TearDown() override { SetUp(); }
 };
@@ -146,6 +147,34 @@ TEST_F(KitPaint, AStopHitsTheSameMarkWhenThePageWasPaintedBefore) {
   EXPECT_EQ(stopped.at(50, 4 * 29 + 2), 0);
   EXPECT_EQ(stopped.at(50, 4 * 30 + 2), 255);
   EXPECT_EQ(stopped.check_ins, 1);
+}
+
+// A stop while a page is recorded for its first paint ends the recording at once (no mark is
+// polled after it) and keeps none of it: that paint draws nothing, and the next one records and
+// draws the whole page.
+TEST_F(KitPaint, AStopWhileThePageIsRecordedKeepsNoneOfTheRecording) {
+  OpenedDocument opened("many_marks.pdf", "application/pdf");
+  ShowPage(opened, 0, 1.0);
+  bool polledAfterTheStop = false;
+  dockit_testing::ResetMarkCount();
+  dockit_testing::BeforeMarkPoll(31, [&] {
+    std::atomic_ref<int>(PDFCloseBook).store(1);
+    dockit_testing::BeforeMarkPoll(1, [&] { polledAfterTheStop = true; });
+  });
+  GreySurface stopped(100, 400, 100, 77);
+  opened.renderer->paint(0, 0, 100, 400, &stopped);
+  EXPECT_FALSE(polledAfterTheStop);
+  EXPECT_EQ(dockit_testing::MarksDrawn(), 0);
+  EXPECT_EQ(stopped.DarkPixels(), 0);
+  EXPECT_EQ(stopped.at(50, 2), 255);  // cleared
+  EXPECT_EQ(stopped.check_ins, 1);
+
+  std::atomic_ref<int>(PDFCloseBook).store(0);
+  dockit_testing::BeforeMarkPoll(0, nullptr);
+  GreySurface whole(100, 400, 100, 77);
+  opened.renderer->paint(0, 0, 100, 400, &whole);
+  EXPECT_EQ(dockit_testing::MarksDrawn(), 100);
+  EXPECT_EQ(whole.at(50, 4 * 99 + 2), 0);
 }
 
 // Every pixel of the first width x height of two surfaces.
