@@ -1,9 +1,10 @@
 // Stopping a rendering from outside: the kit's mark-count hook raises PDFCloseBook at an exact
-// point of the drawing, as another thread calling nativeStopPDFAdobe would; one test uses a real
-// second thread.
+// point of the drawing, as another thread calling nativeStopPDFAdobe would; two tests have a real
+// second thread stop a rendering and a search at a moment they choose.
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <future>
 #include <thread>
 #include <vector>
 
@@ -30,6 +31,8 @@ class CancellationTest : public ::testing::Test {
   }
   void TearDown() override {
     dockit_testing::RaiseCloseBookAfterMarks(-1);
+    dockit_testing::BeforeMarkPoll(0, nullptr);
+    dockit_testing::BeforeSearchPagePoll(0, nullptr);
     CROP_DOCUMENT = 1;
   }
   // Marks drawn by one complete rendering, and the dark pixels of its screen.
@@ -112,43 +115,64 @@ TEST_F(CancellationTest, StopBeforeAMarginQueryMeasuresABlankPage) {
   EXPECT_EQ(std::atomic_ref<int>(PDFCloseBook).load(), 0);
 }
 
-// A real second thread stops renderings while they run: each ends normally with a cached screen.
+// A thread of the test's own that calls `stop` when asked to, as the reader's other thread would,
+// and says when it has.
+class Stopper {
+ public:
+  explicit Stopper(void (*stop)()) : thread_([this, stop] {
+      asked_.get_future().wait();
+      stop();
+      done_.set_value();
+    }) {}
+  ~Stopper() {
+    if (!used_) asked_.set_value();
+    thread_.join();
+  }
+  // Makes the thread stop the work under way and waits until it has. Called once.
+  void StopNow() {
+    used_ = true;
+    asked_.set_value();
+    done_.get_future().wait();
+  }
+
+ private:
+  std::promise<void> asked_;
+  std::promise<void> done_;
+  bool used_ = false;
+  std::thread thread_;
+};
+
+// The other thread stops a rendering when 30 bands of its final drawing are down: the rendering
+// ends normally and caches the partial screen.
 TEST_F(CancellationTest, StopFromAnotherThread) {
   ScreenDocument doc(KitFixture("many_marks.pdf"));
-  std::atomic<bool> done{false};
-  std::thread stopper([&] {
-    while (!done.load()) {
-      nativeStopPDFAdobe();
-      std::this_thread::yield();
-    }
-  });
-  for (int32_t id = 1; id <= 20; ++id) {
-    EXPECT_NO_THROW(doc.Render(id, 0, 0));
-    EXPECT_NE(getFromImageCacheAdobe(doc.h, id, 0, 0, 0), nullptr) << id;
-  }
-  done.store(true);
-  stopper.join();
+  long wholeMarks = 0;
+  int wholeDark = 0;
+  RenderWhole(doc, 1, &wholeMarks, &wholeDark);
+  ASSERT_EQ(wholeMarks, 200);
+  Stopper stopper(nativeStopPDFAdobe);
+  dockit_testing::BeforeMarkPoll(131, [&] { stopper.StopNow(); });
+  EXPECT_NO_THROW(doc.Render(2, 0, 0));
+  const int partialDark = DarkPixels(doc.Pixels(2, kW, kH));
+  EXPECT_GT(partialDark, wholeDark / 5);
+  EXPECT_LT(partialDark, wholeDark / 2);
 }
 
-// A real second thread stops searches while they run: each ends normally, found or not.
+// The other thread stops a search before it examines page 1, which holds the word: the search
+// finds nothing, where it finds the word on page 1 without the stop.
 TEST_F(CancellationTest, SearchStopFromAnotherThread) {
   ScreenDocument doc(KitFixture("labels_outline.pdf"));
-  std::atomic<bool> done{false};
-  std::thread stopper([&] {
-    while (!done.load()) {
-      nativePDFCloseSearchAdobe();
-      std::this_thread::yield();
-    }
-  });
-  for (int i = 0; i < 50; ++i) {
-    int hits = -1;
-    double position = -1.0;
-    const int found = findWordAdobe(doc.h, 0, "needle", true, 0.0, 0, &hits, &position);
-    EXPECT_TRUE(found == 0 || found == 1);
-    EXPECT_EQ(hits, found == 1 ? 0 : -1);
+  int hits = -1;
+  double position = -1.0;
+  {
+    Stopper stopper(nativePDFCloseSearchAdobe);
+    dockit_testing::BeforeSearchPagePoll(2, [&] { stopper.StopNow(); });
+    EXPECT_EQ(findWordAdobe(doc.h, 0, "needle", true, 0.0, 0, &hits, &position), 0);
+    EXPECT_EQ(hits, -1);
+    EXPECT_EQ(std::atomic_ref<int>(PDFCloseSearch).load(), 0);
   }
-  done.store(true);
-  stopper.join();
+  EXPECT_EQ(findWordAdobe(doc.h, 0, "needle", true, 0.0, 0, &hits, &position), 1);
+  EXPECT_EQ(nativeGetCurrentPagePositionAdobe(doc.h), 1);
 }
 
 }  // namespace
