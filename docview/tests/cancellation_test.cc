@@ -22,7 +22,7 @@ constexpr int kW = ScreenDocument::kWidth;
 constexpr int kH = ScreenDocument::kHeight;
 
 // many_marks.pdf: 100 black bands, each its own fill. Rendered without the crop pass, so that a
-// rendering is the quarter-size probe followed by one full drawing.
+// rendering is one drawing of the page, without a probe.
 class CancellationTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -49,14 +49,14 @@ TEST_F(CancellationTest, StopDuringARenderingCachesThePartialScreen) {
   long wholeMarks = 0;
   int wholeDark = 0;
   RenderWhole(doc, 1, &wholeMarks, &wholeDark);
-  ASSERT_EQ(wholeMarks, 200);  // probe and drawing, 100 bands each
+  ASSERT_EQ(wholeMarks, 100);  // one drawing of 100 bands
   ASSERT_GT(wholeDark, 0);
 
-  // The stop comes when 30 bands of the final drawing are down.
+  // The stop comes when 30 bands are down.
   dockit_testing::ResetMarkCount();
-  dockit_testing::RaiseCloseBookAfterMarks(130);
+  dockit_testing::RaiseCloseBookAfterMarks(30);
   doc.Render(2, 0, 0);
-  EXPECT_EQ(dockit_testing::MarksDrawn(), 130);
+  EXPECT_EQ(dockit_testing::MarksDrawn(), 30);
   const std::vector<unsigned char> partial = doc.Pixels(2, kW, kH);
   ASSERT_FALSE(partial.empty());
   const int partialDark = DarkPixels(partial);
@@ -142,16 +142,16 @@ class Stopper {
   std::thread thread_;
 };
 
-// The other thread stops a rendering when 30 bands of its final drawing are down: the rendering
-// ends normally and caches the partial screen.
+// The other thread stops a rendering when 30 bands are down: the rendering ends normally and
+// caches the partial screen.
 TEST_F(CancellationTest, StopFromAnotherThread) {
   ScreenDocument doc(KitFixture("many_marks.pdf"));
   long wholeMarks = 0;
   int wholeDark = 0;
   RenderWhole(doc, 1, &wholeMarks, &wholeDark);
-  ASSERT_EQ(wholeMarks, 200);
+  ASSERT_EQ(wholeMarks, 100);
   Stopper stopper(nativeStopPDFAdobe);
-  dockit_testing::BeforeMarkPoll(131, [&] { stopper.StopNow(); });
+  dockit_testing::BeforeMarkPoll(31, [&] { stopper.StopNow(); });
   EXPECT_NO_THROW(doc.Render(2, 0, 0));
   const int partialDark = DarkPixels(doc.Pixels(2, kW, kH));
   EXPECT_GT(partialDark, wholeDark / 5);
