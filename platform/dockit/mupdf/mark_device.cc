@@ -2,6 +2,7 @@
 
 #include "platform/dockit/mupdf/cancel_poll.h"
 #include "platform/dockit/mupdf/fz_attempt.h"
+#include "platform/dockit/mupdf/greeked_text.h"
 
 namespace dockit {
 namespace {
@@ -54,16 +55,32 @@ void ClipStrokePath(fz_context* ctx, fz_device* dev, const fz_path* path,
   fz_clip_stroke_path(ctx, Target(dev), path, stroke, ctm, scissor);
 }
 
+// Draws text too small to read as bars of its colour, half as opaque, about as much ink as its
+// glyphs would give (greeked_text.h); false when it is legible. A recording keeps the text as it
+// is: it is drawn later, at whatever size.
+bool DrawnGreeked(fz_context* ctx, fz_device* dev, const fz_text* text, fz_matrix ctm,
+                  fz_colorspace* cs, const float* color, float alpha, fz_color_params params) {
+  if (Of(dev)->warnings == nullptr) return false;
+  fz_path* bars = GreekedText(ctx, text, ctm);
+  if (bars == nullptr) return false;
+  fz_try(ctx) {
+    fz_fill_path(ctx, Target(dev), bars, 0, fz_identity, cs, color, alpha * 0.5f, params);
+  }
+  fz_always(ctx) { fz_drop_path(ctx, bars); }
+  fz_catch(ctx) { fz_rethrow(ctx); }
+  return true;
+}
+
 void FillText(fz_context* ctx, fz_device* dev, const fz_text* text, fz_matrix ctm,
               fz_colorspace* cs, const float* color, float alpha, fz_color_params params) {
-  if (SkipMark(dev)) return;
+  if (SkipMark(dev) || DrawnGreeked(ctx, dev, text, ctm, cs, color, alpha, params)) return;
   fz_fill_text(ctx, Target(dev), text, ctm, cs, color, alpha, params);
 }
 
 void StrokeText(fz_context* ctx, fz_device* dev, const fz_text* text, const fz_stroke_state* stroke,
                 fz_matrix ctm, fz_colorspace* cs, const float* color, float alpha,
                 fz_color_params params) {
-  if (SkipMark(dev)) return;
+  if (SkipMark(dev) || DrawnGreeked(ctx, dev, text, ctm, cs, color, alpha, params)) return;
   fz_stroke_text(ctx, Target(dev), text, stroke, ctm, cs, color, alpha, params);
 }
 

@@ -177,6 +177,34 @@ TEST_F(KitPaint, AStopWhileThePageIsRecordedKeepsNoneOfTheRecording) {
   EXPECT_EQ(whole.at(50, 4 * 99 + 2), 0);
 }
 
+// Runs of pixels that are not white along row `y` of a surface.
+int InkRuns(const GreySurface& surface, int y) {
+  int runs = 0;
+  for (int x = 0; x < surface.width(); ++x) {
+    runs += surface.at(x, y) != 255 && (x == 0 || surface.at(x - 1, y) == 255);
+  }
+  return runs;
+}
+
+// Page 1 of two_pages.pdf has the line "Second page" in 12-point type, its baseline 40 points from
+// the top. Drawn at a quarter (3 pixels to the em) the line is one bar across its length, and it
+// is drawn in a few hundred pixels where the glyphs would be; at full size its letters stand apart.
+TEST_F(KitPaint, TextTooSmallToReadIsDrawnAsABarPerLine) {
+  OpenedDocument opened("two_pages.pdf", "application/pdf");
+  ShowPage(opened, 1, 0.25);
+  GreySurface small(50, 75, 50, 77);
+  opened.renderer->paint(0, 0, 50, 75, &small);
+  EXPECT_EQ(InkRuns(small, 9), 1);  // 36 points down: through the line
+  EXPECT_GT(small.at(10, 9), 0);    // a bar lighter than the text's black
+  EXPECT_LT(small.at(10, 9), 255);
+  EXPECT_EQ(InkRuns(small, 2), 0);
+
+  ShowPage(opened, 1, 1.0);
+  GreySurface full(200, 300, 200, 77);
+  opened.renderer->paint(0, 0, 200, 300, &full);
+  EXPECT_GT(InkRuns(full, 36), 5);
+}
+
 // Every pixel of the first width x height of two surfaces.
 bool SamePixels(const GreySurface& a, const GreySurface& b) {
   for (int y = 0; y < a.height(); ++y) {
