@@ -119,15 +119,18 @@ std::string Jpeg(const std::string& grey) {
   return bytes;
 }
 
-// 250,000 small squares, each its own path, in rows across the page.
+// 250,000 small blobs of two curves, each its own path, in rows across the page.
 std::string HeavyContent() {
   std::string content = "0 g\n";
-  content.reserve(250000 * 24);
-  char op[64];
+  content.reserve(250000 * 110);
+  char op[160];
   for (int i = 0; i < 250000; ++i) {
     const double x = 36 + (i % 500) * 1.08;
     const double y = 36 + (i / 500) * 1.44;
-    snprintf(op, sizeof op, "%.2f %.2f 0.7 0.9 re f\n", x, y);
+    snprintf(op, sizeof op,
+             "%.2f %.2f m %.2f %.2f %.2f %.2f %.2f %.2f c %.2f %.2f %.2f %.2f %.2f %.2f c h f\n", x,
+             y, x + 0.3, y + 0.5, x + 0.6, y + 0.9, x + 0.9, y + 0.4, x + 0.6, y - 0.2, x + 0.3,
+             y - 0.1, x, y);
     content += op;
   }
   return content;

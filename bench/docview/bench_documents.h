@@ -21,7 +21,7 @@ class BenchDocuments {
   // Pages that are each mostly a photograph-like JPEG image of their own.
   const std::string& imagePages() const { return imagePages_; }
   static constexpr int kImagePages = 100;
-  // A letter page of 250,000 small filled paths, which takes MuPDF about a second to draw.
+  // A letter page of 250,000 small filled paths: about a second for a first rendering.
   const std::string& heavyPage() const { return heavy_; }
 
  private:
