@@ -70,7 +70,9 @@ int findBlankRowGaps(const unsigned char* pixels, int rowLength, int firstColumn
 
 void PagoraToPDF::initImageCache() {
   for (PagoraScreenSlot& screen : screenSlots) screen = {0, -1, 0, 0, 0, 0, 0};
-  for (PagoraImageSlot& image : imageSlots) image = {0, -1, 0, 0, 0, 0, false, nullptr, false, false};
+  for (PagoraImageSlot& image : imageSlots) {
+    image = {0, -1, 0, 0, 0, 0, false, nullptr, false, false};
+  }
 }
 
 PagoraScreenSlot* PagoraToPDF::findScreen(int32_t id) {

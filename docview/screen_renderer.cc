@@ -78,7 +78,7 @@ class ScreenRendering {
       if (d_.getPageMargin(page_).page == -1) d_.setPageMargins(quickCropMargin(&d_, page_));
       return false;
     }
-    if (CROP_DOCUMENT == 0 || timeLimitMs == 0 || !cropsItsMode()) {
+    if (CROP_DOCUMENT == 0 || timeLimitMs <= 0 || !cropsItsMode()) {
       d_.setViewPort(width_, height_);
       return false;
     }

@@ -255,13 +255,17 @@ TEST_F(RendererTest, CutFitWidthPageImageIsFramed) {
 // page) down the page image, moving the bands 240 rows down. The white rows above the bottom band
 // of the frame end no gap.
 TEST_F(RendererTest, LineGapsOfACutFitWidthScreenAreThoseInsideTheFrame) {
-  std::string bands = "0 g";
-  for (int top : {100, 200, 900, 1000}) bands += " 100 " + std::to_string(1600 - top - 20) + " 400 20 re f";
-  const std::string content = bands + "\n";
-  const std::string url = FileUrl("bands.pdf", docview_testing::PdfFromObjects(
-      {"<< /Type /Catalog /Pages 2 0 R >>", "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
-       "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 600 1600] /Contents 4 0 R >>",
-       "<< /Length " + std::to_string(content.size()) + " >>\nstream\n" + content + "\nendstream"}));
+  std::string content = "0 g";
+  for (int top : {100, 200, 900, 1000}) {
+    content += " 100 " + std::to_string(1600 - top - 20) + " 400 20 re f";
+  }
+  const std::string url = FileUrl(
+      "bands.pdf",
+      docview_testing::PdfFromObjects(
+          {"<< /Type /Catalog /Pages 2 0 R >>", "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+           "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 600 1600] /Contents 4 0 R >>",
+           "<< /Length " + std::to_string(content.size()) + " >>\nstream\n" + content +
+               "\nendstream"}));
   ScreenDocument doc(url, 4);
   doc.Render(1, 4, 0, 0.0, 0);
   doc.Render(2, 4, 0, 800.0, 0);  // the rest of the page image
