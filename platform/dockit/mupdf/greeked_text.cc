@@ -3,9 +3,10 @@
 namespace dockit {
 namespace {
 
+// True as well for a size that is no number: such text is left to MuPDF, as any other.
 bool Legible(const fz_text* text, fz_matrix ctm) {
   for (const fz_text_span* span = text->head; span != nullptr; span = span->next) {
-    if (span->wmode != 0 || fz_matrix_expansion(fz_concat(span->trm, ctm)) >= kLegibleEmPixels) {
+    if (span->wmode != 0 || !(fz_matrix_expansion(fz_concat(span->trm, ctm)) < kLegibleEmPixels)) {
       return true;
     }
   }
