@@ -113,7 +113,6 @@ void BM_KitPaint(benchmark::State& state) {
   }
   closeNativePDFFileAdobe(h);
 }
-BENCHMARK(BM_KitPaint)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 void BM_PlainPass(benchmark::State& state) {
   RenderScreens(state, PagePath(static_cast<int>(state.range(0))), 0, false);
@@ -233,15 +232,21 @@ void BM_PeakMemory100Screens(benchmark::State& state) {
   }
 }
 
-// Pages never drawn before: each repetition opens the document afresh and draws every page of
-// the run once, in order, as a reader turning pages forward.
+// Every timing is the mean of a few runs, which the ratios compare. Pages never drawn before: each
+// run opens the document afresh and draws every page of the run once, in order, as a reader
+// turning pages forward.
 constexpr int kNewTextPages = 250;
 constexpr int kRepetitions = 3;
 
 BENCHMARK(BM_PeakMemory100Screens)->Iterations(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_RawDraw)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_PlainPass)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_CropPass)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_KitPaint)->Arg(0)->Arg(1)->Repetitions(kRepetitions)->ReportAggregatesOnly(true)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RawDraw)->Arg(0)->Arg(1)->Repetitions(kRepetitions)->ReportAggregatesOnly(true)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PlainPass)->Arg(0)->Arg(1)->Repetitions(kRepetitions)->ReportAggregatesOnly(true)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_CropPass)->Arg(0)->Arg(1)->Repetitions(kRepetitions)->ReportAggregatesOnly(true)
+    ->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_RawDrawNewPages)->Iterations(kNewTextPages)->Repetitions(kRepetitions)
     ->ReportAggregatesOnly(true)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PlainPassNewPages)->Iterations(kNewTextPages)->Repetitions(kRepetitions)
