@@ -83,8 +83,8 @@ void BM_RawDrawNewImagePages(benchmark::State& state) {
   RawDraws(state, Documents().imagePages(), true);
 }
 
-// A fresh screen every time, disposed of again: `timeLimitMs` 0 is the plain pass (with its
-// quarter-size probe), 1000 lets the crop pass run. With `newPages` every screen is of the next
+// A fresh screen every time, disposed of again: `timeLimitMs` 0 is the plain pass, 1000 lets the
+// crop pass (after its quarter-size probe) run. With `newPages` every screen is of the next
 // page, which the kit has not seen before.
 void RenderScreens(benchmark::State& state, const std::string& path, int timeLimitMs,
                    bool newPages) {

@@ -133,7 +133,7 @@ TEST_F(RendererTest, ActualSizeOfALaidOutDocumentShowsThePage) {
 // Switching to the flowing mode and back makes the kit lay the text out anew: the page count, the
 // page size and the screens cached under the old layout follow it.
 TEST_F(RendererTest, LayoutSwitchRefreshesPagesAndCachedScreens) {
-  constexpr int kFlowW = 160;  // a quarter of the screen each way, so that no pass flows again
+  constexpr int kFlowW = 160;  // a small screen, on which the text takes more pages
   constexpr int kFlowH = 200;
   auto render = [](PagoraToPDF* h, int32_t id, int type, int page, int width, int height) {
     nativeRenderScreenIDAdobe(h, id, type, width, height, page, 1.0, 0.0, -1, 1000, 0, 0);
