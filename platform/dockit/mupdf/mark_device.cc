@@ -7,27 +7,79 @@
 namespace dockit {
 namespace {
 
+// What closes each thing opened on the target: a clip (also one made by a mask), the drawing of
+// a mask, a group, a tile, a layer.
+enum Closer : unsigned char { kPopClip, kEndMask, kEndGroup, kEndTile, kEndLayer };
+
+// Nesting deeper than this is never cut short (it would not be closed again).
+constexpr int kMaxOpen = 256;
+
 struct MarkDevice {
   fz_device super;
   fz_device* target;
   const long* warnings;  // null while recording: nothing is decoded then
-  fz_cookie* cookie;     // of a run of the page's content; null for a replay
+  fz_cookie* cookie;     // ends the run or replay once PDFCloseBook is raised; may be null
   int missing_image;
+  int open;              // things open on the target, innermost last in `closers`
+  int too_deep;          // more were open at some time than `closers` holds
+  unsigned char closers[kMaxOpen];
 };
 
 MarkDevice* Of(fz_device* dev) { return reinterpret_cast<MarkDevice*>(dev); }
 fz_device* Target(fz_device* dev) { return Of(dev)->target; }
 
-// Polls the stop flag before a mark; counts the mark when it is drawn. Once the flag is raised, a
-// run of the page's content is told to end at its next operator (MuPDF's interpreter then
-// restores its graphics states, clips included); a replay goes on, without its marks.
+void Opened(fz_device* dev, Closer closer) {
+  MarkDevice* marks = Of(dev);
+  if (marks->open < kMaxOpen) {
+    marks->closers[marks->open] = closer;
+  } else {
+    marks->too_deep = 1;
+  }
+  ++marks->open;
+}
+
+void Closed(fz_device* dev) {
+  if (Of(dev)->open > 0) --Of(dev)->open;
+}
+
+// Polls the stop flag before a mark; counts the mark when it is drawn. Once the flag is raised the
+// cookie ends the work at its next step: a run of the page's content at its next operator (MuPDF's
+// interpreter then restores its graphics states, clips included), a replay at its next node
+// (CloseWhatIsOpen then closes what it left open). Marks met before that are skipped.
 bool SkipMark(fz_device* dev) {
   if (CloseBookRaised()) {
-    if (Of(dev)->cookie != nullptr) Of(dev)->cookie->abort = 1;
+    if (Of(dev)->cookie != nullptr && !Of(dev)->too_deep) Of(dev)->cookie->abort = 1;
     return true;
   }
   if (Of(dev)->warnings != nullptr) CountMark();
   return false;
+}
+
+// Closes, innermost first, what a stopped replay left open on the target, so that the drawing
+// device composes what was drawn inside clips and groups and ends balanced.
+void CloseWhatIsOpen(fz_context* ctx, fz_device* dev) {
+  MarkDevice* marks = Of(dev);
+  if (marks->too_deep) return;
+  while (marks->open > 0) {
+    switch (marks->closers[--marks->open]) {
+      case kPopClip:
+        fz_pop_clip(ctx, marks->target);
+        break;
+      case kEndMask:
+        fz_end_mask(ctx, marks->target);
+        fz_pop_clip(ctx, marks->target);
+        break;
+      case kEndGroup:
+        fz_end_group(ctx, marks->target);
+        break;
+      case kEndTile:
+        fz_end_tile(ctx, marks->target);
+        break;
+      case kEndLayer:
+        fz_end_layer(ctx, marks->target);
+        break;
+    }
+  }
 }
 
 void CloseMarks(fz_context* ctx, fz_device* dev) { fz_close_device(ctx, Target(dev)); }
@@ -48,11 +100,13 @@ void StrokePath(fz_context* ctx, fz_device* dev, const fz_path* path, const fz_s
 void ClipPath(fz_context* ctx, fz_device* dev, const fz_path* path, int even_odd, fz_matrix ctm,
               fz_rect scissor) {
   fz_clip_path(ctx, Target(dev), path, even_odd, ctm, scissor);
+  Opened(dev, kPopClip);
 }
 
 void ClipStrokePath(fz_context* ctx, fz_device* dev, const fz_path* path,
                     const fz_stroke_state* stroke, fz_matrix ctm, fz_rect scissor) {
   fz_clip_stroke_path(ctx, Target(dev), path, stroke, ctm, scissor);
+  Opened(dev, kPopClip);
 }
 
 // Draws text too small to read as bars of its colour, half as opaque, about as much ink as its
@@ -86,11 +140,13 @@ void StrokeText(fz_context* ctx, fz_device* dev, const fz_text* text, const fz_s
 
 void ClipText(fz_context* ctx, fz_device* dev, const fz_text* text, fz_matrix ctm, fz_rect scissor) {
   fz_clip_text(ctx, Target(dev), text, ctm, scissor);
+  Opened(dev, kPopClip);
 }
 
 void ClipStrokeText(fz_context* ctx, fz_device* dev, const fz_text* text,
                     const fz_stroke_state* stroke, fz_matrix ctm, fz_rect scissor) {
   fz_clip_stroke_text(ctx, Target(dev), text, stroke, ctm, scissor);
+  Opened(dev, kPopClip);
 }
 
 void IgnoreText(fz_context* ctx, fz_device* dev, const fz_text* text, fz_matrix ctm) {
@@ -142,30 +198,49 @@ void FillImageMask(fz_context* ctx, fz_device* dev, fz_image* image, fz_matrix c
 void ClipImageMask(fz_context* ctx, fz_device* dev, fz_image* image, fz_matrix ctm,
                    fz_rect scissor) {
   fz_clip_image_mask(ctx, Target(dev), image, ctm, scissor);
+  Opened(dev, kPopClip);
 }
 
-void PopClip(fz_context* ctx, fz_device* dev) { fz_pop_clip(ctx, Target(dev)); }
+void PopClip(fz_context* ctx, fz_device* dev) {
+  fz_pop_clip(ctx, Target(dev));
+  Closed(dev);
+}
 
 void BeginMask(fz_context* ctx, fz_device* dev, fz_rect area, int luminosity, fz_colorspace* cs,
                const float* bc, fz_color_params params) {
   fz_begin_mask(ctx, Target(dev), area, luminosity, cs, bc, params);
+  Opened(dev, kEndMask);
 }
 
-void EndMask(fz_context* ctx, fz_device* dev) { fz_end_mask(ctx, Target(dev)); }
+// The mask drawn, it clips what follows until its pop_clip.
+void EndMask(fz_context* ctx, fz_device* dev) {
+  fz_end_mask(ctx, Target(dev));
+  MarkDevice* marks = Of(dev);
+  if (marks->open > 0 && marks->open <= kMaxOpen) marks->closers[marks->open - 1] = kPopClip;
+}
 
 void BeginGroup(fz_context* ctx, fz_device* dev, fz_rect area, fz_colorspace* cs, int isolated,
                 int knockout, int blendmode, float alpha) {
   fz_begin_group(ctx, Target(dev), area, cs, isolated, knockout, blendmode, alpha);
+  Opened(dev, kEndGroup);
 }
 
-void EndGroup(fz_context* ctx, fz_device* dev) { fz_end_group(ctx, Target(dev)); }
+void EndGroup(fz_context* ctx, fz_device* dev) {
+  fz_end_group(ctx, Target(dev));
+  Closed(dev);
+}
 
 int BeginTile(fz_context* ctx, fz_device* dev, fz_rect area, fz_rect view, float xstep,
               float ystep, fz_matrix ctm, int id) {
-  return fz_begin_tile_id(ctx, Target(dev), area, view, xstep, ystep, ctm, id);
+  const int cached = fz_begin_tile_id(ctx, Target(dev), area, view, xstep, ystep, ctm, id);
+  Opened(dev, kEndTile);
+  return cached;
 }
 
-void EndTile(fz_context* ctx, fz_device* dev) { fz_end_tile(ctx, Target(dev)); }
+void EndTile(fz_context* ctx, fz_device* dev) {
+  fz_end_tile(ctx, Target(dev));
+  Closed(dev);
+}
 
 void RenderFlags(fz_context* ctx, fz_device* dev, int set, int clear) {
   fz_render_flags(ctx, Target(dev), set, clear);
@@ -177,9 +252,13 @@ void SetDefaultColorspaces(fz_context* ctx, fz_device* dev, fz_default_colorspac
 
 void BeginLayer(fz_context* ctx, fz_device* dev, const char* name) {
   fz_begin_layer(ctx, Target(dev), name);
+  Opened(dev, kEndLayer);
 }
 
-void EndLayer(fz_context* ctx, fz_device* dev) { fz_end_layer(ctx, Target(dev)); }
+void EndLayer(fz_context* ctx, fz_device* dev) {
+  fz_end_layer(ctx, Target(dev));
+  Closed(dev);
+}
 
 }  // namespace
 
@@ -190,6 +269,8 @@ fz_device* NewMarkDevice(fz_context* ctx, fz_device* target, const long* warning
   dev->warnings = warnings;
   dev->cookie = cookie;
   dev->missing_image = 0;
+  dev->open = 0;
+  dev->too_deep = 0;
   fz_device* base = &dev->super;
   base->close_device = CloseMarks;
   base->fill_path = FillPath;
@@ -239,21 +320,20 @@ PaintOutcome PaintPage(fz_context* ctx, fz_document* doc, int page_number,
         // A paint that begins stopped has nothing to draw.
         if (CloseBookRaisedAlready()) return;
         draw = fz_new_draw_device(ctx, fz_identity, pixmap);
+        marks = NewMarkDevice(ctx, draw, warnings, &cookie);
         if (recorded != nullptr) {
           // Without a scissor the replay leaves out only what covers no area (and what lies in a
           // clip without area), which would draw nothing anyway.
-          marks = NewMarkDevice(ctx, draw, warnings, nullptr);
-          fz_run_display_list(ctx, recorded, marks, ctm, fz_infinite_rect, nullptr);
+          fz_run_display_list(ctx, recorded, marks, ctm, fz_infinite_rect, &cookie);
         } else {
-          marks = NewMarkDevice(ctx, draw, warnings, &cookie);
           page = fz_load_page(ctx, doc, page_number);
           fz_run_page(ctx, page, marks, ctm, &cookie);
         }
+        if (cookie.abort != 0) CloseWhatIsOpen(ctx, marks);
         fz_close_device(ctx, marks);
       },
       outcome.message, sizeof outcome.message);
-  // A run stopped inside a group could leave the drawing device unbalanced: what was drawn stays,
-  // and a stop is no failure.
+  // A stop is no failure, whatever MuPDF made of it: what was drawn stays.
   if (cookie.abort != 0) outcome.painted = true;
   if (marks != nullptr) outcome.missing_image = Of(marks)->missing_image != 0;
   // Dropping never throws.

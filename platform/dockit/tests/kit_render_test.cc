@@ -149,6 +149,33 @@ TEST_F(KitPaint, AStopHitsTheSameMarkWhenThePageWasPaintedBefore) {
   EXPECT_EQ(stopped.check_ins, 1);
 }
 
+// grouped_marks.pdf: the bands of many_marks inside a clip and a transparency group. A stop while
+// the recorded page is replayed ends the replay at once (no mark is polled after it) and closes
+// the clip and the group, so that the 30 bands drawn inside them show; no error is reported.
+TEST_F(KitPaint, AStopDuringAReplayEndsItAndKeepsWhatWasDrawnInsideAGroup) {
+  OpenedDocument opened("grouped_marks.pdf", "application/pdf");
+  ShowPage(opened, 0, 1.0);
+  GreySurface whole(100, 400, 100, 77);
+  opened.renderer->paint(0, 0, 100, 400, &whole);
+  ASSERT_EQ(whole.at(50, 4 * 99 + 2), 0);
+  const int errors_before = opened.document->getErrorList()->length();
+
+  bool polledAfterTheStop = false;
+  dockit_testing::BeforeMarkPoll(31, [&] {
+    std::atomic_ref<int>(PDFCloseBook).store(1);
+    dockit_testing::BeforeMarkPoll(1, [&] { polledAfterTheStop = true; });
+  });
+  GreySurface stopped(100, 400, 100, 77);
+  opened.renderer->paint(0, 0, 100, 400, &stopped);
+  EXPECT_FALSE(polledAfterTheStop);
+  EXPECT_EQ(stopped.at(50, 2), 0);
+  EXPECT_EQ(stopped.at(50, 4 * 29 + 2), 0);
+  EXPECT_EQ(stopped.at(50, 4 * 30 + 2), 255);
+  EXPECT_EQ(opened.document->getErrorList()->length(), errors_before);
+  EXPECT_TRUE(opened.renderer_host.errors.empty());
+  EXPECT_EQ(stopped.check_ins, 1);
+}
+
 // A stop while a page is recorded for its first paint ends the recording at once (no mark is
 // polled after it) and keeps none of it: that paint draws nothing, and the next one records and
 // draws the whole page.
