@@ -149,6 +149,19 @@ TEST_F(KitPaint, AStopHitsTheSameMarkWhenThePageWasPaintedBefore) {
   EXPECT_EQ(stopped.check_ins, 1);
 }
 
+// Paints the whole surface with PDFCloseBook raised right before the kit polls it for its
+// `mark`-th marking operation, recorded or drawn; true when the kit polled again after the stop.
+bool PaintStoppedBeforeMark(OpenedDocument& opened, long mark, GreySurface* surface) {
+  bool polledAfterTheStop = false;
+  dockit_testing::BeforeMarkPoll(mark, [&] {
+    std::atomic_ref<int>(PDFCloseBook).store(1);
+    dockit_testing::BeforeMarkPoll(1, [&] { polledAfterTheStop = true; });
+  });
+  opened.renderer->paint(0, 0, surface->width(), surface->height(), surface);
+  dockit_testing::BeforeMarkPoll(0, nullptr);
+  return polledAfterTheStop;
+}
+
 // grouped_marks.pdf: the bands of many_marks inside a clip and a transparency group. A stop while
 // the recorded page is replayed ends the replay at once (no mark is polled after it) and closes
 // the clip and the group, so that the 30 bands drawn inside them show; no error is reported.
@@ -160,14 +173,8 @@ TEST_F(KitPaint, AStopDuringAReplayEndsItAndKeepsWhatWasDrawnInsideAGroup) {
   ASSERT_EQ(whole.at(50, 4 * 99 + 2), 0);
   const int errors_before = opened.document->getErrorList()->length();
 
-  bool polledAfterTheStop = false;
-  dockit_testing::BeforeMarkPoll(31, [&] {
-    std::atomic_ref<int>(PDFCloseBook).store(1);
-    dockit_testing::BeforeMarkPoll(1, [&] { polledAfterTheStop = true; });
-  });
   GreySurface stopped(100, 400, 100, 77);
-  opened.renderer->paint(0, 0, 100, 400, &stopped);
-  EXPECT_FALSE(polledAfterTheStop);
+  EXPECT_FALSE(PaintStoppedBeforeMark(opened, 31, &stopped));
   EXPECT_EQ(stopped.at(50, 2), 0);
   EXPECT_EQ(stopped.at(50, 4 * 29 + 2), 0);
   EXPECT_EQ(stopped.at(50, 4 * 30 + 2), 255);
@@ -182,22 +189,15 @@ TEST_F(KitPaint, AStopDuringAReplayEndsItAndKeepsWhatWasDrawnInsideAGroup) {
 TEST_F(KitPaint, AStopWhileThePageIsRecordedKeepsNoneOfTheRecording) {
   OpenedDocument opened("many_marks.pdf", "application/pdf");
   ShowPage(opened, 0, 1.0);
-  bool polledAfterTheStop = false;
   dockit_testing::ResetMarkCount();
-  dockit_testing::BeforeMarkPoll(31, [&] {
-    std::atomic_ref<int>(PDFCloseBook).store(1);
-    dockit_testing::BeforeMarkPoll(1, [&] { polledAfterTheStop = true; });
-  });
   GreySurface stopped(100, 400, 100, 77);
-  opened.renderer->paint(0, 0, 100, 400, &stopped);
-  EXPECT_FALSE(polledAfterTheStop);
+  EXPECT_FALSE(PaintStoppedBeforeMark(opened, 31, &stopped));
   EXPECT_EQ(dockit_testing::MarksDrawn(), 0);
   EXPECT_EQ(stopped.DarkPixels(), 0);
   EXPECT_EQ(stopped.at(50, 2), 255);  // cleared
   EXPECT_EQ(stopped.check_ins, 1);
 
   std::atomic_ref<int>(PDFCloseBook).store(0);
-  dockit_testing::BeforeMarkPoll(0, nullptr);
   GreySurface whole(100, 400, 100, 77);
   opened.renderer->paint(0, 0, 100, 400, &whole);
   EXPECT_EQ(dockit_testing::MarksDrawn(), 100);
