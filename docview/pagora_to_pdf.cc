@@ -111,6 +111,8 @@ void PagoraToPDF::release() {
   documentHost = nullptr;
   delete surface;
   surface = nullptr;
+  spareSurfaceMemory_.reset();
+  spareSurfaceBytes_ = 0;
 }
 
 void PagoraToPDF::closeBook() { release(); }
@@ -231,9 +233,21 @@ double PagoraToPDF::getActualSizeZoomFactor() const { return dpi / 72.0; }
 
 void PagoraToPDF::freeSurfaceBuffer() {
   if (surface == nullptr) return;
+  size_t bytes = 0;
+  std::unique_ptr<unsigned char[]> memory = surface->takeMemory(&bytes);
+  if (memory != nullptr && bytes >= spareSurfaceBytes_) {
+    spareSurfaceMemory_ = std::move(memory);
+    spareSurfaceBytes_ = bytes;
+  }
   surface->release();
   delete surface;
   surface = nullptr;
+}
+
+PagoraSurface* PagoraToPDF::makeSurface(int width, int height) {
+  const size_t bytes = spareSurfaceBytes_;
+  spareSurfaceBytes_ = 0;
+  return new PagoraSurface(width, height, std::move(spareSurfaceMemory_), bytes);
 }
 
 void PagoraToPDF::_setDocumentInfo() {

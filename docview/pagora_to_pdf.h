@@ -5,6 +5,7 @@
 // of every other export. One thread at a time; no lock.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 
@@ -60,7 +61,12 @@ class __attribute__((visibility("default"))) PagoraToPDF {
   double getZoomFactor() const;
   void setZoomFactor(double zoom);
   double getActualSizeZoomFactor() const;
+  // Gives the surface back; its pixel buffer is kept for the next surface, so that a page turn,
+  // which draws a few surfaces, allocates none of them anew.
   void freeSurfaceBuffer();
+  // A white surface of width x height for the document to draw into, in the buffer of a surface
+  // given back before when it is large enough; throws as the PagoraSurface constructor does.
+  PagoraSurface* makeSurface(int width, int height);
 
   // Document information and errors.
   void _setDocumentInfo();
@@ -150,6 +156,9 @@ class __attribute__((visibility("default"))) PagoraToPDF {
   static bool isCurrentPageImage(const PagoraImageSlot& image, int page);
   // What the document knows of its pages, read again after the kit laid it out anew.
   void followNewLayout();
+  // The pixel buffer of the surface given back last (the largest of them), for the next one.
+  std::unique_ptr<unsigned char[]> spareSurfaceMemory_;
+  size_t spareSurfaceBytes_ = 0;
   // The margin record of the page of a cached screen; page -1 when there is none.
   PagoraPageMargin marginOfScreen(int32_t id) const;
   // Asks the renderer for the page's natural size and keeps it, truncated, in naturalWidth and
