@@ -214,8 +214,8 @@ int InkRuns(const GreySurface& surface, int y) {
 }
 
 // Page 1 of two_pages.pdf has the line "Second page" in 12-point type, its baseline 40 points from
-// the top. Drawn at a quarter (3 pixels to the em) the line is one bar across its length, and it
-// is drawn in a few hundred pixels where the glyphs would be; at full size its letters stand apart.
+// the top. Drawn at a quarter (3 pixels to the em) the line is one grey bar across its length; at
+// full size its letters stand apart.
 TEST_F(KitPaint, TextTooSmallToReadIsDrawnAsABarPerLine) {
   OpenedDocument opened("two_pages.pdf", "application/pdf");
   ShowPage(opened, 1, 0.25);
