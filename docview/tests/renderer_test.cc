@@ -158,6 +158,15 @@ TEST_F(RendererTest, LayoutSwitchRefreshesPagesAndCachedScreens) {
   const std::vector<unsigned char> flowed = render(doc.h, 4, kReflow, 0, kFlowW, kFlowH);
   EXPECT_EQ(render(doc.h, 1, kReflow, 0, kFlowW, kFlowH), flowed);
 
+  // A larger zoom in the flowing mode makes larger text, and more pages of it.
+  setZoomFactorAdobe(doc.h, 2.0);
+  const int zoomedPages = getNumberOfPagesAdobe(doc.h);
+  EXPECT_GT(zoomedPages, flowedPages);
+  EXPECT_EQ(zoomedPages, static_cast<int>(doc.h->document->getPageCount()));
+  EXPECT_NE(render(doc.h, 4, kReflow, 0, kFlowW, kFlowH), flowed);
+  setZoomFactorAdobe(doc.h, 1.0);
+  EXPECT_EQ(getNumberOfPagesAdobe(doc.h), flowedPages);
+
   setReflowSettingAdobe(doc.h, kFitPage, kW, kH);
   EXPECT_EQ(getNumberOfPagesAdobe(doc.h), fixedPages);
   EXPECT_EQ(render(doc.h, 5, kFitPage, 0, kW, kH), fixed);
