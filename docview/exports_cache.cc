@@ -44,11 +44,5 @@ int getTopMarginFromAdobe(PagoraToPDF* h, int32_t id) { return h != nullptr ? h-
 
 int getLineHeightsFromAdobe(PagoraToPDF* h, int32_t id, int, int type, int* out) {
   if (h == nullptr || out == nullptr || !h->screenIdInCache(id)) return 0;
-  const unsigned char* pixels = h->getFromImageCache(id, type, 0);
-  int width = 0;
-  int rows = 0;
-  h->getImageWidthAndHeight(id, &width, &rows);
-  out[0] = 0;
-  if (pixels == nullptr || rows <= 0) return 0;
-  return findBlankRowGaps(pixels, width, rows, out);
+  return h->lineGapsOfScreen(id, type, out);
 }

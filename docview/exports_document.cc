@@ -66,6 +66,8 @@ void setReflowSettingAdobe(PagoraToPDF* h, int pageFlow, int width, int height) 
 void setZoomFactorAdobe(PagoraToPDF* h, double zoom) {
   if (h == nullptr || zoom == h->getZoomFactor()) return;
   h->setZoomFactor(zoom);
+  // In the flowing mode the zoom sizes the text: the kit lays the document out anew.
+  if (h->pageFlow == kReflow) h->setPageFlow(kReflow);
 }
 
 void nativeStopPDFAdobe() { std::atomic_ref<int>(PDFCloseBook).store(1); }

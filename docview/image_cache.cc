@@ -1,9 +1,11 @@
 // The screen and page-image cache of PagoraToPDF: two fixed tables scanned from the first slot.
+#include <algorithm>
 #include <cstdio>
 
 #include "docview/image_cache.h"
 #include "docview/pagora_to_pdf.h"
 #include "docview/pdf_log.h"
+#include "docview/screen_image.h"
 #include "platform/dockit/embed/embed.h"
 
 namespace {
@@ -42,14 +44,16 @@ void fillScreen(PagoraScreenSlot& screen, int32_t id, int imageIndex, const Pago
 
 }  // namespace
 
-int findBlankRowGaps(const unsigned char* pixels, int width, int rows, int* out) {
+int findBlankRowGaps(const unsigned char* pixels, int rowLength, int firstColumn, int columns,
+                     int rows, int* out) {
   out[0] = 0;
   int gaps = 0;
   int blankStart = -1;
   for (int row = 0; row < rows; ++row) {
     bool blank = true;
-    const unsigned char* line = pixels + static_cast<int64_t>(row) * (width > 0 ? width : 0);
-    for (int x = 0; x < width && blank; ++x) blank = line[x] == 255;
+    const unsigned char* line =
+        pixels + static_cast<int64_t>(row) * (rowLength > 0 ? rowLength : 0) + firstColumn;
+    for (int x = 0; x < columns && blank; ++x) blank = line[x] == 255;
     if (blank) {
       if (blankStart < 0) blankStart = row;
       continue;
@@ -66,7 +70,9 @@ int findBlankRowGaps(const unsigned char* pixels, int width, int rows, int* out)
 
 void PagoraToPDF::initImageCache() {
   for (PagoraScreenSlot& screen : screenSlots) screen = {0, -1, 0, 0, 0, 0, 0};
-  for (PagoraImageSlot& image : imageSlots) image = {0, -1, 0, 0, 0, 0, false, nullptr};
+  for (PagoraImageSlot& image : imageSlots) {
+    image = {0, -1, 0, 0, 0, 0, false, nullptr, false, false};
+  }
 }
 
 PagoraScreenSlot* PagoraToPDF::findScreen(int32_t id) {
@@ -90,7 +96,7 @@ const PagoraImageSlot* PagoraToPDF::imageOf(const PagoraScreenSlot& screen) cons
 int PagoraToPDF::addToImageCache(int32_t id, int type, int page, int width, int height,
                                  std::unique_ptr<unsigned char[]>& pixels, int /*screenWidth*/,
                                  int screenHeight, int searchHit, int scrollOffset, double /*zoom*/,
-                                 int left, int top) {
+                                 int left, int top, bool framed) {
   // A slot without pixels counts as free: a screen over it would later show another page.
   if (pixels == nullptr) return 0;
   int imageIndex = 0;
@@ -108,6 +114,8 @@ int PagoraToPDF::addToImageCache(int32_t id, int type, int page, int width, int 
   image.searchHit = searchHit != -1;
   image.uniqueId = ++pageUniqueID;
   image.missingImage = isMissingImageError() ? 1 : 0;
+  image.framed = framed;
+  image.oldLayout = false;
 
   for (PagoraScreenSlot& screen : screenSlots) {
     if (screen.screenId != 0) continue;
@@ -145,18 +153,32 @@ int PagoraToPDF::screenIdInCache(int32_t id) {
 
 int PagoraToPDF::isPageInCache(int page, int type) const {
   for (const PagoraImageSlot& image : imageSlots) {
-    if (image.pixels != nullptr && image.page == page && image.screenType == type && !image.searchHit) {
-      return 1;
-    }
+    if (isCurrentPageImage(image, page) && image.screenType == type && !image.searchHit) return 1;
   }
   return 0;
 }
 
 const PagoraImageSlot* PagoraToPDF::getPageNumberFromCache(int page, int type) const {
   for (const PagoraImageSlot& image : imageSlots) {
-    if (image.pixels != nullptr && image.page == page && image.screenType == type) return &image;
+    if (isCurrentPageImage(image, page) && image.screenType == type) return &image;
   }
   return nullptr;
+}
+
+bool PagoraToPDF::isCurrentPageImage(const PagoraImageSlot& image, int page) {
+  return image.pixels != nullptr && !image.oldLayout && image.page == page;
+}
+
+int PagoraToPDF::isScreenOfOldLayout(int32_t id) const {
+  const PagoraScreenSlot* screen = findScreen(id);
+  const PagoraImageSlot* image = screen != nullptr ? imageOf(*screen) : nullptr;
+  return image != nullptr && image->oldLayout ? 1 : 0;
+}
+
+void PagoraToPDF::forgetLayoutOfCachedImages() {
+  for (PagoraImageSlot& image : imageSlots) {
+    if (image.pixels != nullptr) image.oldLayout = true;
+  }
 }
 
 double PagoraToPDF::getScrollOffsetOfScreenInPage(int32_t id) const {
@@ -226,6 +248,28 @@ const unsigned char* PagoraToPDF::getFromImageCache(int32_t id, int type, int /*
   const int lastFirstRow = image->height - screen->visibleHeight;
   const int firstRow = clampTo(screen->scrollOffset, 0, lastFirstRow < lastRow ? lastFirstRow : lastRow);
   return image->pixels + static_cast<int64_t>(firstRow) * image->width;
+}
+
+int PagoraToPDF::lineGapsOfScreen(int32_t id, int type, int* out) {
+  const unsigned char* pixels = getFromImageCache(id, type, 0);
+  int width = 0;
+  int rows = 0;
+  getImageWidthAndHeight(id, &width, &rows);
+  out[0] = 0;
+  if (pixels == nullptr || rows <= 0) return 0;
+  int firstColumn = 0;
+  int columns = width;
+  const PagoraImageSlot* image = imageOf(*findScreen(id));
+  if (image->framed && width > 0) {
+    // The frame's black sides would make every row ink, and the white rows above its bottom band
+    // are the page's margin, not the space between two lines.
+    firstColumn = docview::kFrameSideColumns;
+    columns = std::max(width - 2 * docview::kFrameSideColumns, 0);
+    const int64_t firstRow = (pixels - image->pixels) / width;
+    const int64_t framedRows = image->height - docview::kFrameBottomRows - firstRow;
+    rows = static_cast<int>(std::clamp<int64_t>(framedRows, 0, rows));
+  }
+  return findBlankRowGaps(pixels, width, firstColumn, columns, rows, out);
 }
 
 int PagoraToPDF::isMissingImageErrorInCache(int32_t id) const {

@@ -26,9 +26,13 @@ struct PagoraImageSlot {
   int missingImage;
   bool searchHit;
   unsigned char* pixels;  // allocated with new[]
+  bool framed;            // the page frame of the cut fit-width mode is drawn on it
+  bool oldLayout;         // drawn under a layout of the kit that has since been replaced
 };
 
-// Blank-row gaps of `rows` rows of `width` bytes (255 = white): runs of at least two white rows
-// that ink ends. Gap k is written as out[1 + 2k] = first white row, out[2 + 2k] = the ink row;
-// out[0] holds the count, which is also returned. `out` must hold 1 + 2 * (rows / 3) integers.
-int findBlankRowGaps(const unsigned char* pixels, int width, int rows, int* out);
+// Blank-row gaps of `rows` rows (255 = white), each row read from byte `firstColumn` for
+// `columns` bytes, rows `rowLength` bytes apart: runs of at least two white rows that ink ends.
+// Gap k is written as out[1 + 2k] = first white row, out[2 + 2k] = the ink row; out[0] holds the
+// count, which is also returned. `out` must hold 1 + 2 * (rows / 3) integers.
+int findBlankRowGaps(const unsigned char* pixels, int rowLength, int firstColumn, int columns,
+                     int rows, int* out);

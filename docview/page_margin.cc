@@ -53,7 +53,7 @@ PagoraPageMargin quickCropMargin(PagoraToPDF* document, int page) {
   // A page less than 4 points across or down has nothing to measure; no record is better than a
   // record that later sizes divide by.
   if (W <= 0 || H <= 0) return kNoPageMargin;
-  document->surface = new PagoraSurface(W, H);
+  document->surface = document->makeSurface(W, H);
   renderer->paint(0, 0, W, H, document->surface);
   long size = 0;
   const unsigned char* pixels = document->getPageImage(&size);
@@ -74,7 +74,7 @@ PagoraPageMargin PagoraToPDF::getPageMargin(int page) const {
 
 int PagoraToPDF::isPageMarginInUse(int page) const {
   for (const PagoraImageSlot& image : imageSlots) {
-    if (image.pixels != nullptr && image.page == page) return 1;
+    if (isCurrentPageImage(image, page)) return 1;
   }
   return 0;
 }

@@ -23,11 +23,20 @@ int64_t BytesFor(int width, int height) {
 
 PagoraSurface::PagoraSurface() = default;
 
-PagoraSurface::PagoraSurface(int width, int height) {
+PagoraSurface::PagoraSurface(int width, int height)
+    : PagoraSurface(width, height, nullptr, 0) {}
+
+PagoraSurface::PagoraSurface(int width, int height, std::unique_ptr<unsigned char[]> memory,
+                             size_t capacity) {
   int64_t bytes = BytesFor(width, height);
   if (bytes < 0) throw PagoraToPDFException("Unable to allocate the Pagora Surface");
-  pixels = new (std::nothrow) unsigned char[bytes];
-  if (pixels == nullptr) throw PagoraToPDFException("Unable to allocate the Pagora Surface");
+  if (memory == nullptr || capacity < static_cast<uint64_t>(bytes)) {
+    memory.reset(new (std::nothrow) unsigned char[bytes]);
+    if (memory == nullptr) throw PagoraToPDFException("Unable to allocate the Pagora Surface");
+    capacity = static_cast<size_t>(bytes);
+  }
+  pixels = memory.release();
+  capacity_ = capacity;
   this->width = width;
   this->height = height;
   size = static_cast<int>(bytes);
@@ -54,9 +63,12 @@ void PagoraSurface::_reInitializePagoraSurface(int width, int height) {
   if (width != this->width || height != this->height) {
     int64_t bytes = BytesFor(width, height);
     if (bytes < 0) throw std::bad_alloc();
-    unsigned char* fresh = new unsigned char[bytes];
-    release();
-    pixels = fresh;
+    if (pixels == nullptr || capacity_ < static_cast<uint64_t>(bytes)) {
+      unsigned char* fresh = new unsigned char[bytes];
+      release();
+      pixels = fresh;
+      capacity_ = static_cast<size_t>(bytes);
+    }
     this->width = width;
     this->height = height;
     size = static_cast<int>(bytes);
@@ -67,7 +79,17 @@ void PagoraSurface::_reInitializePagoraSurface(int width, int height) {
 void PagoraSurface::release() {
   delete[] pixels;
   pixels = nullptr;
+  capacity_ = 0;
   width = height = size = 0;
+}
+
+std::unique_ptr<unsigned char[]> PagoraSurface::takeMemory(size_t* capacity) {
+  std::unique_ptr<unsigned char[]> memory(pixels);
+  *capacity = pixels != nullptr ? capacity_ : 0;
+  pixels = nullptr;
+  capacity_ = 0;
+  width = height = size = 0;
+  return memory;
 }
 
 unsigned char* PagoraSurface::getImage(long* size) {

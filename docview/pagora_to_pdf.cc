@@ -111,6 +111,8 @@ void PagoraToPDF::release() {
   documentHost = nullptr;
   delete surface;
   surface = nullptr;
+  spareSurfaceMemory_.reset();
+  spareSurfaceBytes_ = 0;
 }
 
 void PagoraToPDF::closeBook() { release(); }
@@ -173,9 +175,22 @@ void PagoraToPDF::resetupDraw() {
 }
 
 void PagoraToPDF::setPageFlow(int mode) {
+  const bool newLayout = mode == kReflow || pageFlow == kReflow;
   setPageDisplaySetting(mode);
   resetupDraw();
   freeSurfaceBuffer();
+  if (newLayout) followNewLayout();
+}
+
+void PagoraToPDF::followNewLayout() {
+  double nw = 0.0;
+  double nh = 0.0;
+  bool reflowable = true;
+  // The set-up read the size before the new viewport laid the text out.
+  readNaturalSize(&nw, &nh, &reflowable);
+  if (document != nullptr) documentInfo.pageCount = truncateToInt(document->getPageCount());
+  for (PagoraPageMargin& margin : documentInfo.margins) margin = kNoPageMargin;
+  forgetLayoutOfCachedImages();
 }
 
 void PagoraToPDF::setPageDisplaySetting(int mode) {
@@ -218,9 +233,21 @@ double PagoraToPDF::getActualSizeZoomFactor() const { return dpi / 72.0; }
 
 void PagoraToPDF::freeSurfaceBuffer() {
   if (surface == nullptr) return;
+  size_t bytes = 0;
+  std::unique_ptr<unsigned char[]> memory = surface->takeMemory(&bytes);
+  if (memory != nullptr && bytes >= spareSurfaceBytes_) {
+    spareSurfaceMemory_ = std::move(memory);
+    spareSurfaceBytes_ = bytes;
+  }
   surface->release();
   delete surface;
   surface = nullptr;
+}
+
+PagoraSurface* PagoraToPDF::makeSurface(int width, int height) {
+  const size_t bytes = spareSurfaceBytes_;
+  spareSurfaceBytes_ = 0;
+  return new PagoraSurface(width, height, std::move(spareSurfaceMemory_), bytes);
 }
 
 void PagoraToPDF::_setDocumentInfo() {

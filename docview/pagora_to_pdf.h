@@ -5,6 +5,7 @@
 // of every other export. One thread at a time; no lock.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 
@@ -49,6 +50,9 @@ class __attribute__((visibility("default"))) PagoraToPDF {
 
   // Set-up of the renderer for the current mode, zoom and viewport.
   void resetupDraw();
+  // Switches the page-flow mode. Entering or leaving the flowing mode (or entering it anew) makes
+  // the kit lay the document out again: the page count, the page size, the margin table and the
+  // cached screens then follow the new layout.
   void setPageFlow(int mode);
   void setPageDisplaySetting(int mode);
   void setScreenBounds(int width, int height);
@@ -57,7 +61,12 @@ class __attribute__((visibility("default"))) PagoraToPDF {
   double getZoomFactor() const;
   void setZoomFactor(double zoom);
   double getActualSizeZoomFactor() const;
+  // Gives the surface back; its pixel buffer is kept for the next surface, so that a page turn,
+  // which draws a few surfaces, allocates none of them anew.
   void freeSurfaceBuffer();
+  // A white surface of width x height for the document to draw into, in the buffer of a surface
+  // given back before when it is large enough; throws as the PagoraSurface constructor does.
+  PagoraSurface* makeSurface(int width, int height);
 
   // Document information and errors.
   void _setDocumentInfo();
@@ -79,12 +88,19 @@ class __attribute__((visibility("default"))) PagoraToPDF {
   void initImageCache();
   // Full form: stores a page image and a screen over it. `pixels` moves into the cache only when an
   // image slot takes it; otherwise the caller still owns it. Returns 1 when the screen is stored.
+  // `framed`: the page frame of the cut fit-width mode is drawn on the image.
   int addToImageCache(int32_t id, int type, int page, int width, int height,
                       std::unique_ptr<unsigned char[]>& pixels, int screenWidth, int screenHeight,
-                      int searchHit, int scrollOffset, double zoom, int left, int top);
+                      int searchHit, int scrollOffset, double zoom, int left, int top,
+                      bool framed = false);
   // Short form: a further screen over a page image already cached.
   int addToImageCache(int32_t id, int type, int page, int width, int screenHeight, int scrollOffset);
   int screenIdInCache(int32_t id);
+  // 1 when the screen was drawn under a layout of the kit that has since been replaced.
+  int isScreenOfOldLayout(int32_t id) const;
+  // Marks every cached page image as drawn under a replaced layout: its pixels stay until its
+  // screens are disposed of, but it no longer stands for a page.
+  void forgetLayoutOfCachedImages();
   int isPageInCache(int page, int type) const;
   const PagoraImageSlot* getPageNumberFromCache(int page, int type) const;
   double getScrollOffsetOfScreenInPage(int32_t id) const;
@@ -96,6 +112,9 @@ class __attribute__((visibility("default"))) PagoraToPDF {
   int getCroppedLeftMargin(int32_t id) const;
   const unsigned char* getFromImageCache(int32_t id, int type, int ignored);
   int isMissingImageErrorInCache(int32_t id) const;
+  // The gaps between text lines of a cached screen, as getLineHeightsFromAdobe reports them
+  // (findBlankRowGaps); scanned inside the frame of a framed page image.
+  int lineGapsOfScreen(int32_t id, int type, int* out);
   void removeFromImageCache(int32_t id);
   void emptyImageCache();
 
@@ -133,6 +152,13 @@ class __attribute__((visibility("default"))) PagoraToPDF {
   PagoraScreenSlot* findScreen(int32_t id);
   const PagoraScreenSlot* findScreen(int32_t id) const;
   const PagoraImageSlot* imageOf(const PagoraScreenSlot& screen) const;
+  // An image in use that stands for `page` of the current layout.
+  static bool isCurrentPageImage(const PagoraImageSlot& image, int page);
+  // What the document knows of its pages, read again after the kit laid it out anew.
+  void followNewLayout();
+  // The pixel buffer of the surface given back last (the largest of them), for the next one.
+  std::unique_ptr<unsigned char[]> spareSurfaceMemory_;
+  size_t spareSurfaceBytes_ = 0;
   // The margin record of the page of a cached screen; page -1 when there is none.
   PagoraPageMargin marginOfScreen(int32_t id) const;
   // Asks the renderer for the page's natural size and keeps it, truncated, in naturalWidth and

@@ -72,7 +72,7 @@ void PagoraToPDF::_drawPage() {
     if (surface != nullptr) {
       surface->_reInitializePagoraSurface(vw, vh);
     } else {
-      surface = new PagoraSurface(vw, vh);
+      surface = makeSurface(vw, vh);
     }
     if (zoomFactor == getActualSizeZoomFactor()) {
       if (sx < 0) sx = 0;

@@ -129,15 +129,15 @@ void drawPageFrame(unsigned char* pixels, int width, int height) {
   auto fillRow = [&](int r, unsigned char value) {
     if (r >= 0 && r < height) std::memset(row(r), value, static_cast<size_t>(width));
   };
-  for (int r = 0; r <= height - 7; ++r) {
+  for (int r = 0; r < height - kFrameBottomRows; ++r) {
     for (int column : {0, 1, width - 2, width - 1}) {
       if (column >= 0 && column < width) row(r)[column] = 0;
     }
   }
   fillRow(0, 0);
   fillRow(1, 0);
-  fillRow(height - 6, 0);
-  fillRow(height - 5, 0);
+  fillRow(height - kFrameBottomRows, 0);
+  fillRow(height - kFrameBottomRows + 1, 0);
   for (int r = height - 4; r < height; ++r) fillRow(r, kFrameGrey);
 }
 

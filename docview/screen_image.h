@@ -43,6 +43,8 @@ std::unique_ptr<unsigned char[]> centerImage(int left, int right, int top, int b
 // The frame of a page image cut into screens: black sides two pixels wide, two black rows at the
 // top, two black rows and a grey band of four rows at the bottom. Rows the image lacks are skipped.
 void drawPageFrame(unsigned char* pixels, int width, int height);
+inline constexpr int kFrameSideColumns = 2;
+inline constexpr int kFrameBottomRows = 6;
 
 // The grey of the band under a framed page.
 inline constexpr unsigned char kFrameGrey = 143;

@@ -49,6 +49,7 @@ struct Screen {
   int height = 0;  // rows of pixels
   int left = -1;   // where the crop pass put the content; -1 without it
   int top = -1;
+  bool framed = false;  // the page frame of the cut fit-width mode is drawn
 };
 
 class ScreenRendering {
@@ -66,37 +67,42 @@ class ScreenRendering {
         scrollY_(scrollY) {}
 
   // Steps up to the choice of pass: probe, margin record, measurement. Returns whether to crop.
+  // The quarter-size probe is drawn only when the crop pass may follow: it is what the crop
+  // decides by. Otherwise the screen is drawn once, and the plain pass measures that drawing.
   bool probe(int timeLimitMs) {
     d_.freeSurfaceBuffer();
     d_.setScrollOffsets(scrollX_, scrollY_);
-    const std::time_t t0 = std::time(nullptr);
-    if (zoom_ == 1.0) {
-      d_.setViewPort(width_ * kProbeScale, height_ * kProbeScale);
-      renderScreen(d_, page_, 1.0, scrollValue_, truncateToInt(scrollX_ * kProbeScale),
-                   truncateToInt(scrollY_ * kProbeScale));
-    } else {
-      d_.setViewPort(width_, height_);
-    }
-    const std::time_t t1 = std::time(nullptr);
-    bool cropAllowed = timeLimitMs != 0 && std::difftime(t1, t0) * 1000.0 <= timeLimitMs;
     if (zoom_ != 1.0) {
+      d_.setViewPort(width_, height_);
+      // A zoomed page is never cropped; its margin record serves panning.
       if (d_.getPageMargin(page_).page == -1) d_.setPageMargins(quickCropMargin(&d_, page_));
-      cropAllowed = false;
+      return false;
     }
+    if (CROP_DOCUMENT == 0 || timeLimitMs <= 0 || !cropsItsMode()) {
+      d_.setViewPort(width_, height_);
+      return false;
+    }
+    const std::time_t t0 = std::time(nullptr);
+    d_.setViewPort(width_ * kProbeScale, height_ * kProbeScale);
+    renderScreen(d_, page_, 1.0, scrollValue_, truncateToInt(scrollX_ * kProbeScale),
+                 truncateToInt(scrollY_ * kProbeScale));
+    const std::time_t t1 = std::time(nullptr);
+    probed_ = true;
+    // White margins are measured on the probe only: whatever else a surface holds was drawn for
+    // something else, at another scale.
     getPagoraPageImage(d_, &pageImage_);
-    margins_ = measureWhiteMargins(asGreyImage(pageImage_));
+    probeMargins_ = measureWhiteMargins(asGreyImage(pageImage_));
     probeWidth_ = pageImage_.width;
     probeHeight_ = pageImage_.height;
-    return CROP_DOCUMENT != 0 && cropAllowed &&
-           (d_.pageFlow == kFitPage || d_.pageFlow == kFitWidthCut);
+    return std::difftime(t1, t0) * 1000.0 <= timeLimitMs;
   }
 
   // The zoom that crops the probe's white margins away, or 0 for none worth doing.
   double cropZoom() const {
     const double w = probeWidth_;
     const double h = probeHeight_;
-    const double rw = w / (w - (margins_.left + margins_.right));
-    const double rh = h / (h - (margins_.top + margins_.bottom));
+    const double rw = w / (w - (probeMargins_.left + probeMargins_.right));
+    const double rh = h / (h - (probeMargins_.top + probeMargins_.bottom));
     double s = rw <= rh ? rw : rh;
     if (d_.pageFlow == kFitWidthCut) s = rw * kFitWidthCropFactor;
     if (s >= kCropLimit) return kCropLimit;
@@ -113,8 +119,9 @@ class ScreenRendering {
       drawPageFrame(pixels, pageImage_.width, pageImage_.height);
       screen = sized(copyImage(pageImage_.width, pageImage_.height, asGreyImage(pageImage_)),
                      pageImage_.width, pageImage_.height);
+      screen.framed = true;
     } else {
-      screen = centred(pixels, d_.screenHeight, true, d_.zoomFactor == 1.0);
+      screen = centred(pixels, scaledProbeMargins(), d_.screenHeight, true, d_.zoomFactor == 1.0);
     }
     d_.freeSurfaceBuffer();
     return screen;
@@ -146,8 +153,10 @@ class ScreenRendering {
     screen.width = destinationWidth;
     screen.height = destinationHeight;
     const WhiteMargins content = measureWhiteMargins(source);
-    const int contentHeight = source.height - (content.top + content.bottom);
-    const int contentWidth = source.width - (content.left + content.right);
+    // A drawing without ink (a blank page, or one stopped before it was drawn) counts its white
+    // rows and columns twice: its content is nothing, centred like any other.
+    const int contentHeight = std::max(source.height - (content.top + content.bottom), 0);
+    const int contentWidth = std::max(source.width - (content.left + content.right), 0);
     screen.left = std::max(0, (destinationWidth - contentWidth) / 2);
     screen.top = std::max(0, (destinationHeight - contentHeight) / 2);
     const int rows = std::min(contentHeight, destinationHeight);
@@ -163,7 +172,10 @@ class ScreenRendering {
     if (cut) {
       pageImage_.height = source.height;
       pageImage_.width = d_.screenWidth;
-      if (d_.zoomFactor == 1.0) drawPageFrame(screen.pixels.get(), screen.width, screen.height);
+      if (d_.zoomFactor == 1.0) {
+        drawPageFrame(screen.pixels.get(), screen.width, screen.height);
+        screen.framed = true;
+      }
     } else {
       pageImage_.height = source.height;
       pageImage_.width = source.width;
@@ -173,27 +185,35 @@ class ScreenRendering {
 
   // The page drawn once without cropping.
   Screen plainPass() {
-    if (d_.pageFlow != kFitPage && d_.pageFlow != kFitWidthCut) {
-      // The scrolled and flowing modes draw the probe as a corner of the screen at full scale, not
-      // as the page at a quarter: its margins say nothing about the page and, counted four times,
-      // would cut real content away. Their screens are drawn whole.
-      margins_ = WhiteMargins{0, 0, 0, 0};
-    }
     if (d_.zoomFactor != 1.0) {
       unsigned char* pixels = drawAtScreen(d_.screenWidth, d_.screenHeight);
       return sized(copyImage(d_.screenWidth, d_.screenHeight, drawnImage(pixels)), d_.screenWidth,
                    d_.screenHeight);
     }
-    // Four times the probe's viewport: the screen again when it is a multiple of four.
-    const int drawWidth = truncateToInt(d_.viewportWidth * double{kProbeFactor});
-    const int drawHeight = truncateToInt(d_.viewportHeight * double{kProbeFactor});
+    // Four times the probe's viewport: the screen again when it is a multiple of four. Without a
+    // probe the viewport is the screen's already.
+    const double factor = probed_ ? kProbeFactor : 1;
+    const int drawWidth = truncateToInt(d_.viewportWidth * factor);
+    const int drawHeight = truncateToInt(d_.viewportHeight * factor);
     d_.setViewPort(drawWidth, drawHeight);
     unsigned char* pixels = drawAtScreen(drawWidth, drawHeight);
     getPagoraPageImage(d_, &pageImage_);
+    // The content is centred by its white margins: those of the probe, counted four times, or
+    // those of this drawing. The scrolled and flowing modes show a part of the page, whose margins
+    // say nothing of the page's: their screens are drawn whole.
+    WhiteMargins margins;
+    if (probed_) {
+      margins = scaledProbeMargins();
+    } else if (cropsItsMode()) {
+      margins = measureWhiteMargins(asGreyImage(pageImage_));
+    }
     if (d_.pageFlow == kFitPage) d_.viewportHeight = d_.screenHeight;
-    Screen screen = centred(pixels, d_.viewportHeight, d_.pageFlow != kFitWidthScroll, true);
-    if (d_.pageFlow == kFitWidthCut)
+    Screen screen =
+        centred(pixels, margins, d_.viewportHeight, d_.pageFlow != kFitWidthScroll, true);
+    if (d_.pageFlow == kFitWidthCut) {
       drawPageFrame(screen.pixels.get(), screen.width, screen.height);
+      screen.framed = true;
+    }
     return screen;
   }
 
@@ -226,11 +246,19 @@ class ScreenRendering {
     return d_.getPageImage(&size);
   }
 
-  // The drawing just made, its content (inside the probe's margins, counted four times) centred on
-  // a screen `height` rows high.
-  Screen centred(const unsigned char* pixels, int height, bool centreRows, bool centreColumns) {
-    return sized(centerImage(kProbeFactor * margins_.left, kProbeFactor * margins_.right,
-                             kProbeFactor * margins_.top, kProbeFactor * margins_.bottom,
+  // The fit-page and cut fit-width modes show whole pages, which the crop pass may crop.
+  bool cropsItsMode() const { return d_.pageFlow == kFitPage || d_.pageFlow == kFitWidthCut; }
+
+  // The probe's margins in pixels of the drawing four times its size.
+  WhiteMargins scaledProbeMargins() const {
+    return WhiteMargins{kProbeFactor * probeMargins_.left, kProbeFactor * probeMargins_.right,
+                        kProbeFactor * probeMargins_.top, kProbeFactor * probeMargins_.bottom};
+  }
+
+  // The drawing just made, its content (inside `margins`) centred on a screen `height` rows high.
+  Screen centred(const unsigned char* pixels, const WhiteMargins& margins, int height,
+                 bool centreRows, bool centreColumns) {
+    return sized(centerImage(margins.left, margins.right, margins.top, margins.bottom,
                              d_.screenWidth, height, drawnImage(pixels), centreRows, centreColumns),
                  d_.screenWidth, height);
   }
@@ -259,7 +287,8 @@ class ScreenRendering {
   const int scrollX_;
   const int scrollY_;
   PagoraPageImage pageImage_;
-  WhiteMargins margins_;
+  bool probed_ = false;
+  WhiteMargins probeMargins_;
   int probeWidth_ = 0;
   int probeHeight_ = 0;
 };
@@ -316,6 +345,8 @@ double searchHitScreenStart(double scrollValue, int height, double margin, doubl
 void renderScreenId(PagoraToPDF& document, int32_t id, int type, int width, int height, int page,
                     double zoom, double scrollValue, int searchHit, int timeLimitMs, int scrollX,
                     int scrollY) {
+  // A screen drawn before the kit laid the document out anew shows what is no longer there.
+  if (document.isScreenOfOldLayout(id)) document.removeFromImageCache(id);
   if (page >= document.documentInfo.pageCount) return;
   if (document.pageFlow == kFitWidthCut) {
     if (document.screenIdInCache(id)) return;
@@ -352,7 +383,7 @@ void renderScreenId(PagoraToPDF& document, int32_t id, int type, int width, int 
   rendering.storedSize(screen, &storedWidth, &storedHeight);
   const int added = document.addToImageCache(
       id, type, page, storedWidth, storedHeight, screen.pixels, width, height, searchHit,
-      truncateToInt(scrollValue), zoom, screen.left, screen.top);
+      truncateToInt(scrollValue), zoom, screen.left, screen.top, screen.framed);
   if (added == 0) announced(throwCacheFull);
 }
 

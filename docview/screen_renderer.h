@@ -30,7 +30,8 @@ unsigned char* renderScreen(PagoraToPDF& document, int page, double zoom, double
 unsigned char* simpleDraw(PagoraToPDF& document, int width, int height, int page);
 
 // The work of nativeRenderScreenIDAdobe on an open document (PDFCloseBook already cleared).
-// Nothing happens for a page at or beyond the page count or an identifier already cached.
+// Nothing happens for a page at or beyond the page count or an identifier already cached; an
+// identifier cached under a layout the kit has since replaced is forgotten first.
 void renderScreenId(PagoraToPDF& document, int32_t id, int type, int width, int height, int page,
                     double zoom, double scrollValue, int searchHit, int timeLimitMs, int scrollX,
                     int scrollY);

@@ -90,7 +90,7 @@ struct QZXFileHandle {
   uint32_t currentFrame;
   uint32_t positionRestored;  // 1 once a reading call applied the saved position
   uint32_t positionFileOpen;  // 1 once OQZPlayPosOpen succeeded for this handle
-  uint32_t* chapterStarts;    // chapterCount starts in samples, owned by the container reader
+  uint64_t* chapterStarts;    // chapterCount starts in samples, owned by the container reader
   uint32_t chapterCount;
   uint32_t linkCount;
   uint32_t imageCount;

@@ -45,6 +45,21 @@ void ReadTrackHeaderFields(Source& source, const AtomHeader& trak, TrackEntry* e
   if (ReadU16In(source, tkhd, tkhd.body() + (wide ? 46 : 34), &group) == QZX_OK) entry->alternateGroup = group;
 }
 
+// The time scale of an "mdhd" (either version).
+int ReadMdhdTimescale(Source& source, const AtomHeader& mdhd, uint32_t* timescale) {
+  uint8_t version = 0;
+  int rc = mdhd.size < 12 ? QZX_ERR_MALFORMED : ReadU8At(source, mdhd.body(), &version);
+  if (rc != QZX_OK) return rc;
+  return ReadU32In(source, mdhd, mdhd.body() + 4 + (version == 1 ? 16 : 8), timescale);
+}
+
+void ReadTrackTimescale(Source& source, const AtomHeader& trak, TrackEntry* entry) {
+  AtomHeader mdia, mdhd;
+  if (FindChild(source, trak, "mdia", &mdia) != QZX_OK) return;
+  if (FindChild(source, mdia, "mdhd", &mdhd) != QZX_OK) return;
+  ReadMdhdTimescale(source, mdhd, &entry->timescale);
+}
+
 // The track's "stbl" and the type of its first recognised sample entry (0 where not found).
 int FindTrackType(Source& source, const AtomHeader& trak, uint32_t* sample_entry_type,
                   uint32_t* stbl_offset) {
@@ -181,7 +196,14 @@ void ReadReferencedCounts(Source& source, Movie* movie) {
     if (FindChild(source, stbl, "stts", &stts) != QZX_OK || ReadsttsAtom(source, stts, &entries) != QZX_OK) {
       return;
     }
-    movie->chapterStarts = ChapterStarts(entries, count);
+    // The chapter track keeps its own time (ffmpeg gives it 1000 units a second); the starts are
+    // counted in the anchor's samples, like the frames they lead to.
+    const std::vector<uint32_t> starts = ChapterStarts(entries, count);
+    const uint64_t from = text.timescale, to = movie->sampleRate;
+    movie->chapterStarts.resize(count);
+    for (uint32_t k = 0; k < count; ++k) {
+      movie->chapterStarts[k] = from == 0 || to == 0 ? starts[k] : starts[k] * to / from;
+    }
     movie->chapterCount = count;
   }
   if (movie->linkTrackId != 0 &&
@@ -223,6 +245,7 @@ void BuildTrackTable(Source& source, Movie* movie) {
     TrackEntry& entry = movie->trackTable[index];
     entry.trakOffset = static_cast<uint32_t>(atom.offset);
     ReadTrackHeaderFields(source, atom, &entry);
+    ReadTrackTimescale(source, atom, &entry);
     FindTrackType(source, atom, &entry.sampleEntryType, &entry.stblOffset);
     if ((entry.headerFlags & kSelectedTrackFlag) && IsExactly(entry.sampleEntryType, "qzvd")) {
       movie->anchorTrackId = entry.trackId;
@@ -232,7 +255,11 @@ void BuildTrackTable(Source& source, Movie* movie) {
   }
   movie->trackIndex.Build(movie->trackTable);
 
+  // Everything timed is timed in the anchor's samples, whichever track comes last.
   const TrackEntry& anchor = movie->trackTable[movie->anchorTrackIndex];
+  movie->sampleRate = anchor.timescale;
+  // 1024-sample AAC frames in 30 seconds.
+  movie->saveSkipReload = static_cast<uint32_t>(uint64_t{anchor.timescale} * 30 / 1024);
   if (anchor.stblOffset != 0) ReadAnchorTrack(source, anchor, movie);
   movie->imageCount = movie->chapterCount = movie->linkCount = 0;
   movie->chapterStarts.clear();
@@ -267,19 +294,6 @@ int ReadMvhd(Source& source, const AtomHeader& mvhd, Movie* movie) {
   return QZX_OK;
 }
 
-int ReadMdhd(Source& source, const AtomHeader& mdhd, Movie* movie) {
-  uint8_t version = 0;
-  int rc = mdhd.size < 12 ? QZX_ERR_MALFORMED : ReadU8At(source, mdhd.body(), &version);
-  if (rc != QZX_OK) return rc;
-  uint32_t timescale = 0;
-  rc = ReadU32In(source, mdhd, mdhd.body() + 4 + (version == 1 ? 16 : 8), &timescale);
-  if (rc != QZX_OK) return rc;
-  movie->sampleRate = timescale;
-  // 1024-sample AAC frames in 30 seconds.
-  movie->saveSkipReload = static_cast<uint32_t>(uint64_t{timescale} * 30 / 1024);
-  return QZX_OK;
-}
-
 int ReadudtaAtom(Source& source, const AtomHeader& udta, uint32_t* ilst_offset) {
   AtomWalk children(source, udta);
   AtomHeader child;
@@ -299,14 +313,7 @@ int ReadtrakAtom(Source& source, const AtomHeader& trak, Movie* movie) {
   AtomHeader child;
   int rc;
   while ((rc = children.Next(&child)) == 1) {
-    if (CompareAtomType(child.type, "mdia")) {
-      AtomWalk media(source, child);
-      AtomHeader part;
-      while ((rc = media.Next(&part)) == 1) {
-        if (CompareAtomType(part.type, "mdhd") && (rc = ReadMdhd(source, part, movie)) != QZX_OK) return rc;
-      }
-      if (rc != 0) return rc;
-    } else if (CompareAtomType(child.type, "udta")) {
+    if (CompareAtomType(child.type, "udta")) {
       if ((rc = ReadudtaAtom(source, child, &movie->trackIlstOffset)) != 0) return rc;
     }
   }

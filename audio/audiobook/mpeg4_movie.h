@@ -18,6 +18,7 @@ struct TrackEntry {
   uint32_t alternateGroup = 0;
   uint32_t trakOffset = 0;
   uint32_t stblOffset = 0;  // 0: the track has no "stbl"
+  uint32_t timescale = 0;   // the "mdhd" time scale: the track's time units a second
 };
 
 constexpr uint32_t kSelectedTrackFlag = 0x1000;
@@ -44,14 +45,14 @@ struct Movie {
   uint32_t avgBitrate = 0;
   uint32_t maxBitrate = 0;
   uint32_t channelCount = 0;
-  uint32_t sampleRate = 0;
+  uint32_t sampleRate = 0;  // the anchor track's time scale: its samples a second
   uint32_t samplesPerFrame = 0;
   uint32_t frameCount = 0;
   uint32_t chapterCount = 0;
   uint32_t linkCount = 0;
   uint32_t imageCount = 0;
   uint32_t saveSkipReload = 0;
-  std::vector<uint32_t> chapterStarts;  // chapterCount entries, in the text track's units
+  std::vector<uint64_t> chapterStarts;  // chapterCount entries, in the anchor track's samples
 
   uint16_t audioSpecificConfig = 0;
   uint32_t decoderConfigOffset = 0;

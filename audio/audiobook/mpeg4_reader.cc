@@ -30,11 +30,6 @@ uint32_t Clamp32(uint64_t value) {
   return static_cast<uint32_t>(std::min<uint64_t>(value, std::numeric_limits<uint32_t>::max()));
 }
 
-// Start of an audio frame: index x samples per frame, in milliseconds, without 32-bit wrapping.
-uint32_t FrameStartMs(const QZXFileHandle* handle, uint32_t index) {
-  return ConvertSampleTimeToMs(handle, Clamp32(uint64_t{index} * handle->samplesPerFrame));
-}
-
 uint32_t FlagsOfTrack(const Movie& movie, uint32_t track_id) {
   const int64_t index = movie.trackIndex.FindId(track_id);
   return index < 0 ? 0 : movie.trackTable[index].headerFlags;
@@ -82,7 +77,7 @@ void InitAudioFrameInfo(QZXFileHandle* handle, uint32_t chunk_offset) {
   const uint32_t first = handle->currentFrame - state.chunkSampleIndex;
   const uint32_t type = movie.anchorTrackId != 0 ? anchor.sampleEntryType : 0;
   chunk.trackId = movie.anchorTrackId;
-  chunk.startMs = FrameStartMs(handle, first);
+  chunk.startMs = GetSampleTimeMs(handle, first);
   chunk.firstSampleIndex = first;
   chunk.headerSize = kChunkHeaderFixedBytes + 4 * count;
 
@@ -107,7 +102,7 @@ void InitAudioFrameInfo(QZXFileHandle* handle, uint32_t chunk_offset) {
   uint64_t offset = chunk_offset;
   for (uint32_t i = 0; i < state.chunkSampleIndex; ++i) offset += sizes[i];
   handle->frameInfo = FrameInfo{type,
-                                FrameStartMs(handle, handle->currentFrame),
+                                GetSampleTimeMs(handle, handle->currentFrame),
                                 handle->currentFrame,
                                 sizes[state.chunkSampleIndex],
                                 static_cast<uint32_t>(offset),
@@ -126,7 +121,7 @@ void UpdateFrameInfo(QZXFileHandle* handle, bool audio) {
   frame.offset += frame.size;
   frame.index += 1;
   frame.size = chunk.sampleSizes[state.chunkSampleIndex];
-  if (audio) frame.startMs = FrameStartMs(handle, frame.index);
+  if (audio) frame.startMs = GetSampleTimeMs(handle, frame.index);
 }
 
 // Past the current audio frame: the next sample of the chunk, or the next chunk's header. When
@@ -387,7 +382,7 @@ int32_t GetFrameInfoMPEG4(QZXFileHandle* handle, uint32_t type, uint32_t index, 
   int32_t rc = samples->second.Describe(source, index, &place);
   if (rc != QZX_OK) return rc;
   *info = FrameInfo{type,
-                    ConvertSampleTimeToMs(handle, Clamp32(place.start)),
+                    ConvertSampleTimeToMs(handle, place.start),
                     index,
                     place.size,
                     Clamp32(place.offset),

@@ -115,10 +115,12 @@ const TonvaleInputStreamVT stm_TonvaleInputStreamVT = {
 };
 
 int32_t OQZPlayPosOpen(PositionFileRef* ref) {
-  if (ref == nullptr) return QZX_ERR_OPEN;
-  // Update mode first, so that an existing position survives; create it only when missing.
+  if (ref == nullptr || ref->name[0] == '\0') return QZX_ERR_OPEN;
+  // Update mode first, so that an existing position survives; read-only where the storage or the
+  // file allows no more; created (empty) only when missing, never truncated.
   ref->file = fopen(ref->name, "rb+");
-  if (ref->file == nullptr) ref->file = fopen(ref->name, "wb+");
+  if (ref->file == nullptr) ref->file = fopen(ref->name, "rb");
+  if (ref->file == nullptr) ref->file = fopen(ref->name, "wb+x");
   return ref->file == nullptr ? QZX_ERR_OPEN : QZX_OK;
 }
 

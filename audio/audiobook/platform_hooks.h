@@ -2,13 +2,14 @@
 // position file and the decoder hook. The SDK never calls the C library for these itself.
 //
 //   TonvaleInputStream stream;
-//   MyInitInputStream(&stream, "/books/a.qzf");     // closed stream, path copied (max 255 bytes)
+//   MyInitInputStream(&stream, "/books/a.qzf");     // closed stream, path copied
 //   QZXOpenFile(&handle, &stream, &position);       // opens it through slot 0
 //   ...                                              // QZXCloseFile closes it through slot 1
 //
 // Both records belong to the caller and must outlive the QZXFileHandle that points at them.
 #pragma once
 
+#include <climits>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -29,7 +30,8 @@ struct TonvaleInputStreamVT {
   int32_t (*GetFileSize)(TonvaleInputStream* stream);  // size, -2 when closed, -5 when too big
 };
 
-inline constexpr size_t kTonvalePathBytes = 256;  // 255 bytes of path and a terminating zero
+// Room for any path the system opens, and its terminating zero.
+inline constexpr size_t kTonvalePathBytes = PATH_MAX;
 
 struct TonvaleInputStream {
   const TonvaleInputStreamVT* ops;
@@ -71,7 +73,8 @@ int32_t TonvaleInputStream_SetCurrentPos(TonvaleInputStream* stream, int32_t pos
 int32_t TonvaleInputStream_GetCurrentPos(TonvaleInputStream* stream);
 int32_t TonvaleInputStream_GetFileSize(TonvaleInputStream* stream);
 
-// Position file hooks. Open keeps an existing file ("rb+") and creates a missing one empty.
+// Position file hooks. Open keeps an existing file ("rb+", or "rb" on read-only storage) and
+// creates a missing one empty; an empty name opens nothing.
 int32_t OQZPlayPosOpen(PositionFileRef* ref);
 // Reads `length` bytes from offset 0: 0, -3 when fewer arrived, -5 when the seek fails.
 int32_t OQZLoadPlaybackPos(PositionFileRef* ref, void* buffer, uint32_t length);
@@ -84,7 +87,8 @@ int32_t OQZPlayPosClose(PositionFileRef* ref);
 // The decoder for a file; this device has none, so always null.
 const AudioDecoderTable* OQZGetAudioDecoder(QZXFileHandle* handle);
 
-// Stream set-up. MyInitInputStream leaves the path empty when it is longer than 255 bytes, so that
-// the open fails with -1 instead of opening whatever file the cut path would name.
+// Stream set-up. MyInitInputStream leaves the path empty when it does not fit (no path the system
+// opens is that long), so that the open fails with -1 instead of opening whatever file the cut
+// path would name.
 TonvaleInputStream* QZXInitInputStream(TonvaleInputStream* stream);
 TonvaleInputStream* MyInitInputStream(TonvaleInputStream* stream, const char* path);

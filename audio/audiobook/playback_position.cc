@@ -22,8 +22,6 @@ uint32_t CheckWord(const uint8_t bytes[16]) {
   return ~sum;
 }
 
-bool Overflows(uint32_t s, uint32_t factor) { return (s * factor) / factor != s; }
-
 int32_t OpenPositionFileOnce(QZXFileHandle* handle) {
   if (handle->positionFileOpen) return QZX_OK;
   int32_t result = OQZPlayPosOpen(handle->positionFile);
@@ -49,8 +47,11 @@ int32_t ApplySavedPosition(QZXFileHandle* handle) {
   return QZXSeek(handle, position);
 }
 
+// The start of the current frame. Never past the book's duration when the book states one: the
+// last frame of an AAC book can start after it, by the encoder's priming samples.
 uint32_t CurrentTimeMs(const QZXFileHandle* handle) {
-  return SamplesToMs(handle, handle->samplesPerFrame * handle->currentFrame);
+  const uint32_t ms = GetSampleTimeMs(handle, handle->currentFrame);
+  return handle->durationMs != 0 && ms > handle->durationMs ? handle->durationMs : ms;
 }
 
 }  // namespace
@@ -73,23 +74,24 @@ int32_t DecodePositionRecord(const uint8_t bytes[16], PositionRecord* record) {
   return QZX_OK;
 }
 
-uint32_t SamplesToMs(const QZXFileHandle* handle, uint32_t s) {
-  uint32_t rate = handle->sampleRate;
+uint32_t SamplesToMs(const QZXFileHandle* handle, uint64_t samples) {
+  const uint64_t rate = handle->sampleRate;
   if (rate == 0) return 0;  // a file without a rate has no time
-  if (!Overflows(s, 1000)) return (s * 1000) / rate;
-  if (!Overflows(s, 100)) return ((s * 100) / rate) * 10;
-  if (!Overflows(s, 10)) return ((s * 10) / rate) * 100;
-  return (s / rate) * 1000;
+  const uint64_t seconds = samples / rate;
+  if (seconds > UINT32_MAX / 1000) return UINT32_MAX;
+  // The remainder is below the rate, so its product with 1000 cannot overflow either.
+  const uint64_t ms = seconds * 1000 + samples % rate * 1000 / rate;
+  return ms > UINT32_MAX ? UINT32_MAX : static_cast<uint32_t>(ms);
 }
 
-uint32_t ConvertSampleTimeToMs(const QZXFileHandle* handle, uint32_t samples) {
-  uint32_t perFrame = handle->samplesPerFrame;
+uint32_t ConvertSampleTimeToMs(const QZXFileHandle* handle, uint64_t samples) {
+  const uint64_t perFrame = handle->samplesPerFrame;
   if (perFrame != 0) samples = perFrame * (samples / perFrame);
   return SamplesToMs(handle, samples);
 }
 
 uint32_t GetSampleTimeMs(const QZXFileHandle* handle, uint32_t frames) {
-  return SamplesToMs(handle, handle->samplesPerFrame * frames);
+  return SamplesToMs(handle, uint64_t{handle->samplesPerFrame} * frames);
 }
 
 int32_t LoadPlaybackPos(QZXFileHandle* handle, uint32_t* positionMs, uint32_t* finished) {
@@ -175,7 +177,9 @@ int32_t QZXSeekToChapter(QZXFileHandle* handle, uint32_t chapter) {
   if (handle == nullptr) return QZX_ERR_NULL_HANDLE;
   if (chapter >= handle->chapterCount) return QZX_ERR_INDEX;
   if (handle->samplesPerFrame == 0) return QZX_ERR_BAD_SEEK;
-  uint32_t frame = handle->chapterStarts[chapter] / handle->samplesPerFrame;
+  const uint64_t start = handle->chapterStarts[chapter] / handle->samplesPerFrame;
+  if (start > UINT32_MAX) return QZX_ERR_BAD_SEEK;
+  const uint32_t frame = static_cast<uint32_t>(start);
   if (handle->mediaTable->SeekToFrame(handle, frame) != QZX_OK) return QZX_ERR_BAD_SEEK;
   handle->currentFrame = frame;
   SavePlaybackPos(handle, kSaveAfterSeek);

@@ -31,11 +31,11 @@ void EncodePositionRecord(uint32_t positionMs, uint32_t finished, uint8_t bytes[
 // 0 and the fields, or -3 for a wrong version or check word.
 int32_t DecodePositionRecord(const uint8_t bytes[16], PositionRecord* record);
 
-// (samples * 1000) / sampleRate in 32 bits without overflow, by steps of precision; 0 when the
-// sample rate is 0.
-uint32_t SamplesToMs(const QZXFileHandle* handle, uint32_t samples);
+// samples x 1000 / sampleRate, exact: a book of more than 2^32 samples (27 hours at 44.1 kHz) is
+// no exception. Clamped to 32 bits; 0 when the sample rate is 0.
+uint32_t SamplesToMs(const QZXFileHandle* handle, uint64_t samples);
 // Rounds `samples` down to whole frames first (not when samplesPerFrame is 0).
-uint32_t ConvertSampleTimeToMs(const QZXFileHandle* handle, uint32_t samples);
+uint32_t ConvertSampleTimeToMs(const QZXFileHandle* handle, uint64_t samples);
 uint32_t GetSampleTimeMs(const QZXFileHandle* handle, uint32_t frames);
 
 int32_t LoadPlaybackPos(QZXFileHandle* handle, uint32_t* positionMs, uint32_t* finished);

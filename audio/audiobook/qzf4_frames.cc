@@ -18,12 +18,6 @@ uint32_t FrameType(uint16_t codec) {
   return 0;
 }
 
-// f x samplesPerFrame x 1000 / sampleRate, without overflow.
-uint32_t FrameStartMs(const QZXFileHandle* handle, uint32_t frame) {
-  if (handle->sampleRate == 0) return 0;
-  return Clamp32(uint64_t{frame} * handle->samplesPerFrame * 1000 / handle->sampleRate);
-}
-
 void InitQZF4FrameInfo(QZXFileHandle* handle) {
   const Qzf4State& q = handle->qzf4;
   const uint32_t type = FrameType(q.codecId);
@@ -34,10 +28,10 @@ void InitQZF4FrameInfo(QZXFileHandle* handle) {
   }
   const AudioBlock& block = q.blocks[q.currentBlock];
   const uint32_t first = handle->currentFrame - q.blockByteOffset / q.frameBytes;
-  handle->currentChunk = CurrentChunk{0,           type,        FrameStartMs(handle, first),
+  handle->currentChunk = CurrentChunk{0,           type,        GetSampleTimeMs(handle, first),
                                       first,       1,           block.size,
                                       block.size / q.frameBytes, nullptr, block.offset};
-  handle->frameInfo = FrameInfo{type,       FrameStartMs(handle, handle->currentFrame),
+  handle->frameInfo = FrameInfo{type,       GetSampleTimeMs(handle, handle->currentFrame),
                                 handle->currentFrame, q.frameBytes,
                                 block.offset + q.blockByteOffset, kQzf4FrameFlags};
 }

@@ -180,11 +180,11 @@ int32_t FillFormatAndChapters(QZXFileHandle* handle) {
 
   handle->chapterCount = q.toc.entryCount < kQzf4MaxChapters ? q.toc.entryCount : kQzf4MaxChapters;
   handle->chapterStarts =
-      static_cast<uint32_t*>(IQZMalloc(handle->chapterCount * sizeof(uint32_t)));
+      static_cast<uint64_t*>(IQZMalloc(handle->chapterCount * sizeof(uint64_t)));
   if (handle->chapterStarts == nullptr) return QZX_ERR_NO_MEMORY;
   uint64_t offset = 0;
   for (uint32_t k = 0; k < handle->chapterCount; ++k) {
-    handle->chapterStarts[k] = Clamp32(offset / q.frameBytes * perFrame);
+    handle->chapterStarts[k] = offset / q.frameBytes * perFrame;
     offset += q.toc.entries[k].byteSize;
   }
   return QZX_OK;

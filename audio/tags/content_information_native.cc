@@ -54,6 +54,11 @@ extern "C" JNIEXPORT jobject JNICALL Java_com_tessar_sound_taglib_Taglib_getCont
   }
   const std::optional<std::string> path = tessar::jni::Utf8FromJava(env, file_name);
   if (!path) return nullptr;
+  // A U+0000 would end the name early, and another file would be read: such a path names none.
+  if (path->find('\0') != std::string::npos) {
+    throw_TaglibException(env, kCouldNotOpenFile);
+    return nullptr;
+  }
 
   const TagLib::FileRef file(path->c_str(), true, TagLib::AudioProperties::Average);
   if (file.isNull()) {

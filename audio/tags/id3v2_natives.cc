@@ -4,12 +4,12 @@
 #include <taglib/attachedpictureframe.h>
 #include <taglib/id3v2frame.h>
 #include <taglib/id3v2tag.h>
-#include <taglib/mpegfile.h>
 
 #include <optional>
 #include <string>
 #include <string_view>
 
+#include "audio/tags/id3v2_reader.h"
 #include "audio/tags/java_values.h"
 #include "audio/tags/taglib_exception.h"
 #include "common/jni/exceptions.h"
@@ -37,17 +37,16 @@ std::optional<std::string> PathFromJava(JNIEnv* env, jstring file_name) {
   return tessar::jni::Utf8FromJava(env, file_name);
 }
 
-// Opens the MP3 file and hands its ID3v2 tag to `read`, whose result is returned. TagLib gives
-// every MP3 file an empty tag object in memory, so whether the file holds a tag is asked apart.
+// Hands the file's ID3v2 tag to `read`, whose result is returned. A file without one, or one that
+// cannot be opened, is reported as having no tag.
 template <typename Read>
 jobjectArray WithId3v2Tag(JNIEnv* env, const std::string& path, Read read) {
-  TagLib::MPEG::File file(path.c_str(), true, TagLib::AudioProperties::Average);
-  const TagLib::ID3v2::Tag* tag = file.hasID3v2Tag() ? file.ID3v2Tag(false) : nullptr;
-  if (tag == nullptr) {
+  const tessar::tags::Id3v2Reader reader(path);
+  if (reader.tag() == nullptr) {
     throw_TaglibException(env, kNoId3v2TagFound);
     return nullptr;
   }
-  return read(*tag);
+  return read(*reader.tag());
 }
 
 const FrameList kNoFrames;
@@ -112,18 +111,23 @@ jobject NewPicture(JNIEnv* env, jclass cls, jmethodID constructor,
                         static_cast<jint>(picture->type()));
 }
 
+// The identifiers that have frames. The map can also hold empty lists: TagLib adds TDRC and TDAT
+// to every ID3v2.3 tag as it reads it, to merge the year and the date.
 jobjectArray FrameIds(JNIEnv* env, const TagLib::ID3v2::Tag& tag) {
   const TagLib::ID3v2::FrameListMap& map = tag.frameListMap();
+  size_t count = 0;
+  for (const auto& [id, frames] : map) count += frames.isEmpty() ? 0 : 1;
   ScopedLocalRef<jclass> string_class(env, tessar::jni::FindClass(env, "java/lang/String"));
   if (string_class.get() == nullptr) return nullptr;
   ScopedLocalRef<jstring> empty(env, tessar::jni::NewJavaString(env, std::u16string_view(u"")));
   if (empty.get() == nullptr) return nullptr;
-  if (!tessar::tags::FitsJavaArray(env, map.size())) return nullptr;
+  if (!tessar::tags::FitsJavaArray(env, count)) return nullptr;
   ScopedLocalRef<jobjectArray> ids(
-      env, env->NewObjectArray(static_cast<jsize>(map.size()), string_class.get(), empty.get()));
+      env, env->NewObjectArray(static_cast<jsize>(count), string_class.get(), empty.get()));
   if (ids.get() == nullptr) return nullptr;
   jsize index = 0;
   for (const auto& [id, frames] : map) {
+    if (frames.isEmpty()) continue;
     ScopedLocalRef<jstring> text(env, tessar::tags::NewStringFromLatin1(env, id));
     if (text.get() == nullptr) return nullptr;
     env->SetObjectArrayElement(ids.get(), index++, text.get());

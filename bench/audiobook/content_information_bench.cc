@@ -72,7 +72,9 @@ Book MakeBook(const char* name, uint64_t audioBytes) {
 // A standard-style MPEG-4 book: ten chapters, the book's items, a cover of the same size.
 Book MakeMpeg4Book(const char* name, uint64_t audioBytes) {
   Book book{g_folder + "/" + name + ".m4b", g_folder + "/" + name + ".pos"};
-  if (!tessar::audiobook::testing::WriteSparseBook(book.path, audioBytes, kCoverBytes)) abort();
+  const tessar::audiobook::testing::SparseBook spec{static_cast<uint32_t>(audioBytes / 1000), 1000,
+                                                    10, kCoverBytes};
+  if (!tessar::audiobook::testing::WriteSparseBook(book.path, spec)) abort();
   WritePosition(book, 10000);
   return book;
 }

@@ -18,12 +18,19 @@ class BenchDocuments {
   const std::string& imagePage() const { return image_; }
   // 500 pages of text.
   const std::string& longDocument() const { return long_; }
+  // Pages that are each mostly a photograph-like JPEG image of their own.
+  const std::string& imagePages() const { return imagePages_; }
+  static constexpr int kImagePages = 100;
+  // A letter page of 250,000 small filled paths: about a second for a first rendering.
+  const std::string& heavyPage() const { return heavy_; }
 
  private:
   std::string dir_;
   std::string text_;
   std::string image_;
   std::string long_;
+  std::string imagePages_;
+  std::string heavy_;
 };
 
 }  // namespace docview_bench

@@ -1,14 +1,19 @@
 // The screen renderer's cost against MuPDF drawing the same page at the same size straight into a
-// grey pixmap, on a text-heavy and an image-heavy page; the cost of fetching a cached screen; and
-// the peak memory of 100 screens of a 500-page document. Prints the ratios at the end.
+// grey pixmap, on text pages and image pages, drawn before or never drawn; how soon a stop ends
+// the first rendering of a heavy page; the cost of fetching a cached screen; and the peak memory
+// of 100 screens of a 500-page document. Prints the ratios against the goals at the end.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <fstream>
 #include <map>
+#include <random>
 #include <string>
+#include <thread>
+#include <vector>
 
 extern "C" {
 #include <mupdf/fitz.h>
@@ -74,9 +79,12 @@ void BM_RawDraw(benchmark::State& state) {
 void BM_RawDrawNewPages(benchmark::State& state) {
   RawDraws(state, Documents().longDocument(), true);
 }
+void BM_RawDrawNewImagePages(benchmark::State& state) {
+  RawDraws(state, Documents().imagePages(), true);
+}
 
-// A fresh screen every time, disposed of again: `timeLimitMs` 0 is the plain pass (with its
-// quarter-size probe), 1000 lets the crop pass run. With `newPages` every screen is of the next
+// A fresh screen every time, disposed of again: `timeLimitMs` 0 is the plain pass, 1000 lets the
+// crop pass (after its quarter-size probe) run. With `newPages` every screen is of the next
 // page, which the kit has not seen before.
 void RenderScreens(benchmark::State& state, const std::string& path, int timeLimitMs,
                    bool newPages) {
@@ -105,7 +113,6 @@ void BM_KitPaint(benchmark::State& state) {
   }
   closeNativePDFFileAdobe(h);
 }
-BENCHMARK(BM_KitPaint)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 void BM_PlainPass(benchmark::State& state) {
   RenderScreens(state, PagePath(static_cast<int>(state.range(0))), 0, false);
@@ -118,6 +125,64 @@ void BM_PlainPassNewPages(benchmark::State& state) {
 }
 void BM_CropPassNewPages(benchmark::State& state) {
   RenderScreens(state, Documents().longDocument(), 1000, true);
+}
+void BM_PlainPassNewImagePages(benchmark::State& state) {
+  RenderScreens(state, Documents().imagePages(), 0, true);
+}
+void BM_CropPassNewImagePages(benchmark::State& state) {
+  RenderScreens(state, Documents().imagePages(), 1000, true);
+}
+
+using Clock = std::chrono::steady_clock;
+
+double MillisecondsBetween(Clock::time_point from, Clock::time_point to) {
+  return std::chrono::duration<double, std::milli>(to - from).count();
+}
+
+// The first rendering of the heavy page, with the crop pass a reader has; `stopAfter`, when set,
+// is when another thread stops it. Returns when the stop came and when the rendering returned.
+void FirstRenderingOfTheHeavyPage(const double* stopAfterMs, Clock::time_point* stop,
+                                  Clock::time_point* end) {
+  PagoraToPDF* h = Open(Documents().heavyPage());
+  std::thread stopper;
+  if (stopAfterMs != nullptr) {
+    stopper = std::thread([stopAfterMs, stop] {
+      std::this_thread::sleep_for(std::chrono::duration<double, std::milli>(*stopAfterMs));
+      *stop = Clock::now();
+      nativeStopPDFAdobe();
+    });
+  }
+  const Clock::time_point start = Clock::now();
+  nativeRenderScreenIDAdobe(h, 1, 0, kWidth, kHeight, 0, 1.0, 0.0, -1, 1000, 0, 0);
+  *end = Clock::now();
+  if (stopper.joinable()) stopper.join();
+  if (stopAfterMs == nullptr) *stop = start;
+  nativeDisposeAllScreenIDsAdobe(h);
+  closeNativePDFFileAdobe(h);
+}
+
+// 20 stops at random moments of a first rendering of the heavy page (each on a newly opened
+// document, so that the kit has never drawn the page): how long each rendering went on after it.
+void BM_StopLatency(benchmark::State& state) {
+  for (auto _ : state) {
+    Clock::time_point stop;
+    Clock::time_point end;
+    FirstRenderingOfTheHeavyPage(nullptr, &stop, &end);
+    const double whole = MillisecondsBetween(stop, end);
+    std::mt19937 random(20);
+    std::uniform_real_distribution<double> moment(0.02 * whole, 0.9 * whole);
+    std::vector<double> latencies;
+    while (latencies.size() < 20) {
+      const double stopAfter = moment(random);
+      FirstRenderingOfTheHeavyPage(&stopAfter, &stop, &end);
+      // A stop that came after the rendering ended stopped nothing: drawn again.
+      if (stop < end) latencies.push_back(MillisecondsBetween(stop, end));
+    }
+    std::sort(latencies.begin(), latencies.end());
+    state.counters["first_rendering_ms"] = whole;
+    state.counters["median_ms"] = (latencies[9] + latencies[10]) / 2;
+    state.counters["max_ms"] = latencies.back();
+  }
 }
 
 void BM_CachedFetch(benchmark::State& state) {
@@ -167,14 +232,46 @@ void BM_PeakMemory100Screens(benchmark::State& state) {
   }
 }
 
+// Every timing is the mean of a few runs, which the ratios compare. Pages never drawn before: each
+// run opens the document afresh and draws every page of the run once, in order, as a reader
+// turning pages forward.
+constexpr int kNewTextPages = 250;
+constexpr int kRepetitions = 3;
+
 BENCHMARK(BM_PeakMemory100Screens)->Iterations(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_RawDraw)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_PlainPass)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_CropPass)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_RawDrawNewPages)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_PlainPassNewPages)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_CropPassNewPages)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_KitPaint)->Arg(0)->Arg(1)->Repetitions(kRepetitions)->ReportAggregatesOnly(true)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RawDraw)->Arg(0)->Arg(1)->Repetitions(kRepetitions)->ReportAggregatesOnly(true)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PlainPass)->Arg(0)->Arg(1)->Repetitions(kRepetitions)->ReportAggregatesOnly(true)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_CropPass)->Arg(0)->Arg(1)->Repetitions(kRepetitions)->ReportAggregatesOnly(true)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RawDrawNewPages)->Iterations(kNewTextPages)->Repetitions(kRepetitions)
+    ->ReportAggregatesOnly(true)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PlainPassNewPages)->Iterations(kNewTextPages)->Repetitions(kRepetitions)
+    ->ReportAggregatesOnly(true)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_CropPassNewPages)->Iterations(kNewTextPages)->Repetitions(kRepetitions)
+    ->ReportAggregatesOnly(true)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RawDrawNewImagePages)->Iterations(docview_bench::BenchDocuments::kImagePages)
+    ->Repetitions(kRepetitions)->ReportAggregatesOnly(true)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PlainPassNewImagePages)->Iterations(docview_bench::BenchDocuments::kImagePages)
+    ->Repetitions(kRepetitions)->ReportAggregatesOnly(true)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_CropPassNewImagePages)->Iterations(docview_bench::BenchDocuments::kImagePages)
+    ->Repetitions(kRepetitions)->ReportAggregatesOnly(true)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_StopLatency)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CachedFetch);
+
+// A benchmark's name without the "/iterations:" and "/repeats:" parts its settings add.
+std::string WithoutRunSettings(std::string name) {
+  for (const char* setting : {"/iterations:", "/repeats:"}) {
+    const size_t at = name.find(setting);
+    if (at == std::string::npos) continue;
+    const size_t end = name.find('/', at + 1);
+    name.erase(at, end == std::string::npos ? std::string::npos : end - at);
+  }
+  return name;
+}
 
 // The console report, plus the time per iteration of every run for the ratios.
 class RatioReporter : public benchmark::ConsoleReporter {
@@ -188,24 +285,36 @@ class RatioReporter : public benchmark::ConsoleReporter {
         if (run.aggregate_name != "mean") continue;
         name = run.run_name.str();
       }
+      name = WithoutRunSettings(name);
       seconds_[name] = run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
+      for (const auto& [counter, value] : run.counters) counters_[name + "." + counter] = value;
     }
   }
 
   void PrintRatios() const {
-    std::printf("\nratios to MuPDF's own drawing (goals: plain <= 1.10, crop <= 1.30)\n");
+    std::printf("\nratios to MuPDF drawing the same page from scratch (load, run, draw)\n");
+    std::printf("  pages drawn before (goals: plain <= 1.10, crop <= 1.30)\n");
     for (const char* kind : {"0", "1"}) {
       const double raw = Get(std::string("BM_RawDraw/") + kind);
       if (raw <= 0.0) continue;
-      std::printf("  %-6s plain pass %.2f   crop pass %.2f   one kit paint %.2f\n",
+      std::printf("    %-6s plain pass %.2f   crop pass %.2f   one kit paint %.2f\n",
                   *kind == '0' ? "text" : "image", Get(std::string("BM_PlainPass/") + kind) / raw,
                   Get(std::string("BM_CropPass/") + kind) / raw,
                   Get(std::string("BM_KitPaint/") + kind) / raw);
     }
-    const double rawNew = Get("BM_RawDrawNewPages");
-    if (rawNew > 0.0) {
-      std::printf("  text, a page not drawn before every screen: plain pass %.2f   crop pass %.2f\n",
-                  Get("BM_PlainPassNewPages") / rawNew, Get("BM_CropPassNewPages") / rawNew);
+    std::printf("  pages never drawn before (goals: plain <= 1.25, crop <= 1.35)\n");
+    for (const char* kind : {"", "Image"}) {
+      const double raw = Get(std::string("BM_RawDrawNew") + kind + "Pages");
+      if (raw <= 0.0) continue;
+      std::printf("    %-6s plain pass %.2f   crop pass %.2f\n", *kind == '\0' ? "text" : "image",
+                  Get(std::string("BM_PlainPassNew") + kind + "Pages") / raw,
+                  Get(std::string("BM_CropPassNew") + kind + "Pages") / raw);
+    }
+    if (counters_.count("BM_StopLatency.max_ms") != 0) {
+      std::printf("  20 stops during a first rendering of %.0f ms: median %.1f ms, max %.1f ms "
+                  "(goal: max under 50 ms)\n",
+                  counters_.at("BM_StopLatency.first_rendering_ms"),
+                  counters_.at("BM_StopLatency.median_ms"), counters_.at("BM_StopLatency.max_ms"));
     }
     std::printf("  cached fetch %.1f ns (goal: under 1000 ns)\n", Get("BM_CachedFetch") * 1e9);
   }
@@ -216,6 +325,7 @@ class RatioReporter : public benchmark::ConsoleReporter {
     return it != seconds_.end() ? it->second : 0.0;
   }
   std::map<std::string, double> seconds_;
+  std::map<std::string, double> counters_;
 };
 
 }  // namespace

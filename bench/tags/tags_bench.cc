@@ -1,6 +1,9 @@
 // Reads the content information of 1000 small tagged MP3 files twice in one process: through
 // Taglib.getContentInformation inside an embedded JVM, and through TagLib straight from C++. The
 // ratio of the two times is what the Java bridge adds (goal: at most 1.20).
+//
+// Then calls each ID3v2 native on an audiobook of a gigabyte that has no ID3v2 tag, as a player
+// does before it knows what a file holds (goal: under 1 ms a call).
 #include <benchmark/benchmark.h>
 #include <jni.h>
 #include <taglib/audioproperties.h>
@@ -28,7 +31,15 @@ constexpr int kFramesPerFile = 4;
 constexpr char kBridge[] = "BM_ContentInformationThroughJava";
 constexpr char kDirect[] = "BM_ContentInformationThroughTaglib";
 
+constexpr uint64_t kBookBytes = uint64_t{1} << 30;
+constexpr char kFrameIds[] = "BM_FrameIdsOfAGigabyteBook";
+constexpr char kFrameList[] = "BM_FrameListOfAGigabyteBook";
+constexpr char kPictures[] = "BM_PicturesOfAGigabyteBook";
+
 std::vector<std::string> g_paths;
+std::string g_book_path;
+jstring g_book = nullptr;  // a global reference
+jstring g_title_id = nullptr;
 JNIEnv* g_env = nullptr;
 jclass g_taglib = nullptr;
 jmethodID g_get_content_information = nullptr;
@@ -54,6 +65,45 @@ void MakeFiles(const tessar::testing::TempDir& dir) {
   }
 }
 
+std::string Be32(uint32_t value) {
+  return {static_cast<char>(value >> 24), static_cast<char>(value >> 16),
+          static_cast<char>(value >> 8), static_cast<char>(value)};
+}
+
+// An MPEG-4 audiobook of a gigabyte laid out as ffmpeg writes one: "ftyp", then the audio in
+// "mdat" (left as a hole, so that it costs no disk), then the "moov" with the metadata.
+void MakeBook(const tessar::testing::TempDir& dir) {
+  g_book_path = dir.File("book.m4b");
+  const std::string ftyp = Be32(28) + "ftypM4A " + Be32(0x200) + "M4A isomiso2";
+  const std::string title = "A Gigabyte Book";
+  const std::string data = Be32(16 + static_cast<uint32_t>(title.size())) + "data" + Be32(1) +
+                           Be32(0) + title;
+  const std::string item = Be32(8 + static_cast<uint32_t>(data.size())) + "\xA9nam" + data;
+  const std::string moov = Be32(16 + static_cast<uint32_t>(item.size())) + "moov" +
+                           Be32(8 + static_cast<uint32_t>(item.size())) + "ilst" + item;
+  const uint64_t mdat_size = kBookBytes - ftyp.size() - moov.size();
+  FILE* file = fopen(g_book_path.c_str(), "wb");
+  bool ok = file != nullptr;
+  if (ok) {
+    const std::string head = ftyp + Be32(static_cast<uint32_t>(mdat_size)) + "mdat";
+    ok = fwrite(head.data(), 1, head.size(), file) == head.size() &&
+         fseeko(file, static_cast<off_t>(ftyp.size() + mdat_size), SEEK_SET) == 0 &&
+         fwrite(moov.data(), 1, moov.size(), file) == moov.size();
+    ok = fclose(file) == 0 && ok;
+  }
+  if (!ok) {
+    fprintf(stderr, "cannot write %s\n", g_book_path.c_str());
+    exit(1);
+  }
+}
+
+jstring GlobalString(const std::string& ascii) {
+  jstring local = g_env->NewStringUTF(ascii.c_str());
+  auto global = static_cast<jstring>(g_env->NewGlobalRef(local));
+  g_env->DeleteLocalRef(local);
+  return global;
+}
+
 void StartJvm() {
   std::string class_path = std::string("-Djava.class.path=") + kClassPath;
   std::string library_path = std::string("-Djava.library.path=") + kLibraryPath;
@@ -77,11 +127,10 @@ void StartJvm() {
     g_env->ExceptionDescribe();
     exit(1);
   }
-  for (const std::string& path : g_paths) {
-    jstring local = g_env->NewStringUTF(path.c_str());  // our own ASCII names
-    g_java_paths.push_back(static_cast<jstring>(g_env->NewGlobalRef(local)));
-    g_env->DeleteLocalRef(local);
-  }
+  // Our own ASCII names.
+  for (const std::string& path : g_paths) g_java_paths.push_back(GlobalString(path));
+  g_book = GlobalString(g_book_path);
+  g_title_id = GlobalString("TIT2");
 }
 
 void BM_ContentInformationThroughJava(benchmark::State& state) {
@@ -124,15 +173,59 @@ void BM_ContentInformationThroughTaglib(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * kFiles);
 }
 
+// One ID3v2 native on the gigabyte book: it has no tag, so each call ends in TaglibException.
+template <typename Call>
+void CallOnTheBook(benchmark::State& state, Call call) {
+  for (auto _ : state) {
+    jobject result = call();
+    if (result != nullptr || !g_env->ExceptionCheck()) {
+      state.SkipWithError("the book has no ID3v2 tag, yet no exception came");
+      return;
+    }
+    g_env->ExceptionClear();
+  }
+}
+
+jmethodID StaticMethod(const char* name, const char* signature) {
+  return g_env->GetStaticMethodID(g_taglib, name, signature);
+}
+
+void BM_FrameIdsOfAGigabyteBook(benchmark::State& state) {
+  static const jmethodID method =
+      StaticMethod("id3v2GetFrameListMapKeys", "(Ljava/lang/String;)[Ljava/lang/String;");
+  CallOnTheBook(state, [] { return g_env->CallStaticObjectMethod(g_taglib, method, g_book); });
+}
+
+void BM_FrameListOfAGigabyteBook(benchmark::State& state) {
+  static const jmethodID method = StaticMethod(
+      "id3v2GetFrameList",
+      "(Ljava/lang/String;Ljava/lang/String;)[Lcom/tessar/sound/taglib/ID3v2Frame;");
+  CallOnTheBook(state, [] {
+    return g_env->CallStaticObjectMethod(g_taglib, method, g_title_id, g_book);
+  });
+}
+
+void BM_PicturesOfAGigabyteBook(benchmark::State& state) {
+  static const jmethodID method = StaticMethod(
+      "id3v2GetAPICFrameList", "(Ljava/lang/String;)[Lcom/tessar/sound/taglib/ID3v2APICFrame;");
+  CallOnTheBook(state, [] { return g_env->CallStaticObjectMethod(g_taglib, method, g_book); });
+}
+
 BENCHMARK(BM_ContentInformationThroughJava)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ContentInformationThroughTaglib)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FrameIdsOfAGigabyteBook)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FrameListOfAGigabyteBook)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PicturesOfAGigabyteBook)->Unit(benchmark::kMicrosecond);
 
-// Prints as usual and keeps the time of each run for the ratio.
+// Prints as usual and keeps the time of each run, in seconds, for the summary.
 class RecordingReporter : public benchmark::ConsoleReporter {
  public:
   void ReportRuns(const std::vector<Run>& runs) override {
     for (const Run& run : runs) {
-      if (!run.error_occurred) seconds_[run.run_name.function_name] = run.GetAdjustedRealTime();
+      if (!run.error_occurred) {
+        seconds_[run.run_name.function_name] =
+            run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
+      }
     }
     ConsoleReporter::ReportRuns(runs);
   }
@@ -148,13 +241,19 @@ int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   tessar::testing::TempDir dir;
   MakeFiles(dir);
+  MakeBook(dir);
   StartJvm();
   RecordingReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
   const auto& times = reporter.seconds();
-  if (times.count(kBridge) == 0 || times.count(kDirect) == 0) return 1;
+  for (const char* name : {kBridge, kDirect, kFrameIds, kFrameList, kPictures}) {
+    if (times.count(name) == 0) return 1;
+  }
   const double ratio = times.at(kBridge) / times.at(kDirect);
   printf("bridge/direct time for %d files: %.3f (goal: at most 1.20)\n", kFiles, ratio);
+  for (const char* name : {kFrameIds, kFrameList, kPictures}) {
+    printf("%s: %.3f ms a call (goal: under 1 ms)\n", name, times.at(name) * 1000);
+  }
   return 0;
 }

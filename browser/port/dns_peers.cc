@@ -31,6 +31,8 @@ int32_t slimDNSInitializePeer(void*, void*, void** tickets) {
 
 int32_t slimDNSRequestResolvePeer(void* tickets, const char* name, int32_t length) {
   if (tickets == nullptr || name == nullptr || length < 1 || length > SLIM_DNS_NAME_MAX) return -1;
+  // Its slot would look free, and the next request would be handed the same ticket.
+  if (name[0] == '\0') return -1;
   for (int32_t ticket = 0; ticket < SLIM_DNS_TICKETS; ++ticket) {
     char* text = TicketOf(tickets, ticket);
     if (!IsEmpty(text)) continue;

@@ -119,25 +119,10 @@ void waveBitBltPeer(int32_t screen, int32_t source_x, int32_t source_y, const ui
   const Span shown_rows = Span{source_y, int64_t{source_y} + destination->height}.Intersect(
       Span{INT32_MIN, int64_t{INT32_MAX} + 1}.Moved(-offset_y));
   DitherReset();
-  // Every pixel is dithered, shown or not, since its error feeds its neighbours.
+  // Every pixel is dithered, shown or not, since its error feeds its neighbours. The dithering
+  // reads nothing that the drawing writes, so runs of pixels are dithered first and drawn after,
+  // which keeps the dithering free of the calls; each drawn pixel sets its colour again.
   const uint8_t* pixel = pixels;
-  if (DitherReadsFrameBuffer()) {
-    // The library dithers what the frame buffer holds, so each pixel is dithered only after the
-    // pixels before it are drawn.
-    for (int32_t row = 0; row < height; ++row) {
-      bool row_shown = row >= shown_rows.begin && row < shown_rows.end;
-      for (int32_t column = 0; column < width; ++column, pixel += 4) {
-        uint32_t grey = DitherPixel(column, row, NF_ImagePixelColour(pixel));
-        if (!row_shown || column < shown_columns.begin || column >= shown_columns.end) continue;
-        if (transparent != 0 && pixel[3] == kTransparent) continue;
-        SetColor(engine, grey);
-        DrawPixel(engine, static_cast<int32_t>(offset_x + column), static_cast<int32_t>(offset_y + row));
-      }
-    }
-    return;
-  }
-  // Otherwise dithering touches nothing the drawing does, and runs of pixels are dithered first
-  // and drawn after, which keeps the dithering free of the calls.
   constexpr int32_t kRun = 256;
   uint32_t greys[kRun];
   for (int32_t row = 0; row < height; ++row) {

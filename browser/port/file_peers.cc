@@ -44,8 +44,15 @@ int32_t slimFileSeekPeer(int32_t fd, int32_t offset, int32_t origin) {
     case 2: whence = SEEK_END; break;
     default: return -1;
   }
+  // A position past what the result can tell is refused, and the file goes back to where it was.
+  const off_t before = lseek(fd, 0, SEEK_CUR);
+  if (before < 0) return -1;
   const off_t position = lseek(fd, offset, whence);
-  if (position < 0 || position > INT32_MAX) return -1;
+  if (position < 0) return -1;
+  if (position > INT32_MAX) {
+    lseek(fd, before, SEEK_SET);
+    return -1;
+  }
   return static_cast<int32_t>(position);
 }
 

@@ -1,9 +1,11 @@
 #include "browser/port/grey_dither.h"
 
-#include <string.h>
-
+#include <algorithm>
 #include <array>
+#include <new>
+#include <vector>
 
+#include "browser/port/font_peers.h"
 #include "browser/port/netfront_config.h"
 #include "platform/screenawt/screenawt.h"
 
@@ -40,17 +42,46 @@ struct Window {
 
 // Rows alternate by the parity of the image row: the one that receives row y's errors still
 // holds row y-2's until the window has copied them (Floyd-Steinberg needs only the row above and
-// keeps it in the first). Errors are stored as their low 8 bits.
+// keeps it in the first). Errors are stored as their low 8 bits. The rows grow to the widest
+// image drawn, and then stay: an image allocates nothing once one as wide has been drawn.
 struct DitherState {
-  int8_t rows[2][NF_DITHER_COLUMNS];
+  std::vector<int8_t> rows[2];
   Window window;
 };
 
 DitherSettings gDitherSettings;
 DitherState gDither;
 
-int32_t StoredError(const int8_t* row, int64_t column) {
-  return column >= 0 && column < NF_DITHER_COLUMNS ? row[column] : 0;
+// Makes the rows hold at least `columns` columns, the new ones without errors. Should the memory
+// not be there, the rows stay as they are, and columns beyond them get and keep no errors.
+void HoldColumns(int64_t columns) {
+  const size_t held = gDither.rows[0].size();
+  if (columns <= static_cast<int64_t>(held)) return;
+  try {
+    for (std::vector<int8_t>& row : gDither.rows) row.resize(static_cast<size_t>(columns), 0);
+  } catch (const std::bad_alloc&) {
+    for (std::vector<int8_t>& row : gDither.rows) row.resize(held);
+  }
+}
+
+// The rows as the pixels of row y see them, taken once for a run of pixels: the row that receives
+// row y's errors (holding row y-2's ahead of the window), the row above, and their width.
+struct RowsOfY {
+  int8_t* receiving;
+  const int8_t* previous;
+  const int8_t* two_rows_up;  // null when the kernel looks only one row up
+  int64_t columns;
+};
+
+RowsOfY RowsFor(int32_t y, bool single_row) {
+  int8_t* receiving = gDither.rows[single_row ? 0 : (y & 1)].data();
+  const int8_t* previous = gDither.rows[single_row ? 0 : ((y + 1) & 1)].data();
+  return {receiving, previous, single_row ? nullptr : receiving,
+          static_cast<int64_t>(gDither.rows[1].size())};
+}
+
+inline int32_t StoredError(const int8_t* row, int64_t columns, int64_t column) {
+  return row != nullptr && column >= 0 && column < columns ? row[column] : 0;
 }
 
 uint32_t AsScreenGrey(int32_t grey) {
@@ -116,42 +147,42 @@ LevelTable gLevelTable = LevelsOfTheSettings();
 // each pixel waits for the previous one's error.
 inline const uint8_t* LevelsAround(int32_t grey) { return gLevelTable.data() + (grey - kLevelTableLow); }
 
-inline int8_t* AdvanceWindow(Window& window, int32_t x, int32_t y, bool single_row) {
-  int8_t* receiving = gDither.rows[single_row ? 0 : (y & 1)];
-  const int8_t* previous = gDither.rows[single_row ? 0 : ((y + 1) & 1)];
-  const int8_t* two_rows_up = single_row ? nullptr : receiving;
-  auto two_above = [&](int64_t column) { return two_rows_up != nullptr ? StoredError(two_rows_up, column) : 0; };
+// The window at column 0: columns 0 to 2 of both rows above, nothing to the left. Returned by
+// value, so that the caller's window stays in registers.
+Window StartWindow(const int8_t* previous, const int8_t* two_rows_up, int64_t columns) {
+  Window window{};
+  window.above_2 = StoredError(previous, columns, 0);
+  window.above_3 = StoredError(previous, columns, 1);
+  window.above_4 = StoredError(previous, columns, 2);
+  window.two_above_2 = StoredError(two_rows_up, columns, 0);
+  window.two_above_3 = StoredError(two_rows_up, columns, 1);
+  window.two_above_4 = StoredError(two_rows_up, columns, 2);
+  return window;
+}
+
+inline void AdvanceWindow(Window& window, const RowsOfY& rows, int32_t x) {
   if (x == 0) {
-    window.above_0 = window.above_1 = 0;
-    window.above_2 = StoredError(previous, 0);
-    window.above_3 = StoredError(previous, 1);
-    window.above_4 = StoredError(previous, 2);
-    window.two_above_0 = window.two_above_1 = 0;
-    window.two_above_2 = two_above(0);
-    window.two_above_3 = two_above(1);
-    window.two_above_4 = two_above(2);
-    window.current_0 = window.current_1 = 0;
-    return receiving;
+    window = StartWindow(rows.previous, rows.two_rows_up, rows.columns);
+    return;
   }
   window.above_0 = window.above_1;
   window.above_1 = window.above_2;
   window.above_2 = window.above_3;
   window.above_3 = window.above_4;
-  window.above_4 = StoredError(previous, int64_t{x} + 2);
+  window.above_4 = StoredError(rows.previous, rows.columns, int64_t{x} + 2);
   window.two_above_0 = window.two_above_1;
   window.two_above_1 = window.two_above_2;
   window.two_above_2 = window.two_above_3;
   window.two_above_3 = window.two_above_4;
-  window.two_above_4 = two_above(int64_t{x} + 2);
-  return receiving;
+  window.two_above_4 = StoredError(rows.two_rows_up, rows.columns, int64_t{x} + 2);
 }
 
 // One kernel's step, with its weights and divisor known to the compiler: this runs once for every
 // pixel of every image.
 template <const Kernel& kKernel>
-inline uint32_t DitherWith(Window& window, int32_t x, int32_t y, uint32_t colour) {
+inline uint32_t DitherWith(Window& window, const RowsOfY& rows, int32_t x, uint32_t colour) {
   int32_t grey = GreyOf(colour);
-  int8_t* row = AdvanceWindow(window, x, y, &kKernel == &kFloydSteinberg);
+  AdvanceWindow(window, rows, x);
   // Written out so that the compiler drops the zero weights and multiplies by constants.
   const Window& w = window;
   // The previous pixel's error, which this pixel waits for, comes in last.
@@ -167,19 +198,39 @@ inline uint32_t DitherWith(Window& window, int32_t x, int32_t y, uint32_t colour
   int32_t error = grey - level;
   window.current_0 = window.current_1;
   window.current_1 = error;
-  if (x >= 0 && x < NF_DITHER_COLUMNS) row[x] = static_cast<int8_t>(error);
+  if (x >= 0 && x < rows.columns) rows.receiving[x] = static_cast<int8_t>(error);
   return AsScreenGrey(level);
+}
+
+template <const Kernel& kKernel>
+constexpr bool LooksOneRowUp() {
+  return &kKernel == &kFloydSteinberg;
+}
+
+template <const Kernel& kKernel>
+uint32_t DitherPixelWith(int32_t x, int32_t y, uint32_t colour) {
+  HoldColumns(int64_t{x} + 1);
+  return DitherWith<kKernel>(gDither.window, RowsFor(y, LooksOneRowUp<kKernel>()), x, colour);
 }
 
 // A run of pixels with the window in a local copy, which the compiler keeps in registers: the
 // pixels then wait only on each other's errors, not on the window's trip through memory.
 template <const Kernel& kKernel>
 void DitherRunWith(int32_t x, int32_t y, const uint8_t* pixels, int32_t count, uint32_t* greys) {
+  HoldColumns(int64_t{x} + count);
+  const RowsOfY rows = RowsFor(y, LooksOneRowUp<kKernel>());
   Window window = gDither.window;
   for (int32_t i = 0; i < count; ++i, pixels += 4) {
-    greys[i] = DitherWith<kKernel>(window, x + i, y, NF_ImagePixelColour(pixels));
+    greys[i] = DitherWith<kKernel>(window, rows, x + i, NF_ImagePixelColour(pixels));
   }
   gDither.window = window;
+}
+
+// The drawing library's routine dithers the current colour, so the pixel's grey is set just
+// before the library is asked.
+uint32_t LibraryBurkes(ScreenEngine engine, int32_t x, int32_t y, uint32_t colour) {
+  SetColor(engine, AsScreenGrey(GreyOf(colour)));
+  return AsScreenGrey(ditherBurkesGray8(x, y, 0));
 }
 
 }  // namespace
@@ -204,33 +255,40 @@ void DitherReadSettings(void) {
   gLevelTable = LevelsOfTheSettings();
 }
 
-void DitherReset(void) { memset(&gDither, 0, sizeof gDither); }
+void DitherReset(void) {
+  for (std::vector<int8_t>& row : gDither.rows) std::fill(row.begin(), row.end(), 0);
+  gDither.window = Window{};
+}
 
 int8_t* DitherAdvanceErrorWindow(int32_t x, int32_t y) {
-  return AdvanceWindow(gDither.window, x, y, gDitherSettings.kernel == NF_DITHER_FLOYD_STEINBERG);
+  HoldColumns(int64_t{x} + 1);
+  const RowsOfY rows = RowsFor(y, gDitherSettings.kernel == NF_DITHER_FLOYD_STEINBERG);
+  AdvanceWindow(gDither.window, rows, x);
+  return rows.receiving;
 }
 
 uint32_t DitherPixel(int32_t x, int32_t y, uint32_t colour) {
-  Window& window = gDither.window;
   switch (gDitherSettings.kernel) {
-    case NF_DITHER_JARVIS_JUDICE_NINKE: return DitherWith<kJarvisJudiceNinke>(window, x, y, colour);
-    case NF_DITHER_FLOYD_STEINBERG: return DitherWith<kFloydSteinberg>(window, x, y, colour);
-    case NF_DITHER_LIBRARY_BURKES: return AsScreenGrey(ditherBurkesGray8(x, y, 0));
-    case NF_DITHER_SIERRA: return DitherWith<kSierra>(window, x, y, colour);
-    default: return DitherWith<kStucki>(window, x, y, colour);
+    case NF_DITHER_JARVIS_JUDICE_NINKE: return DitherPixelWith<kJarvisJudiceNinke>(x, y, colour);
+    case NF_DITHER_FLOYD_STEINBERG: return DitherPixelWith<kFloydSteinberg>(x, y, colour);
+    case NF_DITHER_LIBRARY_BURKES: return LibraryBurkes(netfront_port::GraphicsEngine(), x, y, colour);
+    case NF_DITHER_SIERRA: return DitherPixelWith<kSierra>(x, y, colour);
+    default: return DitherPixelWith<kStucki>(x, y, colour);
   }
 }
-
-int32_t DitherReadsFrameBuffer(void) { return gDitherSettings.kernel == NF_DITHER_LIBRARY_BURKES; }
 
 void DitherPixels(int32_t x, int32_t y, const uint8_t* pixels, int32_t count, uint32_t* greys) {
   switch (gDitherSettings.kernel) {
     case NF_DITHER_JARVIS_JUDICE_NINKE: return DitherRunWith<kJarvisJudiceNinke>(x, y, pixels, count, greys);
     case NF_DITHER_FLOYD_STEINBERG: return DitherRunWith<kFloydSteinberg>(x, y, pixels, count, greys);
     case NF_DITHER_SIERRA: return DitherRunWith<kSierra>(x, y, pixels, count, greys);
-    case NF_DITHER_LIBRARY_BURKES:
-      for (int32_t i = 0; i < count; ++i, pixels += 4) greys[i] = DitherPixel(x + i, y, NF_ImagePixelColour(pixels));
+    case NF_DITHER_LIBRARY_BURKES: {
+      const ScreenEngine engine = netfront_port::GraphicsEngine();
+      for (int32_t i = 0; i < count; ++i, pixels += 4) {
+        greys[i] = LibraryBurkes(engine, x + i, y, NF_ImagePixelColour(pixels));
+      }
       return;
+    }
     default: return DitherRunWith<kStucki>(x, y, pixels, count, greys);
   }
 }

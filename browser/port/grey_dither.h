@@ -20,10 +20,6 @@ enum {
   NF_DITHER_SIERRA = 4,
 };
 
-// Columns that the error rows hold. Pixels further right are dithered with zero errors from the
-// rows above, and their errors are not kept.
-enum { NF_DITHER_COLUMNS = 1024 };
-
 // NetFront's image pixel (blue, green, red, then a fourth byte) as 0xRRGGBB.
 static inline uint32_t NF_ImagePixelColour(const uint8_t* pixel) {
   return ((uint32_t)pixel[2] << 16) | ((uint32_t)pixel[1] << 8) | pixel[0];
@@ -47,14 +43,14 @@ void DitherReset(void);
 // errors. Calls follow raster order, as DitherPixel's do.
 int8_t* DitherAdvanceErrorWindow(int32_t x, int32_t y);
 // The grey chosen for the pixel at column x of row y, as 0xFFqqqqqq. Called once for every pixel
-// of an image in raster order, after DitherReset.
+// of an image in raster order, after DitherReset. The error rows are as wide as the image. With the
+// drawing library's kernel the pixel's grey goes to the library as the current colour, which then
+// stays set to it.
 uint32_t DitherPixel(int32_t x, int32_t y, uint32_t colour);
 // The same as `count` calls of DitherPixel for columns x onwards of row y, from NetFront's image
-// pixels (blue, green, red, a fourth byte; 4 bytes each), into `greys`.
+// pixels (blue, green, red, a fourth byte; 4 bytes each), into `greys`. With the drawing library's
+// kernel the colour is left set to the last pixel's grey.
 void DitherPixels(int32_t x, int32_t y, const uint8_t* pixels, int32_t count, uint32_t* greys);
-// True when the kernel is the drawing library's, which dithers the frame buffer's own pixels: each
-// pixel must then be dithered after the pixels before it have been drawn.
-int32_t DitherReadsFrameBuffer(void);
 
 #ifdef __cplusplus
 }  // extern "C"

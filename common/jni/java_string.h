@@ -17,6 +17,11 @@ namespace tessar::jni {
 // OutOfMemoryError is pending). The VM's characters are released before this returns.
 std::optional<std::string> Utf8FromJava(JNIEnv* env, jstring s);
 
+// Whether a path from Java can go to the C library. A path holding U+0000 cannot: the C library
+// would end it there and act on another file, so it names no file (Java's own file classes refuse
+// such paths too).
+inline bool IsUsablePath(std::string_view path) { return path.find('\0') == std::string_view::npos; }
+
 // A new local reference to a Java string holding `utf8`; invalid bytes become U+FFFD.
 // Null (with an exception pending) when the VM cannot allocate it.
 jstring NewJavaString(JNIEnv* env, std::string_view utf8);

@@ -3,8 +3,6 @@
 
 #include <jni.h>
 
-#include <atomic>
-
 #include "platform/vesp/vesp.h"
 
 namespace tessar::eventbus {
@@ -39,8 +37,34 @@ struct JavaCache {
 
 extern JavaVM* gJavaVM;
 extern JavaCache g_java;
-// The open connection, or null.
-extern std::atomic<VespHandle> gVespHandle;
+
+struct OpenConnection;
+
+// Holds the open connection for the calls a native makes on it: close waits until every native
+// that holds it is done, and natives that come later find none. The handle is null when no
+// connection is open; the library then refuses the call, which is the native's "not open" result.
+//
+//   ConnectionUse connection;
+//   const int result = VespSubscribe(connection.handle(), source);
+class ConnectionUse {
+ public:
+  ConnectionUse();
+  ~ConnectionUse();
+  ConnectionUse(const ConnectionUse&) = delete;
+  ConnectionUse& operator=(const ConnectionUse&) = delete;
+
+  VespHandle handle() const;
+  // Keeps the global reference of a provider registered on this connection until it is closed.
+  void KeepProvider(jobject global);
+
+ private:
+  OpenConnection* connection_;
+};
+
+// Makes `handle` the open connection; one that was open is closed.
+void InstallConnection(JNIEnv* env, VespHandle handle);
+// Closes the open connection, if any, once no native holds it.
+void CloseConnection(JNIEnv* env);
 
 // Fills g_java; logs what could not be found and returns false.
 bool CacheJavaClasses(JNIEnv* env);

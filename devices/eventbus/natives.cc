@@ -1,48 +1,52 @@
 // The natives of com/tessar/quarn/DBus, except sending (send_event.cc).
 #include <cstdarg>
 #include <cstdio>
-#include <mutex>
 #include <optional>
 #include <string>
-#include <vector>
 
+#include "common/jni/exceptions.h"
 #include "common/jni/java_string.h"
 #include "devices/eventbus/eventbus.h"
 
 namespace tessar::eventbus {
 namespace {
 
-using jni::Utf8FromJava;
+// At most this many characters of a failed property write's text are logged and thrown.
+constexpr size_t kFailureTextCharacters = 255;
 
-// Global references to the providers of the open connection's properties. The library calls
-// them until the connection is closed, and no longer once VespClose has returned with success.
-std::mutex g_providers_mutex;
-std::vector<jobject> g_providers;
+// A string argument as UTF-8. A null one raises NullPointerException, so that the caller's path
+// for a string that cannot be read (which returns at once, leaving the VM's exception pending)
+// tells Java of the fault as well.
+std::optional<std::string> StringArgument(JNIEnv* env, jstring text, const char* what) {
+  if (text == nullptr) {
+    jni::ThrowNew(env, "java/lang/NullPointerException", what);
+    return std::nullopt;
+  }
+  return jni::Utf8FromJava(env, text);
+}
 
-// The text of a failed property write, cut to 255 characters as the framework's log expects.
+// The text of a failed property write, cut to its first 255 characters as the framework's log
+// expects: never inside a character.
 __attribute__((format(printf, 1, 2))) std::string FailureText(const char* format, ...) {
-  char text[256];
   va_list args;
   va_start(args, format);
-  vsnprintf(text, sizeof text, format, args);
+  va_list measuring;
+  va_copy(measuring, args);
+  const int length = vsnprintf(nullptr, 0, format, measuring);
+  va_end(measuring);
+  std::string text(length > 0 ? static_cast<size_t>(length) : 0, '\0');
+  vsnprintf(text.data(), text.size() + 1, format, args);
   va_end(args);
-  return text;
-}
-
-void KeepProvider(jobject global) {
-  std::lock_guard<std::mutex> guard(g_providers_mutex);
-  g_providers.push_back(global);
-}
-
-// Closes the connection and lets its providers go. A connection that the library failed to close
-// may still call them, so then their references stay for the life of the process.
-void CloseConnection(JNIEnv* env, VespHandle handle) {
-  const bool closed = VespClose(handle) == 0;
-  std::lock_guard<std::mutex> guard(g_providers_mutex);
-  if (closed) {
-    for (jobject provider : g_providers) env->DeleteGlobalRef(provider);
+  // Every byte but a continuation byte (10xxxxxx) starts a character.
+  size_t characters = 0;
+  for (size_t at = 0; at < text.size(); ++at) {
+    const bool starts_character = (static_cast<unsigned char>(text[at]) & 0xC0) != 0x80;
+    if (starts_character && ++characters > kFailureTextCharacters) {
+      text.resize(at);
+      break;
+    }
   }
-  g_providers.clear();
+  return text;
 }
 
 }  // namespace
@@ -50,7 +54,7 @@ void CloseConnection(JNIEnv* env, VespHandle handle) {
 void dbusOpen(JNIEnv* env, jclass) {
   debug("dbusOpen called");
   // A second open replaces the first connection rather than leaking it.
-  if (VespHandle old = gVespHandle.exchange(nullptr)) CloseConnection(env, old);
+  CloseConnection(env);
   VespHandle handle = VespOpen(kServiceName);
   if (handle == nullptr) {
     throw_VespException(env, "cannot initialize.  VespOpen() returned NULL ", 0);
@@ -62,25 +66,30 @@ void dbusOpen(JNIEnv* env, jclass) {
     throw_VespException(env, "cannot register callback.", result);
     return;
   }
-  gVespHandle = handle;
+  InstallConnection(env, handle);
   debug("dbusOpen() EXIT SUCCESSFUL");
 }
 
 void dbusClose(JNIEnv* env, jclass) {
   debug("dbusClose() called");
-  if (VespHandle handle = gVespHandle.exchange(nullptr)) CloseConnection(env, handle);
+  CloseConnection(env);
   debug("dbusClose() exited");
 }
 
 void dbusSubscribe(JNIEnv* env, jclass, jstring source) {
   debug("dbusSubscribe() called");
-  std::optional<std::string> text = Utf8FromJava(env, source);
+  std::optional<std::string> text = StringArgument(env, source, "source");
   if (!text) return;
-  VespHandle handle = gVespHandle;
-  const int result = VespSubscribe(handle, text->c_str());
+  bool open;
+  int result;
+  {
+    ConnectionUse connection;
+    open = connection.handle() != nullptr;
+    result = VespSubscribe(connection.handle(), text->c_str());
+  }
   if (result != 0) {
     // Before open there is nobody to tell; the framework subscribes again after opening.
-    if (handle != nullptr) throw_VespException(env, "cannot register event.", result);
+    if (open) throw_VespException(env, "cannot register event.", result);
     return;
   }
   debug("dbusSubscribeTo() Exit Successful");
@@ -88,19 +97,23 @@ void dbusSubscribe(JNIEnv* env, jclass, jstring source) {
 
 void dbusUnsubscribe(JNIEnv* env, jclass, jstring source) {
   debug("dbusUnsubscribe() called");
-  Utf8FromJava(env, source);
+  jni::Utf8FromJava(env, source);
   throw_VespException(env, "Unsupported function.", 0);
 }
 
 jstring dbusGetStringProp(JNIEnv* env, jclass, jstring source, jstring name) {
   debug("dbusGetStringProp() called");
-  std::optional<std::string> source_text = Utf8FromJava(env, source);
+  std::optional<std::string> source_text = StringArgument(env, source, "source");
   if (!source_text) return nullptr;
-  std::optional<std::string> name_text = Utf8FromJava(env, name);
+  std::optional<std::string> name_text = StringArgument(env, name, "name");
   if (!name_text) return nullptr;
   char* value = nullptr;
-  const int result =
-      VespGetStringProperty(gVespHandle, source_text->c_str(), name_text->c_str(), &value);
+  int result;
+  {
+    ConnectionUse connection;
+    result = VespGetStringProperty(connection.handle(), source_text->c_str(), name_text->c_str(),
+                                   &value);
+  }
   if (result != 0) {
     throw_VespException(env, "Failed to get String property.", result);
     return nullptr;
@@ -117,13 +130,17 @@ jstring dbusGetStringProp(JNIEnv* env, jclass, jstring source, jstring name) {
 
 jint dbusGetIntProp(JNIEnv* env, jclass, jstring source, jstring name) {
   debug("dbusGetIntProp() called");
-  std::optional<std::string> source_text = Utf8FromJava(env, source);
+  std::optional<std::string> source_text = StringArgument(env, source, "source");
   if (!source_text) return 5;
-  std::optional<std::string> name_text = Utf8FromJava(env, name);
+  std::optional<std::string> name_text = StringArgument(env, name, "name");
   if (!name_text) return 5;
   int value = 0;
-  const int result =
-      VespGetIntProperty(gVespHandle, source_text->c_str(), name_text->c_str(), &value);
+  int result;
+  {
+    ConnectionUse connection;
+    result = VespGetIntProperty(connection.handle(), source_text->c_str(), name_text->c_str(),
+                                &value);
+  }
   if (result != 0) {
     throw_VespException(env, "Failed to get Int property.", result);
     return -1;
@@ -133,14 +150,18 @@ jint dbusGetIntProp(JNIEnv* env, jclass, jstring source, jstring name) {
 }
 
 void dbusSetStringProp(JNIEnv* env, jclass, jstring source, jstring name, jstring value) {
-  std::optional<std::string> source_text = Utf8FromJava(env, source);
+  std::optional<std::string> source_text = StringArgument(env, source, "source");
   if (!source_text) return;
-  std::optional<std::string> name_text = Utf8FromJava(env, name);
+  std::optional<std::string> name_text = StringArgument(env, name, "name");
   if (!name_text) return;
-  std::optional<std::string> value_text = Utf8FromJava(env, value);
+  std::optional<std::string> value_text = StringArgument(env, value, "value");
   if (!value_text) return;
-  const int result = VespSetStringProperty(gVespHandle, source_text->c_str(),
-                                           name_text->c_str(), value_text->c_str());
+  int result;
+  {
+    ConnectionUse connection;
+    result = VespSetStringProperty(connection.handle(), source_text->c_str(), name_text->c_str(),
+                                   value_text->c_str());
+  }
   if (result == 0) return;
   const std::string text = FailureText(
       "NotifySystemEvent cannot set property: source=%s name=%s svalue=%s errcode=%d",
@@ -150,12 +171,16 @@ void dbusSetStringProp(JNIEnv* env, jclass, jstring source, jstring name, jstrin
 }
 
 void dbusSetIntProp(JNIEnv* env, jclass, jstring source, jstring name, jint value) {
-  std::optional<std::string> source_text = Utf8FromJava(env, source);
+  std::optional<std::string> source_text = StringArgument(env, source, "source");
   if (!source_text) return;
-  std::optional<std::string> name_text = Utf8FromJava(env, name);
+  std::optional<std::string> name_text = StringArgument(env, name, "name");
   if (!name_text) return;
-  const int result =
-      VespSetIntProperty(gVespHandle, source_text->c_str(), name_text->c_str(), value);
+  int result;
+  {
+    ConnectionUse connection;
+    result = VespSetIntProperty(connection.handle(), source_text->c_str(), name_text->c_str(),
+                                value);
+  }
   if (result == 0) return;
   const std::string text = FailureText(
       "NotifySystemEvent cannot set property: source=%s name=%s ivalue=%d errcode=%d",
@@ -166,7 +191,7 @@ void dbusSetIntProp(JNIEnv* env, jclass, jstring source, jstring name, jint valu
 
 void dbusRegister(JNIEnv* env, jclass, jstring name, jobject provider, jint type, jint flags) {
   debug("dbusRegister() called");
-  std::optional<std::string> name_text = Utf8FromJava(env, name);
+  std::optional<std::string> name_text = StringArgument(env, name, "name");
   if (!name_text) return;
   // The library would hand a null provider to every later callback.
   if (provider == nullptr) {
@@ -181,21 +206,23 @@ void dbusRegister(JNIEnv* env, jclass, jstring name, jobject provider, jint type
   const bool getter = (flags & 1) != 0;
   const bool setter = (flags & 2) != 0;
   int result;
-  if (type == 1) {
-    result = VespRegisterStringProperty(gVespHandle, name_text->c_str(),
-                                        getter ? &get_string_prop_callback : nullptr,
-                                        setter ? &set_string_prop_callback : nullptr, global);
-  } else {
-    result = VespRegisterIntProperty(gVespHandle, name_text->c_str(),
-                                     getter ? &get_int_prop_callback : nullptr,
-                                     setter ? &set_int_prop_callback : nullptr, global);
+  {
+    ConnectionUse connection;
+    if (type == 1) {
+      result = VespRegisterStringProperty(connection.handle(), name_text->c_str(),
+                                          getter ? &get_string_prop_callback : nullptr,
+                                          setter ? &set_string_prop_callback : nullptr, global);
+    } else {
+      result = VespRegisterIntProperty(connection.handle(), name_text->c_str(),
+                                       getter ? &get_int_prop_callback : nullptr,
+                                       setter ? &set_int_prop_callback : nullptr, global);
+    }
+    if (result == 0) connection.KeepProvider(global);
   }
   if (result != 0) {
     env->DeleteGlobalRef(global);
     throw_VespException(env, "cannot register property.", result);
-    return;
   }
-  KeepProvider(global);
 }
 
 }  // namespace tessar::eventbus

@@ -58,14 +58,18 @@ void dbusSend(JNIEnv* env, jclass, jstring name, jobject parameters) {
     throw_VespException(env, "cannot create event.", 0);
     return;
   }
-  VespHandle handle = gVespHandle;
-  ScopedEvent event(VespNewEvent(handle, name_text->c_str()));
-  if (event == nullptr) {
-    throw_VespException(env, "cannot create event.", 0);
-    return;
+  int result;
+  {
+    // The connection stays open until the event is sent (or dropped).
+    ConnectionUse connection;
+    ScopedEvent event(VespNewEvent(connection.handle(), name_text->c_str()));
+    if (event == nullptr) {
+      throw_VespException(env, "cannot create event.", 0);
+      return;
+    }
+    if (parameters != nullptr && !AddParameters(env, event.get(), parameters)) return;
+    result = VespSendEvent(connection.handle(), event.get());
   }
-  if (parameters != nullptr && !AddParameters(env, event.get(), parameters)) return;
-  const int result = VespSendEvent(handle, event.get());
   if (result != 0) {
     error("Failed to send event");
     throw_VespException(env, "cannot send event.", result);

@@ -15,7 +15,6 @@ constexpr Logger kLog{0x800};
 
 JavaVM* gJavaVM = nullptr;
 JavaCache g_java;
-std::atomic<VespHandle> gVespHandle{nullptr};
 
 void error(const char* text) { kLog.Error("def:jdbus::JNI ERROR: %s", text); }
 

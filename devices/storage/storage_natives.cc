@@ -2,7 +2,6 @@
 #include <jni.h>
 #include <sys/stat.h>
 #include <sys/vfs.h>
-#include <unistd.h>
 
 #include <cstdint>
 #include <limits>
@@ -10,6 +9,7 @@
 #include <string>
 
 #include "common/jni/java_string.h"
+#include "devices/storage/storage_seams.h"
 
 namespace {
 
@@ -23,6 +23,7 @@ enum class Blocks { kTotal, kAvailable };
 jint KibOf(JNIEnv* env, jstring path, Blocks which) {
   std::optional<std::string> name = tessar::jni::Utf8FromJava(env, path);
   if (!name) return 0;
+  if (!tessar::jni::IsUsablePath(*name)) return -1;
   struct statfs fs {};
   if (statfs(name->c_str(), &fs) != 0) return -1;
   const uint64_t blocks = which == Blocks::kTotal ? fs.f_blocks : fs.f_bavail;
@@ -34,7 +35,7 @@ jint KibOf(JNIEnv* env, jstring path, Blocks which) {
 
 std::optional<mode_t> ModeOf(JNIEnv* env, jstring path, std::string* name_out) {
   std::optional<std::string> name = tessar::jni::Utf8FromJava(env, path);
-  if (!name) return std::nullopt;
+  if (!name || !tessar::jni::IsUsablePath(*name)) return std::nullopt;
   struct stat st {};
   if (stat(name->c_str(), &st) != 0) return std::nullopt;
   *name_out = std::move(*name);
@@ -79,5 +80,5 @@ extern "C" JNIEXPORT jboolean JNICALL Java_com_tessar_util_fs_Util_clearReadOnly
 }
 
 extern "C" JNIEXPORT void JNICALL Java_com_tessar_util_fs_Util_flushPendingWrites(JNIEnv*, jclass) {
-  sync();
+  tessar::storage::Seams().sync();
 }

@@ -1,9 +1,10 @@
 // Stopping a rendering from outside: the kit's mark-count hook raises PDFCloseBook at an exact
-// point of the drawing, as another thread calling nativeStopPDFAdobe would; one test uses a real
-// second thread.
+// point of the drawing, as another thread calling nativeStopPDFAdobe would; two tests have a real
+// second thread stop a rendering and a search at a moment they choose.
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <future>
 #include <thread>
 #include <vector>
 
@@ -21,7 +22,7 @@ constexpr int kW = ScreenDocument::kWidth;
 constexpr int kH = ScreenDocument::kHeight;
 
 // many_marks.pdf: 100 black bands, each its own fill. Rendered without the crop pass, so that a
-// rendering is the quarter-size probe followed by one full drawing.
+// rendering is one drawing of the page, without a probe.
 class CancellationTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -30,6 +31,8 @@ class CancellationTest : public ::testing::Test {
   }
   void TearDown() override {
     dockit_testing::RaiseCloseBookAfterMarks(-1);
+    dockit_testing::BeforeMarkPoll(0, nullptr);
+    dockit_testing::BeforeSearchPagePoll(0, nullptr);
     CROP_DOCUMENT = 1;
   }
   // Marks drawn by one complete rendering, and the dark pixels of its screen.
@@ -46,14 +49,14 @@ TEST_F(CancellationTest, StopDuringARenderingCachesThePartialScreen) {
   long wholeMarks = 0;
   int wholeDark = 0;
   RenderWhole(doc, 1, &wholeMarks, &wholeDark);
-  ASSERT_EQ(wholeMarks, 200);  // probe and drawing, 100 bands each
+  ASSERT_EQ(wholeMarks, 100);  // one drawing of 100 bands
   ASSERT_GT(wholeDark, 0);
 
-  // The stop comes when 30 bands of the final drawing are down.
+  // The stop comes when 30 bands are down.
   dockit_testing::ResetMarkCount();
-  dockit_testing::RaiseCloseBookAfterMarks(130);
+  dockit_testing::RaiseCloseBookAfterMarks(30);
   doc.Render(2, 0, 0);
-  EXPECT_EQ(dockit_testing::MarksDrawn(), 130);
+  EXPECT_EQ(dockit_testing::MarksDrawn(), 30);
   const std::vector<unsigned char> partial = doc.Pixels(2, kW, kH);
   ASSERT_FALSE(partial.empty());
   const int partialDark = DarkPixels(partial);
@@ -82,6 +85,23 @@ TEST_F(CancellationTest, StopBetweenRenderingsIsLost) {
   EXPECT_EQ(dark, wholeDark);
 }
 
+// margins.pdf: one square in the middle of a 400 x 400 page, which the crop zooms into. A stop
+// after the probe leaves the zoomed drawing white: the content offsets stored with the screen still
+// lie on the screen.
+TEST_F(CancellationTest, StopDuringTheZoomPassStoresOffsetsOnTheScreen) {
+  CROP_DOCUMENT = 1;
+  ScreenDocument square(KitFixture("margins.pdf"));
+  dockit_testing::RaiseCloseBookAfterMarks(1);  // the probe's one mark
+  square.Render(1, 0, 0);
+  EXPECT_EQ(DarkPixels(square.Pixels(1, kW, kH)), 0);
+  const int left = getLeftMarginFromAdobe(square.h, 1);
+  const int top = getTopMarginFromAdobe(square.h, 1);
+  EXPECT_GE(left, 0);
+  EXPECT_LT(left, kW);
+  EXPECT_GE(top, 0);
+  EXPECT_LT(top, kH);
+}
+
 // A stop that no rendering has cleared yet reaches the margin measurement of a query: the page
 // is measured blank (left = right = width, top = height, bottom = height - 1 on the quarter image).
 TEST_F(CancellationTest, StopBeforeAMarginQueryMeasuresABlankPage) {
@@ -95,43 +115,64 @@ TEST_F(CancellationTest, StopBeforeAMarginQueryMeasuresABlankPage) {
   EXPECT_EQ(std::atomic_ref<int>(PDFCloseBook).load(), 0);
 }
 
-// A real second thread stops renderings while they run: each ends normally with a cached screen.
+// A thread of the test's own that calls `stop` when asked to, as the reader's other thread would,
+// and says when it has.
+class Stopper {
+ public:
+  explicit Stopper(void (*stop)()) : thread_([this, stop] {
+      asked_.get_future().wait();
+      stop();
+      done_.set_value();
+    }) {}
+  ~Stopper() {
+    if (!used_) asked_.set_value();
+    thread_.join();
+  }
+  // Makes the thread stop the work under way and waits until it has. Called once.
+  void StopNow() {
+    used_ = true;
+    asked_.set_value();
+    done_.get_future().wait();
+  }
+
+ private:
+  std::promise<void> asked_;
+  std::promise<void> done_;
+  bool used_ = false;
+  std::thread thread_;
+};
+
+// The other thread stops a rendering when 30 bands are down: the rendering ends normally and
+// caches the partial screen.
 TEST_F(CancellationTest, StopFromAnotherThread) {
   ScreenDocument doc(KitFixture("many_marks.pdf"));
-  std::atomic<bool> done{false};
-  std::thread stopper([&] {
-    while (!done.load()) {
-      nativeStopPDFAdobe();
-      std::this_thread::yield();
-    }
-  });
-  for (int32_t id = 1; id <= 20; ++id) {
-    EXPECT_NO_THROW(doc.Render(id, 0, 0));
-    EXPECT_NE(getFromImageCacheAdobe(doc.h, id, 0, 0, 0), nullptr) << id;
-  }
-  done.store(true);
-  stopper.join();
+  long wholeMarks = 0;
+  int wholeDark = 0;
+  RenderWhole(doc, 1, &wholeMarks, &wholeDark);
+  ASSERT_EQ(wholeMarks, 100);
+  Stopper stopper(nativeStopPDFAdobe);
+  dockit_testing::BeforeMarkPoll(31, [&] { stopper.StopNow(); });
+  EXPECT_NO_THROW(doc.Render(2, 0, 0));
+  const int partialDark = DarkPixels(doc.Pixels(2, kW, kH));
+  EXPECT_GT(partialDark, wholeDark / 5);
+  EXPECT_LT(partialDark, wholeDark / 2);
 }
 
-// A real second thread stops searches while they run: each ends normally, found or not.
+// The other thread stops a search before it examines page 1, which holds the word: the search
+// finds nothing, where it finds the word on page 1 without the stop.
 TEST_F(CancellationTest, SearchStopFromAnotherThread) {
   ScreenDocument doc(KitFixture("labels_outline.pdf"));
-  std::atomic<bool> done{false};
-  std::thread stopper([&] {
-    while (!done.load()) {
-      nativePDFCloseSearchAdobe();
-      std::this_thread::yield();
-    }
-  });
-  for (int i = 0; i < 50; ++i) {
-    int hits = -1;
-    double position = -1.0;
-    const int found = findWordAdobe(doc.h, 0, "needle", true, 0.0, 0, &hits, &position);
-    EXPECT_TRUE(found == 0 || found == 1);
-    EXPECT_EQ(hits, found == 1 ? 0 : -1);
+  int hits = -1;
+  double position = -1.0;
+  {
+    Stopper stopper(nativePDFCloseSearchAdobe);
+    dockit_testing::BeforeSearchPagePoll(2, [&] { stopper.StopNow(); });
+    EXPECT_EQ(findWordAdobe(doc.h, 0, "needle", true, 0.0, 0, &hits, &position), 0);
+    EXPECT_EQ(hits, -1);
+    EXPECT_EQ(std::atomic_ref<int>(PDFCloseSearch).load(), 0);
   }
-  done.store(true);
-  stopper.join();
+  EXPECT_EQ(findWordAdobe(doc.h, 0, "needle", true, 0.0, 0, &hits, &position), 1);
+  EXPECT_EQ(nativeGetCurrentPagePositionAdobe(doc.h), 1);
 }
 
 }  // namespace

@@ -71,6 +71,28 @@ TEST_F(OpenDocumentTest, FailedOpensGiveTheDocumentsErrorCode) {
   EXPECT_THROW(openPDFFileAdobe(nullptr, 600, 800, 1.0, 0, 167, 0, 0, 0), PagoraToPDFException);
 }
 
+// A PDF whose page tree cannot be read has no page to show: its open fails like that of any
+// damaged file, rather than giving a book of no pages.
+TEST_F(OpenDocumentTest, UnreadablePageTreeFailsTheOpen) {
+  using docview_testing::PdfFromObjects;
+  const std::string page = "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 100 100] >>";
+  const struct {
+    const char* name;
+    std::vector<std::string> objects;
+  } cases[] = {
+      {"no_tree.pdf", {"<< /Type /Catalog >>", "<< /Type /Pages /Kids [3 0 R] /Count 1 >>", page}},
+      {"tree_missing.pdf",
+       {"<< /Type /Catalog /Pages 9 0 R >>", "<< /Type /Pages /Kids [3 0 R] /Count 1 >>", page}},
+      {"tree_not_a_dictionary.pdf", {"<< /Type /Catalog /Pages 2 0 R >>", "(pages)", page}},
+      {"tree_without_pages.pdf",
+       {"<< /Type /Catalog /Pages 2 0 R >>", "<< /Type /Pages /Kids [] /Count 0 >>"}},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(FailedOpenMessage(FileUrl(dir_.Write(c.name, PdfFromObjects(c.objects)))), "")
+        << c.name;
+  }
+}
+
 TEST_F(OpenDocumentTest, CutFitWidthKeepsTallPagesUnderThePixelCap) {
   OpenDocument doc(Pdf("tall.pdf", {{612, 10000}}), kFitWidthCut);
   ASSERT_NE(doc.h, nullptr);

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "docview/pagora_exception.h"
+#include "docview/pagora_to_pdf.h"
 
 namespace {
 
@@ -93,6 +94,28 @@ TEST(PagoraSurface, SizesBeyondTheCapAreRefusedBeforeAllocating) {
     EXPECT_THROW(surface._reInitializePagoraSurface(width, height), std::bad_alloc);
     EXPECT_EQ(surface.size, 4);  // the old pixels stay
   }
+}
+
+// A surface given back leaves its buffer to the next one that fits in it, whitened; a larger one
+// gets a buffer of its own. Whitening at another size that fits keeps the buffer too.
+TEST(PagoraSurface, TheBufferOfASurfaceGivenBackServesTheNextOne) {
+  PagoraToPDF doc("file:///none.pdf", 600, 800, 167, 0);
+  doc.surface = doc.makeSurface(60, 80);
+  unsigned char* const first = doc.surface->pixels;
+  first[0] = 0;
+  doc.freeSurfaceBuffer();
+  doc.surface = doc.makeSurface(30, 40);
+  EXPECT_EQ(doc.surface->pixels, first);
+  EXPECT_EQ(doc.surface->size, 30 * 40);
+  EXPECT_EQ(doc.surface->pixels[0], 255);
+  doc.surface->_reInitializePagoraSurface(60, 80);
+  EXPECT_EQ(doc.surface->pixels, first);
+  EXPECT_EQ(doc.surface->size, 60 * 80);
+  doc.freeSurfaceBuffer();
+  doc.surface = doc.makeSurface(100, 100);
+  EXPECT_NE(doc.surface->pixels, first);
+  EXPECT_EQ(doc.surface->width, 100);
+  doc.freeSurfaceBuffer();
 }
 
 }  // namespace

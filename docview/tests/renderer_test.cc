@@ -1,16 +1,21 @@
 // Rendering screens through the exports: the passes, the crop zoom, the page frame of the cut
 // fit-width mode, the search-hit shift and the cache hand-over.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <string>
 #include <vector>
 
+#include "common/testing/syslog_capture.h"
 #include "docview/exports.h"
 #include "docview/pagora_exception.h"
+#include "docview/pagora_to_pdf.h"
 #include "docview/tests/support/screen_document.h"
 #include "docview/tests/support/sized_pdf.h"
+#include "platform/device/log_mask.h"
 #include "platform/dockit/dockit_testing.h"
+#include "platform/dockit/embed/embed.h"
 
 namespace {
 
@@ -109,6 +114,64 @@ INSTANTIATE_TEST_SUITE_P(
         CropCase{"NoTimeBudget", 1, 0, 150, -1, -1}),
     [](const ::testing::TestParamInfo<CropCase>& info) { return std::string(info.param.name); });
 
+// Zoom -1 (actual size) of a document whose pages the kit lays out is fit page: the screen shows
+// the page, in every pass, without the centring log line of a content wider than the screen.
+TEST_F(RendererTest, ActualSizeOfALaidOutDocumentShowsThePage) {
+  for (int timeLimitMs : {0, 1000}) {
+    ScreenDocument doc(KitFixture("two_chapters.epub"), 0, -1.0);
+    ASSERT_EQ(doc.h->getZoomFactor(), 1.0);
+    const int savedMask = g_tessar_log_mask;
+    g_tessar_log_mask = 0x2000000;
+    tessar::testing::ClearSyslog();
+    doc.Render(1, 0, 0, 0.0, timeLimitMs, -1.0);
+    g_tessar_log_mask = savedMask;
+    EXPECT_GT(DarkPixels(doc.Pixels(1, kW, kH)), 500) << timeLimitMs;
+    EXPECT_THAT(tessar::testing::SyslogLines(), ::testing::IsEmpty()) << timeLimitMs;
+  }
+}
+
+// Switching to the flowing mode and back makes the kit lay the text out anew: the page count, the
+// page size and the screens cached under the old layout follow it.
+TEST_F(RendererTest, LayoutSwitchRefreshesPagesAndCachedScreens) {
+  constexpr int kFlowW = 160;  // a small screen, on which the text takes more pages
+  constexpr int kFlowH = 200;
+  auto render = [](PagoraToPDF* h, int32_t id, int type, int page, int width, int height) {
+    nativeRenderScreenIDAdobe(h, id, type, width, height, page, 1.0, 0.0, -1, 1000, 0, 0);
+    const unsigned char* pixels = getFromImageCacheAdobe(h, id, 0, 0, 0);
+    if (pixels == nullptr) return std::vector<unsigned char>();
+    return std::vector<unsigned char>(pixels, pixels + static_cast<size_t>(width) * height);
+  };
+  ScreenDocument doc(KitFixture("two_chapters.epub"));
+  const int fixedPages = getNumberOfPagesAdobe(doc.h);
+  const std::vector<unsigned char> fixed = render(doc.h, 1, 0, 0, kW, kH);
+  ASSERT_FALSE(render(doc.h, 6, 0, 1, kW, kH).empty());
+
+  setReflowSettingAdobe(doc.h, kReflow, kFlowW, kFlowH);
+  const int flowedPages = getNumberOfPagesAdobe(doc.h);
+  EXPECT_GT(flowedPages, fixedPages);
+  EXPECT_EQ(flowedPages, static_cast<int>(doc.h->document->getPageCount()));
+  EXPECT_EQ(doc.h->naturalWidth, kFlowW);
+  EXPECT_FALSE(render(doc.h, 2, kReflow, flowedPages - 1, kFlowW, kFlowH).empty());
+  EXPECT_TRUE(render(doc.h, 3, kReflow, flowedPages, kFlowW, kFlowH).empty());
+  EXPECT_TRUE(render(doc.h, 6, kReflow, flowedPages, kFlowW, kFlowH).empty());
+  // Screen 1 asked for again is the first screen of the new layout, not the one cached before.
+  const std::vector<unsigned char> flowed = render(doc.h, 4, kReflow, 0, kFlowW, kFlowH);
+  EXPECT_EQ(render(doc.h, 1, kReflow, 0, kFlowW, kFlowH), flowed);
+
+  // A larger zoom in the flowing mode makes larger text, and more pages of it.
+  setZoomFactorAdobe(doc.h, 2.0);
+  const int zoomedPages = getNumberOfPagesAdobe(doc.h);
+  EXPECT_GT(zoomedPages, flowedPages);
+  EXPECT_EQ(zoomedPages, static_cast<int>(doc.h->document->getPageCount()));
+  EXPECT_NE(render(doc.h, 4, kReflow, 0, kFlowW, kFlowH), flowed);
+  setZoomFactorAdobe(doc.h, 1.0);
+  EXPECT_EQ(getNumberOfPagesAdobe(doc.h), flowedPages);
+
+  setReflowSettingAdobe(doc.h, kFitPage, kW, kH);
+  EXPECT_EQ(getNumberOfPagesAdobe(doc.h), fixedPages);
+  EXPECT_EQ(render(doc.h, 5, kFitPage, 0, kW, kH), fixed);
+}
+
 // The scrolled modes keep the screen as drawn: at fit width the square of margins.pdf is drawn
 // 150 pixels wide from column and row 225. (The probe of these modes sees only white, a corner of
 // the screen, which must not crop the screen.)
@@ -192,6 +255,38 @@ TEST_F(RendererTest, CutFitWidthPageImageIsFramed) {
     EXPECT_EQ(at(top, row, 599), 0);
     EXPECT_EQ(at(top, row, 2), 255);
     EXPECT_EQ(at(top, row, 300), 255);
+  }
+}
+
+// The gaps between lines of a framed page image are those inside the frame, whose black sides
+// would otherwise make every row ink. A 600 x 1600 page at scale 1 with bands of ink 20 rows high
+// at rows 100, 200, 900 and 1000: the plain pass centres the content (rows 100 to 1020 of the
+// page) down the page image, moving the bands 240 rows down. The white rows above the bottom band
+// of the frame end no gap.
+TEST_F(RendererTest, LineGapsOfACutFitWidthScreenAreThoseInsideTheFrame) {
+  std::string content = "0 g";
+  for (int top : {100, 200, 900, 1000}) {
+    content += " 100 " + std::to_string(1600 - top - 20) + " 400 20 re f";
+  }
+  const std::string url = FileUrl(
+      "bands.pdf",
+      docview_testing::PdfFromObjects(
+          {"<< /Type /Catalog /Pages 2 0 R >>", "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+           "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 600 1600] /Contents 4 0 R >>",
+           "<< /Length " + std::to_string(content.size()) + " >>\nstream\n" + content +
+               "\nendstream"}));
+  ScreenDocument doc(url, 4);
+  doc.Render(1, 4, 0, 0.0, 0);
+  doc.Render(2, 4, 0, 800.0, 0);  // the rest of the page image
+  const struct {
+    int32_t id;
+    std::vector<int> gaps;
+  } screens[] = {{1, {2, 2, 340, 360, 440}}, {2, {2, 0, 340, 360, 440}}};
+  for (const auto& screen : screens) {
+    std::vector<int> out(1 + 2 * (kH / 3), -9);
+    EXPECT_EQ(getLineHeightsFromAdobe(doc.h, screen.id, 0, 4, out.data()), screen.gaps[0]);
+    out.resize(screen.gaps.size());
+    EXPECT_EQ(out, screen.gaps) << screen.id;
   }
 }
 

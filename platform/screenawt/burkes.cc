@@ -1,6 +1,8 @@
-// The library's own dithering routine: Burkes error diffusion over the frame buffer's pixels.
+// The library's own dithering routine: Burkes error diffusion of an image whose pixels are handed
+// over one at a time, each as the current colour.
 #include <algorithm>
 #include <array>
+#include <new>
 #include <utility>
 #include <vector>
 
@@ -15,7 +17,11 @@ namespace {
 constexpr int64_t kWideLow = -256;
 constexpr int64_t kWideHigh = 511;
 
-// Errors already weighted, times 32; two columns of margin on each side spare the edge tests.
+// Columns of margin on each side of the error rows, which spare the edge tests.
+constexpr size_t kMargin = 2;
+
+// Errors already weighted, times 32, for the image's current row and the next. The rows grow to
+// the widest image dithered.
 struct BurkesRows {
   int64_t row = -1;
   std::vector<int32_t> current;
@@ -27,9 +33,24 @@ struct BurkesRows {
   std::array<uint8_t, kWideHigh - kWideLow + 1> levels{};
   std::array<int16_t, kWideHigh - kWideLow + 1> errors{};
 
-  void Clear(size_t columns) {
-    current.assign(columns, 0);
-    next.assign(columns, 0);
+  void Clear() {
+    std::fill(current.begin(), current.end(), 0);
+    std::fill(next.begin(), next.end(), 0);
+  }
+  // Whether both rows hold column x with its margins, growing them when needed.
+  bool Hold(int32_t x) {
+    const size_t columns = static_cast<size_t>(x) + 2 * kMargin + 1;
+    const size_t held = current.size();
+    if (columns <= held) return true;
+    try {
+      current.resize(columns, 0);
+      next.resize(columns, 0);
+      return true;
+    } catch (const std::bad_alloc&) {
+      current.resize(held);
+      next.resize(held);
+      return false;
+    }
   }
 };
 
@@ -58,29 +79,25 @@ void UseDepth(int32_t bits_per_pixel) {
 extern "C" int32_t ditherBurkesGray8(int32_t x, int32_t y, int32_t bias) {
   screenawt::Screen& screen = screenawt::TheScreen();
   screenawt::BurkesRows& rows = screenawt::gRows;
-  size_t columns = static_cast<size_t>(screen.width) + 4;
-  if ((x == 0 && y == 0) || rows.current.size() != columns) {
-    rows.Clear(columns);
+  if ((x == 0 && y == 0) || (y != rows.row && y != rows.row + 1)) {
+    rows.Clear();
     rows.row = y;
-  } else if (y != rows.row) {
-    if (y == rows.row + 1) {
-      std::swap(rows.current, rows.next);
-      std::fill(rows.next.begin(), rows.next.end(), 0);
-    } else {
-      rows.Clear(columns);
-    }
+  } else if (y == rows.row + 1) {
+    std::swap(rows.current, rows.next);
+    std::fill(rows.next.begin(), rows.next.end(), 0);
     rows.row = y;
   }
 
   screenawt::UseDepth(screen.bits_per_pixel);
-  // Off the screen the pixel counts as white and neither takes nor passes on errors.
-  bool on_screen = x >= 0 && x < screen.width && y >= 0 && y < screen.height;
-  size_t at = on_screen ? static_cast<size_t>(x) + 2 : 0;
-  int64_t value = (on_screen ? int64_t{screen.Row(y)[x]} + rows.current[at] / 32 : 255) + bias;
+  // Left of or above the image the pixel neither takes nor passes on errors; nor where the rows
+  // cannot grow to.
+  bool diffused = x >= 0 && y >= 0 && rows.Hold(x);
+  size_t at = diffused ? static_cast<size_t>(x) + screenawt::kMargin : 0;
+  int64_t value = int64_t{screen.grey} + (diffused ? rows.current[at] / 32 : 0) + bias;
   // Beyond the tables (a large bias, or one pixel asked for again and again) the value is clamped.
   if (value < screenawt::kWideLow || value > screenawt::kWideHigh) value = std::clamp<int64_t>(value, 0, 255);
   int32_t level = rows.levels[value - screenawt::kWideLow];
-  if (!on_screen) return level;
+  if (!diffused) return level;
   int32_t error = rows.errors[value - screenawt::kWideLow];
   int32_t* current = rows.current.data() + at;
   int32_t* next = rows.next.data() + at;

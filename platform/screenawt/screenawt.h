@@ -66,9 +66,11 @@ int32_t getFrameBufferWidth(void);
 int32_t getFrameBufferHeight(void);
 int32_t getFrameBufferBitPerPixel(void);
 
-// Burkes error diffusion of the frame buffer's own pixel (x, y), plus `bias`, to the levels of the
-// screen's bit depth; returns the level (0 to 255). Errors are carried between calls made in
-// raster order and forgotten at (0, 0). Pixels off the screen read as white.
+// Burkes error diffusion of an image, one pixel a call: the pixel at column x of row y of the
+// image has the current colour's grey (set with SetColor just before). Adds `bias` and returns the
+// nearest level (0 to 255) of the screen's bit depth; the frame buffer is neither read nor
+// written. Errors are carried between calls made in raster order and forgotten at (0, 0). A pixel
+// at a negative column or row neither takes nor passes on errors.
 int32_t ditherBurkesGray8(int32_t x, int32_t y, int32_t bias);
 
 // Sets up the frame buffer (idempotent). Returns 0.

@@ -109,7 +109,8 @@ void DeliverLocked(const std::string& source, const std::string& name,
 // The first connection open under `service`, or null. Called with Bus().mutex held.
 VespConnection* FindServiceLocked(const std::string& service);
 
-// Test switch: true (with the code) when the next call of `function` must fail.
+// Test switches, asked at the start of every call: waits while the call is held (HoldNext), then
+// true (with the code) when it must fail.
 bool TakeFailure(const char* function, int* code);
 
 VespEvent NewEvent(std::string source, std::string name, std::vector<Param> params);

@@ -1,4 +1,5 @@
 // The test switches and records of vesp_testing.h.
+#include <condition_variable>
 #include <map>
 #include <mutex>
 #include <string>
@@ -12,7 +13,15 @@ namespace {
 struct Failures {
   std::mutex mutex;
   std::map<std::string, int> next;
-  std::atomic<size_t> count{0};  // next.size(): every call asks, and almost always for nothing
+  // The function whose next call is held, and whether that call waits now.
+  std::string hold;
+  bool holding = false;
+  std::condition_variable changed;
+  // next.size() plus one while a call is to be held: every call asks, and almost always for
+  // nothing.
+  std::atomic<size_t> count{0};
+
+  void Count() { count = next.size() + (hold.empty() && !holding ? 0 : 1); }
 };
 
 Failures& PendingFailures() {
@@ -25,12 +34,19 @@ Failures& PendingFailures() {
 bool TakeFailure(const char* function, int* code) {
   Failures& failures = PendingFailures();
   if (failures.count == 0) return false;
-  std::lock_guard<std::mutex> guard(failures.mutex);
+  std::unique_lock<std::mutex> lock(failures.mutex);
+  if (!failures.hold.empty() && failures.hold == function) {
+    failures.hold.clear();
+    failures.holding = true;
+    failures.changed.notify_all();
+    failures.changed.wait(lock, [&] { return !failures.holding; });
+    failures.Count();
+  }
   auto it = failures.next.find(function);
   if (it == failures.next.end()) return false;
   *code = it->second;
   failures.next.erase(it);
-  failures.count = failures.next.size();
+  failures.Count();
   return true;
 }
 
@@ -48,7 +64,29 @@ void FailNext(const std::string& function, int code) {
   Failures& failures = PendingFailures();
   std::lock_guard<std::mutex> guard(failures.mutex);
   failures.next[function] = code;
-  failures.count = failures.next.size();
+  failures.Count();
+}
+
+void HoldNext(const std::string& function) {
+  Failures& failures = PendingFailures();
+  std::lock_guard<std::mutex> guard(failures.mutex);
+  failures.hold = function;
+  failures.Count();
+}
+
+void WaitUntilHeld() {
+  Failures& failures = PendingFailures();
+  std::unique_lock<std::mutex> lock(failures.mutex);
+  failures.changed.wait(lock, [&] { return failures.holding; });
+}
+
+void Release() {
+  Failures& failures = PendingFailures();
+  std::lock_guard<std::mutex> guard(failures.mutex);
+  failures.hold.clear();
+  failures.holding = false;
+  failures.Count();
+  failures.changed.notify_all();
 }
 
 std::vector<SentEvent> SentEvents() {
@@ -94,8 +132,9 @@ void Reset() {
     Failures& failures = PendingFailures();
     std::lock_guard<std::mutex> guard(failures.mutex);
     failures.next.clear();
-    failures.count = 0;
+    failures.Count();
   }
+  Release();
   ClearSent();
   g_string_buffer_size = 256;
 }

@@ -1,5 +1,7 @@
 #include "audio/audiobook/entry/content_information.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 #include "audio/audiobook/entry/tonvale_log.h"
@@ -66,7 +68,7 @@ int32_t ReadContentInformation(TonvaleInputStream* stream, PositionFileRef* posi
   if (result != QZX_OK) {
     kTonvaleLog.Warning("def:tonmeta:aret=%d:Audio QZXGetPlaybackPosition error", result);
   } else {
-    out->playbackPositionMs = static_cast<int32_t>(positionMs);
+    out->playbackPositionMs = static_cast<int32_t>(std::min<uint32_t>(positionMs, INT32_MAX));
     kTonvaleLog.Debug("def:Audio QZXGetPlaybackPosition success: playback_position=%lu (%s:%s:%d)",
                       static_cast<unsigned long>(positionMs), "tonvale_content_information",
                       SourceName(), __LINE__);

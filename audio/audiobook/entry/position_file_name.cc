@@ -1,32 +1,34 @@
 #include "audio/audiobook/entry/position_file_name.h"
 
 #include <cstring>
+#include <string>
+#include <string_view>
 
 #include "audio/audiobook/entry/tonvale_log.h"
 
 namespace {
-constexpr size_t kMaxName = kTonvalePathBytes - 1;  // 255
-constexpr size_t kLastExtensionAt = kMaxName - 4;   // 251: ".pos" still fits
+constexpr size_t kDeviceNameBytes = 255;  // the longest path the device has named a position for
 }  // namespace
 
 void GetPositionFileName(const char* path, PositionFileRef* ref) {
-  char* name = ref->name;
-  const size_t length = strnlen(path, kTonvalePathBytes);
-  memcpy(name, path, length < kMaxName ? length : kMaxName);
-  name[length < kMaxName ? length : kMaxName] = '\0';
-  name[kMaxName] = '\0';
-  if (length > kMaxName) {
-    kTonvaleLog.Warning("def:psl::File name too long to make position file");
-    memcpy(name + kLastExtensionAt, ".pos", 5);
-  }
-  const char* dot = strrchr(name, '.');
-  if (dot != nullptr) {
-    size_t at = static_cast<size_t>(dot - name);
-    memcpy(name + (at <= kLastExtensionAt ? at : kLastExtensionAt), ".pos", 5);
+  ref->file = nullptr;
+  ref->name[0] = '\0';
+  const std::string_view book(path);
+  const size_t slash = book.rfind('/');
+  const size_t file_name = book.size() <= kDeviceNameBytes || slash == std::string_view::npos
+                               ? 0
+                               : slash + 1;
+  const size_t dot = book.rfind('.');
+  std::string name;
+  if (dot != std::string_view::npos && dot >= file_name) {
+    name.assign(book.substr(0, dot)).append(".pos");
   } else {
     kTonvaleLog.Warning("def:psl::No . found in file name.  Making one up");
-    size_t end = strlen(name);
-    memcpy(name + (end + 4 <= kMaxName ? end : end - 4), ".pos", 5);
+    name.assign(book).append(".pos");
   }
-  ref->file = nullptr;
+  if (name.size() >= kTonvalePathBytes) {
+    kTonvaleLog.Warning("def:psl::File name too long to make position file");
+    return;
+  }
+  memcpy(ref->name, name.c_str(), name.size() + 1);
 }

@@ -2,7 +2,6 @@
 // audiobook as one ContentInformation object.
 #include <jni.h>
 
-#include <cstdio>
 #include <string>
 
 #include "audio/audiobook/entry/content_information.h"
@@ -20,15 +19,14 @@ constexpr char kConstructor[] =
     "(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;"
     "Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;"
     "Ljava/lang/String;[III[BIIZ)V";
-constexpr size_t kMessageBytes = 512;
 // Nine strings, two arrays, the class and the object, with room to spare.
 constexpr jint kLocalFrame = 24;
 
+// Names the path as Java gave it: whole, and with any U+0000 in it.
 void ThrowCannotOpen(JNIEnv* env, const std::string& path, int32_t code) {
-  char message[kMessageBytes];
-  snprintf(message, sizeof(message), "cannot open file \"%s\" for metadata query (err=%d)",
-           path.c_str(), code);
-  tessar::jni::ThrowNew(env, kExceptionClass, message);
+  tessar::jni::ThrowNew(env, kExceptionClass,
+                        "cannot open file \"" + path + "\" for metadata query (err=" +
+                            std::to_string(code) + ")");
 }
 
 // The Java object for `data`, or null with an exception pending. Runs inside a local frame.

@@ -63,7 +63,7 @@ TEST(Mpeg4Movie, AnchorIsTheSelectedQzvdTrackElseTheFirstTrack) {
 TEST(Mpeg4Movie, ChapterStartsSumTheTextTrackDurations) {
   struct Case {
     uint32_t samples;
-    std::vector<uint32_t> starts;
+    std::vector<uint64_t> starts;
   } cases[] = {
       {3, {0, 1000, 2000}},
       {5, {0, 1000, 2000, 3000, 3000}},  // stts covers three of five samples
@@ -136,14 +136,21 @@ TEST(Mpeg4Movie, DurationInWholeTenthsOfASecond) {
   }
 }
 
-TEST(Mpeg4Movie, LastTrackTimeScaleSetsRateAndSaveSkip) {
+TEST(Mpeg4Movie, AnchorTimeScaleSetsRateAndSaveSkip) {
   BookSpec spec = StandardAudiobook();
   TrackSpec image = Track("jpeg", 3, 0, 1);
   image.timescale = 600;
   spec.tracks.push_back(image);
   Movie movie = ReadOk(BuildBook(spec).bytes);
-  EXPECT_EQ(movie.sampleRate, 600u);
-  EXPECT_EQ(movie.saveSkipReload, 17u);
+  EXPECT_EQ(movie.sampleRate, 44100u);
+  EXPECT_EQ(movie.saveSkipReload, 1291u);  // AAC frames in 30 seconds
+}
+
+TEST(Mpeg4Movie, ChapterStartsInTheAnchorsSamples) {
+  // ffmpeg's chapter track counts 1000 units a second, whatever the audio's rate.
+  Movie movie = ReadOk(BuildBook(FfmpegAudiobook("mp4a", 720, {0, 185250, 400000})).bytes);
+  EXPECT_EQ(movie.sampleRate, 44100u);
+  EXPECT_EQ(movie.chapterStarts, (std::vector<uint64_t>{0, 8169525, 17640000}));
 }
 
 TEST(Mpeg4Movie, AnchorDecoderConfigurationAndTables) {

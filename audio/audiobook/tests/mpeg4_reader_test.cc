@@ -228,9 +228,9 @@ TEST_F(Mpeg4ReaderTest, FrameStartsDoNotWrapInLongBooks) {
   Open(BuildBook(spec).bytes);
   EXPECT_EQ(handle_->mpeg4->movie.constantSampleSize, 1u);
   ASSERT_EQ(handle_->mediaTable->SeekToFrame(handle_, 100000), QZX_OK);
-  EXPECT_EQ(handle_->frameInfo.startMs, 2321900u);
+  EXPECT_EQ(handle_->frameInfo.startMs, 2321995u);
   EXPECT_EQ(handle_->frameInfo.size, 1u);
-  EXPECT_EQ(handle_->currentChunk.startMs, 2321900u);
+  EXPECT_EQ(handle_->currentChunk.startMs, 2321995u);
 }
 
 TEST_F(Mpeg4ReaderTest, SkippingPassesChapterFramesWithoutLosingAudio) {

@@ -87,26 +87,30 @@ TEST(InputStreamSetupTest, MissingFileAndNullStream) {
   EXPECT_EQ(MyInitInputStream(nullptr, "x"), nullptr);
 }
 
-TEST(InputStreamSetupTest, OverlongPathIsRefusedNotCut) {
+TEST(InputStreamSetupTest, LongPathsOpenWholeAndTooLongOnesAreRefusedNotCut) {
   tessar::testing::TempDir dir;
-  // The first 255 bytes of the long path name a file that exists; it must not be opened.
-  std::string folder = dir.path() + "/" + std::string(200, 'd');
-  ASSERT_EQ(mkdir(folder.c_str(), 0700), 0);
-  ASSERT_LT(folder.size(), 250u);
-  std::string cut = folder + "/" + std::string(255 - folder.size() - 1, 'f');
-  ASSERT_EQ(cut.size(), 255u);
-  std::ofstream(cut) << "not this one";
-  std::string path = cut + std::string(45, 'g');
+  // Folders of 250 bytes down to a file whose path is as long as a path can be (4095 bytes).
+  const size_t longest_size = kTonvalePathBytes - 1;
+  std::string folder = dir.path();
+  while (folder.size() + 1 + 255 < longest_size) {
+    folder += "/" + std::string(250, 'd');
+    ASSERT_EQ(mkdir(folder.c_str(), 0700), 0);
+  }
+  const std::string longest = folder + "/" + std::string(longest_size - 1 - folder.size(), 'f');
+  ASSERT_EQ(longest.size(), longest_size);
+  std::ofstream(longest) << "the longest";
 
   TonvaleInputStream stream;
-  ASSERT_EQ(MyInitInputStream(&stream, path.c_str()), &stream);
-  EXPECT_EQ(stream.ops->Open(&stream), QZX_ERR_OPEN);
-  EXPECT_EQ(stream.file, nullptr);
-
-  MyInitInputStream(&stream, cut.c_str());
-  EXPECT_STREQ(stream.path, cut.c_str());
+  ASSERT_EQ(MyInitInputStream(&stream, longest.c_str()), &stream);
+  EXPECT_EQ(stream.path, longest);
   EXPECT_EQ(stream.ops->Open(&stream), QZX_OK);
   stream.ops->Close(&stream);
+
+  // One byte more fits no path; cut, it would name the file above.
+  const std::string too_long = longest + "g";
+  MyInitInputStream(&stream, too_long.c_str());
+  EXPECT_EQ(stream.ops->Open(&stream), QZX_ERR_OPEN);
+  EXPECT_EQ(stream.file, nullptr);
 }
 
 TEST(PositionFileTest, MissingFileIsCreatedEmptyAndFailsToLoad) {
@@ -144,6 +148,8 @@ TEST(PositionFileTest, UnopenableAndNullReferences) {
   snprintf(ref.name, sizeof(ref.name), "%s", dir.File("no/such/folder/book.pos").c_str());
   EXPECT_EQ(OQZPlayPosOpen(&ref), QZX_ERR_OPEN);
   EXPECT_EQ(OQZPlayPosOpen(nullptr), QZX_ERR_OPEN);
+  ref.name[0] = '\0';  // a name too long for any path
+  EXPECT_EQ(OQZPlayPosOpen(&ref), QZX_ERR_OPEN);
   uint8_t record[16];
   EXPECT_EQ(OQZLoadPlaybackPos(nullptr, record, 16), QZX_ERR_SEEK);
   EXPECT_EQ(OQZPlayPosClose(nullptr), QZX_OK);

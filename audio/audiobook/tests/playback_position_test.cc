@@ -83,19 +83,20 @@ TEST(PositionRecordTest, DamagedRecordsAreRefused) {
   EXPECT_EQ(DecodePositionRecord(version1, &record), QZX_ERR_READ);
 }
 
-TEST(SampleTimeTest, MillisecondsWithoutOverflow) {
+TEST(SampleTimeTest, MillisecondsExactInSixtyFourBits) {
   struct Case {
-    uint32_t samples;
+    uint64_t samples;
     uint32_t rate;
     uint32_t ms;
   };
   const Case cases[] = {
       {576 * 2296, 22050, 59977},
-      {5000000, 22050, 226750},      // x1000 overflows, x100 does not
-      {51200000, 22050, 2321900},    // x100 overflows, x10 does not
-      {0xFFFFFFFF, 22050, 194783000},  // x10 overflows too: whole seconds
+      {5000000, 22050, 226757},               // x1000 passes 32 bits
+      {0xFFFFFFFF, 22050, 194783097},
+      {7751952ull * 1024, 44100, 179999973},  // the last frame of a 50-hour book
       {22050, 22050, 1000},
-      {12345, 0, 0},                 // no rate, no time
+      {~0ull, 1, 0xFFFFFFFF},                 // past 32 bits of milliseconds: the largest
+      {12345, 0, 0},                          // no rate, no time
   };
   for (const Case& c : cases) {
     QZXFileHandle handle{};
@@ -154,7 +155,7 @@ TEST_F(PositionTest, ZeroFrameSizeAndZeroRateNeverDivide) {
 }
 
 TEST_F(PositionTest, ChapterSeeksAndStarts) {
-  uint32_t starts[] = {0, 22050 * 60, 22050 * 120};
+  uint64_t starts[] = {0, 22050 * 60, 22050 * 120};
   handle_.chapterStarts = starts;
   handle_.chapterCount = 3;
   EXPECT_EQ(QZXSeekToChapter(&handle_, 3), QZX_ERR_INDEX);
@@ -176,7 +177,7 @@ TEST_F(PositionTest, CurrentChapter) {
   handle_.sampleRate = 1000;
   handle_.samplesPerFrame = 1;
   handle_.frameCount = 1000000;
-  uint32_t starts[] = {0, 60000, 120000};
+  uint64_t starts[] = {0, 60000, 120000};
   handle_.chapterStarts = starts;
   handle_.chapterCount = 3;
   const struct {
@@ -238,6 +239,17 @@ TEST_F(PositionTest, FinishedBookGoesToItsLastFrame) {
   RestorePositionForReading(&handle_);
   EXPECT_EQ(g_seeks, std::vector<uint32_t>{999});
   EXPECT_EQ(handle_.currentFrame, 999u);
+}
+
+TEST_F(PositionTest, PositionNeverLiesPastTheDuration) {
+  // The last frame of an AAC book can start after the stated duration, by the priming samples.
+  handle_.frameCount = 1000;
+  handle_.durationMs = 26000;  // frame 999 starts at 26 096 ms
+  AttachPositionFile(Record(0, 1));
+  uint32_t ms = 0;
+  ASSERT_EQ(QZXGetPlaybackPosition(&handle_, &ms), QZX_OK);
+  EXPECT_EQ(handle_.currentFrame, 999u);
+  EXPECT_EQ(ms, 26000u);
 }
 
 TEST_F(PositionTest, FinishedEmptyBookStartsAtZero) {

@@ -18,6 +18,9 @@ constexpr char kNoDot[] = "W def:psl::No . found in file name.  Making one up";
 
 TEST(PositionFileNameTest, Table) {
   const std::string folder250 = "/" + std::string(249, 'f');
+  std::string japanese;  // 109 characters of 3 bytes
+  for (int i = 0; i < 109; ++i) japanese += "\xE6\x9C\xAC";
+  const std::string longest = "/" + std::string(kTonvalePathBytes - 6, 'x');  // 4091 bytes
   struct Case {
     const char* name;
     std::string path;
@@ -28,15 +31,15 @@ TEST(PositionFileNameTest, Table) {
       {"extension", "/books/story.qzf", "/books/story.pos", {}},
       {"dotted folder", "/books/my.shelf/story", "/books/my.pos", {}},
       {"no dot", "/books/story", "/books/story.pos", {kNoDot}},
-      {"no dot, 252 bytes", "/" + std::string(251, 's'), "/" + std::string(247, 's') + ".pos",
+      {"no dot, 252 bytes", "/" + std::string(251, 's'), "/" + std::string(251, 's') + ".pos",
        {kNoDot}},
-      {"no dot, 251 bytes", "/" + std::string(250, 's'), "/" + std::string(250, 's') + ".pos",
-       {kNoDot}},
-      {"dot at 252", folder250 + "/a.b", folder250 + "/.pos", {}},
-      {"over-long", "/" + std::string(299, 'x'), "/" + std::string(250, 'x') + ".pos",
-       {kTooLong}},
-      {"over-long with an early dot", "/a.b/" + std::string(295, 'x'),
-       "/a.b/" + std::string(246, 'x') + ".pos", {kTooLong}},
+      {"dot at 252", folder250 + "/a.b", folder250 + "/a.pos", {}},
+      {"long, in a Japanese folder", "/books/" + japanese + "/story.m4b",
+       "/books/" + japanese + "/story.pos", {}},
+      {"long, a dot only in a folder", "/a.b/" + std::string(295, 'x'),
+       "/a.b/" + std::string(295, 'x') + ".pos", {kNoDot}},
+      {"long, the longest name a path can hold", longest, longest + ".pos", {kNoDot}},
+      {"long, too long for a path", longest + "x", "", {kNoDot, kTooLong}},
   };
   g_tessar_log_mask = 0x1000000;
   for (const Case& c : cases) {
@@ -45,7 +48,6 @@ TEST(PositionFileNameTest, Table) {
     ref.file = reinterpret_cast<FILE*>(1);
     GetPositionFileName(c.path.c_str(), &ref);
     EXPECT_EQ(std::string(ref.name), c.expected) << c.name;
-    EXPECT_LE(std::string(ref.name).size(), 255u) << c.name;
     EXPECT_EQ(ref.file, nullptr) << c.name;
     EXPECT_EQ(tessar::testing::SyslogLines(), c.log) << c.name;
   }

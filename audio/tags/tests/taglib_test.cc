@@ -264,6 +264,17 @@ TEST_F(TaglibTest, FrameIdsComeAscendingByTheirBytes) {
                                                          "TIT2", "TPE1", "TRCK", "TXXX"}));
 }
 
+// lame writes ID3v2.3; as TagLib reads such a tag it adds empty TDRC and TDAT lists to it.
+TEST_F(TaglibTest, IdsOfAnId3v23TagAreThoseOfItsFrames) {
+  const std::string path = dir_.Write("lame.mp3", LameMp3(FullTag(), kFrames));
+  EXPECT_EQ(FrameIds(path), (std::vector<std::string>{"COMM", "TALB", "TCON", "TDRC", "TIT2",
+                                                      "TLEN", "TPE1", "TRCK", "TSSE"}));
+  EXPECT_TRUE(Frames(path, JavaString("TDAT")).empty());
+  const std::vector<std::string> years = Frames(path, JavaString("TDRC"));  // from TYER
+  ASSERT_EQ(years.size(), 1u);
+  EXPECT_NE(years[0].find(std::string("2\0" "0\0" "0\0" "9\0", 8)), std::string::npos);  // UTF-16
+}
+
 TEST_F(TaglibTest, FramesOfOneIdAreRenderedWholeInTagOrder) {
   const std::vector<std::string> frames = Frames(tagged_, JavaString("TXXX"));
   ASSERT_EQ(frames.size(), 2u);
@@ -302,7 +313,10 @@ TEST_F(TaglibTest, AttachedPicturesInTagOrder) {
 }
 
 TEST_F(TaglibTest, FilesWithoutAnId3v2TagAreReportedAndLeftUnchanged) {
-  for (const std::string& path : {untagged_, wav_, text_, dir_.File("missing.mp3")}) {
+  // An audiobook made by ffmpeg, whose comment mentions "ID3" tags: only a tag at the start of a
+  // file, or one appended at its end, is a tag; nothing in between is searched.
+  const std::string stray_id3 = TAGS_FIXTURES_DIR "/stray-id3.m4b";
+  for (const std::string& path : {untagged_, wav_, text_, dir_.File("missing.mp3"), stray_id3}) {
     const std::string before = ReadFile(path);
     for (Native native : {Native::kFrameIds, Native::kFrameList, Native::kPictures}) {
       SCOPED_TRACE(path + " native " + std::to_string(static_cast<int>(native)));
@@ -314,11 +328,43 @@ TEST_F(TaglibTest, FilesWithoutAnId3v2TagAreReportedAndLeftUnchanged) {
   }
 }
 
+TEST_F(TaglibTest, AnAppendedTagIsFoundFromItsEnd) {
+  const std::string tag = AppendedId3v2Tag("Appended");
+  for (const std::string& trailer : {std::string(), Id3v1Tag("Older")}) {
+    SCOPED_TRACE(trailer.size());
+    const std::string path = dir_.Write("appended.wav", Wav(8000, 1, 1) + tag + trailer);
+    EXPECT_EQ(FrameIds(path), std::vector<std::string>{"TIT2"});
+    const std::vector<std::string> frames = Frames(path, JavaString("TIT2"));
+    ASSERT_EQ(frames.size(), 1u);
+    EXPECT_NE(frames[0].find("Appended"), std::string::npos);
+  }
+}
+
 TEST_F(TaglibTest, FilesTaglibCannotOpen) {
   for (const std::string& path : {text_, dir_.File("missing.mp3"), dir_.path()}) {
     SCOPED_TRACE(path);
     ScopedLocalRef<jobject> result(env_, Call(Native::kContentInformation, path));
     EXPECT_EQ(TaglibMessage(), "Could not open file");
+    EXPECT_EQ(result.get(), nullptr);
+  }
+}
+
+// The C library would read the name only up to a U+0000 and open another, existing file.
+TEST_F(TaglibTest, PathsHoldingAZeroAreNotCutShort) {
+  const std::string path = tagged_ + std::string("\0.m4b", 5);
+  const struct {
+    Native native;
+    const char* message;
+  } cases[] = {
+      {Native::kContentInformation, "Could not open file"},
+      {Native::kFrameIds, "No ID3v2 tag found."},
+      {Native::kFrameList, "No ID3v2 tag found."},
+      {Native::kPictures, "No ID3v2 tag found."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.message);
+    ScopedLocalRef<jobject> result(env_, Call(c.native, path));
+    EXPECT_EQ(TaglibMessage(), c.message);
     EXPECT_EQ(result.get(), nullptr);
   }
 }

@@ -118,6 +118,15 @@ TEST_F(DnsPeersTest, NameLengthsOneTo254) {
   EXPECT_EQ(slimDNSRequestResolvePeer(nullptr, "abc", 3), -1);
 }
 
+// A name that starts with NUL would leave its slot looking free, and the next request would be
+// handed the same ticket.
+TEST_F(DnsPeersTest, NameStartingWithNulIsRefused) {
+  EXPECT_EQ(slimDNSRequestResolvePeer(tickets_, "\0host", 5), -1);
+  EXPECT_EQ(slimDNSRequestResolvePeer(tickets_, "\0", 1), -1);
+  EXPECT_EQ(Request("next"), 0);
+  EXPECT_EQ(Request("after"), 1);
+}
+
 TEST_F(DnsPeersTest, EmptyTicketIsNotLookedUp) {
   TSlimIPAddress record{};
   EXPECT_EQ(slimDNSGetAddressPeer(tickets_, 0, &record, 1, nullptr), -1);

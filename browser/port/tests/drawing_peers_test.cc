@@ -269,6 +269,20 @@ TEST_F(DrawingPeersTest, ImageShowsOnlyTheDestinationsSizeButDithersEveryPixel) 
   EXPECT_EQ(sa::CallCount("DrawPixel"), drawn);
 }
 
+// With the drawing library's routine, the image's greys are dithered, not the screen's white: a
+// mid-grey image comes out mid-grey on average.
+TEST_F(DrawingPeersTest, LibraryKernelDrawsTheImagesGreys) {
+  Start({"dither_filter_type_algorithm=3"});
+  KitImage image{60, 40, {}};
+  for (int i = 0; i < image.width * image.height; ++i) image.bytes.insert(image.bytes.end(), {128, 128, 128, 0});
+  Blit(image, 0, 0, {10, 10, 60, 40});
+  double sum = 0;
+  for (int y = 10; y < 50; ++y)
+    for (int x = 10; x < 70; ++x) sum += sa::Pixel(x, y);
+  EXPECT_NEAR(sum / (60 * 40), 128, 4);
+  EXPECT_EQ(InkOutside(10, 10, 70, 50), 0);
+}
+
 TEST_F(DrawingPeersTest, TransparentPixelsLeaveTheScreenWhenAsked) {
   KitImage image{2, 1, {0, 0, 0, 0, /* transparent: */ 0, 0, 0, 255}};
   Fill({0, 0, kWidth, kHeight}, 0x808080);

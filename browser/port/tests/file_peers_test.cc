@@ -111,12 +111,19 @@ TEST(FilePeersTest, SeekOriginsAndLength) {
   slimFileClosePeer(fd);
 }
 
+// A position that does not fit the result fails, and the file stays where it was.
 TEST(FilePeersTest, PositionBeyond31BitsIsAFailureNotAWrap) {
   tessar::testing::TempDir dir;
-  const int32_t fd = slimFileOpenPeer(dir.Write("f", "x").c_str(), 1);
+  const int32_t fd = slimFileOpenPeer(dir.Write("f", "0123456789").c_str(), 1);
   ASSERT_GE(fd, 0);
   EXPECT_EQ(slimFileSeekPeer(fd, INT32_MAX, 0), INT32_MAX);
   EXPECT_EQ(slimFileSeekPeer(fd, 1, 1), -1);
+  EXPECT_EQ(slimFileSeekPeer(fd, 0, 1), INT32_MAX);
+  EXPECT_EQ(slimFileSeekPeer(fd, 4, 0), 4);
+  EXPECT_EQ(slimFileSeekPeer(fd, INT32_MAX, 1), -1);
+  char bytes[4] = {};
+  EXPECT_EQ(slimFileReadPeer(fd, bytes, 4), 4);
+  EXPECT_EQ(std::string(bytes, 4), "4567");
   slimFileClosePeer(fd);
 }
 

@@ -5,7 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "browser/port/font_peers.h"
 #include "browser/port/tests/port_test_config.h"
+#include "browser/port/tests/port_test_fonts.h"
 #include "platform/screenawt/screenawt.h"
 #include "platform/screenawt/screenawt_testing.h"
 
@@ -39,6 +41,18 @@ Image Dither(const Image& greys) {
 }
 
 Image Uniform(int width, int height, int grey) { return Image(height, std::vector<int>(width, grey)); }
+
+// Greys from a fixed pseudo-random sequence.
+Image Noise(int width, int height, uint32_t seed) {
+  Image noise(height, std::vector<int>(width));
+  for (auto& row : noise) {
+    for (int& grey : row) {
+      seed = seed * 1103515245u + 12345u;
+      grey = static_cast<int>((seed >> 16) & 0xFF);
+    }
+  }
+  return noise;
+}
 
 TEST(GreyConversionTest, RGBToGray) {
   struct Case { uint32_t colour; int32_t grey; } cases[] = {
@@ -110,14 +124,7 @@ TEST(DitherTest, UniformWhiteAndBlackStayAndUniformGreyKeepsOnlyItsOwnError) {
 }
 
 TEST(DitherTest, UnknownKernelsActAsStucki) {
-  Image noise(10, std::vector<int>(20));
-  uint32_t seed = 12345;
-  for (auto& row : noise) {
-    for (int& grey : row) {
-      seed = seed * 1103515245u + 12345u;
-      grey = static_cast<int>((seed >> 16) & 0xFF);
-    }
-  }
+  const Image noise = Noise(20, 10, 12345);
   UseDither(NF_DITHER_STUCKI, 1, 2);
   Image stucki = Dither(noise);
   for (int kernel : {7, -1}) {
@@ -139,39 +146,49 @@ TEST(DitherTest, FirstPixelIgnoresThePreviousImage) {
   }
 }
 
-TEST(DitherTest, ImagesWiderThanTheErrorRowsStayInsideThem) {
-  constexpr int kWidth = 1100;
-  Image ramp(4, std::vector<int>(kWidth));
-  for (int y = 0; y < 4; ++y)
-    for (int x = 0; x < kWidth; ++x) ramp[y][x] = (x * 7 + y * 90) % 256;
-  for (int kernel : {0, 1, 2, 4}) {
-    UseDither(kernel, 1, 2);
-    for (const auto& row : Dither(ramp))
-      for (int level : row) ASSERT_TRUE(level == 0 || level == 85 || level == 170 || level == 255);
-    EXPECT_EQ(Dither(Uniform(kWidth, 3, 255)), Uniform(kWidth, 3, 255));
-    EXPECT_EQ(Dither(Uniform(kWidth, 3, 0)), Uniform(kWidth, 3, 0));
+// Noise to the right of a white part dithers as the same noise on its own: white carries no
+// error, so a column far right takes the rows above into account as one near the left edge does.
+TEST(DitherTest, WideImagesDitherTheirRightPartLikeTheirLeft) {
+  const Image noise = Noise(300, 6, 99);
+  for (int white : {0, 900, 2000}) {
+    Image wide = noise;
+    for (auto& row : wide) row.insert(row.begin(), white, 255);
+    for (int kernel : {0, 1, 2, 4}) {
+      SCOPED_TRACE("kernel " + std::to_string(kernel) + ", white " + std::to_string(white));
+      UseDither(kernel, 1, 2);
+      const Image alone = Dither(noise);
+      Image right;
+      for (const auto& row : Dither(wide)) right.emplace_back(row.begin() + white, row.end());
+      EXPECT_EQ(right, alone);
+      // A narrow image after a wide one starts from no errors.
+      EXPECT_EQ(Dither(noise), alone);
+    }
   }
 }
 
-TEST(DitherTest, LibraryKernelAsksTheLibraryForEachLevel) {
-  // The library dithers what it holds, a white screen here, whatever colour the image has.
-  screenawt::testing::Reset(16, 16, 2);
-  UseDither(NF_DITHER_LIBRARY_BURKES, 1, 2);
-  EXPECT_EQ(Dither(Uniform(4, 3, 0)), Uniform(4, 3, 255));
-  ScreenEngine engine = getScreenGraphicsEngine();
-  SetColor(engine, 0xFF000000);
-  FillRect(engine, 0, 0, 16, 16);
-  EXPECT_EQ(Dither(Uniform(4, 3, 255)), Uniform(4, 3, 0));
-
-  // Black below the diagonal, so that the level shows which pixel the library was asked about.
-  screenawt::testing::Reset(16, 16, 2);
-  Image diagonal = Uniform(4, 3, 255);
-  for (int y = 0; y < 3; ++y)
-    for (int x = 0; x < y; ++x) {
-      screenawt::testing::SetPixel(x, y, 0);
-      diagonal[y][x] = 0;
+// The library's routine dithers the image's own greys, as Burkes diffusion does: a mid grey comes
+// out about half dark. The screen, which the library could also read, is left alone.
+TEST(DitherTest, LibraryKernelDithersTheImage) {
+  screenawt::testing::Reset(16, 16, 1);  // two levels: black and white; smaller than the image
+  // The library's engine comes with the graphics start-up, which reads the dither settings.
+  UseConfig({port_testing::FontLines(), "dither_filter_type_algorithm=3"});
+  ASSERT_EQ(waveGraphicsInitializePeer(WAVE_DEVICE_SCREEN), 1);
+  for (int grey : {64, 128, 192}) {
+    SCOPED_TRACE(grey);
+    const Image levels = Dither(Uniform(60, 40, grey));
+    double sum = 0;
+    for (const auto& row : levels) {
+      for (int level : row) {
+        ASSERT_TRUE(level == 0 || level == 255) << level;
+        sum += level;
+      }
     }
-  EXPECT_EQ(Dither(Uniform(4, 3, 128)), diagonal);
+    EXPECT_NEAR(sum / (60 * 40), grey, 6.0);
+  }
+  EXPECT_EQ(Dither(Uniform(20, 20, 0)), Uniform(20, 20, 0));
+  EXPECT_EQ(Dither(Uniform(20, 20, 255)), Uniform(20, 20, 255));
+  for (uint8_t pixel : screenawt::testing::Pixels()) ASSERT_EQ(pixel, 255);
+  waveGraphicsFinalizePeer(WAVE_DEVICE_SCREEN);
 }
 
 }  // namespace

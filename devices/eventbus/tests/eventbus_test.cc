@@ -4,10 +4,15 @@
 #include <gtest/gtest.h>
 #include <syslog.h>
 
+#include <atomic>
+#include <chrono>
+#include <cstdarg>
 #include <cstring>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "common/jni/java_string.h"
@@ -36,6 +41,31 @@ struct Thrown {
 
 std::ostream& operator<<(std::ostream& out, const Thrown& t) {
   return out << '"' << t.message << "\" code " << t.code;
+}
+
+// The peer publishes; Java reads and sets.
+struct PeerProperty {
+  int number = 0;
+  std::string text;
+};
+
+int PeerGetInt(VespHandle, const char*, int* value, void* data) {
+  *value = static_cast<PeerProperty*>(data)->number;
+  return 0;
+}
+int PeerSetInt(VespHandle, const char*, int value, void* data) {
+  static_cast<PeerProperty*>(data)->number = value;
+  return 0;
+}
+int PeerGetString(VespHandle, const char*, char* buffer, size_t* size, void* data) {
+  const std::string& text = static_cast<PeerProperty*>(data)->text;
+  if (text.size() >= *size) return 10;
+  memcpy(buffer, text.c_str(), text.size() + 1);
+  return 0;
+}
+int PeerSetString(VespHandle, const char*, const char* value, void* data) {
+  static_cast<PeerProperty*>(data)->text = value;
+  return 0;
 }
 
 class EventBusTest : public tessar::testing::JvmTest {
@@ -338,19 +368,62 @@ TEST_F(EventBusTest, SubscribeBeforeOpenIsSilent) {
   ExpectNoException();
 }
 
-TEST_F(EventBusTest, UnreadableArgumentsReturnAtOnce) {
+// A null string is a fault of the caller's: Java hears of it, and the service is not asked.
+TEST_F(EventBusTest, NullStringsThrowNullPointerException) {
   Open();
-  EXPECT_EQ(GetIntProperty(nullptr, JavaString("n")), 5);
-  ExpectNoException();
-  EXPECT_EQ(GetStringProperty(JavaString("peer"), nullptr), nullptr);
-  ExpectNoException();
-  CallVoid("subscribeTo", "(Ljava/lang/String;)V", nullptr);
-  ExpectNoException();
-  CallVoid("setProperty", "(Ljava/lang/String;Ljava/lang/String;I)V", JavaString("peer"),
-           nullptr, 1);
-  ExpectNoException();
-  Register(static_cast<jstring>(nullptr), NewProvider(1, "x", false), 0, 1);
-  ExpectNoException();
+  PeerProperty number{3, ""};
+  ASSERT_EQ(VespRegisterIntProperty(peer_, "level", &PeerGetInt, &PeerSetInt, &number), 0);
+  jobject provider = NewProvider(1, "x", false);
+  struct Row {
+    const char* what;
+    std::function<void()> call;
+  };
+  const Row rows[] = {
+      {"getIntProperty source", [&] { GetIntProperty(nullptr, JavaString("level")); }},
+      {"getIntProperty name", [&] { GetIntProperty(JavaString("peer"), nullptr); }},
+      {"getStringProperty source", [&] { GetStringProperty(nullptr, JavaString("label")); }},
+      {"getStringProperty name", [&] { GetStringProperty(JavaString("peer"), nullptr); }},
+      {"setProperty int name",
+       [&] {
+         CallVoid("setProperty", "(Ljava/lang/String;Ljava/lang/String;I)V", JavaString("peer"),
+                  nullptr, 1);
+       }},
+      {"setProperty int source",
+       [&] {
+         CallVoid("setProperty", "(Ljava/lang/String;Ljava/lang/String;I)V", nullptr,
+                  JavaString("level"), 1);
+       }},
+      {"setProperty string value",
+       [&] {
+         CallVoid("setProperty", "(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;)V",
+                  JavaString("peer"), JavaString("level"), nullptr);
+       }},
+      {"registerProperty name",
+       [&] { Register(static_cast<jstring>(nullptr), provider, 0, 1); }},
+      {"subscribeTo", [&] { CallVoid("subscribeTo", "(Ljava/lang/String;)V", nullptr); }},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    row.call();
+    EXPECT_THAT(TakeException(), ::testing::StartsWith("java.lang.NullPointerException"));
+  }
+  EXPECT_EQ(number.number, 3);
+}
+
+// The text of a failed write keeps 255 characters, whatever their length in UTF-8.
+TEST_F(EventBusTest, FailureTextIsCutBetweenCharacters) {
+  Open();
+  const std::string prefix = "NotifySystemEvent cannot set property: source=peer name=none svalue=";
+  for (const std::string character : {"\u00e9", "\u20ac", "\U0001D11E"}) {  // 2, 3, 4 bytes
+    SCOPED_TRACE(character);
+    std::string value;
+    for (int i = 0; i < 300; ++i) value += character;
+    CallVoid("setProperty", "(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;)V",
+             JavaString("peer"), JavaString("none"), JavaString(value));
+    std::string expected = prefix;
+    for (size_t i = prefix.size(); i < 255; ++i) expected += character;
+    EXPECT_EQ(TakeServiceException(), (Thrown{expected, VESP_E_NOT_FOUND}));
+  }
 }
 
 TEST_F(EventBusTest, SentParametersKeepTheirKindsAndOrder) {
@@ -529,31 +602,6 @@ TEST_F(EventBusTest, PropertyCallbacksKeepNoLocalReference) {
   }
 }
 
-// The peer publishes; Java reads and sets.
-struct PeerProperty {
-  int number = 0;
-  std::string text;
-};
-
-int PeerGetInt(VespHandle, const char*, int* value, void* data) {
-  *value = static_cast<PeerProperty*>(data)->number;
-  return 0;
-}
-int PeerSetInt(VespHandle, const char*, int value, void* data) {
-  static_cast<PeerProperty*>(data)->number = value;
-  return 0;
-}
-int PeerGetString(VespHandle, const char*, char* buffer, size_t* size, void* data) {
-  const std::string& text = static_cast<PeerProperty*>(data)->text;
-  if (text.size() >= *size) return 10;
-  memcpy(buffer, text.c_str(), text.size() + 1);
-  return 0;
-}
-int PeerSetString(VespHandle, const char*, const char* value, void* data) {
-  static_cast<PeerProperty*>(data)->text = value;
-  return 0;
-}
-
 TEST_F(EventBusTest, JavaReadsAndSetsAnotherServicesProperties) {
   Open();
   PeerProperty number{-12, ""};
@@ -616,6 +664,145 @@ TEST_F(EventBusTest, ProvidersStayWhenTheServiceFailsToClose) {
     EXPECT_EQ(value, 1);
     EXPECT_EQ(VespClose(lost), 0);
   }
+}
+
+// Runs `call` on a Java thread of its own, attached for the call. Join() tells whether the call
+// left an exception ("an exception", printed) or not (empty).
+class JavaThread {
+ public:
+  explicit JavaThread(std::function<void(JNIEnv*)> call)
+      : thread_([this, call = std::move(call)] {
+          JNIEnv* env = nullptr;
+          if (tessar::testing::Jvm()->AttachCurrentThread(reinterpret_cast<void**>(&env),
+                                                          nullptr) != JNI_OK) {
+            thrown_ = "cannot attach";
+            return;
+          }
+          call(env);
+          if (env->ExceptionCheck()) {
+            env->ExceptionDescribe();
+            env->ExceptionClear();
+            thrown_ = "an exception";
+          }
+          tessar::testing::Jvm()->DetachCurrentThread();
+        }) {}
+  ~JavaThread() { Join(); }
+  std::string Join() {
+    if (thread_.joinable()) thread_.join();
+    return thrown_;
+  }
+
+ private:
+  std::string thrown_;
+  std::thread thread_;
+};
+
+void CallStatic(JNIEnv* env, const char* name, const char* signature, ...) {
+  tessar::jni::ScopedLocalRef<jclass> dbus(env, env->FindClass("com/tessar/quarn/DBus"));
+  jmethodID method = env->GetStaticMethodID(dbus.get(), name, signature);
+  va_list args;
+  va_start(args, signature);
+  env->CallStaticVoidMethodV(dbus.get(), method, args);
+  va_end(args);
+}
+
+jstring NewString(JNIEnv* env, const char* text) { return tessar::jni::NewJavaString(env, text); }
+
+// A close that comes while another thread's call is inside the service waits for that call, which
+// finishes on the open connection.
+TEST_F(EventBusTest, CloseWaitsForCallsInsideTheService) {
+  PeerProperty number{8, ""};
+  ASSERT_EQ(VespRegisterIntProperty(peer_, "level", &PeerGetInt, &PeerSetInt, &number), 0);
+  jobject provider = env_->NewGlobalRef(NewProvider(1, "x", false));
+  struct Row {
+    const char* held;  // the service call that is inside the library when close comes
+    std::function<void(JNIEnv*)> call;
+    std::function<void()> check;  // what the call did, beyond throwing nothing
+  };
+  const Row rows[] = {
+      {"VespSendEvent",
+       [](JNIEnv* env) {
+         CallStatic(env, "sendEvent", "(Ljava/lang/String;Ljava/util/List;)V",
+                    NewString(env, "late"), nullptr);
+       },
+       [] {
+         const auto sent = vesp::testing::SentEvents();
+         ASSERT_EQ(sent.size(), 1u);
+         EXPECT_EQ(sent[0].name, "late");
+       }},
+      {"VespSubscribe",
+       [](JNIEnv* env) {
+         CallStatic(env, "subscribeTo", "(Ljava/lang/String;)V", NewString(env, "late"));
+       },
+       [] {}},
+      {"VespSetIntProperty",
+       [](JNIEnv* env) {
+         CallStatic(env, "setProperty", "(Ljava/lang/String;Ljava/lang/String;I)V",
+                    NewString(env, "peer"), NewString(env, "level"), 9);
+       },
+       [&number] { EXPECT_EQ(number.number, 9); }},
+      // Without a connection the registration would throw.
+      {"VespRegisterIntProperty",
+       [provider](JNIEnv* env) {
+         CallStatic(env, "registerProperty",
+                    "(Ljava/lang/String;Lcom/norvik/ebook/pl/service/VespPropertyProvider;II)V",
+                    NewString(env, "late"), provider, 0, 1);
+       },
+       [] {}},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.held);
+    Open();
+    vesp::testing::ClearSent();
+    vesp::testing::HoldNext(row.held);
+    JavaThread caller(row.call);
+    vesp::testing::WaitUntilHeld();
+    std::atomic<bool> closed{false};
+    JavaThread closer([&](JNIEnv* env) {
+      CallStatic(env, "close", "()V");
+      closed = true;
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    EXPECT_FALSE(closed) << "close did not wait for the call";
+    EXPECT_EQ(vesp::testing::LiveConnections(), 2);
+    vesp::testing::Release();
+    EXPECT_EQ(caller.Join(), "");
+    EXPECT_EQ(closer.Join(), "");
+    EXPECT_EQ(vesp::testing::LiveConnections(), 1);
+    row.check();
+  }
+  env_->DeleteGlobalRef(provider);
+}
+
+// Java threads that keep calling while the framework closes and opens again touch no closed
+// connection: the sanitizers would see it, and without them it mostly ends the process.
+TEST_F(EventBusTest, CallsRacingCloseAndOpenTouchNoClosedConnection) {
+  std::atomic<bool> stop{false};
+  std::atomic<int> calls{0};
+  std::vector<std::unique_ptr<JavaThread>> callers;
+  for (int i = 0; i < 3; ++i) {
+    callers.push_back(std::make_unique<JavaThread>([&stop, &calls](JNIEnv* env) {
+      for (; !stop; ++calls) {
+        env->PushLocalFrame(8);
+        CallStatic(env, "sendEvent", "(Ljava/lang/String;Ljava/util/List;)V",
+                   NewString(env, "busy"), nullptr);
+        env->ExceptionClear();  // "cannot create event." while none is open
+        CallStatic(env, "subscribeTo", "(Ljava/lang/String;)V", NewString(env, "busy"));
+        env->ExceptionClear();
+        env->PopLocalFrame(nullptr);
+      }
+    }));
+  }
+  // Until the callers have made a few thousand calls between the opens and closes.
+  for (int i = 0; i < 100000 && calls < 3000; ++i) {
+    Open();
+    CallVoid("close", "()V");
+    ExpectNoException();
+  }
+  stop = true;
+  for (auto& caller : callers) caller->Join();
+  EXPECT_GE(calls, 3000);
+  EXPECT_EQ(vesp::testing::LiveConnections(), 1);
 }
 
 TEST_F(EventBusTest, LogLinesFollowTheMask) {

@@ -10,6 +10,7 @@
 
 #include "common/testing/jvm_test.h"
 #include "common/testing/temp_dir.h"
+#include "devices/storage/storage_seams.h"
 
 namespace {
 
@@ -102,6 +103,24 @@ TEST_F(StorageTest, ReadOnlyNativesOnMissingOrUnreadablePaths) {
   }
 }
 
+// The C library would end the path at U+0000 and act on the file named by what comes before it.
+TEST_F(StorageTest, APathHoldingNulNamesNoFile) {
+  tessar::testing::TempDir dir;
+  const std::string nul(1, '\0');
+  const std::string open = MakeFile(dir.File("open"), 0644);
+  const std::string locked = MakeFile(dir.File("locked"), 0444);
+  EXPECT_FALSE(BoolCall("setReadOnly", open + nul + ".bak"));
+  EXPECT_EQ(ModeOf(open), 0644u);
+  EXPECT_FALSE(BoolCall("clearReadOnly", locked + nul + ".bak"));
+  EXPECT_EQ(ModeOf(locked), 0444u);
+  EXPECT_FALSE(BoolCall("isReadOnly", locked + nul));
+  for (const char* name : {"getCapacity", "getFreeSpace"}) {
+    SCOPED_TRACE(name);
+    EXPECT_EQ(IntCall(name, JavaString(dir.path() + nul + "x")), -1);
+    EXPECT_EQ(IntCall(name, JavaString(nul)), -1);
+  }
+}
+
 TEST_F(StorageTest, ChangesRefusedOnAReadOnlyFileSystem) {
   const std::string tmpfs = Mount("TESSAR_TMPFS");
   if (tmpfs.empty()) GTEST_SKIP() << "no private mount namespace here";
@@ -116,9 +135,16 @@ TEST_F(StorageTest, ChangesRefusedOnAReadOnlyFileSystem) {
   ASSERT_EQ(mount(nullptr, tmpfs.c_str(), nullptr, MS_REMOUNT, nullptr), 0);
 }
 
-TEST_F(StorageTest, FlushPendingWritesReturns) {
+int g_syncs = 0;
+void CountSync() { ++g_syncs; }
+
+TEST_F(StorageTest, FlushPendingWritesAsksTheSystemToWrite) {
+  g_syncs = 0;
+  tessar::storage::Seams().sync = &CountSync;
   env_->CallStaticVoidMethod(util_, env_->GetStaticMethodID(util_, "flushPendingWrites", "()V"));
+  tessar::storage::Seams() = tessar::storage::DefaultSeams();
   ExpectNoException();
+  EXPECT_EQ(g_syncs, 1);
 }
 
 }  // namespace

@@ -7,10 +7,15 @@
 #include <linux/rtc.h>
 #include <sys/stat.h>
 #include <syslog.h>
+#include <unistd.h>
 
+#include <chrono>
+#include <condition_variable>
 #include <fstream>
+#include <mutex>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "common/testing/jvm_test.h"
@@ -30,6 +35,7 @@ struct FakeSystem {
   int settimeofday_errno = 0;
   std::vector<std::string> opened;
   int open_errno = 0;
+  mode_t file_type = S_IFREG;  // what the opened path is
   std::vector<unsigned long> requests;
   struct rtc_time rtc {};
   uint32_t attributes_in = 0x20;        // what the attribute read returns
@@ -55,6 +61,12 @@ int FakeOpen(const char* path, int) {
     return -1;
   }
   return 99;
+}
+
+int FakeFStat(int, struct stat* status) {
+  *status = {};
+  status->st_mode = g_fake.file_type | 0644;
+  return 0;
 }
 
 int FakeIoctl(int, unsigned long request, void* argument) {
@@ -85,7 +97,7 @@ class SysutilTest : public testing::JvmTest {
     JvmTest::SetUp();
     g_fake = FakeSystem{};
     // No test may reach the real clock unless it says so.
-    Seams() = {&FakeSetTimeOfDay, &FakeOpen, &FakeIoctl, &FakeClose};
+    Seams() = {&FakeSetTimeOfDay, &FakeOpen, &FakeFStat, &FakeIoctl, &FakeClose};
     util_ = FindClassOrFail("com/tessar/util/misc/Util");
     ASSERT_NE(util_, nullptr);
     testing::ClearSyslog();
@@ -262,6 +274,23 @@ TEST_F(SysutilTest, MakePathHiddenAddsHiddenAndSystem) {
   g_fake.get_errno = ENOTTY;
   EXPECT_EQ(MakePathHidden(JavaString("/books/a.pdf")), 0);
   EXPECT_TRUE(g_fake.attributes_out.empty());
+
+  // Folders carry the attributes too; devices and FIFOs are not asked.
+  for (mode_t type : {S_IFDIR, S_IFCHR, S_IFBLK, S_IFIFO, S_IFSOCK}) {
+    SCOPED_TRACE(type);
+    g_fake = FakeSystem{};
+    g_fake.file_type = type;
+    EXPECT_EQ(MakePathHidden(JavaString("/books")), 0);
+    EXPECT_EQ(g_fake.requests.size(), type == S_IFDIR ? 2u : 0u);
+  }
+}
+
+// The C library would end the path at U+0000 and hide the file named by what comes before it.
+TEST_F(SysutilTest, MakePathHiddenRefusesAPathHoldingNul) {
+  EXPECT_EQ(MakePathHidden(JavaString(std::string("/books/a.pdf\0.bak", 17))), -1);
+  EXPECT_EQ(MakePathHidden(JavaString(std::string(1, '\0'))), -1);
+  EXPECT_TRUE(g_fake.opened.empty());
+  EXPECT_TRUE(g_fake.requests.empty());
 }
 
 TEST_F(SysutilTest, MakePathHiddenOnRealFiles) {
@@ -279,6 +308,35 @@ TEST_F(SysutilTest, MakePathHiddenOnRealFiles) {
   EXPECT_EQ(after.st_size, 4);
   EXPECT_EQ(MakePathHidden(JavaString(dir.File("missing"))), -1);
   EXPECT_EQ(MakePathHidden(nullptr), -1);
+}
+
+// Opening a FIFO for reading waits for a writer. Should the call block, a writer comes after a
+// while, so that the test fails instead of hanging.
+TEST_F(SysutilTest, MakePathHiddenDoesNotWaitOnAFifo) {
+  Seams() = DefaultSeams();
+  testing::TempDir dir;
+  const std::string fifo = dir.File("fifo");
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  std::mutex mutex;
+  std::condition_variable returned;
+  bool done = false;
+  bool writer_needed = false;
+  std::thread watchdog([&] {
+    std::unique_lock<std::mutex> lock(mutex);
+    if (returned.wait_for(lock, std::chrono::seconds(5), [&] { return done; })) return;
+    writer_needed = true;
+    const int writer = open(fifo.c_str(), O_WRONLY | O_NONBLOCK);
+    if (writer >= 0) close(writer);
+  });
+  const int result = MakePathHidden(JavaString(fifo));
+  {
+    std::lock_guard<std::mutex> guard(mutex);
+    done = true;
+  }
+  returned.notify_one();
+  watchdog.join();
+  EXPECT_FALSE(writer_needed) << "makePathHidden waited for a writer";
+  EXPECT_EQ(result, 0);
 }
 
 }  // namespace

@@ -65,7 +65,11 @@ class ScreenTest : public ::testing::Test {
   void SetUp() override { CROP_DOCUMENT = crop_; }
   void TearDown() override { CROP_DOCUMENT = 1; }
   std::string Pdf(const std::vector<SizedPage>& pages, const std::string& name = "doc.pdf") {
-    return "file://" + dir_.Write(name, SizedPdf(pages));
+    return FileUrl(name, SizedPdf(pages));
+  }
+  // A file of these bytes in the test's folder, as a URL.
+  std::string FileUrl(const std::string& name, const std::string& bytes) {
+    return "file://" + dir_.Write(name, bytes);
   }
 
  private:

@@ -54,7 +54,8 @@ class Renderer {
   // height of the surface, cleared to white first; the page goes through the environment and
   // navigation matrices to surface pixels, the surface's pixel (0, 0) being the origin. Checks that
   // rectangle out before drawing; an exception of checkOut leaves this call. Once the host raises
-  // PDFCloseBook the remaining marks are skipped and paint returns normally.
+  // PDFCloseBook the remaining marks are skipped and paint returns normally. Text too small to
+  // read (under 4 pixels to the em) is drawn as a grey bar along each line.
   virtual void paint(int x, int y, int width, int height, Surface* surface) = 0;
 
  protected:

@@ -1,6 +1,8 @@
 #include "platform/dockit/mupdf/cancel_poll.h"
 
 #include <atomic>
+#include <functional>
+#include <utility>
 
 #include "platform/dockit/dockit_testing.h"
 
@@ -10,6 +12,14 @@ namespace {
 std::atomic<long> g_marks_until_stop{-1};
 std::atomic<long> g_marks_drawn{0};
 std::atomic<long> g_pages_until_stop{-1};
+
+// A test's action, run once when its countdown of polls runs out.
+struct PollHook {
+  std::atomic<long> countdown{-1};
+  std::function<void()> action;
+};
+PollHook g_before_mark;
+PollHook g_before_search_page;
 
 std::atomic_ref<int> CloseBook() { return std::atomic_ref<int>(PDFCloseBook); }
 std::atomic_ref<int> CloseSearch() { return std::atomic_ref<int>(PDFCloseSearch); }
@@ -24,9 +34,27 @@ bool CountDown(std::atomic<long>& counter) {
   return false;
 }
 
+void RunHook(PollHook& hook) {
+  if (!CountDown(hook.countdown)) return;
+  std::function<void()> action = std::move(hook.action);
+  hook.action = nullptr;
+  if (action) action();
+}
+
+void SetHook(PollHook& hook, long polls, std::function<void()> action) {
+  hook.countdown.store(-1);
+  hook.action = std::move(action);
+  if (polls > 0 && hook.action) hook.countdown.store(polls - 1);
+}
+
 }  // namespace
 
-bool CloseBookRaised() { return CloseBook().load(std::memory_order_relaxed) == 1; }
+bool CloseBookRaised() {
+  RunHook(g_before_mark);
+  return CloseBookRaisedAlready();
+}
+
+bool CloseBookRaisedAlready() { return CloseBook().load(std::memory_order_relaxed) == 1; }
 
 void CountMark() {
   g_marks_drawn.fetch_add(1, std::memory_order_relaxed);
@@ -37,6 +65,7 @@ void CountMark() {
 void ClearCloseSearch() { CloseSearch().store(0, std::memory_order_relaxed); }
 
 bool TakeCloseSearch() {
+  RunHook(g_before_search_page);
   if (CountDown(g_pages_until_stop)) CloseSearch().store(1, std::memory_order_relaxed);
   int expected = 1;
   return CloseSearch().compare_exchange_strong(expected, 0, std::memory_order_relaxed);
@@ -54,6 +83,12 @@ long MarksDrawn() { return dockit::g_marks_drawn.load(); }
 void ResetMarkCount() { dockit::g_marks_drawn.store(0); }
 void RaiseCloseSearchAfterPages(long pages) {
   dockit::g_pages_until_stop.store(pages < 0 ? -1 : pages);
+}
+void BeforeMarkPoll(long mark, std::function<void()> action) {
+  dockit::SetHook(dockit::g_before_mark, mark, std::move(action));
+}
+void BeforeSearchPagePoll(long page, std::function<void()> action) {
+  dockit::SetHook(dockit::g_before_search_page, page, std::move(action));
 }
 
 }  // namespace dockit_testing

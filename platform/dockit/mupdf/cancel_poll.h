@@ -9,8 +9,11 @@ extern int PDFCloseSearch;
 
 namespace dockit {
 
-// True when the host asks the paint under way to stop.
+// True when the host asks the paint under way to stop. Called before each marking operation that
+// is recorded or drawn.
 bool CloseBookRaised();
+// True when a paint that is about to begin finds the host asking it to stop.
+bool CloseBookRaisedAlready();
 // Counts one marking operation that is about to be drawn (for the test hook).
 void CountMark();
 

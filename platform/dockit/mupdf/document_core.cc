@@ -132,7 +132,13 @@ bool DocumentCore::Open(embed::Stream* stream) {
     AddError(true, embed::kErrorCannotOpen, message);
     return false;
   }
-  page_count_ = count < 0 ? 0 : count;
+  if (count <= 0) {
+    // MuPDF counts no pages in a page tree it cannot read (and complains to the error callback):
+    // there is nothing to show, as with any file too damaged to read.
+    AddError(true, embed::kErrorCannotOpen, "the document has no page that can be read");
+    return false;
+  }
+  page_count_ = count;
   reflowable_ = reflowable != 0;
   if (pdf != nullptr) labels_ = LoadPageLabels(ctx_, pdf);
   return true;
@@ -213,8 +219,17 @@ fz_display_list* DocumentCore::RecordedPage(int page) {
   const size_t messages = messages_.size();
   const long message_count = message_count_;
   const long warning_count = warning_count_;
-  fz_display_list* list = RecordPage(ctx_, document(), page);
+  bool stopped = false;
+  fz_display_list* list = RecordPage(ctx_, document(), page, &stopped);
   fz_flush_warnings(ctx_);
+  if (stopped) {
+    // Only part of the page was recorded: the next paint records it again, and its messages come
+    // then.
+    messages_.resize(messages);
+    message_count_ = message_count;
+    warning_count_ = warning_count;
+    return nullptr;
+  }
   if (list == nullptr || message_count_ != message_count) {
     // The paint that runs the page gives these messages again, in their place among its marks.
     fz_drop_display_list(ctx_, list);

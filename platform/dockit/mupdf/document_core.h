@@ -66,8 +66,9 @@ class DocumentCore {
 
   // The content of `page` recorded once for paints to replay, or null when every paint runs the
   // page afresh: it could not be recorded, or recording it made MuPDF complain (those messages
-  // come with each paint of the page, as they would without a recording). Kept for the few pages
-  // painted last; the caller gets a reference of its own.
+  // come with each paint of the page, as they would without a recording). Null as well when
+  // PDFCloseBook stopped the recording; nothing is kept then. Kept for the few pages painted last;
+  // the caller gets a reference of its own.
   fz_display_list* RecordedPage(int page);
 
  private:

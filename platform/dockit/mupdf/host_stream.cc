@@ -100,6 +100,13 @@ void SeekHostBytes(fz_context* ctx, fz_stream* stm, int64_t offset, int whence) 
     target = static_cast<int64_t>(state->length()) + offset;
   }
   if (target < 0) fz_throw(ctx, FZ_ERROR_GENERIC, "cannot seek before the start");
+  // MuPDF's filters seek before each read of their own, a few kilobytes at a time: bytes the
+  // buffer still holds are read from it again rather than asked of the host once more.
+  const int64_t start = stm->pos - (stm->wp - state->buffer());
+  if (target >= start && target < stm->pos) {
+    stm->rp = state->buffer() + (target - start);
+    return;
+  }
   stm->pos = target;
   stm->rp = stm->wp = state->buffer();
 }

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/dockit/embed/error_codes.h"
+#include "platform/dockit/mupdf/cancel_poll.h"
 #include "platform/dockit/mupdf/mark_device.h"
 
 namespace dockit {
@@ -238,7 +239,8 @@ void KitRenderer::paint(int x, int y, int width, int height, embed::Surface* sur
       core_->page_count() > 0) {
     int page = CurrentPage();
     PaintTarget target{data, x, y, width, height, stride};
-    fz_display_list* recorded = core_->RecordedPage(page);
+    // A paint that begins stopped draws nothing: it records nothing either.
+    fz_display_list* recorded = CloseBookRaisedAlready() ? nullptr : core_->RecordedPage(page);
     PaintOutcome outcome = PaintPage(core_->ctx(), core_->document(), page, recorded,
                                       PageMatrix(page), target, core_->warning_count());
     fz_drop_display_list(core_->ctx(), recorded);

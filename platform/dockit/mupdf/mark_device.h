@@ -19,12 +19,21 @@ struct PaintOutcome {
   char message[256] = "";      // MuPDF's error when not painted
 };
 
+// A device that hands every call on to `target` and polls PDFCloseBook before each marking
+// operation; once the flag is raised it skips the marks and sets `cookie->abort` (when a cookie is
+// given), which ends a run of the page's content at its next operator and a replay of a recording
+// at its next node. `warnings` (see PaintPage) is given when the target draws, null when it
+// records: only marks drawn count for the test hooks.
+fz_device* NewMarkDevice(fz_context* ctx, fz_device* target, const long* warnings,
+                         fz_cookie* cookie);
+
 // Clears the target to white and draws page `page` of `doc` through `ctm` into it: `recorded`,
 // when not null, holds the page's content in page units and is replayed instead of running the
 // page (the same marks, clips and groups in the same order, but for those that cover no area). A
-// replay that meets an error in one mark warns and goes on with the next. Marks that
-// come after PDFCloseBook was raised are skipped while clips and groups still go through, so the
-// drawing device's stacks stay balanced and the page ends normally with what was drawn.
+// replay that meets an error in one mark warns and goes on with the next. Once PDFCloseBook is
+// raised the paint ends at its next step, with what was drawn: the clips, masks and groups still
+// open are closed, so that what was drawn inside them shows and the drawing device ends balanced.
+// A paint that begins with PDFCloseBook raised only clears the target.
 // `warnings` counts the messages of the context's warning callback: MuPDF pads an image it cannot
 // decode and only warns, so a warning while an image is drawn marks the image as missing.
 PaintOutcome PaintPage(fz_context* ctx, fz_document* doc, int page, fz_display_list* recorded,

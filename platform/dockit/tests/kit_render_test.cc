@@ -19,6 +19,7 @@ class KitPaint : public ::testing::Test {
   void SetUp() override {
     std::atomic_ref<int>(PDFCloseBook).store(0);
     dockit_testing::RaiseCloseBookAfterMarks(-1);
+    dockit_testing::BeforeMarkPoll(0, nullptr);
   }
   void TearDown() override { SetUp(); }
 };
@@ -146,6 +147,89 @@ TEST_F(KitPaint, AStopHitsTheSameMarkWhenThePageWasPaintedBefore) {
   EXPECT_EQ(stopped.at(50, 4 * 29 + 2), 0);
   EXPECT_EQ(stopped.at(50, 4 * 30 + 2), 255);
   EXPECT_EQ(stopped.check_ins, 1);
+}
+
+// Paints the whole surface with PDFCloseBook raised right before the kit polls it for its
+// `mark`-th marking operation, recorded or drawn; true when the kit polled again after the stop.
+bool PaintStoppedBeforeMark(OpenedDocument& opened, long mark, GreySurface* surface) {
+  bool polledAfterTheStop = false;
+  dockit_testing::BeforeMarkPoll(mark, [&] {
+    std::atomic_ref<int>(PDFCloseBook).store(1);
+    dockit_testing::BeforeMarkPoll(1, [&] { polledAfterTheStop = true; });
+  });
+  opened.renderer->paint(0, 0, surface->width(), surface->height(), surface);
+  dockit_testing::BeforeMarkPoll(0, nullptr);
+  return polledAfterTheStop;
+}
+
+// grouped_marks.pdf: the bands of many_marks inside a clip and a transparency group. A stop while
+// the recorded page is replayed ends the replay at once (no mark is polled after it) and closes
+// the clip and the group, so that the 30 bands drawn inside them show; no error is reported.
+TEST_F(KitPaint, AStopDuringAReplayEndsItAndKeepsWhatWasDrawnInsideAGroup) {
+  OpenedDocument opened("grouped_marks.pdf", "application/pdf");
+  ShowPage(opened, 0, 1.0);
+  GreySurface whole(100, 400, 100, 77);
+  opened.renderer->paint(0, 0, 100, 400, &whole);
+  ASSERT_EQ(whole.at(50, 4 * 99 + 2), 0);
+  const int errors_before = opened.document->getErrorList()->length();
+
+  GreySurface stopped(100, 400, 100, 77);
+  EXPECT_FALSE(PaintStoppedBeforeMark(opened, 31, &stopped));
+  EXPECT_EQ(stopped.at(50, 2), 0);
+  EXPECT_EQ(stopped.at(50, 4 * 29 + 2), 0);
+  EXPECT_EQ(stopped.at(50, 4 * 30 + 2), 255);
+  EXPECT_EQ(opened.document->getErrorList()->length(), errors_before);
+  EXPECT_TRUE(opened.renderer_host.errors.empty());
+  EXPECT_EQ(stopped.check_ins, 1);
+}
+
+// A stop while a page is recorded for its first paint ends the recording at once (no mark is
+// polled after it) and keeps none of it: that paint draws nothing, and the next one records and
+// draws the whole page.
+TEST_F(KitPaint, AStopWhileThePageIsRecordedKeepsNoneOfTheRecording) {
+  OpenedDocument opened("many_marks.pdf", "application/pdf");
+  ShowPage(opened, 0, 1.0);
+  dockit_testing::ResetMarkCount();
+  GreySurface stopped(100, 400, 100, 77);
+  EXPECT_FALSE(PaintStoppedBeforeMark(opened, 31, &stopped));
+  EXPECT_EQ(dockit_testing::MarksDrawn(), 0);
+  EXPECT_EQ(stopped.DarkPixels(), 0);
+  EXPECT_EQ(stopped.at(50, 2), 255);  // cleared
+  EXPECT_EQ(stopped.check_ins, 1);
+
+  std::atomic_ref<int>(PDFCloseBook).store(0);
+  GreySurface whole(100, 400, 100, 77);
+  opened.renderer->paint(0, 0, 100, 400, &whole);
+  EXPECT_EQ(dockit_testing::MarksDrawn(), 100);
+  EXPECT_EQ(whole.at(50, 4 * 99 + 2), 0);
+}
+
+// Runs of pixels that are not white along row `y` of a surface.
+int InkRuns(const GreySurface& surface, int y) {
+  int runs = 0;
+  for (int x = 0; x < surface.width(); ++x) {
+    runs += surface.at(x, y) != 255 && (x == 0 || surface.at(x - 1, y) == 255);
+  }
+  return runs;
+}
+
+// Page 1 of two_pages.pdf has the line "Second page" in 12-point type, its baseline 40 points from
+// the top. Drawn at a quarter (3 pixels to the em) the line is one grey bar across its length; at
+// full size its letters stand apart.
+TEST_F(KitPaint, TextTooSmallToReadIsDrawnAsABarPerLine) {
+  OpenedDocument opened("two_pages.pdf", "application/pdf");
+  ShowPage(opened, 1, 0.25);
+  GreySurface small(50, 75, 50, 77);
+  opened.renderer->paint(0, 0, 50, 75, &small);
+  EXPECT_EQ(InkRuns(small, 9), 1);  // 36 points down: through the line
+  EXPECT_GT(small.at(10, 9), 0);    // a bar lighter than the text's black
+  EXPECT_LT(small.at(10, 9), 255);
+  EXPECT_EQ(InkRuns(small, 2), 0);
+
+  ShowPage(opened, 1, 1.0);
+  GreySurface full(200, 300, 200, 77);
+  opened.renderer->paint(0, 0, 200, 300, &full);
+  EXPECT_GT(InkRuns(full, 36), 5);
 }
 
 // Every pixel of the first width x height of two surfaces.

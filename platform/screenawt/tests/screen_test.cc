@@ -1,5 +1,7 @@
+#include <dirent.h>
 #include <png.h>
 #include <stdlib.h>
+#include <unistd.h>
 
 #include <climits>
 #include <string>
@@ -149,16 +151,20 @@ TEST_F(ScreenTest, CopyAreaWritesOnlyInsideTheClip) {
   EXPECT_EQ(sa::Pixels(), ExpectedCopy(before, 0, 0, kWidth, kHeight, 3, 2, 10, 10, 20, 20));
 }
 
+// The routine dithers the current colour as the image's pixel, whatever the screen holds, over
+// an image wider than the screen.
 TEST_F(ScreenTest, BurkesKeepsUniformWhiteAndBlackAndAveragesGreys) {
-  struct Case { int bits; uint8_t grey; } cases[] = {{2, 255}, {2, 0}, {4, 255}, {4, 0}, {2, 100}, {4, 100}};
+  constexpr int kImageWidth = kWidth * 3;
+  struct Case { int bits; uint8_t grey; } cases[] = {{2, 255}, {2, 0}, {4, 255}, {4, 0}, {2, 100}, {4, 100}, {1, 128}};
   for (const Case& c : cases) {
     sa::Reset(kWidth, kHeight, c.bits);
-    SetColor(engine_, 0xFF000000u | c.grey * 0x010101u);
-    FillRect(engine_, 0, 0, kWidth, kHeight);
+    Pattern();
+    const std::vector<uint8_t> screen = sa::Pixels();
     int step = 255 / ((1 << c.bits) - 1);
     long sum = 0;
     for (int y = 0; y < kHeight; ++y) {
-      for (int x = 0; x < kWidth; ++x) {
+      for (int x = 0; x < kImageWidth; ++x) {
+        SetColor(engine_, 0xFF000000u | c.grey * 0x010101u);
         int level = ditherBurkesGray8(x, y, 0);
         ASSERT_EQ(level % step, 0) << level;
         if (c.grey == 0 || c.grey == 255) {
@@ -167,10 +173,14 @@ TEST_F(ScreenTest, BurkesKeepsUniformWhiteAndBlackAndAveragesGreys) {
         sum += level;
       }
     }
-    EXPECT_NEAR(static_cast<double>(sum) / (kWidth * kHeight), c.grey, 3.0) << c.bits << " bits";
+    EXPECT_NEAR(static_cast<double>(sum) / (kImageWidth * kHeight), c.grey, 3.0) << c.bits << " bits";
+    EXPECT_EQ(sa::Pixels(), screen);
   }
-  EXPECT_EQ(ditherBurkesGray8(kWidth, 0, 0), 255);
-  EXPECT_EQ(ditherBurkesGray8(-1, -1, 0), 255);
+  // Outside the image: the colour's nearest level, with no error taken or passed on.
+  SetColor(engine_, 0xFF808080);
+  EXPECT_EQ(ditherBurkesGray8(-1, 0, 0), 255);
+  EXPECT_EQ(ditherBurkesGray8(0, -1, 0), 255);
+  EXPECT_EQ(ditherBurkesGray8(0, -1, -1), 0);
 }
 
 TEST_F(ScreenTest, CountsAndLogsCallsInOrder) {
@@ -227,11 +237,38 @@ TEST_F(SnapshotTest, WritesTheFrameBufferAsNumberedGreyPngs) {
   EXPECT_EQ(first[kWidth + 1], 20);
 }
 
+// Files in a folder, "." and ".." left out.
+std::vector<std::string> FilesIn(const std::string& folder) {
+  std::vector<std::string> names;
+  DIR* dir = opendir(folder.c_str());
+  if (dir == nullptr) return {"(cannot read " + folder + ")"};
+  while (const dirent* entry = readdir(dir)) {
+    const std::string name = entry->d_name;
+    if (name != "." && name != "..") names.push_back(name);
+  }
+  closedir(dir);
+  return names;
+}
+
 TEST_F(SnapshotTest, WithoutAFolderNothingIsWrittenAndAMissingFolderFails) {
+  // Run from an empty folder, where a snapshot given a relative path would land.
+  char* previous = getcwd(nullptr, 0);
+  ASSERT_NE(previous, nullptr);
+  ASSERT_EQ(chdir(folder_.path().c_str()), 0);
   unsetenv("SCREENAWT_SNAPSHOT_DIR");
   EXPECT_EQ(frameBufferFullUpdate(), 0);
+  setenv("SCREENAWT_SNAPSHOT_DIR", "", 1);
+  EXPECT_EQ(frameBufferFullUpdate(), 0);
+  EXPECT_EQ(chdir(previous), 0);
+  free(previous);
+  EXPECT_EQ(FilesIn(folder_.path()), std::vector<std::string>{});
+
   setenv("SCREENAWT_SNAPSHOT_DIR", folder_.File("absent").c_str(), 1);
   EXPECT_EQ(frameBufferFullUpdate(), -1);
+  // Nothing was counted as written either: the first snapshot in a folder is the first one.
+  setenv("SCREENAWT_SNAPSHOT_DIR", folder_.path().c_str(), 1);
+  EXPECT_EQ(frameBufferFullUpdate(), 0);
+  EXPECT_EQ(FilesIn(folder_.path()), std::vector<std::string>{"screen-0001.png"});
 }
 
 }  // namespace

@@ -285,6 +285,22 @@ TEST_F(VespTest, FailNextFailsOnlyTheNamedCallOnce) {
   VespClose(third);
 }
 
+TEST_F(VespTest, HoldNextHoldsOneCallUntilReleased) {
+  vesp::testing::HoldNext("VespSubscribe");
+  EXPECT_EQ(VespSendEvent(owner_, nullptr), VESP_E_INVALID);  // another call is not held
+  std::atomic<bool> returned{false};
+  std::thread held([&] {
+    EXPECT_EQ(VespSubscribe(owner_, "peer"), VESP_OK);
+    returned = true;
+  });
+  vesp::testing::WaitUntilHeld();
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  EXPECT_FALSE(returned);
+  vesp::testing::Release();
+  held.join();
+  EXPECT_EQ(VespSubscribe(owner_, "peer"), VESP_OK);  // the next call goes through
+}
+
 // Blocks the event thread inside a callback until the test lets it go.
 std::promise<void> g_entered;
 std::shared_future<void> g_release;

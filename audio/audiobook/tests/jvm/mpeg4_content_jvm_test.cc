@@ -4,8 +4,10 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "audio/audiobook/tests/support/mp4_builder.h"
+#include "audio/audiobook/tests/support/qzf4_builder.h"
 #include "common/jni/java_string.h"
 #include "common/testing/jvm_test.h"
 #include "common/testing/temp_dir.h"
@@ -26,9 +28,9 @@ class Mpeg4ContentTest : public tessar::testing::JvmTest {
         "(Ljava/lang/String;)Lcom/tessar/sound/tonvale/ContentInformation;"));
   }
 
-  jobject Call(const std::string& bytes) {
-    jobject result = Checked(env_->CallStaticObjectMethod(
-        meta_, get_, JavaString(dir_.Write("book.m4b", bytes))));
+  jobject Call(const std::string& bytes) { return CallPath(dir_.Write("book.m4b", bytes)); }
+  jobject CallPath(const std::string& path) {
+    jobject result = Checked(env_->CallStaticObjectMethod(meta_, get_, JavaString(path)));
     EXPECT_NE(result, nullptr);
     return result;
   }
@@ -45,6 +47,14 @@ class Mpeg4ContentTest : public tessar::testing::JvmTest {
   jobject Object(jobject object, const char* field, const char* signature) {
     jfieldID id = Checked(env_->GetFieldID(info_, field, signature));
     return Checked(env_->GetObjectField(object, id));
+  }
+  std::vector<int> Ints(jobject object, const char* field) {
+    auto array = static_cast<jintArray>(Object(object, field, "[I"));
+    if (array == nullptr) return {};
+    std::vector<int> values(static_cast<size_t>(Checked(env_->GetArrayLength(array))));
+    env_->GetIntArrayRegion(array, 0, static_cast<jsize>(values.size()), values.data());
+    ExpectNoException();
+    return values;
   }
   bool Playable(jobject object) {
     jfieldID id = Checked(env_->GetFieldID(info_, "playable", "Z"));
@@ -75,15 +85,7 @@ TEST_F(Mpeg4ContentTest, StandardAudiobook) {
   EXPECT_EQ(Int(info, "playbackPositionMs"), 0);
   EXPECT_EQ(Int(info, "chapterCount"), 3);
 
-  auto starts = static_cast<jintArray>(Object(info, "chapterStartSeconds", "[I"));
-  ASSERT_NE(starts, nullptr);
-  ASSERT_EQ(Checked(env_->GetArrayLength(starts)), 3);
-  jint seconds[3] = {};
-  env_->GetIntArrayRegion(starts, 0, 3, seconds);
-  ExpectNoException();
-  EXPECT_EQ(seconds[0], 0);
-  EXPECT_EQ(seconds[1], 9);   // 9 984 ms
-  EXPECT_EQ(seconds[2], 19);  // 19 992 ms
+  EXPECT_EQ(Ints(info, "chapterStartSeconds"), (std::vector<int>{0, 9, 19}));  // 9 984, 19 992 ms
 
   auto cover = static_cast<jbyteArray>(Object(info, "cover", "[B"));
   ASSERT_NE(cover, nullptr);
@@ -100,6 +102,56 @@ TEST_F(Mpeg4ContentTest, MakerStyleAudiobook) {
   EXPECT_EQ(Int(info, "fileType"), 3);
   EXPECT_EQ(Int(info, "chapterCount"), 3);
   EXPECT_EQ(Text(info, "title"), kTitleWithEmoji);
+}
+
+// ffmpeg writes the chapter track last, with 1000 units a second: the book's times still come
+// from the audio track's 44.1 kHz.
+TEST_F(Mpeg4ContentTest, ChaptersAndPlaceInBooksAsFfmpegWritesThem) {
+  using tonvale_testing::PositionFileBytes;
+  const struct {
+    const char* codec;
+    int position_ms;  // of a saved 700 000 ms: the start of the frame that holds it
+    int finished_ms;  // the start of the last frame, within the book's 720 s
+  } cases[] = {
+      {"mp4a", 699988, 720000},  // the last AAC frame starts at 720 004 ms, after the priming
+      {"alac", 699942, 719911},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.codec);
+    const std::string path =
+        dir_.Write("book.m4b", BuildBook(FfmpegAudiobook(c.codec, 720, {0, 185250, 400000})).bytes);
+    for (uint32_t finished : {0, 1}) {
+      dir_.Write("book.pos", PositionFileBytes(700000, finished));
+      jobject info = CallPath(path);
+      ASSERT_NE(info, nullptr);
+      EXPECT_EQ(Int(info, "durationSeconds"), 720);
+      EXPECT_EQ(Int(info, "playbackPositionMs"), finished ? c.finished_ms : c.position_ms);
+      EXPECT_EQ(Ints(info, "chapterStartSeconds"), (std::vector<int>{0, 185, 399}));
+    }
+  }
+}
+
+// Fifty hours and a frame of AAC at 44.1 kHz, without chapters: more samples than 32 bits count.
+TEST_F(Mpeg4ContentTest, PlaceInABookOfFiftyHours) {
+  using tonvale_testing::PositionFileBytes;
+  const std::string path = dir_.File("long.m4b");
+  ASSERT_TRUE(WriteSparseBook(path, {7751954, 40, 0, 0}));
+  const struct {
+    uint32_t saved_ms, finished;
+    int position_ms;
+  } cases[] = {
+      {144000000, 0, 143999988},  // forty hours in: frame 6 201 562
+      {0, 1, 179999997},          // finished: the start of frame 7 751 953, the last
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.saved_ms);
+    dir_.Write("long.pos", PositionFileBytes(c.saved_ms, c.finished));
+    jobject info = CallPath(path);
+    ASSERT_NE(info, nullptr);
+    EXPECT_EQ(Int(info, "durationSeconds"), 180000);
+    EXPECT_EQ(Int(info, "playbackPositionMs"), c.position_ms);
+    EXPECT_EQ(Int(info, "chapterCount"), 0);
+  }
 }
 
 TEST_F(Mpeg4ContentTest, FtypOnlyFileGivesAnEmptyObject) {

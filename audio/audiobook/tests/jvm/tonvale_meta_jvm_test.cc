@@ -2,8 +2,11 @@
 // built by the tests.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -129,7 +132,7 @@ TEST_F(TonvaleMetaTest, HourLongBookWithTagsCoverAndChapters) {
   EXPECT_EQ(Bytes(info, "cover"), kCover);
   EXPECT_EQ(Int(info, "fileType"), 4);
   EXPECT_TRUE(Bool(info, "playable"));
-  // Frame 22 968 holds 600 000 ms; its start, 13 229 568 samples, is worked out in steps of 10 ms.
+  // Frame 22 968 holds 600 000 ms; it starts at 13 229 568 samples, 599 980.4 ms.
   EXPECT_EQ(Int(info, "playbackPositionMs"), 599980);
   auto lines = tessar::testing::SyslogLines();
   ASSERT_EQ(lines.size(), 1u);
@@ -137,6 +140,43 @@ TEST_F(TonvaleMetaTest, HourLongBookWithTagsCoverAndChapters) {
                                    "playback_position=599980 (tonvale_content_information:"
                                    "content_information.cc:"));
   EXPECT_EQ(Contents(dir_.File("story.pos")), PositionFileBytes(600000, 0));  // never written
+}
+
+// Folder names of 109 Japanese characters in all (of three bytes each) take the path past 255
+// bytes.
+TEST_F(TonvaleMetaTest, BookWithALongPathKeepsItsPlaceBesideIt) {
+  std::string author, title;
+  for (int i = 0; i < 40; ++i) author += "\xE4\xBD\x9C";
+  for (int i = 0; i < 69; ++i) title += "\xE6\x9C\xAC";
+  const std::string folder = author + "/" + title;
+  ASSERT_EQ(mkdir(dir_.File(author).c_str(), 0700), 0);
+  ASSERT_EQ(mkdir(dir_.File(folder).c_str(), 0700), 0);
+  const std::string path = dir_.File(folder + "/story.qzf");
+  ASSERT_GT(path.size(), 255u);
+  HourBook().WriteSparse(path);
+  dir_.Write(folder + "/story.pos", PositionFileBytes(600000, 0));
+  jobject info = Call(path);
+  ASSERT_NE(info, nullptr) << exception_;
+  EXPECT_EQ(Int(info, "durationSeconds"), 3600);
+  EXPECT_EQ(Int(info, "playbackPositionMs"), 599980);
+}
+
+// A card mounted read-only: the position file cannot be created there, but one that exists is
+// read.
+TEST_F(TonvaleMetaTest, PositionOnReadOnlyStorage) {
+  const char* mount_point = getenv("TESSAR_TMPFS");
+  if (mount_point == nullptr) GTEST_SKIP() << "no private mount namespace here";
+  const std::string card = mount_point;
+  const std::string path = card + "/story.qzf";
+  HourBook().WriteSparse(path);
+  std::ofstream(card + "/story.pos", std::ios::binary) << PositionFileBytes(600000, 0);
+  ASSERT_EQ(mount(nullptr, card.c_str(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr), 0);
+  jobject info = Call(path);
+  ASSERT_EQ(mount(nullptr, card.c_str(), nullptr, MS_REMOUNT, nullptr), 0);
+  unlink(path.c_str());
+  unlink((card + "/story.pos").c_str());
+  ASSERT_NE(info, nullptr) << exception_;
+  EXPECT_EQ(Int(info, "playbackPositionMs"), 599980);
 }
 
 TEST_F(TonvaleMetaTest, MissingEmptyAndDamagedPositionsStartAtZero) {
@@ -196,27 +236,12 @@ TEST_F(TonvaleMetaTest, Failures) {
   EXPECT_EQ(Call(static_cast<jstring>(nullptr)), nullptr);
   EXPECT_EQ(exception_, "com.tessar.sound.tonvale.TonvaleMetaException: filename is null");
 
-  // Longer than a position can name: refused rather than cut to another file's name.
-  const std::string longPath = dir_.path() + "/" + std::string(300, 'x');
-  g_tessar_log_mask = 0x1000000;
-  EXPECT_EQ(Call(longPath), nullptr);
-  EXPECT_THAT(exception_, ::testing::EndsWith("(err=-1)"));
-  EXPECT_THAT(tessar::testing::SyslogLines(),
-              ElementsAre("W def:psl::File name too long to make position file"));
-
-  // A zero inside the Java string must not shorten the name that is opened.
-  const std::string book = dir_.File("real.qzf");
-  Qzf4Builder b;
-  dir_.Write("real.qzf", b.Bytes());
-  jchar withZero[64];
-  std::u16string name(book.begin(), book.end());
-  name += u'\0';
-  name += u"tail";
-  std::copy(name.begin(), name.end(), withZero);
-  jstring zeroPath = env_->NewString(withZero, static_cast<jsize>(name.size()));
-  ExpectNoException();
-  EXPECT_EQ(Call(zeroPath), nullptr);
-  EXPECT_THAT(exception_, ::testing::EndsWith("(err=-1)"));
+  // A zero inside the Java string must not shorten the name that is opened, nor the message.
+  const std::string book = dir_.Write("real.qzf", Qzf4Builder().Bytes());
+  const std::string withZero = book + std::string("\0tail", 5);
+  EXPECT_EQ(Call(withZero), nullptr);
+  EXPECT_EQ(exception_, "com.tessar.sound.tonvale.TonvaleMetaException: cannot open file \"" +
+                            withZero + "\" for metadata query (err=-1)");
 }
 
 TEST_F(TonvaleMetaTest, OnlyFtypFileGivesAnObject) {

@@ -257,14 +257,23 @@ std::string Trak(const TrackSpec& track, const std::vector<uint32_t>& chunk_offs
   if (track.entry_type == "mp4a" || track.entry_type == "qzvd" || track.entry_type == "drms") {
     entry = AudioEntry(track.entry_type, 2,
                        Esds(track.max_bitrate, track.avg_bitrate, track.asc0, track.asc1));
+  } else if (track.entry_type == "alac") {
+    // The decoder's configuration: 4096-sample frames, 16 bits, one channel, the track's rate.
+    const std::string config = Be32(4096) + std::string(1, '\0') + "\x10\x28\x0A\x0E\x01" +
+                               Be16(255) + Be32(0) + Be32(0) + Be32(track.timescale);
+    entry = AudioEntry("alac", 1, FullAtom("alac", 0, 0, config));
   } else {
     entry = PlainEntry(track.entry_type);
   }
-  std::string stbl = Atom("stbl", Stsd({entry}) + Stts({{count, track.sample_delta}}) + Stsc(stsc) +
+  const std::vector<std::pair<uint32_t, uint32_t>> stts =
+      track.stts.empty() ? std::vector<std::pair<uint32_t, uint32_t>>{{count, track.sample_delta}}
+                         : track.stts;
+  uint64_t duration = 0;
+  for (const auto& [samples, delta] : stts) duration += uint64_t{samples} * delta;
+  std::string stbl = Atom("stbl", Stsd({entry}) + Stts(stts) + Stsc(stsc) +
                                       Stsz(track.constant_sample_size, count, sizes) +
                                       Stco(chunk_offsets));
-  std::string mdia = Atom("mdia", Mdhd(track.timescale, uint64_t{count} * track.sample_delta) +
-                                      Atom("minf", stbl));
+  std::string mdia = Atom("mdia", Mdhd(track.timescale, duration) + Atom("minf", stbl));
   std::string body = Tkhd(track.id, track.tkhd_flags);
   if (!track.chapter_refs.empty()) body += Tref("chap", track.chapter_refs);
   body += mdia;
@@ -402,22 +411,66 @@ BookSpec MakerStyleAudiobook() {
   return spec;
 }
 
-bool WriteSparseBook(const std::string& path, uint64_t audio_bytes, size_t cover_bytes) {
-  constexpr uint32_t kFrameBytes = 1000;
+BookSpec FfmpegAudiobook(std::string_view codec, uint32_t seconds,
+                         const std::vector<uint32_t>& chapter_starts_ms) {
+  constexpr uint32_t kRate = 44100;
+  const bool aac = codec == "mp4a";
+  const uint32_t frame = aac ? 1024 : 4096;
+  const uint64_t samples = uint64_t{seconds} * kRate + (aac ? 1024 : 0);
+  const uint32_t whole = static_cast<uint32_t>(samples / frame);
+  const uint32_t rest = static_cast<uint32_t>(samples % frame);
+  TrackSpec audio;
+  audio.id = 1;
+  audio.tkhd_flags = 3;
+  audio.entry_type = std::string(codec);
+  audio.timescale = kRate;
+  audio.stts = {{whole, frame}};
+  if (rest != 0) audio.stts.push_back({1, rest});
+  audio.samples = NumberedSamples(whole + (rest != 0 ? 1 : 0), aac ? 6 : 19);
+  audio.samples_per_chunk = static_cast<uint32_t>(audio.samples.size());
+  audio.chapter_refs = {2};
+
+  TrackSpec text;
+  text.id = 2;
+  text.tkhd_flags = 2;
+  text.entry_type = "text";
+  text.timescale = 1000;
+  for (size_t i = 0; i < chapter_starts_ms.size(); ++i) {
+    const uint32_t end =
+        i + 1 < chapter_starts_ms.size() ? chapter_starts_ms[i + 1] : seconds * 1000;
+    text.stts.push_back({1, end - chapter_starts_ms[i]});
+    text.samples.push_back(TextSample("Chapter " + std::to_string(i + 1)));
+  }
+  text.samples_per_chunk = static_cast<uint32_t>(text.samples.size());
+
+  BookSpec spec;
+  spec.brand = "M4A ";
+  spec.movie_timescale = 1000;
+  spec.movie_duration = seconds * 1000;
+  spec.tracks = {audio, text};
+  spec.movie_items = {Text("\xA9nam", "A Book")};
+  return spec;
+}
+
+bool WriteSparseBook(const std::string& path, const SparseBook& book) {
   TrackSpec audio = AudioTrack("mp4a", 1, 7);
   audio.samples.clear();
-  audio.constant_sample_size = kFrameBytes;
-  audio.sample_count = static_cast<uint32_t>(audio_bytes / kFrameBytes);
+  audio.constant_sample_size = book.frame_bytes;
+  audio.sample_count = book.frames;
   audio.samples_per_chunk = 100;
-  audio.chapter_refs = {2};
   std::vector<std::string> titles;
-  for (int i = 0; i < 10; ++i) titles.push_back(TextSample("Chapter " + std::to_string(i)));
+  for (uint32_t i = 0; i < book.chapters; ++i) {
+    titles.push_back(TextSample("Chapter " + std::to_string(i)));
+  }
   TrackSpec text = TimedTrack("text", 2, 0, titles);
-  text.sample_delta = audio.sample_count / 10 * audio.sample_delta;
+  if (!titles.empty()) {
+    audio.chapter_refs = {2};
+    text.sample_delta = audio.sample_count / book.chapters * audio.sample_delta;
+  }
 
   const std::string ftyp = Ftyp("M4B ");
   const uint64_t audio_at = ftyp.size() + 8;
-  const uint64_t audio_end = audio_at + uint64_t{audio.sample_count} * kFrameBytes;
+  const uint64_t audio_end = audio_at + uint64_t{audio.sample_count} * book.frame_bytes;
   std::string text_data;
   std::vector<uint32_t> text_offsets;
   for (const auto& title : titles) {
@@ -427,13 +480,15 @@ bool WriteSparseBook(const std::string& path, uint64_t audio_bytes, size_t cover
   std::vector<uint32_t> audio_offsets;
   const uint32_t chunk_count = ChunkCountOf(audio);
   for (uint32_t chunk = 0; chunk < chunk_count; ++chunk) {
-    audio_offsets.push_back(static_cast<uint32_t>(audio_at + uint64_t{chunk} * 100 * kFrameBytes));
+    audio_offsets.push_back(
+        static_cast<uint32_t>(audio_at + uint64_t{chunk} * 100 * book.frame_bytes));
   }
   std::vector<std::string> items = BookItems();
-  items.back() = Item("covr", {DataAtom(13, 0, std::string(cover_bytes, '\x5A'))});
+  items.back() = Item("covr", {DataAtom(13, 0, std::string(book.cover_bytes, '\x5A'))});
   const uint64_t ms = uint64_t{audio.sample_count} * audio.sample_delta * 1000 / audio.timescale;
+  const std::string chapter_track = titles.empty() ? "" : Trak(text, text_offsets);
   const std::string moov = Atom("moov", Mvhd(1000, ms) + Trak(audio, audio_offsets) +
-                                            Trak(text, text_offsets) + Udta(Meta(Ilst(items))));
+                                            chapter_track + Udta(Meta(Ilst(items))));
   const uint64_t mdat_size = 8 + (audio_end - audio_at) + text_data.size();
 
   FILE* file = fopen(path.c_str(), "wb");

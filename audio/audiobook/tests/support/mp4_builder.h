@@ -65,6 +65,7 @@ struct TrackSpec {
   uint32_t timescale = 44100;
   std::vector<std::string> samples;
   uint32_t sample_delta = 1024;     // one "stts" entry covering every sample
+  std::vector<std::pair<uint32_t, uint32_t>> stts;  // non-empty: these (count, delta) entries
   uint32_t samples_per_chunk = 10;
   std::vector<uint32_t> chunk_samples;  // samples of each chunk; empty: samples_per_chunk each
   uint32_t constant_sample_size = 0;  // non-zero: "stsz" without a table
@@ -106,11 +107,26 @@ BookSpec StandardAudiobook();
 // track's udta.
 BookSpec MakerStyleAudiobook();
 
-// A standard-style book with `audio_bytes` of audio in 1000-byte frames (constant sample size,
-// 100 frames per chunk), ten chapters, the book's items and a cover of `cover_bytes`, written to
-// `path` with the audio left as a hole, so that a book of a gigabyte costs little disk. False
-// when the file cannot be written.
-bool WriteSparseBook(const std::string& path, uint64_t audio_bytes, size_t cover_bytes);
+// A book as ffmpeg writes an .m4b with chapters: brand "M4A ", the audio track first at 44 100 Hz
+// ("mp4a": 1024-sample frames after 1024 priming samples; "alac": 4096-sample frames), its last
+// frame partial and every frame in one chunk; the chapter track last, with a time scale of 1000
+// and one "text" sample per chapter lasting the chapter's milliseconds; a movie of `seconds`
+// with a time scale of 1000. `chapter_starts_ms` begins with 0.
+BookSpec FfmpegAudiobook(std::string_view codec, uint32_t seconds,
+                         const std::vector<uint32_t>& chapter_starts_ms);
+
+// A standard-style book of `frames` AAC frames (1024 samples at 44 100 Hz) of `frame_bytes`
+// each, 100 frames per chunk, with `chapters` chapters (none: no chapter track), the book's
+// items and a cover of `cover_bytes`.
+struct SparseBook {
+  uint32_t frames = 0;
+  uint32_t frame_bytes = 1000;
+  uint32_t chapters = 10;
+  size_t cover_bytes = 0;
+};
+// Writes `book` to `path` with the audio left as a hole, so that a book of a gigabyte costs little
+// disk. False when the file cannot be written.
+bool WriteSparseBook(const std::string& path, const SparseBook& book);
 
 // An MPEG-4 file held in memory, for the reader's unit tests.
 class MemorySource : public mpeg4::Source {

@@ -42,4 +42,16 @@ struct TagContents {
 // TagLib could not open or save the file.
 bool WriteId3v2Tag(const std::string& path, const TagContents& contents);
 
+// An MP3 file as lame writes it with --add-id3v2: an ID3v2.3 tag (TSSE, TIT2, TPE1, TALB, TYER,
+// TRCK, TCON, COMM and TLEN, the texts in UTF-16 with a byte-order mark, without padding), then
+// `frames` MPEG frames, then an ID3v1 tag. Takes the ASCII texts, year and track of `contents`.
+std::string LameMp3(const TagContents& contents, int frames);
+
+// An ID3v2.4 tag with a footer, as it is appended at the end of a file, holding one TIT2 frame
+// with `title` (ASCII).
+std::string AppendedId3v2Tag(const std::string& title);
+
+// An ID3v1 tag with `title` (ASCII, at most 30 bytes) and nothing else.
+std::string Id3v1Tag(const std::string& title);
+
 }  // namespace tessar::tags::testing

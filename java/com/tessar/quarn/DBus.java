@@ -7,8 +7,9 @@ import java.util.function.Consumer;
 
 /**
  * The device's messaging service, through libeventbusjni: properties of other processes, properties
- * that Java publishes, and events. Call {@link #open} before anything else and {@link #close} after
- * everything else.
+ * that Java publishes, and events. Call {@link #open} before anything else. A {@link #close} that
+ * comes while other threads call waits for the calls already in the service; calls that come later
+ * find no connection open.
  */
 public final class DBus {
   static {

@@ -109,6 +109,22 @@ def many_marks(out):
     simple_pdf(os.path.join(out, "many_marks.pdf"), ["\n".join(ops)], size=(100, 400))
 
 
+def grouped_marks(out):
+    # The bands of many_marks drawn inside a clip and a transparency group (a form), so that a
+    # stop halfway leaves both open.
+    pdf = Pdf()
+    bands = ["0 g"] + ["0 %d 100 4 re f" % (400 - 4 * (k + 1)) for k in range(100)]
+    form = pdf.stream("\n".join(bands), "/Type /XObject /Subtype /Form /BBox [0 0 100 400] "
+                      "/Group << /S /Transparency >>")
+    content = pdf.stream("q 0 0 100 400 re W n /Fm1 Do Q")
+    pages_obj = pdf.reserve()
+    page = pdf.add("<< /Type /Page /Parent %d 0 R /MediaBox [0 0 100 400] /Contents %d 0 R "
+                   "/Resources << /XObject << /Fm1 %d 0 R >> >> >>" % (pages_obj, content, form))
+    pdf.set(pages_obj, "<< /Type /Pages /Kids [%d 0 R] /Count 1 >>" % page)
+    root = pdf.add("<< /Type /Catalog /Pages %d 0 R >>" % pages_obj)
+    pdf.write(os.path.join(out, "grouped_marks.pdf"), root)
+
+
 def labels_outline(out):
     contents = []
     for page in range(6):
@@ -221,8 +237,8 @@ def small_files(out):
 def main():
     out = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), "..", "fixtures")
     os.makedirs(out, exist_ok=True)
-    for build in (two_pages, margins, tall, many_marks, labels_outline, unknown_handler,
-                  corrupt_image, encrypted, epub, small_files):
+    for build in (two_pages, margins, tall, many_marks, grouped_marks, labels_outline,
+                  unknown_handler, corrupt_image, encrypted, epub, small_files):
         build(out)
 
 

@@ -1,9 +1,10 @@
 #!/bin/sh
-# Runs a test binary in a private mount namespace holding two tmpfs mounts of known size:
+# Runs a test binary in a private mount namespace holding two tmpfs mounts of known size, which
+# its tests may also remount read-only:
 #   TESSAR_TMPFS      1000 blocks of 4096 bytes
 #   TESSAR_BIG_TMPFS  3 TiB (a size limit only: nothing is allocated)
 # They vanish with the namespace. Where namespaces are not allowed, the binary runs as it is and
-# its size tests skip.
+# the tests that need the mounts skip.
 if ! unshare --mount --propagation private true 2>/dev/null; then
   exec "$@"
 fi
