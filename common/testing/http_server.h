@@ -48,9 +48,12 @@ class HttpServer {
     bool noContentLength = false; // neither length nor chunks: the body ends when it closes
     size_t pieceSize = 0;         // > 0: write the whole response in pieces of this many bytes
     std::chrono::milliseconds pieceDelay{0};  // pause before each piece
-    long closeAfterBytes = -1;    // >= 0: close the connection after this many bytes of it
+    long closeAfterBytes = -1;    // >= 0: close the connection after this many bytes of it (a
+                                  // number past its end: right after it, without saying so)
     bool neverAnswer = false;     // read the request, then send nothing until the server stops
     bool keepAlive = true;        // honour the client's keep-alive
+    std::string raw;              // not empty: these bytes as they stand, in place of a response
+                                  // made from the fields above; the connection closes after them
 
     static Response Html(std::string body, int status = 200);
     static Response Text(std::string body, std::string contentType = "text/plain");

@@ -13,13 +13,16 @@
 //   char* p = static_cast<char*>(nfkit::Allocate(n));          // a block that carries its size
 //   nfkit::Free(p);
 //
+//   nfkit::KitPtr<Thing> thing(nfkit::New<Thing>(args));         // null past the limit
 //   std::vector<int, nfkit::KitAllocator<int>> v;               // throws std::bad_alloc past it
 #pragma once
 
 #include <stddef.h>
 #include <stdint.h>
 
+#include <memory>
 #include <new>
+#include <utility>
 
 namespace nfkit {
 
@@ -68,6 +71,33 @@ class Reservation {
  private:
   int64_t bytes_ = 0;
 };
+
+// An object on the kit heap: null past the limit. Delete destroys and frees it.
+template <class T, class... Args>
+T* New(Args&&... args) {
+  void* block = Allocate(sizeof(T));
+  if (block == nullptr) return nullptr;
+  try {
+    return new (block) T(std::forward<Args>(args)...);
+  } catch (...) {
+    Free(block);
+    throw;
+  }
+}
+template <class T>
+void Delete(T* object) {
+  if (object == nullptr) return;
+  object->~T();
+  Free(object);
+}
+struct KitDeleter {
+  template <class T>
+  void operator()(T* object) const {
+    Delete(object);
+  }
+};
+template <class T>
+using KitPtr = std::unique_ptr<T, KitDeleter>;
 
 // For standard containers whose memory the kit accounts; past the limit it throws
 // std::bad_alloc, which the kit catches at its edges and reports as "no memory".

@@ -7,7 +7,7 @@
 #include "platform/netfront/include/nf_base.h"
 
 struct TString {
-  char* text;        // NUL-terminated, `capacity` + 1 bytes
+  char* text;  // NUL-terminated, `capacity` + 1 bytes
   int32_t length;
   int32_t capacity;
 };
@@ -21,7 +21,8 @@ bool Grow(TString* s, int64_t extra) {
   int64_t wanted = int64_t{s->length} + extra;
   if (wanted > kMaxLength) return false;
   if (s->text != nullptr && wanted <= s->capacity) return true;
-  int64_t capacity = std::max<int64_t>(wanted, std::min<int64_t>(int64_t{s->capacity} * 2, kMaxLength));
+  int64_t capacity =
+      std::max<int64_t>(wanted, std::min<int64_t>(int64_t{s->capacity} * 2, kMaxLength));
   capacity = std::max<int64_t>(capacity, 15);
   void* text = nfkit::Reallocate(s->text, static_cast<size_t>(capacity) + 1);
   if (text == nullptr) return false;

@@ -5,7 +5,9 @@
 
 namespace {
 
-int32_t Clamped(int64_t v) { return static_cast<int32_t>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX)); }
+int32_t Clamped(int64_t v) {
+  return static_cast<int32_t>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX));
+}
 int64_t Right(const TRect* r) { return int64_t{r->x} + r->width; }
 int64_t Bottom(const TRect* r) { return int64_t{r->y} + r->height; }
 
@@ -14,7 +16,8 @@ int64_t Bottom(const TRect* r) { return int64_t{r->y} + r->height; }
 extern "C" {
 
 TRect TRect_Intersect(const TRect* a, const TRect* b) {
-  if (a == nullptr || b == nullptr || TRect_IsEmpty(a) || TRect_IsEmpty(b)) return TRect{0, 0, 0, 0};
+  if (a == nullptr || b == nullptr || TRect_IsEmpty(a) || TRect_IsEmpty(b))
+    return TRect{0, 0, 0, 0};
   int64_t left = std::max<int64_t>(a->x, b->x);
   int64_t top = std::max<int64_t>(a->y, b->y);
   int64_t right = std::min(Right(a), Right(b));

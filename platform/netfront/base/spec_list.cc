@@ -16,7 +16,8 @@ void* SpecOf(const TListNode* node) {
   return const_cast<char*>(reinterpret_cast<const char*>(node) + kLinks);
 }
 int32_t& SpecSizeOf(const TListNode* node) {
-  return *reinterpret_cast<int32_t*>(const_cast<char*>(reinterpret_cast<const char*>(node)) - kSizeWord);
+  return *reinterpret_cast<int32_t*>(const_cast<char*>(reinterpret_cast<const char*>(node)) -
+                                     kSizeWord);
 }
 
 }  // namespace

@@ -25,7 +25,15 @@ bool IsSchemeChar(char c, bool first) {
 bool NeedsEscape(unsigned char c) {
   if (c <= 0x20 || c >= 0x7f) return true;
   switch (c) {
-    case '"': case '<': case '>': case '\\': case '^': case '`': case '{': case '|': case '}':
+    case '"':
+    case '<':
+    case '>':
+    case '\\':
+    case '^':
+    case '`':
+    case '{':
+    case '|':
+    case '}':
       return true;
     default:
       return false;
@@ -112,7 +120,8 @@ std::string Escape(std::string_view reference) {
     char c = text[i];
     unsigned char u = static_cast<unsigned char>(c);
     bool inAuthority = i >= authorityBegin && i < authorityEnd;
-    bool badPercent = c == '%' && !(i + 2 < text.size() && IsHex(text[i + 1]) && IsHex(text[i + 2]));
+    bool badPercent =
+        c == '%' && !(i + 2 < text.size() && IsHex(text[i + 1]) && IsHex(text[i + 2]));
     if (badPercent || (c == '#' && inFragment) || ((c == '[' || c == ']') && !inAuthority) ||
         NeedsEscape(u)) {
       AppendEscaped(out, u);
@@ -127,9 +136,11 @@ std::string Escape(std::string_view reference) {
 std::optional<std::string> Resolve(std::string_view base, std::string_view reference) {
   ParsedUri baseUri(Escape(base));
   ParsedUri relative(Escape(reference));
-  if (!baseUri.ok() || !relative.ok() || baseUri.get()->scheme.first == nullptr) return std::nullopt;
+  if (!baseUri.ok() || !relative.ok() || baseUri.get()->scheme.first == nullptr)
+    return std::nullopt;
   UriUriA absolute{};
-  if (uriAddBaseUriExA(&absolute, relative.get(), baseUri.get(), URI_RESOLVE_STRICTLY) != URI_SUCCESS) {
+  if (uriAddBaseUriExA(&absolute, relative.get(), baseUri.get(), URI_RESOLVE_STRICTLY) !=
+      URI_SUCCESS) {
     return std::nullopt;
   }
   uriNormalizeSyntaxA(&absolute);
@@ -150,11 +161,13 @@ std::optional<Parts> Split(std::string_view address) {
   if (!port.empty()) {
     int32_t value = 0;
     auto [end, error] = std::from_chars(port.data(), port.data() + port.size(), value);
-    if (error != std::errc() || end != port.data() + port.size() || value > 65535) return std::nullopt;
+    if (error != std::errc() || end != port.data() + port.size() || value > 65535)
+      return std::nullopt;
     parts.port = value;
   }
   for (const UriPathSegmentA* segment = u->pathHead; segment != nullptr; segment = segment->next) {
-    if (segment != u->pathHead || u->absolutePath || u->hostText.first != nullptr) parts.path += '/';
+    if (segment != u->pathHead || u->absolutePath || u->hostText.first != nullptr)
+      parts.path += '/';
     parts.path += Text(segment->text);
   }
   if (parts.path.empty() && u->hostText.first != nullptr) parts.path.push_back('/');

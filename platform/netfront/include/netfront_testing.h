@@ -3,6 +3,8 @@
 
 #include <stdint.h>
 
+#include "platform/netfront/include/nf_browser.h"
+
 #ifdef __cplusplus
 extern "C" {
 #endif
@@ -25,6 +27,11 @@ void NetFrontTesting_Reset(void);
 int64_t NetFrontTesting_HeapInUse(void);
 int64_t NetFrontTesting_HeapPeak(void);
 void NetFrontTesting_ResetHeapPeak(void);
+
+// The content error that ended the window's last load (the loader's codes: -197 host not found,
+// -195 connection refused, -194 read error, -188/-187 time-outs, -300/-299 file errors, -6 no
+// memory, -1 anything else), 0 when it ended well or the window is unknown.
+int32_t NetFrontTesting_WindowLoadError(TBrowserLib* lib, TBrowserWindow window);
 
 #ifdef __cplusplus
 }  // extern "C"

@@ -41,8 +41,9 @@ typedef struct TWaveEvent {
 
 // ---------------------------------------------------------------- the application record
 // (pane, title, character set): a pane got its title (from <title> or a script); the text is the
-// kit's, valid during the call.
+// kit's UTF-8, valid during the call, and the character set TCHARSET_UTF8.
 typedef void (*TNetFrontPaneTitleProc)(TBrowserPane* pane, const char* title, int32_t charset);
+enum { TCHARSET_UTF8 = 106 };  // character sets by their IANA numbers
 typedef int32_t (*TNetFrontCommandProc)(TNetFront* app, int32_t command, void* data);
 
 struct TNetFront {
@@ -82,8 +83,9 @@ void TNetFront_SetUserData(TNetFront* app, void* data);
 int32_t TNetFront_ProcessEvent(TNetFront* app, const TWaveEvent* event);
 
 // ---------------------------------------------------------------- the event loop
-// Takes the kit's next pending event into `event`, waiting at most `wait` ms for one (0: never
-// waits). 1 when an event was taken, 0 when none is pending.
+// Takes the kit's next pending event into `event`: a paint event for the screen's invalid area
+// (which it takes off the screen), else a due timer. 1 when an event was taken, 0 when none is
+// pending. The kit's events come only from the kit itself, so it never waits: `wait` is ignored.
 int32_t TWave_Event_GetNextEvent(TNetFront* app, TWaveEvent* event, int32_t wait);
 // Delivers an event taken by TWave_Event_GetNextEvent. 0, or -1 for an unknown event.
 int32_t TWave_Event_DeliverEvent(TNetFront* app, const TWaveEvent* event);

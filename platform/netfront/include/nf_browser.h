@@ -131,9 +131,10 @@ struct TBrowserLib {
   TBrowserReply* currentReply;
 
   TSmartFocusHandler smartFocusHandlers[3];
-  TBrowserLibKeyProc keyPressProc;    // TBrowserLib_DefaultKeyPress after start
-  TBrowserLibKeyProc keyReleaseProc;  // TBrowserLib_DefaultKeyRelease
-  TBrowserLibKeyProc keyCharProc;     // TBrowserLib_DefaultKeyChar
+  // The key procedures; null while the kit takes no keys.
+  TBrowserLibKeyProc keyPressProc;
+  TBrowserLibKeyProc keyReleaseProc;
+  TBrowserLibKeyProc keyCharProc;
 
   struct TBrowserLibImpl* impl;
 };
@@ -151,6 +152,9 @@ int32_t TBrowserLib_HookBrowserCommand(TBrowserLib* lib, int32_t command, TBrows
                                        void* data);
 void TBrowserLib_SetNotifyFocusMoveProc(TBrowserLib* lib, TBrowserLibFocusMoveProc proc);
 void TBrowserLib_SetSubstituteUnicodeProc(TBrowserLib* lib, TBrowserLibSubstituteUnicodeProc proc);
+// The kit's own procedure for slot 10 of the request table (a page script asks to start): it lets
+// the script start. 0.
+int32_t TBrowserLib_DefaultRequestStartScript(TBrowserLib* lib, void* request);
 
 // Library and window properties. Values are numbers, except the two directories, which are
 // TString* (the kit copies the text).
@@ -276,6 +280,9 @@ struct TBrowserPane {
 
 // The window's root pane, or null.
 TBrowserPane* TBrowser_WindowRootPane(TBrowser* browser, TBrowserWindow window);
+// Sets the pane's title (what TBrowser_WindowMakeRootPaneTitle gives); the kit copies the text.
+// `charset` is the title's character set as the pane-title hook received it.
+void TPaneCompo_SetTitle(TBrowserPane* pane, const char* title, int32_t charset);
 
 // Scrolling, clamped to the content: the position stays within 0 .. content - visible.
 void TBrowserLib_PaneScrollBy(TBrowserLib* lib, TBrowserPane* pane, int32_t dx, int32_t dy);

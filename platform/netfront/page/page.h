@@ -40,6 +40,9 @@ class PageHost {
   virtual void MetaRefresh(const std::string& address, int32_t delaySeconds) = 0;
   // A substitute text for a character the page shows (empty: none).
   virtual std::string SubstituteCharacter(uint32_t character) = 0;
+  // The page could not keep something within the kit's heap limit (its document, an image):
+  // what it shows is incomplete.
+  virtual void NoMemory() {}
 };
 
 struct PageSettings {
@@ -100,7 +103,7 @@ class Page {
   // Element queries behind TPageEditor_* (0 / null / false for a stale or unknown element).
   int32_t ElementBindType(TElement element) const;
   int32_t ElementFlags(TElement element) const;
-  bool ElementRect(TElement element, TRect* rect) const;
+  bool ElementRect(TElement element, TRect* rect) const;  // an image: the box its pixels fill
   TWWWImage* ElementImage(TElement element) const;
   // The link or control at a document point, or 0.
   TElement TargetAt(int32_t x, int32_t y) const;

@@ -11,7 +11,9 @@ namespace {
 // Gives the account a limit of `bytes` above what it holds now, and takes it off afterwards.
 class HeapLimit {
  public:
-  explicit HeapLimit(int64_t bytes) { nfkit::Heap::Kit().SetLimit(nfkit::Heap::Kit().InUse() + bytes); }
+  explicit HeapLimit(int64_t bytes) {
+    nfkit::Heap::Kit().SetLimit(nfkit::Heap::Kit().InUse() + bytes);
+  }
   ~HeapLimit() { nfkit::Heap::Kit().SetLimit(0); }
 };
 

@@ -20,12 +20,14 @@ TEST(KitStringTest, BuildsTextFromPiecesAndNumbers) {
   EXPECT_EQ(String_AppendInt(s, INT32_MIN), NF_OK);
   EXPECT_EQ(String_AppendCS(s, ";"), NF_OK);
   EXPECT_EQ(String_AppendInt(s, 0), NF_OK);
-  EXPECT_EQ(String_AppendCSLength(s, "\xF0\x9F\x98\x80 and more", 4), NF_OK);  // one 4-byte character
+  EXPECT_EQ(String_AppendCSLength(s, "\xF0\x9F\x98\x80 and more", 4),
+            NF_OK);  // one 4-byte character
   EXPECT_EQ(TextOf(s), "size=-2147483648;0\xF0\x9F\x98\x80");
   EXPECT_EQ(String_Length(s), 22);
 
   // Appending the string to itself survives the move of its text.
-  for (int i = 0; i < 6; ++i) ASSERT_EQ(String_AppendCSLength(s, String_Lock(s), String_Length(s)), NF_OK);
+  for (int i = 0; i < 6; ++i)
+    ASSERT_EQ(String_AppendCSLength(s, String_Lock(s), String_Length(s)), NF_OK);
   EXPECT_EQ(String_Length(s), 22 * 64);
   EXPECT_EQ(TextOf(s).substr(22, 22), "size=-2147483648;0\xF0\x9F\x98\x80");
 

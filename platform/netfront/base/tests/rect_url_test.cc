@@ -54,7 +54,8 @@ TEST(UrlTest, ResolvesReferencesAsPagesWriteThem) {
 }
 
 TEST(UrlTest, SplitsAddressesIntoTheirParts) {
-  std::optional<nfkit::url::Parts> p = nfkit::url::Split("HTTP://user@Host.Example:8080/a/b/?q=1#f");
+  std::optional<nfkit::url::Parts> p =
+      nfkit::url::Split("HTTP://user@Host.Example:8080/a/b/?q=1#f");
   ASSERT_TRUE(p.has_value());
   EXPECT_EQ(p->scheme, "http");
   EXPECT_EQ(p->userInfo, "user");

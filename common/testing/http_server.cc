@@ -1,0 +1,558 @@
+#include "common/testing/http_server.h"
+
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <http_parser.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+#include <zlib.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <cstring>
+#include <deque>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <mutex>
+#include <sstream>
+#include <stdexcept>
+#include <thread>
+
+namespace tessar::testing {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+bool EqualsNoCase(std::string_view a, std::string_view b) {
+  return a.size() == b.size() &&
+         std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+           return tolower(static_cast<unsigned char>(x)) == tolower(static_cast<unsigned char>(y));
+         });
+}
+
+bool HasHeader(const std::vector<std::pair<std::string, std::string>>& headers,
+               std::string_view name) {
+  return std::any_of(headers.begin(), headers.end(),
+                     [&](const auto& header) { return EqualsNoCase(header.first, name); });
+}
+
+const char* ReasonFor(int status) {
+  switch (status) {
+    case 100: return "Continue";
+    case 200: return "OK";
+    case 201: return "Created";
+    case 204: return "No Content";
+    case 206: return "Partial Content";
+    case 301: return "Moved Permanently";
+    case 302: return "Found";
+    case 303: return "See Other";
+    case 304: return "Not Modified";
+    case 307: return "Temporary Redirect";
+    case 308: return "Permanent Redirect";
+    case 400: return "Bad Request";
+    case 401: return "Unauthorized";
+    case 403: return "Forbidden";
+    case 404: return "Not Found";
+    case 405: return "Method Not Allowed";
+    case 407: return "Proxy Authentication Required";
+    case 500: return "Internal Server Error";
+    case 501: return "Not Implemented";
+    case 503: return "Service Unavailable";
+    default: return "Unknown";
+  }
+}
+
+std::string Gzip(const std::string& data) {
+  z_stream stream{};
+  if (deflateInit2(&stream, Z_DEFAULT_COMPRESSION, Z_DEFLATED, 16 + MAX_WBITS, 8,
+                   Z_DEFAULT_STRATEGY) != Z_OK) {
+    throw std::runtime_error("deflateInit2 failed");
+  }
+  std::string out(deflateBound(&stream, data.size()), '\0');
+  stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data.data()));
+  stream.avail_in = static_cast<uInt>(data.size());
+  stream.next_out = reinterpret_cast<Bytef*>(out.data());
+  stream.avail_out = static_cast<uInt>(out.size());
+  const int result = deflate(&stream, Z_FINISH);
+  out.resize(stream.total_out);
+  deflateEnd(&stream);
+  if (result != Z_STREAM_END) throw std::runtime_error("deflate failed");
+  return out;
+}
+
+// The body as chunks of at most 4 KB (several chunks for a larger body), then the last chunk.
+std::string Chunked(const std::string& body) {
+  constexpr size_t kChunk = 4096;
+  std::string out;
+  for (size_t at = 0; at < body.size(); at += kChunk) {
+    const size_t length = std::min(kChunk, body.size() - at);
+    char size[32];
+    snprintf(size, sizeof size, "%zx\r\n", length);
+    out += size;
+    out.append(body, at, length);
+    out += "\r\n";
+  }
+  return out + "0\r\n\r\n";
+}
+
+std::string ContentTypeFor(std::string_view path) {
+  static const std::pair<const char*, const char*> kTypes[] = {
+      {".html", "text/html; charset=utf-8"}, {".htm", "text/html; charset=utf-8"},
+      {".css", "text/css"},                  {".js", "application/javascript"},
+      {".txt", "text/plain"},                {".png", "image/png"},
+      {".jpg", "image/jpeg"},                {".jpeg", "image/jpeg"},
+      {".gif", "image/gif"},                 {".svg", "image/svg+xml"},
+      {".epub", "application/epub+zip"},     {".pdf", "application/pdf"},
+  };
+  const size_t dot = path.rfind('.');
+  if (dot != std::string_view::npos && path.find('/', dot) == std::string_view::npos) {
+    for (const auto& [extension, type] : kTypes) {
+      if (EqualsNoCase(path.substr(dot), extension)) return type;
+    }
+  }
+  return "application/octet-stream";
+}
+
+int HexValue(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+std::string PercentDecoded(std::string_view text) {
+  std::string out;
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '%' && i + 2 < text.size() && HexValue(text[i + 1]) >= 0 &&
+        HexValue(text[i + 2]) >= 0) {
+      out += static_cast<char>(HexValue(text[i + 1]) * 16 + HexValue(text[i + 2]));
+      i += 2;
+    } else {
+      out += text[i];
+    }
+  }
+  return out;
+}
+
+HttpServer::Response NotFound() {
+  HttpServer::Response missing = HttpServer::Response::Text("Not found\n");
+  missing.status = 404;
+  return missing;
+}
+
+// A file below `folder` for the decoded relative path; 404 for a missing file or a path that
+// climbs out of the folder.
+HttpServer::Response FileResponse(const std::string& folder, std::string_view relative) {
+  std::string path = PercentDecoded(relative);
+  if (path.empty() || path.back() == '/') path += "index.html";
+  std::stringstream segments(path);
+  for (std::string segment; std::getline(segments, segment, '/');) {
+    if (segment == "..") return NotFound();
+  }
+  const std::string file = folder + "/" + path;
+  std::error_code error;
+  if (!std::filesystem::is_regular_file(file, error)) return NotFound();
+  std::ifstream in(file, std::ios::binary);
+  std::string content{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  if (in.bad()) return NotFound();
+  return HttpServer::Response::Text(std::move(content), ContentTypeFor(path));
+}
+
+// The bytes of a response to `request`; `keepAlive` says whether the connection stays open.
+std::string Serialize(const HttpServer::Response& response, const HttpServer::Request& request,
+                      bool keepAlive) {
+  const int status = response.status;
+  const bool bodyless = status / 100 == 1 || status == 204 || status == 304;
+  const std::string body = response.gzip ? Gzip(response.body) : response.body;
+  std::string out = "HTTP/1.1 " + std::to_string(status) + " " +
+                    (response.reason.empty() ? ReasonFor(status) : response.reason) + "\r\n";
+  for (const auto& [name, value] : response.headers) out += name + ": " + value + "\r\n";
+  if (response.gzip) out += "Content-Encoding: gzip\r\n";
+  if (!bodyless) {
+    if (response.chunked) {
+      out += "Transfer-Encoding: chunked\r\n";
+    } else if (!response.noContentLength && !HasHeader(response.headers, "Content-Length")) {
+      out += "Content-Length: " + std::to_string(body.size()) + "\r\n";
+    }
+  }
+  out += keepAlive ? "Connection: keep-alive\r\n" : "Connection: close\r\n";
+  out += "\r\n";
+  if (bodyless || request.method == "HEAD") return out;
+  return out + (response.chunked ? Chunked(body) : body);
+}
+
+}  // namespace
+
+std::string HttpServer::Request::Header(std::string_view name) const {
+  for (const auto& [key, value] : headers) {
+    if (EqualsNoCase(key, name)) return value;
+  }
+  return "";
+}
+
+HttpServer::Response HttpServer::Response::Html(std::string body, int status) {
+  Response response;
+  response.status = status;
+  response.headers.emplace_back("Content-Type", "text/html; charset=utf-8");
+  response.body = std::move(body);
+  return response;
+}
+
+HttpServer::Response HttpServer::Response::Text(std::string body, std::string contentType) {
+  Response response;
+  response.headers.emplace_back("Content-Type", std::move(contentType));
+  response.body = std::move(body);
+  return response;
+}
+
+HttpServer::Response HttpServer::Response::Redirect(int status, std::string location) {
+  Response response;
+  response.status = status;
+  response.headers.emplace_back("Location", std::move(location));
+  return response;
+}
+
+// ---------------------------------------------------------------- the server's state
+
+struct HttpServer::Impl {
+  // One client connection: the request parser, the requests read and not yet answered, and the
+  // answer being written, piece by piece.
+  struct Connection {
+    Impl* server = nullptr;
+    int fd = -1;
+    int id = 0;
+    http_parser parser{};
+    Request current;
+    std::string field;
+    bool lastWasValue = false;
+    std::deque<std::pair<Request, bool>> waiting;  // with the client's keep-alive wish
+    std::deque<std::string> pieces;
+    size_t pieceOffset = 0;
+    std::chrono::milliseconds pieceDelay{0};
+    Clock::time_point due;
+    bool closeWhenSent = false;
+    bool silent = false;  // never answers: reads and drops what comes until the client closes
+    bool dead = false;
+  };
+
+  int listenFd = -1;
+  int wakeFds[2] = {-1, -1};
+  int port = 0;
+  std::thread thread;
+  std::atomic<bool> stopping{false};
+  std::vector<std::unique_ptr<Connection>> connections;  // the server thread's only
+
+  mutable std::mutex mutex;  // guards what follows
+  std::map<std::string, Handler> routes;
+  std::map<std::string, std::string> folders;
+  std::vector<Request> requests;
+  int accepted = 0;
+
+  static http_parser_settings ParserSettings();
+  void Run();
+  void Accept();
+  void ReadFrom(Connection& connection);
+  void WriteTo(Connection& connection);
+  void AnswerNext(Connection& connection);
+  Response Dispatch(const Request& request);
+  void Close(Connection& connection);
+};
+
+http_parser_settings HttpServer::Impl::ParserSettings() {
+  http_parser_settings settings;
+  http_parser_settings_init(&settings);
+  settings.on_message_begin = [](http_parser* parser) {
+    auto* connection = static_cast<Connection*>(parser->data);
+    connection->current = Request{};
+    connection->field.clear();
+    connection->lastWasValue = false;
+    return 0;
+  };
+  settings.on_url = [](http_parser* parser, const char* at, size_t length) {
+    static_cast<Connection*>(parser->data)->current.target.append(at, length);
+    return 0;
+  };
+  // Names and values may arrive in several pieces each: a name starts when a value came last.
+  settings.on_header_field = [](http_parser* parser, const char* at, size_t length) {
+    auto* connection = static_cast<Connection*>(parser->data);
+    if (connection->lastWasValue || connection->current.headers.empty()) {
+      connection->current.headers.emplace_back();
+    }
+    connection->current.headers.back().first.append(at, length);
+    connection->lastWasValue = false;
+    return 0;
+  };
+  settings.on_header_value = [](http_parser* parser, const char* at, size_t length) {
+    auto* connection = static_cast<Connection*>(parser->data);
+    connection->current.headers.back().second.append(at, length);
+    connection->lastWasValue = true;
+    return 0;
+  };
+  settings.on_body = [](http_parser* parser, const char* at, size_t length) {
+    static_cast<Connection*>(parser->data)->current.body.append(at, length);
+    return 0;
+  };
+  settings.on_message_complete = [](http_parser* parser) {
+    auto* connection = static_cast<Connection*>(parser->data);
+    Request& request = connection->current;
+    request.method = http_method_str(static_cast<http_method>(parser->method));
+    request.connection = connection->id;
+    // An absolute target (a request to a proxy) keeps its path only.
+    std::string_view path = request.target;
+    if (const size_t scheme = path.find("://"); scheme != std::string_view::npos &&
+                                                 path.find('/') > scheme) {
+      const size_t slash = path.find('/', scheme + 3);
+      path = slash == std::string_view::npos ? std::string_view("/") : path.substr(slash);
+    }
+    const size_t question = path.find('?');
+    request.path = std::string(path.substr(0, question));
+    if (question != std::string_view::npos) request.query = std::string(path.substr(question + 1));
+    {
+      std::lock_guard<std::mutex> lock(connection->server->mutex);
+      connection->server->requests.push_back(request);
+    }
+    connection->waiting.emplace_back(std::move(request), http_should_keep_alive(parser) != 0);
+    return 0;
+  };
+  return settings;
+}
+
+HttpServer::HttpServer() : impl_(std::make_unique<Impl>()) {
+  impl_->listenFd = socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  socklen_t length = sizeof address;
+  if (impl_->listenFd < 0 ||
+      bind(impl_->listenFd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
+      listen(impl_->listenFd, 64) != 0 ||
+      getsockname(impl_->listenFd, reinterpret_cast<sockaddr*>(&address), &length) != 0 ||
+      pipe2(impl_->wakeFds, O_NONBLOCK | O_CLOEXEC) != 0) {
+    throw std::runtime_error(std::string("test HTTP server: ") + strerror(errno));
+  }
+  impl_->port = ntohs(address.sin_port);
+  impl_->thread = std::thread([impl = impl_.get()] { impl->Run(); });
+}
+
+HttpServer::~HttpServer() {
+  impl_->stopping = true;
+  const char wake = 1;
+  (void)!write(impl_->wakeFds[1], &wake, 1);
+  impl_->thread.join();
+  for (auto& connection : impl_->connections) impl_->Close(*connection);
+  close(impl_->listenFd);
+  close(impl_->wakeFds[0]);
+  close(impl_->wakeFds[1]);
+}
+
+int HttpServer::Port() const { return impl_->port; }
+
+std::string HttpServer::Url(std::string_view path) const {
+  return "http://127.0.0.1:" + std::to_string(impl_->port) + std::string(path);
+}
+
+void HttpServer::Route(std::string path, Handler handler) {
+  std::lock_guard<std::mutex> lock(impl_->mutex);
+  impl_->routes[std::move(path)] = std::move(handler);
+}
+
+void HttpServer::ServeFolder(std::string prefix, std::string folder) {
+  std::lock_guard<std::mutex> lock(impl_->mutex);
+  impl_->folders[std::move(prefix)] = std::move(folder);
+}
+
+std::vector<HttpServer::Request> HttpServer::Requests() const {
+  std::lock_guard<std::mutex> lock(impl_->mutex);
+  return impl_->requests;
+}
+
+void HttpServer::ClearRequests() {
+  std::lock_guard<std::mutex> lock(impl_->mutex);
+  impl_->requests.clear();
+}
+
+int HttpServer::Connections() const {
+  std::lock_guard<std::mutex> lock(impl_->mutex);
+  return impl_->accepted;
+}
+
+// ---------------------------------------------------------------- the server's thread
+
+void HttpServer::Impl::Run() {
+  while (!stopping) {
+    std::vector<pollfd> polled{{wakeFds[0], POLLIN, 0}, {listenFd, POLLIN, 0}};
+    int timeoutMs = -1;
+    const Clock::time_point now = Clock::now();
+    for (const auto& connection : connections) {
+      short events = POLLIN;
+      if (!connection->pieces.empty()) {
+        if (connection->due <= now) {
+          events |= POLLOUT;
+        } else {
+          const auto wait = std::chrono::ceil<std::chrono::milliseconds>(connection->due - now);
+          timeoutMs = timeoutMs < 0 ? static_cast<int>(wait.count())
+                                    : std::min(timeoutMs, static_cast<int>(wait.count()));
+        }
+      }
+      polled.push_back({connection->fd, events, 0});
+    }
+    if (poll(polled.data(), polled.size(), timeoutMs) < 0 && errno != EINTR) break;
+    if (polled[1].revents & POLLIN) Accept();
+    for (size_t i = 2; i < polled.size(); ++i) {
+      Connection& connection = *connections[i - 2];
+      if (polled[i].revents & (POLLIN | POLLHUP | POLLERR)) ReadFrom(connection);
+      if (!connection.dead && !connection.pieces.empty() && connection.due <= Clock::now()) {
+        WriteTo(connection);
+      }
+    }
+    std::erase_if(connections, [](const auto& connection) { return connection->dead; });
+  }
+}
+
+void HttpServer::Impl::Accept() {
+  for (;;) {
+    const int fd = accept4(listenFd, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
+    if (fd < 0) return;
+    auto connection = std::make_unique<Connection>();
+    connection->server = this;
+    connection->fd = fd;
+    {
+      std::lock_guard<std::mutex> lock(mutex);
+      connection->id = ++accepted;
+    }
+    http_parser_init(&connection->parser, HTTP_REQUEST);
+    connection->parser.data = connection.get();
+    connections.push_back(std::move(connection));
+  }
+}
+
+void HttpServer::Impl::ReadFrom(Connection& connection) {
+  static const http_parser_settings settings = ParserSettings();
+  char buffer[16384];
+  for (;;) {
+    const ssize_t got = recv(connection.fd, buffer, sizeof buffer, 0);
+    if (got < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) break;
+    if (got <= 0) {  // the client closed the connection, or it failed
+      Close(connection);
+      return;
+    }
+    if (connection.silent || connection.closeWhenSent) continue;
+    const size_t used = http_parser_execute(&connection.parser, &settings, buffer,
+                                            static_cast<size_t>(got));
+    if (connection.parser.http_errno != HPE_OK || used != static_cast<size_t>(got)) {
+      Response bad = Response::Text("Bad request\n");
+      bad.status = 400;
+      connection.pieces.assign({Serialize(bad, Request{}, false)});
+      connection.closeWhenSent = true;
+      connection.waiting.clear();
+      return;
+    }
+  }
+  AnswerNext(connection);
+}
+
+// Starts the answer to the oldest waiting request once the previous answer has gone.
+void HttpServer::Impl::AnswerNext(Connection& connection) {
+  if (connection.dead || connection.silent || connection.closeWhenSent ||
+      !connection.pieces.empty() || connection.waiting.empty()) {
+    return;
+  }
+  auto [request, clientKeepAlive] = std::move(connection.waiting.front());
+  connection.waiting.pop_front();
+  const Response response = Dispatch(request);
+  if (response.neverAnswer) {
+    connection.silent = true;
+    return;
+  }
+  const bool keepAlive =
+      clientKeepAlive && response.keepAlive && !response.noContentLength && response.raw.empty();
+  std::string bytes = response.raw.empty() ? Serialize(response, request, keepAlive) : response.raw;
+  if (response.closeAfterBytes >= 0) {
+    if (static_cast<size_t>(response.closeAfterBytes) < bytes.size()) {
+      bytes.resize(static_cast<size_t>(response.closeAfterBytes));
+    }
+    connection.closeWhenSent = true;
+  }
+  if (!keepAlive) connection.closeWhenSent = true;
+  const size_t pieceSize = response.pieceSize > 0 ? response.pieceSize : bytes.size();
+  for (size_t at = 0; at < bytes.size(); at += pieceSize) {
+    connection.pieces.push_back(bytes.substr(at, pieceSize));
+  }
+  connection.pieceOffset = 0;
+  connection.pieceDelay = response.pieceDelay;
+  connection.due = Clock::now() + response.pieceDelay;
+  if (connection.pieces.empty() && connection.closeWhenSent) Close(connection);
+}
+
+void HttpServer::Impl::WriteTo(Connection& connection) {
+  while (!connection.pieces.empty()) {
+    const std::string& piece = connection.pieces.front();
+    const ssize_t sent = send(connection.fd, piece.data() + connection.pieceOffset,
+                              piece.size() - connection.pieceOffset, MSG_NOSIGNAL);
+    if (sent < 0) {
+      if (errno != EAGAIN && errno != EWOULDBLOCK) Close(connection);
+      return;
+    }
+    connection.pieceOffset += static_cast<size_t>(sent);
+    if (connection.pieceOffset < piece.size()) return;
+    connection.pieces.pop_front();
+    connection.pieceOffset = 0;
+    if (connection.pieceDelay.count() > 0 && !connection.pieces.empty()) {
+      connection.due = Clock::now() + connection.pieceDelay;
+      return;
+    }
+  }
+  if (connection.closeWhenSent) {
+    Close(connection);
+    return;
+  }
+  AnswerNext(connection);
+}
+
+HttpServer::Response HttpServer::Impl::Dispatch(const Request& request) {
+  Handler handler;
+  std::string folder;
+  std::string rest;
+  {
+    std::lock_guard<std::mutex> lock(mutex);
+    if (auto exact = routes.find(request.path); exact != routes.end()) {
+      handler = exact->second;
+    } else {
+      size_t longest = 0;
+      for (const auto& [prefix, route] : routes) {
+        if (prefix.ends_with('/') && request.path.starts_with(prefix) && prefix.size() > longest) {
+          longest = prefix.size();
+          handler = route;
+        }
+      }
+      for (const auto& [prefix, path] : folders) {
+        if (request.path.starts_with(prefix) && prefix.size() > longest) {
+          longest = prefix.size();
+          handler = nullptr;
+          folder = path;
+          rest = request.path.substr(prefix.size());
+        }
+      }
+    }
+  }
+  if (handler) return handler(request);
+  if (!folder.empty()) return FileResponse(folder, rest);
+  return NotFound();
+}
+
+void HttpServer::Impl::Close(Connection& connection) {
+  if (connection.fd >= 0) {
+    shutdown(connection.fd, SHUT_WR);
+    close(connection.fd);
+  }
+  connection.fd = -1;
+  connection.dead = true;
+  connection.pieces.clear();
+  connection.waiting.clear();
+}
+
+}  // namespace tessar::testing

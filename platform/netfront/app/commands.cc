@@ -1,0 +1,159 @@
+// Browser commands: the hooks the application puts on them, and set-location commands that a hook
+// holds until the application carries them out or drops them.
+#include <unordered_set>
+
+#include "platform/netfront/app/pane.h"
+#include "platform/netfront/app/records.h"
+#include "platform/netfront/app/window.h"
+#include "platform/netfront/base/url.h"
+
+namespace nfkit::app {
+namespace {
+
+// Commands and replies the kit has handed out and not yet finalised: the application hands them
+// back by pointer, and only these are taken.
+std::unordered_set<const void*>& Live() {
+  static std::unordered_set<const void*> live;
+  return live;
+}
+
+CommandRecord* LiveCommand(TBrowserCommand* command) {
+  return command != nullptr && Live().count(command) != 0 ? static_cast<CommandRecord*>(command)
+                                                          : nullptr;
+}
+
+void DeleteCommand(CommandRecord* command) {
+  Live().erase(static_cast<TBrowserCommand*>(command));
+  Delete(command);
+}
+
+void DeleteReply(TBrowserReply* reply) {
+  Live().erase(reply);
+  Delete(reply);
+}
+
+}  // namespace
+
+bool CommandProceeds(TBrowserLib* lib, TBrowserCommand* command) {
+  TBrowserLibImpl* impl = LibImpl(lib);
+  if (impl == nullptr) return false;
+  TBrowserCommandHook hook = impl->hooks[command->command];
+  return hook == nullptr || hook(lib, command) != TBROWSER_HOOK_HOLD;
+}
+
+void IssuePaneCommand(TBrowserLib* lib, Window* window, int32_t number, int32_t paneState) {
+  TBrowserCommand command{};
+  command.command = number;
+  command.window = window->id;
+  command.pane = &window->paneRecord;
+  command.paneState = paneState;
+  // Repaints and pane states are not held: the kit carries them out whatever the hook says.
+  CommandProceeds(lib, &command);
+}
+
+int32_t RequestNavigation(TBrowserLib* lib, Window* window, const std::string& address,
+                          int32_t kind) {
+  TBrowserLibImpl* impl = LibImpl(lib);
+  if (impl == nullptr || window == nullptr) return NF_E_FAILED;
+  const std::string& base = window->pane->current ? window->pane->current->url : address;
+  std::optional<std::string> url = url::Resolve(base, address);
+  if (!url) return NF_E_FAILED;
+
+  // A new navigation replaces one that waits for the application.
+  DropHeldCommand(lib);
+  CommandRecord* command = New<CommandRecord>();
+  if (command == nullptr) return NF_E_NOMEMORY;
+  command->lib = lib;
+  command->addressText = *url;
+  command->command = TBROWSER_COMMAND_SET_LOCATION;
+  command->kind = kind;
+  command->window = window->id;
+  command->pane = &window->paneRecord;
+  command->address = command->addressText.c_str();
+  if (kind == TBROWSER_SETLOCATION_HISTORY) command->documentFlags = TDOCUMENT_FROM_HISTORY;
+  if (kind == TBROWSER_SETLOCATION_RELOAD) command->documentFlags = TDOCUMENT_RELOADED;
+  Live().insert(static_cast<TBrowserCommand*>(command));
+
+  if (CommandProceeds(lib, command)) {
+    window->pane->Navigate(command->addressText, kind, command->documentFlags);
+    DeleteCommand(command);
+    return NF_OK;
+  }
+  TBrowserReply* reply = New<TBrowserReply>();
+  if (reply == nullptr) {
+    DeleteCommand(command);
+    return NF_E_NOMEMORY;
+  }
+  reply->lib = lib;
+  reply->command = command;
+  Live().insert(reply);
+  lib->currentCommand = command;
+  lib->currentReply = reply;
+  lib->commandHeld = 1;
+  return NF_OK;
+}
+
+void DropHeldCommand(TBrowserLib* lib) {
+  if (lib == nullptr) return;
+  TBrowserReply_Finalize(lib->currentReply);
+  if (lib->currentCommand != nullptr) {
+    TBrowserCommand_Abort(lib->currentCommand);
+    TBrowserCommand_Finalize(lib->currentCommand);
+  }
+  lib->currentReply = nullptr;
+  lib->currentCommand = nullptr;
+  lib->commandHeld = 0;
+}
+
+}  // namespace nfkit::app
+
+using nfkit::app::LiveCommand;
+
+extern "C" {
+
+int32_t TBrowserLib_WindowSetLocation(TBrowserLib* lib, const char* address, TBrowserWindow window,
+                                      int32_t, int32_t, int32_t, int32_t, int32_t, int32_t) {
+  nfkit::app::Window* w = nfkit::app::FindWindow(lib, window);
+  if (w == nullptr || address == nullptr || address[0] == '\0') return NF_E_FAILED;
+  return nfkit::app::RequestNavigation(lib, w, address, TBROWSER_SETLOCATION_PLAIN);
+}
+
+int32_t TBrowserLib_ProcessSetLocation(TBrowserLib* lib) {
+  if (lib == nullptr) return NF_E_FAILED;
+  CommandRecord* command = LiveCommand(lib->currentCommand);
+  if (command == nullptr || command->command != TBROWSER_COMMAND_SET_LOCATION) return NF_E_FAILED;
+  lib->currentCommand = nullptr;
+  lib->commandHeld = 0;
+  TBrowserReply_Finalize(lib->currentReply);
+  if (nfkit::app::Window* w = nfkit::app::FindWindow(lib, command->window);
+      w != nullptr && !command->aborted) {
+    w->pane->Navigate(command->addressText, command->kind, command->documentFlags);
+  }
+  nfkit::app::DeleteCommand(command);
+  return NF_OK;
+}
+
+void TBrowserReply_Finalize(TBrowserReply* reply) {
+  if (reply == nullptr || nfkit::app::Live().count(reply) == 0) return;
+  if (reply->lib != nullptr && reply->lib->currentReply == reply)
+    reply->lib->currentReply = nullptr;
+  nfkit::app::DeleteReply(reply);
+}
+
+void TBrowserCommand_Abort(TBrowserCommand* command) {
+  if (CommandRecord* record = LiveCommand(command)) record->aborted = true;
+}
+
+void TBrowserCommand_Finalize(TBrowserCommand* command) {
+  CommandRecord* record = LiveCommand(command);
+  if (record == nullptr) return;
+  if (record->lib != nullptr && record->lib->currentCommand == command) {
+    record->lib->currentCommand = nullptr;
+    record->lib->commandHeld = 0;
+  }
+  nfkit::app::DeleteCommand(record);
+}
+
+int32_t TBrowserLib_DefaultRequestStartScript(TBrowserLib*, void*) { return 0; }
+
+}  // extern "C"

@@ -1,0 +1,183 @@
+// A pane and the loading of documents into it.
+//
+// A navigation runs in passes of the library's progress procedure: the document is fetched
+// through the loader, fed to a new page (the "incoming" page), which replaces the shown page as
+// soon as it has a layout; its style sheets and images are fetched as the page asks for them.
+// Around it the library hears, in this order: navigation 1, loading 1 (command 25 with pane state
+// 0: the old content no longer counts), secure 1 or 0 once the document answers, command 25 with
+// pane state 1 when the new page shows, command 18 whenever part of the pane must be painted
+// again, the title through the application's pane-title hook, and at the end loading 0 and then
+// navigation 0. Loader and page callbacks only record what happened; the pass acts on it, so
+// that no procedure of the application runs inside the loader or the page.
+#pragma once
+
+#include <stdint.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/netfront/app/records.h"
+#include "platform/netfront/net/fetch.h"
+#include "platform/netfront/page/page.h"
+
+struct TBrowserPaneImpl;
+
+namespace nfkit::app {
+class LoadedPage;
+}
+
+// The page maker of a page: what the client-pull procedure is handed.
+struct TPageMaker {
+  nfkit::app::LoadedPage* page = nullptr;
+  int32_t pullTimer = 0;
+};
+
+namespace nfkit::app {
+
+class Window;
+class LoadedPage;
+
+// One subresource of a page on its way.
+class ResourceFetch : public net::FetchClient {
+ public:
+  ResourceFetch(LoadedPage* owner, page::ResourceId resource, page::ResourceKind kind)
+      : owner(owner), resource(resource), kind(kind) {}
+  void OnResponse(const net::FetchResponse& response) override;
+  void OnBody(const char* data, size_t length) override;
+  void OnComplete() override;
+  void OnFailed(int32_t contentError) override;
+  // Tells the page how the resource ended, once.
+  void Answer(bool ok);
+
+  LoadedPage* owner;
+  page::ResourceId resource;
+  page::ResourceKind kind;
+  net::FetchId id = 0;
+  bool finished = false;  // the loader is done with it
+  bool refused = false;   // it is not wanted after all: cancel it
+  bool answered = false;
+};
+
+// A page of a pane, shown or coming, and the host of its page.
+class LoadedPage : public page::PageHost {
+ public:
+  LoadedPage(TBrowserPaneImpl* pane, std::string url) : pane(pane), url(std::move(url)) {
+    maker.page = this;
+  }
+  ~LoadedPage() override;
+
+  // Makes the page; false when memory runs out.
+  bool Create(const page::PageSettings& settings);
+  // Answers refused resources and lets the page work: true when it has more to do at once.
+  bool Update(int32_t budgetMs);
+  // The document and everything it asked for are in and decoded.
+  bool Complete() const;
+  // Ends the fetches whose answers have come.
+  void ReapFetches();
+
+  void RequestResource(page::ResourceId id, const std::string& url,
+                       page::ResourceKind kind) override;
+  void InvalidateDocument(const TRect& area) override;
+  void LayoutChanged() override;
+  void TitleChanged(const std::string& title) override;
+  void MetaRefresh(const std::string& address, int32_t delaySeconds) override;
+  std::string SubstituteCharacter(uint32_t character) override;
+
+  TBrowserPaneImpl* pane;
+  std::string url;
+  KitPtr<page::Page> page;
+  std::vector<KitPtr<ResourceFetch>> fetches;
+  std::vector<page::ResourceId> refused;  // answered as failed at the next pass
+  bool wantsUpdate = false;
+  bool documentDone = false;
+  bool laidOut = false;
+  // What the page reported since the pane last looked.
+  bool layoutChanged = false;
+  bool titleChanged = false;
+  TRect invalid{0, 0, 0, 0};  // document coordinates
+  std::optional<std::pair<std::string, int32_t>> refresh;
+  TPageMaker maker;
+};
+
+// The main document of a navigation on its way.
+class DocumentFetch : public net::FetchClient {
+ public:
+  explicit DocumentFetch(TBrowserPaneImpl* pane) : pane(pane) {}
+  void OnResponse(const net::FetchResponse& response) override;
+  void OnBody(const char* data, size_t length) override;
+  void OnComplete() override;
+  void OnFailed(int32_t contentError) override;
+
+  TBrowserPaneImpl* pane;
+  LoadedPage* target = nullptr;  // the page it feeds, once the response came
+  net::FetchId id = 0;
+  bool finished = false;
+  bool refused = false;  // its content is not shown: cancel it
+};
+
+// The kit's own client-pull registration (the browser's slot holds it until the application
+// puts its own there): the page goes to the address after the delay.
+int32_t KitRegisterClientPull(TPageMaker* maker, const char* address, int32_t length,
+                              int32_t delay);
+
+}  // namespace nfkit::app
+
+struct TBrowserPaneImpl {
+  TBrowserPaneImpl(TBrowserPane* record, nfkit::app::Window* window, TBrowserLib* lib)
+      : record(record), window(window), lib(lib) {}
+  ~TBrowserPaneImpl();
+
+  // Queues a navigation; the next pass starts it.
+  void Navigate(std::string url, int32_t kind, int32_t documentFlags);
+  // One pass: true when there is more to do at once.
+  bool Work();
+  // Something is under way: a navigation, a load, a page with work.
+  bool Busy() const;
+  // Draws `area` (screen coordinates) of the pane whose frame on the screen is `frame`.
+  void Paint(const TRect& area, const TRect& frame);
+  // The visible area's size changed.
+  void Resize(int32_t width, int32_t height);
+  // Clamped to the content; true when the position moved.
+  bool ScrollTo(int32_t x, int32_t y);
+  nfkit::page::PageSettings CurrentPageSettings() const;
+  // The settings of the browser or the application changed: pages lay themselves out again.
+  void SettingsChanged();
+
+  // Called by the document's fetch with its response.
+  void DocumentResponse(nfkit::app::DocumentFetch& fetch,
+                        const nfkit::net::FetchResponse& response);
+  // Called by a page's timer: a client pull is due.
+  void PullDue(nfkit::app::LoadedPage* page, const std::string& url);
+
+  TBrowserPane* record;
+  nfkit::app::Window* window;
+  TBrowserLib* lib;
+  nfkit::KitPtr<nfkit::app::LoadedPage> current;
+  nfkit::KitPtr<nfkit::app::LoadedPage> incoming;
+  nfkit::KitPtr<nfkit::app::DocumentFetch> document;
+  std::string title;
+  int32_t lastError = 0;  // the content error of the last load, 0 none
+
+ private:
+  struct Navigation {
+    std::string url;
+    int32_t kind;
+    int32_t flags;
+  };
+  void StartNavigation(const Navigation& navigation);
+  bool ShowsType(const nfkit::net::FetchResponse& response) const;
+  void Show();
+  void EndLoad();
+  void ActOnReports(nfkit::app::LoadedPage& page);
+  void SetTitle(const std::string& text);
+  void RefreshMetrics();
+  void CancelDocument();
+  void RepaintPane();
+  void FlushRepaint();
+
+  std::optional<Navigation> pending_;
+  bool loading_ = false;           // between loading 1 and loading 0
+  std::optional<int32_t> secure_;  // the secure state to report
+  TRect repaint_{0, 0, 0, 0};      // pane coordinates
+};

@@ -1,0 +1,42 @@
+#include "platform/netfront/app/test_switches.h"
+
+#include "platform/netfront/app/pane.h"
+#include "platform/netfront/app/window.h"
+#include "platform/netfront/base/heap.h"
+
+namespace {
+
+bool gFailNext[NETFRONT_FAIL_STEP_COUNT];
+
+}  // namespace
+
+namespace nfkit::app {
+
+bool TakeTestFailure(NetFrontTestingStep step) {
+  if (step < 0 || step >= NETFRONT_FAIL_STEP_COUNT || !gFailNext[step]) return false;
+  gFailNext[step] = false;
+  return true;
+}
+
+}  // namespace nfkit::app
+
+extern "C" {
+
+void NetFrontTesting_FailNext(enum NetFrontTestingStep step) {
+  if (step >= 0 && step < NETFRONT_FAIL_STEP_COUNT) gFailNext[step] = true;
+}
+
+void NetFrontTesting_Reset(void) {
+  for (bool& fail : gFailNext) fail = false;
+}
+
+int64_t NetFrontTesting_HeapInUse(void) { return nfkit::Heap::Kit().InUse(); }
+int64_t NetFrontTesting_HeapPeak(void) { return nfkit::Heap::Kit().Peak(); }
+void NetFrontTesting_ResetHeapPeak(void) { nfkit::Heap::Kit().ResetPeak(); }
+
+int32_t NetFrontTesting_WindowLoadError(TBrowserLib* lib, TBrowserWindow window) {
+  nfkit::app::Window* w = nfkit::app::FindWindow(lib, window);
+  return w == nullptr ? 0 : w->pane->lastError;
+}
+
+}  // extern "C"

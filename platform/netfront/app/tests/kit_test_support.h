@@ -1,0 +1,176 @@
+// Test helpers of the kit's core: a kit started on a white screen with the port's fonts, with a
+// library, its window and the procedures an application installs, recording what the kit tells.
+#pragma once
+
+#include <gtest/gtest.h>
+#include <stdint.h>
+
+#include <string>
+#include <vector>
+
+#include "browser/port/port_seams.h"
+#include "browser/port/tests/port_test_config.h"
+#include "browser/port/tests/port_test_fonts.h"
+#include "browser/port/viewport_state.h"
+#include "platform/netfront/include/netfront_testing.h"
+#include "platform/netfront/include/nf_browser.h"
+#include "platform/screenawt/screenawt_testing.h"
+
+namespace nfkit::testing {
+
+// A clock for the port's tick that moves only when a test moves it, and counts how often the
+// kit reads it.
+class FakeClock {
+ public:
+  FakeClock() {
+    now_ms = 1'000'000;
+    reads = 0;
+    tessar::port::Seams().gettimeofday = [](struct timeval* now) {
+      ++reads;
+      now->tv_sec = static_cast<time_t>(now_ms / 1000);
+      now->tv_usec = static_cast<suseconds_t>(now_ms % 1000 * 1000);
+      return 0;
+    };
+    tessar::port::Seams().sysinfo = [](struct sysinfo* info) {
+      *info = {};
+      info->uptime = static_cast<long>(now_ms / 1000);
+      return 0;
+    };
+  }
+  ~FakeClock() { tessar::port::Seams() = tessar::port::DefaultSeams(); }
+  FakeClock(const FakeClock&) = delete;
+  FakeClock& operator=(const FakeClock&) = delete;
+
+  void Advance(int64_t ms) { now_ms += ms; }
+  static inline int64_t now_ms = 0;
+  static inline int64_t reads = 0;
+};
+
+// What the kit told the application, in order: "navigating 1", "loading 0", "secure 0",
+// "command 25 1", "command 18", "title <text>", "command 0 <address>".
+using Journal = std::vector<std::string>;
+
+class KitTest : public ::testing::Test {
+ protected:
+  static constexpr int32_t kWidth = 600;
+  static constexpr int32_t kHeight = 800;
+  static constexpr int32_t kHeapLimit = 8 << 20;
+
+  void SetUp() override {
+    NetFrontTesting_Reset();
+    heapBefore_ = NetFrontTesting_HeapInUse();
+    screenawt::testing::Reset(kWidth, kHeight, 8);
+    port_testing::UseConfig(
+        {port_testing::FontLines(), "dither_filter_type_algorithm=0", "grayscale_bit_depth=8"});
+    gDrawEnable = 1;
+    gBlackText = 0;
+    NF_StoreBounds(0, 0, kWidth, kHeight);
+    heap_.resize(kHeapLimit);
+  }
+
+  void TearDown() override {
+    Stop();
+    gDrawEnable = 0;
+    NF_StoreBounds(0, 0, 0, 0);
+    NetFrontTesting_Reset();
+    EXPECT_EQ(NetFrontTesting_HeapInUse(), heapBefore_) << "the kit left memory behind";
+  }
+
+  // Starts the kit, makes the library and its window and shows it in the whole screen, as the
+  // bridge does: the procedures that record go in first.
+  void Start(int32_t heapLimit = kHeapLimit) {
+    current_ = this;
+    ASSERT_EQ(TNetFront_Initialize(&app_, heap_.data(), heapLimit, 1, 3), 0);
+    app_.paneTitleHook = OnTitle;
+    TRect start{0, 0, 1200, 1200};
+    lib_ = TNetFront_BrowserLib_New(&app_, &start, &compo_);
+    ASSERT_NE(lib_, nullptr);
+    browser_ = TBrowserLib_Browser(lib_);
+    lib_->notifyStateChangeProc = OnState;
+    for (int32_t command :
+         {TBROWSER_COMMAND_PANE_STATE, TBROWSER_COMMAND_REPAINT, TBROWSER_COMMAND_SET_LOCATION}) {
+      TBrowserLib_HookBrowserCommand(lib_, command, OnCommand, nullptr);
+    }
+    windowCompo_ = TBrowserLib_NewWindowCompo(lib_, compo_, nullptr);
+    ASSERT_NE(windowCompo_, nullptr);
+    window_ = TWindowCompo_BrowserWindow(windowCompo_);
+    ASSERT_EQ(TBrowserCompo_Activate(compo_), 0);
+    TRect frame{0, 0, kWidth, kHeight};
+    TBrowserCompo_Reshape(compo_, &frame);
+  }
+
+  void Stop() {
+    if (lib_ != nullptr) TNetFront_BrowserLib_Delete(&app_, lib_);
+    lib_ = nullptr;
+    TNetFront_Finalize(&app_);
+    current_ = nullptr;
+  }
+
+  TBrowserPane* Pane() { return TBrowser_WindowRootPane(browser_, window_); }
+
+  // One pass of the application's pump: one kit event, or else the libraries' progress.
+  int32_t Pass() {
+    TWaveEvent event{};
+    if (TWave_Event_GetNextEvent(&app_, &event, 0)) {
+      TWave_Event_DeliverEvent(&app_, &event);
+      return 0;
+    }
+    return lib_->progressProc(lib_);
+  }
+
+  // Passes until the kit is idle (or `limit` passes).
+  int Settle(int limit = 100000) {
+    int passes = 0;
+    while (Pass() >= 0 && passes < limit) ++passes;
+    return passes;
+  }
+
+  static int64_t DarkPixels(const TRect& r, uint8_t below = 128) {
+    int64_t count = 0;
+    for (int32_t y = r.y; y < r.y + r.height; ++y) {
+      for (int32_t x = r.x; x < r.x + r.width; ++x)
+        count += screenawt::testing::Pixel(x, y) < below;
+    }
+    return count;
+  }
+
+  std::vector<char> heap_;
+  TNetFront app_{};
+  TBrowserLib* lib_ = nullptr;
+  TBrowser* browser_ = nullptr;
+  TBrowserCompo* compo_ = nullptr;
+  TWindowCompo* windowCompo_ = nullptr;
+  TBrowserWindow window_ = 0;
+  Journal journal_;
+  int32_t setLocationAnswer_ = TBROWSER_HOOK_PROCEED;
+  int64_t heapBefore_ = 0;
+
+ private:
+  static int32_t OnState(TBrowserLib*, const TBrowserStateNotice* notice) {
+    static const char* const kKinds[] = {"loading", "navigating", "kind2", "secure", "kind4"};
+    const char* kind = notice->kind >= 0 && notice->kind < 5 ? kKinds[notice->kind] : "kind?";
+    current_->journal_.push_back(std::string(kind) + " " + std::to_string(notice->value));
+    return 0;
+  }
+  static int32_t OnCommand(TBrowserLib*, TBrowserCommand* command) {
+    std::string line = "command " + std::to_string(command->command);
+    if (command->command == TBROWSER_COMMAND_PANE_STATE)
+      line += " " + std::to_string(command->paneState);
+    if (command->command == TBROWSER_COMMAND_SET_LOCATION) {
+      line += " " + std::string(command->address == nullptr ? "" : command->address);
+      current_->journal_.push_back(line);
+      return current_->setLocationAnswer_;
+    }
+    current_->journal_.push_back(line);
+    return TBROWSER_HOOK_PROCEED;
+  }
+  static void OnTitle(TBrowserPane* pane, const char* title, int32_t charset) {
+    EXPECT_EQ(charset, TCHARSET_UTF8);
+    current_->journal_.push_back("title " + std::string(title));
+    TPaneCompo_SetTitle(pane, title, charset);
+  }
+
+  static inline KitTest* current_ = nullptr;
+};
+
+}  // namespace nfkit::testing

@@ -1,0 +1,70 @@
+// Feeds arbitrary bytes to the loader's response reader as the bytes of a connection, cut into
+// pieces of random sizes, and checks what it reports: one head before any body, nothing after
+// the end, an end that is a result the loader knows.
+//
+// Input: one byte of switches (1 the request was HEAD, 2 the connection closes after the bytes,
+// 4 the client stops at its third body piece), one byte that seeds the piece sizes, then the
+// bytes of the connection.
+#include <stddef.h>
+#include <stdint.h>
+
+#include <algorithm>
+
+#include "platform/netfront/net/response_reader.h"
+
+namespace {
+
+using nfkit::net::FetchResponse;
+using nfkit::net::ResponseReader;
+
+struct CheckingSink : ResponseReader::Sink {
+  int heads = 0;
+  int bodies = 0;
+  bool stopAtThirdBody = false;
+  bool ended = false;
+
+  bool OnHead(const FetchResponse& head) override {
+    if (ended || heads != 0 || bodies != 0) __builtin_trap();
+    if (head.status < 0 || head.status > 999 || head.contentLength < -1) __builtin_trap();
+    ++heads;
+    return true;
+  }
+  bool OnBody(const char* data, size_t length) override {
+    if (ended || heads != 1 || data == nullptr || length == 0) __builtin_trap();
+    return !(stopAtThirdBody && ++bodies == 3);
+  }
+};
+
+bool IsEnd(int32_t result) {
+  return result == ResponseReader::kDone || result == ResponseReader::kStopped || result < 0;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  if (size < 2) return 0;
+  const uint8_t switches = data[0];
+  uint32_t random = data[1] * 2654435761u + 1;
+  data += 2;
+  size -= 2;
+
+  ResponseReader reader(/*headRequest=*/(switches & 1) != 0);
+  CheckingSink sink;
+  sink.stopAtThirdBody = (switches & 4) != 0;
+  int32_t result = ResponseReader::kMore;
+  for (size_t at = 0; at < size && !IsEnd(result);) {
+    random ^= random << 13;
+    random ^= random >> 17;
+    random ^= random << 5;
+    const size_t piece = std::min<size_t>(size - at, 1 + random % 97);
+    result = reader.Read(reinterpret_cast<const char*>(data + at), piece, sink);
+    at += piece;
+  }
+  if ((switches & 2) != 0 && !IsEnd(result)) result = reader.ReadEnd(sink);
+  if (result != ResponseReader::kMore && !IsEnd(result)) __builtin_trap();
+  if (result == ResponseReader::kDone && sink.heads != 1) __builtin_trap();
+  // Once ended, the reader stays where it ended and tells nobody anything more.
+  sink.ended = IsEnd(result);
+  if (sink.ended && reader.Read("HTTP/1.1 200 OK\r\n\r\n", 19, sink) != result) __builtin_trap();
+  return 0;
+}

@@ -1,0 +1,161 @@
+// The loader: the fetches under way, each moved on by the channel of its scheme.
+#include <algorithm>
+#include <memory>
+#include <vector>
+
+#include "browser/port/dns_peers.h"
+#include "platform/netfront/base/heap.h"
+#include "platform/netfront/base/url.h"
+#include "platform/netfront/net/about_channel.h"
+#include "platform/netfront/net/channel.h"
+#include "platform/netfront/net/connection_pool.h"
+#include "platform/netfront/net/fetch.h"
+#include "platform/netfront/net/file_channel.h"
+#include "platform/netfront/net/http_channel.h"
+
+namespace nfkit::net {
+namespace {
+
+// How soon Pump wants to be called again while a fetch waits for the network.
+constexpr int32_t kNetworkPollMs = 20;
+
+}  // namespace
+
+struct Loader::Impl {
+  // One fetch: its client hears of it through here, and never again once it is over.
+  struct Fetch : FetchEvents {
+    FetchId id = 0;
+    FetchClient* client = nullptr;
+    FetchProgress progress;
+    bool over = false;  // it ended, or was cancelled
+    std::unique_ptr<Channel> channel;
+    Reservation memory;  // the record and its request, on the kit heap
+
+    bool Response(const FetchResponse& response) override {
+      if (!over) client->OnResponse(response);
+      return !over;
+    }
+    bool Body(const char* data, size_t length) override {
+      if (!over) client->OnBody(data, length);
+      return !over;
+    }
+    void Complete() override {
+      if (over) return;
+      over = true;
+      client->OnComplete();
+    }
+    void Fail(int32_t contentError) override {
+      if (over) return;
+      over = true;
+      client->OnFailed(contentError);
+    }
+    void SetProgress(int64_t received, int64_t total) override { progress = {received, total}; }
+  };
+
+  explicit Impl(TBrowser* browser) : pool(browser) {
+    context.browser = browser;
+    context.pool = &pool;
+    context.buffer = buffer.get();
+    slimDNSInitializePeer(nullptr, nullptr, &context.dnsTickets);
+  }
+
+  Fetch* Find(FetchId id) const {
+    for (const auto& fetch : fetches) {
+      if (fetch->id == id && !fetch->over) return fetch.get();
+    }
+    return nullptr;
+  }
+
+  // Declared first, destroyed last: the channels give their sockets back to it.
+  ConnectionPool pool;
+  ChannelContext context;
+  std::unique_ptr<char[]> buffer{new char[ChannelContext::kBufferSize]};
+  Reservation bufferMemory;  // taken with the first fetch
+  std::vector<std::unique_ptr<Fetch>> fetches;
+  std::vector<Fetch*> awaiting;  // Pump's list of fetches waiting for their sockets
+  size_t nextAwaited = 0;        // which of them Pump waits for, in turn
+  FetchId lastId = 0;
+  bool pumping = false;
+};
+
+Loader::Loader(TBrowser* browser) : impl_(new Impl(browser)) {}
+
+Loader::~Loader() { delete impl_; }
+
+void Loader::SetSettings(const NetSettings& settings) {
+  impl_->context.settings = settings;
+  impl_->context.settings.maxStreams = std::max(1, settings.maxStreams);
+}
+
+FetchId Loader::Start(FetchRequest request, FetchClient* client) {
+  if (client == nullptr) return 0;
+  if (impl_->bufferMemory.Bytes() == 0 && !impl_->bufferMemory.Resize(ChannelContext::kBufferSize)) {
+    return 0;
+  }
+  auto fetch = std::make_unique<Impl::Fetch>();
+  int64_t held = sizeof(Impl::Fetch) + sizeof(HttpChannel) + request.url.size() +
+                 request.body.size();
+  for (const Header& header : request.headers) held += header.name.size() + header.value.size();
+  if (!fetch->memory.Resize(held)) return 0;
+  fetch->client = client;
+  fetch->id = impl_->lastId = impl_->lastId == INT32_MAX ? 1 : impl_->lastId + 1;
+  const std::string scheme = url::Scheme(request.url);
+  if (scheme == "file") {
+    fetch->channel = std::make_unique<FileChannel>(impl_->context, request.url, *fetch);
+  } else if (scheme == "about") {
+    fetch->channel = std::make_unique<AboutChannel>(request.url, *fetch);
+  } else {
+    // http:, and any address the HTTP channel refuses with its error.
+    fetch->channel = std::make_unique<HttpChannel>(impl_->context, std::move(request), *fetch);
+  }
+  const FetchId id = fetch->id;
+  impl_->fetches.push_back(std::move(fetch));
+  return id;
+}
+
+void Loader::Cancel(FetchId id) {
+  Impl::Fetch* fetch = impl_->Find(id);
+  if (fetch == nullptr) return;
+  fetch->over = true;
+  // Inside Pump the fetch may be the one whose client is being called: Pump removes it.
+  if (!impl_->pumping) {
+    std::erase_if(impl_->fetches, [&](const auto& each) { return each.get() == fetch; });
+  }
+}
+
+FetchProgress Loader::Progress(FetchId id) const {
+  const Impl::Fetch* fetch = impl_->Find(id);
+  return fetch != nullptr ? fetch->progress : FetchProgress{};
+}
+
+int32_t Loader::Pump(int32_t nowMs) {
+  Impl& impl = *impl_;
+  if (impl.fetches.empty()) return -1;
+  impl.pumping = true;
+  bool moved = false;
+  int32_t due = kNetworkPollMs;
+  impl.awaiting.clear();
+  // Fetches started from inside a client's call wait for the next pass.
+  const size_t count = impl.fetches.size();
+  for (size_t i = 0; i < count; ++i) {
+    Impl::Fetch* fetch = impl.fetches[i].get();
+    if (fetch->over) continue;
+    const ChannelStep step = fetch->channel->Advance(nowMs);
+    moved |= step.moved;
+    if (step.dueMs >= 0) due = std::min(due, step.dueMs);
+    if (step.awaitsSocket) impl.awaiting.push_back(fetch);
+  }
+  if (!moved && !impl.awaiting.empty()) {
+    Impl::Fetch* fetch = impl.awaiting[impl.nextAwaited++ % impl.awaiting.size()];
+    if (fetch->channel->AwaitSocket()) moved |= fetch->channel->Advance(nowMs).moved;
+  }
+  impl.pumping = false;
+  const bool started = impl.fetches.size() > count;
+  std::erase_if(impl.fetches, [](const auto& fetch) { return fetch->over; });
+  if (impl.fetches.empty()) return -1;
+  return moved || started ? 0 : due;
+}
+
+void Loader::CloseIdleConnections() { impl_->pool.CloseIdle(); }
+
+}  // namespace nfkit::net

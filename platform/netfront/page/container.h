@@ -1,0 +1,135 @@
+// The layout engine's view of the kit: litehtml asks it for fonts, text widths, images and style
+// sheets, and draws through it. Fonts and text widths come from the port's font peers, sizes
+// snapped to the kit's nine font sizes times the zoom; what litehtml draws is recorded into a
+// display list (never drawn directly), which the page replays through the drawing peers.
+#pragma once
+
+#include <litehtml.h>
+
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <string_view>
+#include <tuple>
+#include <vector>
+
+#include "browser/port/wave_types.h"
+#include "platform/netfront/page/display_list.h"
+#include "platform/netfront/page/image_store.h"
+
+namespace nfkit::page {
+
+// What the container needs from its page.
+class ContainerHost {
+ public:
+  virtual ~ContainerHost() = default;
+  // The page's base address (from <base>, else the document's).
+  virtual const std::string& DocumentBase() const = 0;
+  // The text of the style sheet at `url` if it has come; otherwise it is asked for (once) and the
+  // answer is false.
+  virtual bool StyleSheet(const std::string& url, std::string* text) = 0;
+  // The image at `url`, asked for when new; null when the page shows no images.
+  virtual TWWWImage* RequestImage(const std::string& url) = 0;
+  virtual void DocumentTitle(const std::string& title) = 0;
+  virtual void DocumentBaseHref(const std::string& href) = 0;
+  // What to show for a character the port cannot draw (beyond 16 bits); empty: nothing given.
+  virtual std::string Substitute(uint32_t character) = 0;
+};
+
+struct FontSettings {
+  int32_t sizes[9] = {48, 32, 24, 18, 16, 14, 13, 12, 12};  // largest first; [4] is the normal size
+  int32_t zoom = 100;                                       // percent
+};
+
+// The nearest of the nine sizes to `pixels`, times the zoom.
+int32_t SnapFontSize(int32_t pixels, const FontSettings& fonts);
+
+class PageContainer : public litehtml::document_container {
+ public:
+  struct Font {
+    int32_t peer = 0;
+    unsigned decoration = 0;
+    TFontMetrics metrics{};
+  };
+
+  PageContainer(ContainerHost* host, ImageStore* images);
+
+  void SetViewport(int32_t width, int32_t height, int32_t media);
+  void SetFonts(const FontSettings& fonts) { fonts_ = fonts; }
+  // Forgets what the last document asked for (fonts, style sheets seen while building).
+  void StartDocument();
+  // Records everything `document` draws into `list`; `canvas` is the size the root background
+  // covers.
+  void Record(litehtml::document* document, const litehtml::size& canvas, DisplayList* list);
+
+  // Drawing and measuring for the kit's own elements, in document coordinates while recording.
+  const Font* FontOf(litehtml::uint_ptr handle) const;
+  int32_t TextWidth(litehtml::uint_ptr font, std::string_view text);
+  void DrawText(litehtml::uint_ptr font, std::string_view text, int32_t x, int32_t top,
+                uint32_t colour, const litehtml::position& clip);
+  void FillBox(const litehtml::position& box, uint32_t colour);
+  void DrawImage(TWWWImage* image, const litehtml::position& box);
+  litehtml::position CurrentClip() const;
+  TWWWImage* FindImage(const std::string& src, const std::string& base);
+  std::string Resolve(const std::string& reference, const std::string& base) const;
+
+  // litehtml::document_container
+  litehtml::uint_ptr create_font(const litehtml::tchar_t* face, int size, int weight,
+                                 litehtml::font_style italic, unsigned int decoration,
+                                 litehtml::font_metrics* fm) override;
+  void delete_font(litehtml::uint_ptr) override {}
+  int text_width(const litehtml::tchar_t* text, litehtml::uint_ptr font) override;
+  void draw_text(litehtml::uint_ptr hdc, const litehtml::tchar_t* text, litehtml::uint_ptr font,
+                 litehtml::web_color color, const litehtml::position& pos) override;
+  int pt_to_px(int pt) const override { return pt * 96 / 72; }
+  int get_default_font_size() const override;
+  const litehtml::tchar_t* get_default_font_name() const override { return "sans-serif"; }
+  void draw_list_marker(litehtml::uint_ptr hdc, const litehtml::list_marker& marker) override;
+  void load_image(const litehtml::tchar_t* src, const litehtml::tchar_t* baseurl,
+                  bool redraw_on_ready) override;
+  void get_image_size(const litehtml::tchar_t* src, const litehtml::tchar_t* baseurl,
+                      litehtml::size& sz) override;
+  void draw_background(litehtml::uint_ptr hdc, const litehtml::background_paint& bg) override;
+  void draw_borders(litehtml::uint_ptr hdc, const litehtml::borders& borders,
+                    const litehtml::position& draw_pos, bool root) override;
+  void set_caption(const litehtml::tchar_t* caption) override;
+  void set_base_url(const litehtml::tchar_t* base_url) override;
+  void link(const std::shared_ptr<litehtml::document>&, const litehtml::element::ptr&) override {}
+  void on_anchor_click(const litehtml::tchar_t*, const litehtml::element::ptr&) override {}
+  void set_cursor(const litehtml::tchar_t*) override {}
+  void transform_text(litehtml::tstring& text, litehtml::text_transform tt) override;
+  void import_css(litehtml::tstring& text, const litehtml::tstring& url,
+                  litehtml::tstring& baseurl) override;
+  void set_clip(const litehtml::position& pos, const litehtml::border_radiuses& radius,
+                bool valid_x, bool valid_y) override;
+  void del_clip() override;
+  void get_client_rect(litehtml::position& client) const override;
+  std::shared_ptr<litehtml::element> create_element(
+      const litehtml::tchar_t* tag, const litehtml::string_map& attributes,
+      const std::shared_ptr<litehtml::document>& doc) override;
+  void get_media_features(litehtml::media_features& media) const override;
+  void get_language(litehtml::tstring& language, litehtml::tstring& culture) const override;
+
+ private:
+  // The text as the port can draw it: characters beyond 16 bits replaced.
+  std::string_view Drawable(std::string_view text);
+  int32_t MeasureDrawable(int32_t peer, std::string_view text) const;
+
+  ContainerHost* host_;
+  ImageStore* images_;
+  FontSettings fonts_;
+  int32_t viewportWidth_ = 600;
+  int32_t viewportHeight_ = 800;
+  int32_t media_ = 128;
+  std::vector<std::unique_ptr<Font>> fontList_;
+  std::map<std::tuple<int32_t, unsigned>, litehtml::uint_ptr> fontIndex_;
+  std::map<uint32_t, std::string> substitutes_;
+  std::string drawable_;
+  std::set<std::string> importedThisBuild_;
+  litehtml::size canvas_;
+  DisplayList* recording_ = nullptr;
+  std::vector<litehtml::position> clips_;
+};
+
+}  // namespace nfkit::page

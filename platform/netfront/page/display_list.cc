@@ -1,0 +1,149 @@
+#include "platform/netfront/page/display_list.h"
+
+#include <algorithm>
+
+#include "browser/port/drawing_peers.h"
+#include "platform/netfront/include/nf_base.h"
+#include "platform/netfront/page/image_store.h"
+
+namespace nfkit::page {
+namespace {
+
+constexpr uint32_t kWhite = 0xffffff;
+
+int32_t FloorDiv(int32_t value, int32_t divisor) {
+  return value >= 0 ? value / divisor : -((-value + divisor - 1) / divisor);
+}
+
+TRect Moved(const TRect& r, int32_t dx, int32_t dy) {
+  return TRect{r.x + dx, r.y + dy, r.width, r.height};
+}
+
+}  // namespace
+
+void DisplayList::Clear() {
+  ops_.clear();
+  text_.clear();
+  bands_.clear();
+  firstBand_ = 0;
+  hold_.Resize(0);
+}
+
+void DisplayList::Fill(const TRect& rect, uint32_t colour) {
+  if (TRect_IsEmpty(&rect)) return;
+  Op op{Kind::Fill, colour, 0, rect, rect.x, rect.y, rect.width, rect.height, {}};
+  op.image = nullptr;
+  ops_.push_back(op);
+}
+
+void DisplayList::Text(const TRect& clip, int32_t x, int32_t y, int32_t width, int32_t height,
+                       const std::string& text, uint32_t colour, int32_t font) {
+  // Glyphs may reach a little past the run's advance: keep a margin inside the clip.
+  TRect reach{x - 4, y - 2, width + 8, height + 4};
+  TRect bounds = TRect_Intersect(&clip, &reach);
+  if (TRect_IsEmpty(&bounds) || text.empty()) return;
+  Op op{Kind::Text, colour, font, bounds, x, y, width, height, {}};
+  op.text.offset = static_cast<uint32_t>(text_.size());
+  op.text.length = static_cast<uint32_t>(text.size());
+  ops_.push_back(op);
+  text_ += text;
+}
+
+void DisplayList::Image(const TRect& clip, int32_t x, int32_t y, int32_t width, int32_t height,
+                        TWWWImage* image) {
+  TRect box{x, y, width, height};
+  TRect bounds = TRect_Intersect(&clip, &box);
+  if (TRect_IsEmpty(&bounds) || image == nullptr) return;
+  Op op{Kind::Image, 0, 0, bounds, x, y, width, height, {}};
+  op.image = image;
+  ops_.push_back(op);
+}
+
+bool DisplayList::Finish() {
+  bands_.clear();
+  ops_.shrink_to_fit();
+  text_.shrink_to_fit();
+  if (ops_.empty()) return hold_.Resize(0);
+  int32_t top = INT32_MAX, bottom = INT32_MIN;
+  for (const Op& op : ops_) {
+    top = std::min(top, op.clip.y);
+    bottom = std::max(bottom, op.clip.y + op.clip.height);
+  }
+  firstBand_ = FloorDiv(top, kBand);
+  const int32_t lastBand = FloorDiv(bottom - 1, kBand);
+  bands_.resize(static_cast<size_t>(lastBand - firstBand_ + 1));
+  for (uint32_t i = 0; i < ops_.size(); ++i) {
+    const TRect& c = ops_[i].clip;
+    for (int32_t band = FloorDiv(c.y, kBand); band <= FloorDiv(c.y + c.height - 1, kBand); ++band) {
+      bands_[static_cast<size_t>(band - firstBand_)].push_back(i);
+    }
+  }
+  for (auto& band : bands_) band.shrink_to_fit();
+  if (!hold_.Resize(bytes())) {
+    ops_.clear();
+    text_.clear();
+    bands_.clear();
+    return false;
+  }
+  return true;
+}
+
+int64_t DisplayList::bytes() const {
+  int64_t total = static_cast<int64_t>(ops_.capacity() * sizeof(Op) + text_.capacity() +
+                                       bands_.capacity() * sizeof(bands_[0]));
+  for (const auto& band : bands_) total += static_cast<int64_t>(band.capacity() * sizeof(uint32_t));
+  return total;
+}
+
+void DisplayList::Replay(const TRect& area, int32_t dx, int32_t dy, ImageStore* images) const {
+  if (TRect_IsEmpty(&area)) return;
+  waveFillRectPeer(WAVE_DEVICE_SCREEN, &area, kWhite);
+  if (bands_.empty()) return;
+  const TRect documentArea = Moved(area, -dx, -dy);
+  const int32_t first = std::max(FloorDiv(documentArea.y, kBand) - firstBand_, 0);
+  const int32_t last = std::min(FloorDiv(documentArea.y + documentArea.height - 1, kBand) - firstBand_,
+                                static_cast<int32_t>(bands_.size()) - 1);
+  if (first > last) return;
+  // Operations are drawn in the order they were recorded, each once.
+  const std::vector<uint32_t>* indexes = &bands_[static_cast<size_t>(first)];
+  if (first != last) {
+    scratch_.clear();
+    for (int32_t band = first; band <= last; ++band) {
+      const auto& list = bands_[static_cast<size_t>(band)];
+      scratch_.insert(scratch_.end(), list.begin(), list.end());
+    }
+    std::sort(scratch_.begin(), scratch_.end());
+    scratch_.erase(std::unique(scratch_.begin(), scratch_.end()), scratch_.end());
+    indexes = &scratch_;
+  }
+  for (uint32_t index : *indexes) {
+    const Op& op = ops_[index];
+    const TRect onScreen = Moved(op.clip, dx, dy);
+    const TRect clip = TRect_Intersect(&onScreen, &area);
+    if (TRect_IsEmpty(&clip)) continue;
+    switch (op.kind) {
+      case Kind::Fill:
+        waveFillRectPeer(WAVE_DEVICE_SCREEN, &clip, op.colour);
+        break;
+      case Kind::Text:
+        waveDrawTextPeer(WAVE_DEVICE_SCREEN, op.x + dx, op.y + dy, text_.data() + op.text.offset,
+                         static_cast<int32_t>(op.text.length), op.colour, op.font, &clip);
+        break;
+      case Kind::Image: {
+        int32_t rows = 0;
+        const uint8_t* pixels = images->PixelsAt(op.image, op.width, op.height, &rows);
+        if (pixels == nullptr) break;
+        const int32_t left = op.x + dx, top = op.y + dy;
+        // Only the rows decoded so far: the peer's part of the image ends with them.
+        TRect shown = clip;
+        shown.height = std::min(shown.y + shown.height, top + rows) - shown.y;
+        if (shown.height <= 0) break;
+        waveBitBltPeer(WAVE_DEVICE_SCREEN, shown.x - left, shown.y - top, pixels, 1, op.width,
+                       rows, &shown);
+        break;
+      }
+    }
+  }
+}
+
+}  // namespace nfkit::page

@@ -1,0 +1,72 @@
+// What one layout paints, recorded once in document coordinates and replayed for any area.
+//
+//   DisplayList list;
+//   list.Fill(box, 0xffffff); list.Text(...); ...   // while the layout draws
+//   list.Finish();                                   // indexes the operations by bands
+//   list.Replay(area, dx, dy, &images);              // screen area; screen = document + (dx, dy)
+//
+// Every operation keeps its clip, so a replay of an area draws exactly what a replay of the whole
+// document draws inside that area. Images are drawn as far as they are decoded at replay time.
+#pragma once
+
+#include <stdint.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/netfront/base/heap.h"
+#include "platform/netfront/netfront_types.h"
+
+struct TWWWImage;
+
+namespace nfkit::page {
+
+class ImageStore;
+
+class DisplayList {
+ public:
+  void Clear();
+  // A filled rectangle, already clipped.
+  void Fill(const TRect& rect, uint32_t colour);
+  // A run of text whose top-left corner is (x, y), `width` wide and `height` high, clipped.
+  void Text(const TRect& clip, int32_t x, int32_t y, int32_t width, int32_t height,
+            const std::string& text, uint32_t colour, int32_t font);
+  // `image` shown at (x, y) with the size width x height, clipped.
+  void Image(const TRect& clip, int32_t x, int32_t y, int32_t width, int32_t height,
+             TWWWImage* image);
+  // Builds the index; false when the heap account refuses the list (it is then empty).
+  bool Finish();
+
+  // Draws what meets `area` (screen coordinates) through the drawing peers, white first; a
+  // document point (x, y) lands on the screen at (x + dx, y + dy).
+  void Replay(const TRect& area, int32_t dx, int32_t dy, ImageStore* images) const;
+  size_t size() const { return ops_.size(); }
+  int64_t bytes() const;
+
+ private:
+  enum class Kind : uint8_t { Fill, Text, Image };
+  struct Op {
+    Kind kind;
+    uint32_t colour;
+    int32_t font;
+    TRect clip;    // what the operation may touch
+    int32_t x, y;  // text: top-left; image: where its top-left corner lies
+    int32_t width, height;  // an image's size on the page
+    union {
+      struct {
+        uint32_t offset, length;  // in text_
+      } text;
+      TWWWImage* image;
+    };
+  };
+  static constexpr int32_t kBand = 128;
+
+  std::vector<Op> ops_;
+  std::string text_;
+  std::vector<std::vector<uint32_t>> bands_;  // band -> indexes of the operations meeting it
+  int32_t firstBand_ = 0;                      // band of bands_[0] (content above 0 is allowed)
+  Reservation hold_;
+  mutable std::vector<uint32_t> scratch_;
+};
+
+}  // namespace nfkit::page

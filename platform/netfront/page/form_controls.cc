@@ -1,0 +1,412 @@
+#include "platform/netfront/page/form_controls.h"
+
+#include <ctype.h>
+#include <stdlib.h>
+#include <string.h>
+
+#include <algorithm>
+
+#include "platform/netfront/page/container.h"
+#include "platform/netfront/page/html4_elements.h"
+
+namespace nfkit::page {
+namespace {
+
+using litehtml::position;
+
+constexpr uint32_t kInk = 0x000000;
+constexpr uint32_t kDisabledInk = 0x808080;
+constexpr uint32_t kPaper = 0xffffff;
+constexpr int32_t kMark = 13;  // side of a check box or radio button
+
+std::string Lower(std::string text) {
+  for (char& c : text) c = static_cast<char>(tolower(static_cast<unsigned char>(c)));
+  return text;
+}
+
+std::string Attribute(const litehtml::element* element, const char* name) {
+  const char* value = element->get_attr(name);
+  return value != nullptr ? std::string(value) : std::string();
+}
+
+int32_t Number(const litehtml::element* element, const char* name, int32_t fallback, int32_t most) {
+  const char* value = element->get_attr(name);
+  if (value == nullptr) return fallback;
+  long number = strtol(value, nullptr, 10);
+  return number > 0 ? static_cast<int32_t>(std::min<long>(number, most)) : fallback;
+}
+
+ControlKind InputKind(const std::string& type) {
+  static const struct { const char* type; ControlKind kind; } kKinds[] = {
+      {"password", ControlKind::Password}, {"checkbox", ControlKind::Checkbox},
+      {"radio", ControlKind::Radio},       {"submit", ControlKind::Submit},
+      {"reset", ControlKind::Reset},       {"button", ControlKind::Button},
+      {"file", ControlKind::File},         {"hidden", ControlKind::Hidden},
+      {"image", ControlKind::Image}};
+  for (const auto& entry : kKinds) {
+    if (type == entry.type) return entry.kind;
+  }
+  return ControlKind::Text;  // text, and every type the kit does not know
+}
+
+std::string Trim(std::string text) {
+  size_t start = 0, end = text.size();
+  while (start < end && isspace(static_cast<unsigned char>(text[start]))) ++start;
+  while (end > start && isspace(static_cast<unsigned char>(text[end - 1]))) --end;
+  return text.substr(start, end - start);
+}
+
+void CollectOptions(const litehtml::element::ptr& element, const std::string& group,
+                    std::vector<ControlOption>* out) {
+  const char* tag = element->get_tagName();
+  if (strcmp(tag, "option") == 0) {
+    ControlOption option;
+    element->get_text(option.text);
+    option.text = Trim(option.text);
+    const char* value = element->get_attr("value");
+    option.value = value != nullptr ? value : option.text;
+    option.group = group;
+    option.defaultSelected = option.selected = element->get_attr("selected") != nullptr;
+    option.disabled = element->get_attr("disabled") != nullptr;
+    if (out->size() < 10000) out->push_back(std::move(option));
+    return;
+  }
+  const std::string label = strcmp(tag, "optgroup") == 0 ? Attribute(element.get(), "label") : group;
+  for (size_t i = 0; i < element->get_children_count(); ++i) {
+    CollectOptions(element->get_child(static_cast<int>(i)), label, out);
+  }
+}
+
+litehtml::size Size(int width, int height) {
+  litehtml::size size;
+  size.width = width;
+  size.height = height;
+  return size;
+}
+
+position Inset(position box, int by) {
+  box.x += by;
+  box.y += by;
+  box.width = std::max(0, box.width - 2 * by);
+  box.height = std::max(0, box.height - 2 * by);
+  return box;
+}
+
+// A disc of the given diameter as one fill per row: the port draws no arcs.
+void FillDisc(PageContainer* container, int32_t cx2, int32_t cy2, int32_t diameter, uint32_t colour) {
+  // (cx2, cy2): the centre, doubled, so that even diameters centre on a pixel edge.
+  const int32_t r2 = diameter * diameter;
+  for (int32_t row = 0; row < diameter; ++row) {
+    const int32_t dy = 2 * row + 1 - diameter;  // doubled distance of the row's middle
+    int32_t half = 0;
+    while ((2 * half + 2) * (2 * half + 2) + dy * dy <= r2) ++half;  // doubled half-width
+    const int32_t width = 2 * half + (diameter % 2);
+    if (width <= 0) continue;
+    container->FillBox(position((cx2 - width) / 2, (cy2 - diameter) / 2 + row, width, 1), colour);
+  }
+}
+
+}  // namespace
+
+void ReadControlAttributes(litehtml::element* element, ControlState* state) {
+  state->name = Attribute(element, "name");
+  state->placeholder = Attribute(element, "placeholder");
+  state->source = Attribute(element, "src");
+  state->disabled = element->get_attr("disabled") != nullptr;
+  state->readOnly = element->get_attr("readonly") != nullptr;
+  state->multiple = element->get_attr("multiple") != nullptr;
+  state->defaultChecked = state->checked = element->get_attr("checked") != nullptr;
+  state->size = Number(element, "size", 0, 1000);
+  state->maxLength = Number(element, "maxlength", -1, 1 << 20);
+  state->cols = Number(element, "cols", 20, 1000);
+  state->rows = Number(element, "rows", 2, 1000);
+  if (state->kind != ControlKind::TextArea && state->kind != ControlKind::Select) {
+    const char* value = element->get_attr("value");
+    if (value != nullptr) {
+      state->value = value;
+    } else if (state->kind == ControlKind::Submit) {
+      state->value = "Submit";
+    } else if (state->kind == ControlKind::Reset) {
+      state->value = "Reset";
+    } else if (state->kind == ControlKind::Checkbox || state->kind == ControlKind::Radio) {
+      state->value = "on";
+    }
+    state->defaultValue = state->value;
+  }
+  for (auto ancestor = element->parent(); ancestor; ancestor = ancestor->parent()) {
+    if (strcmp(ancestor->get_tagName(), "form") == 0) {
+      state->form = ancestor;
+      break;
+    }
+  }
+}
+
+FormControl::FormControl(const std::shared_ptr<litehtml::document>& doc, ControlKind kind,
+                         PageContainer* container)
+    : html_tag(doc), container_(container) {
+  state_.kind = kind;
+  m_display = litehtml::display_inline_block;
+}
+
+void FormControl::parse_attributes() {
+  ReadControlAttributes(this, &state_);
+  if (state_.kind == ControlKind::Select && !state_.multiple) {
+    // One option is always chosen in a drop-down: the last marked selected, else the first.
+    int32_t chosen = -1;
+    for (size_t i = 0; i < state_.options.size(); ++i) {
+      if (state_.options[i].selected) chosen = static_cast<int32_t>(i);
+      state_.options[i].selected = false;
+    }
+    if (chosen < 0 && !state_.options.empty()) chosen = 0;
+    if (chosen >= 0) state_.options[static_cast<size_t>(chosen)].selected = true;
+  }
+  if (state_.kind == ControlKind::TextArea) state_.defaultValue = state_.value;
+  if (state_.kind == ControlKind::IFrame) {
+    std::string width = Html4Length(Attribute(this, "width"));
+    std::string height = Html4Length(Attribute(this, "height"));
+    if (!width.empty()) m_style.add_property("width", width.c_str(), nullptr, false, this);
+    if (!height.empty()) m_style.add_property("height", height.c_str(), nullptr, false, this);
+    if (get_attr("frameborder") != nullptr && Attribute(this, "frameborder") == "0") {
+      m_style.add_property("border-style", "none", nullptr, false, this);
+    }
+  }
+  html_tag::parse_attributes();
+}
+
+bool FormControl::appendChild(const litehtml::element::ptr& el) {
+  if (!el) return false;
+  if (state_.kind == ControlKind::TextArea) {
+    std::string text;
+    el->get_text(text);
+    if (state_.value.size() < (1u << 20)) state_.value += text;
+  } else if (state_.kind == ControlKind::Select) {
+    CollectOptions(el, std::string(), &state_.options);
+  }
+  return true;  // nothing enters the element tree
+}
+
+int32_t FormControl::LineHeight() {
+  const PageContainer::Font* font = container_->FontOf(get_font());
+  return font != nullptr ? font->metrics.height : 16;
+}
+
+int32_t FormControl::ListRows() const {
+  if (state_.kind != ControlKind::Select) return 0;
+  if (state_.size > 1) return state_.size;
+  return state_.multiple ? 4 : 0;
+}
+
+litehtml::size FormControl::Intrinsic() {
+  const litehtml::uint_ptr font = get_font();
+  const int32_t line = LineHeight();
+  const int32_t digit = std::max(1, container_->TextWidth(font, "0"));
+  switch (state_.kind) {
+    case ControlKind::Checkbox:
+    case ControlKind::Radio:
+      return Size(kMark, kMark);
+    case ControlKind::Submit:
+    case ControlKind::Reset:
+    case ControlKind::Button:
+      return Size(container_->TextWidth(font, state_.value), line);
+    case ControlKind::File:
+      return Size(container_->TextWidth(font, "Browse..."), line);
+    case ControlKind::Select: {
+      int32_t widest = 0;
+      for (const ControlOption& option : state_.options) {
+        widest = std::max(widest, container_->TextWidth(font, option.text));
+      }
+      const int32_t rows = ListRows();
+      return rows > 0 ? Size(widest + 4, rows * line) : Size(widest + line + 4, line);
+    }
+    case ControlKind::TextArea:
+      return Size(state_.cols * digit, state_.rows * line);
+    case ControlKind::IFrame:
+      return Size(300, 150);
+    case ControlKind::Hidden:
+      return Size(0, 0);
+    default:
+      return Size((state_.size > 0 ? state_.size : 20) * digit, line);
+  }
+}
+
+void FormControl::get_content_size(litehtml::size& sz, int) { sz = Intrinsic(); }
+
+int FormControl::get_base_line() {
+  const PageContainer::Font* font = container_->FontOf(get_font());
+  if (font == nullptr || state_.kind == ControlKind::Checkbox || state_.kind == ControlKind::Radio ||
+      state_.kind == ControlKind::IFrame || state_.kind == ControlKind::TextArea ||
+      ListRows() > 0) {
+    return content_margins_bottom();
+  }
+  return content_margins_bottom() + font->metrics.descent;
+}
+
+int FormControl::render(int x, int y, int max_width, bool) {
+  calc_outlines(max_width);
+  m_pos.move_to(x, y);
+  const litehtml::size intrinsic = Intrinsic();
+  litehtml::document::ptr doc = get_document();
+  m_pos.width = m_css_width.is_predefined() ? intrinsic.width
+                                            : doc->cvt_units(m_css_width, m_font_size, max_width);
+  m_pos.height = m_css_height.is_predefined() ? intrinsic.height
+                                              : doc->cvt_units(m_css_height, m_font_size, 0);
+  m_pos.width = std::max(0, m_pos.width);
+  m_pos.height = std::max(0, m_pos.height);
+  calc_auto_margins(max_width);
+  m_pos.x += content_margins_left();
+  m_pos.y += content_margins_top();
+  return m_pos.width + content_margins_left() + content_margins_right();
+}
+
+void FormControl::draw(litehtml::uint_ptr hdc, int x, int y, const position* clip) {
+  html_tag::draw(hdc, x, y, clip);  // background and borders from the style sheets
+  position content = m_pos;
+  content.x += x;
+  content.y += y;
+  if (clip != nullptr && !content.does_intersect(clip)) return;
+  const litehtml::uint_ptr font = get_font();
+  const int32_t line = LineHeight();
+  const uint32_t ink = state_.disabled ? kDisabledInk : kInk;
+  const int32_t textTop = content.y + (content.height - line) / 2;
+  switch (state_.kind) {
+    case ControlKind::Checkbox: {
+      container_->FillBox(content, ink);
+      container_->FillBox(Inset(content, 1), kPaper);
+      if (state_.checked) container_->FillBox(Inset(content, 3), ink);
+      break;
+    }
+    case ControlKind::Radio: {
+      const int32_t diameter = std::min(content.width, content.height);
+      const int32_t cx2 = 2 * content.x + content.width, cy2 = 2 * content.y + content.height;
+      FillDisc(container_, cx2, cy2, diameter, ink);
+      FillDisc(container_, cx2, cy2, diameter - 2, kPaper);
+      if (state_.checked) FillDisc(container_, cx2, cy2, diameter - 6, ink);
+      break;
+    }
+    case ControlKind::Select: {
+      const int32_t rows = ListRows();
+      if (rows > 0) {
+        int32_t row = 0;
+        for (const ControlOption& option : state_.options) {
+          if (row >= rows) break;
+          const position band(content.x, content.y + row * line, content.width, line);
+          if (option.selected) container_->FillBox(band, ink);
+          container_->DrawText(font, option.text, content.x + 2, band.y,
+                               option.selected ? kPaper : ink, band);
+          ++row;
+        }
+        break;
+      }
+      std::string shown;
+      for (const ControlOption& option : state_.options) {
+        if (option.selected) shown = option.text;
+      }
+      const position field(content.x, content.y, std::max(0, content.width - line), content.height);
+      container_->DrawText(font, shown, content.x, textTop, ink, field);
+      // The drop-down arrow: a triangle of fills.
+      const int32_t side = std::max(4, line / 2) & ~1;
+      const int32_t left = content.right() - line + (line - side) / 2;
+      const int32_t top = content.y + (content.height - side / 2) / 2;
+      for (int32_t row = 0; row < side / 2; ++row) {
+        container_->FillBox(position(left + row, top + row, side - 2 * row, 1), ink);
+      }
+      break;
+    }
+    case ControlKind::Submit:
+    case ControlKind::Reset:
+    case ControlKind::Button:
+    case ControlKind::File: {
+      const std::string label = state_.kind == ControlKind::File ? "Browse..." : state_.value;
+      const int32_t width = container_->TextWidth(font, label);
+      container_->DrawText(font, label, content.x + (content.width - width) / 2, textTop, ink,
+                           content);
+      break;
+    }
+    case ControlKind::TextArea: {
+      // Words wrapped inside the box; hard line breaks kept.
+      int32_t top = content.y;
+      std::string lineText;
+      auto flush = [&] {
+        container_->DrawText(font, lineText, content.x, top, ink, content);
+        top += line;
+        lineText.clear();
+      };
+      size_t start = 0;
+      const std::string& text = state_.value;
+      while (start <= text.size() && top < content.bottom()) {
+        size_t end = text.find('\n', start);
+        if (end == std::string::npos) end = text.size();
+        std::string paragraph = text.substr(start, end - start);
+        size_t word = 0;
+        while (word < paragraph.size()) {
+          size_t next = paragraph.find(' ', word);
+          if (next == std::string::npos) next = paragraph.size();
+          std::string candidate =
+              lineText.empty() ? paragraph.substr(word, next - word)
+                               : lineText + " " + paragraph.substr(word, next - word);
+          if (!lineText.empty() && container_->TextWidth(font, candidate) > content.width) {
+            flush();
+            candidate = paragraph.substr(word, next - word);
+          }
+          lineText = candidate;
+          word = next + 1;
+        }
+        flush();
+        start = end + 1;
+      }
+      break;
+    }
+    case ControlKind::IFrame:
+    case ControlKind::Hidden:
+    case ControlKind::Image:
+      break;  // a frame's document is shown by its own pane
+    default: {
+      if (state_.value.empty() && !state_.placeholder.empty()) {
+        container_->DrawText(font, state_.placeholder, content.x, textTop, kDisabledInk, content);
+        break;
+      }
+      std::string shown = state_.value;
+      if (state_.kind == ControlKind::Password) {
+        size_t characters = 0;
+        for (char c : shown) characters += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+        shown.assign(characters, '*');
+      }
+      container_->DrawText(font, shown, content.x, textTop, ink, content);
+      break;
+    }
+  }
+}
+
+std::shared_ptr<litehtml::element> CreateFormControl(const char* tag,
+                                                     const litehtml::string_map& attributes,
+                                                     const std::shared_ptr<litehtml::document>& doc,
+                                                     PageContainer* container) {
+  ControlKind kind;
+  if (strcmp(tag, "input") == 0) {
+    auto type = attributes.find("type");
+    kind = InputKind(type != attributes.end() ? Lower(Trim(type->second)) : std::string());
+    if (kind == ControlKind::Image) {
+      auto image = std::make_shared<KitImage>(doc);
+      image->control = std::make_unique<ControlState>();
+      image->control->kind = ControlKind::Image;
+      return image;
+    }
+  } else if (strcmp(tag, "select") == 0) {
+    kind = ControlKind::Select;
+  } else if (strcmp(tag, "textarea") == 0) {
+    kind = ControlKind::TextArea;
+  } else if (strcmp(tag, "iframe") == 0) {
+    kind = ControlKind::IFrame;
+  } else {
+    return nullptr;
+  }
+  return std::make_shared<FormControl>(doc, kind, container);
+}
+
+const ControlState* ControlStateOf(const litehtml::element* element) {
+  if (auto control = dynamic_cast<const FormControl*>(element)) return &control->state();
+  if (auto image = dynamic_cast<const KitImage*>(element)) return image->control.get();
+  return nullptr;
+}
+
+}  // namespace nfkit::page

@@ -1,0 +1,174 @@
+#include "platform/netfront/page/html4_elements.h"
+
+#include <ctype.h>
+#include <string.h>
+
+#include "platform/netfront/page/container.h"
+#include "platform/netfront/page/form_controls.h"
+
+namespace nfkit::page {
+namespace {
+
+std::string Attribute(const litehtml::element& element, const char* name) {
+  const char* value = element.get_attr(name);
+  return value != nullptr ? std::string(value) : std::string();
+}
+
+std::string Lower(std::string text) {
+  for (char& c : text) c = static_cast<char>(tolower(static_cast<unsigned char>(c)));
+  return text;
+}
+
+std::string Trimmed(const std::string& text) {
+  size_t start = 0, end = text.size();
+  while (start < end && isspace(static_cast<unsigned char>(text[start]))) ++start;
+  while (end > start && isspace(static_cast<unsigned char>(text[end - 1]))) --end;
+  return text.substr(start, end - start);
+}
+
+// Digits only: a pixel count for a CSS length.
+int32_t Pixels(const std::string& value, int32_t fallback) {
+  std::string text = Trimmed(value);
+  if (text.empty() || !isdigit(static_cast<unsigned char>(text[0]))) return fallback;
+  long number = strtol(text.c_str(), nullptr, 10);
+  return static_cast<int32_t>(std::min(number, 10000L));
+}
+
+}  // namespace
+
+std::string Html4Colour(const std::string& value) {
+  std::string text = Trimmed(value);
+  if (text.empty() || text.size() > 32) return {};
+  bool hex = true, alpha = true;
+  for (size_t i = text[0] == '#' ? 1 : 0; i < text.size(); ++i) {
+    hex = hex && isxdigit(static_cast<unsigned char>(text[i]));
+    alpha = alpha && isalpha(static_cast<unsigned char>(text[i]));
+  }
+  if (text[0] == '#') return hex && (text.size() == 4 || text.size() == 7) ? text : std::string();
+  if (hex && text.size() == 6) return "#" + text;  // bgcolor="ff0000"
+  return alpha ? Lower(text) : std::string();
+}
+
+std::string Html4Length(const std::string& value) {
+  std::string text = Trimmed(value);
+  size_t digits = 0;
+  while (digits < text.size() && isdigit(static_cast<unsigned char>(text[digits]))) ++digits;
+  if (digits == 0 || digits > 6) return {};
+  if (digits < text.size() && text[digits] == '%') return text.substr(0, digits) + "%";
+  return text.substr(0, digits) + "px";
+}
+
+void KitBody::parse_attributes() {
+  std::string colour = Html4Colour(Attribute(*this, "bgcolor"));
+  if (!colour.empty()) m_style.add_property("background-color", colour.c_str(), nullptr, false, this);
+  colour = Html4Colour(Attribute(*this, "text"));
+  if (!colour.empty()) m_style.add_property("color", colour.c_str(), nullptr, false, this);
+  std::string background = Attribute(*this, "background");
+  if (!background.empty() && background.find_first_of("()\"'\\") == std::string::npos) {
+    m_style.add_property("background-image", ("url(" + background + ")").c_str(), nullptr, false,
+                         this);
+  }
+  // Link colours are rules of their own; the document's sheets are read after this.
+  std::string rules;
+  static const struct { const char* attribute; const char* selector; } kLinks[] = {
+      {"link", "a:link"}, {"vlink", "a:visited"}, {"alink", "a:active"}};
+  for (const auto& link : kLinks) {
+    colour = Html4Colour(Attribute(*this, link.attribute));
+    if (!colour.empty()) rules += std::string(link.selector) + "{color:" + colour + "}";
+  }
+  if (!rules.empty()) get_document()->add_stylesheet(rules.c_str(), "", nullptr);
+  el_body::parse_attributes();
+}
+
+void KitTable::parse_attributes() {
+  std::string align = Lower(Trimmed(Attribute(*this, "align")));
+  if (align == "center") {
+    m_style.add_property("margin-left", "auto", nullptr, false, this);
+    m_style.add_property("margin-right", "auto", nullptr, false, this);
+  } else if (align == "left" || align == "right") {
+    m_style.add_property("float", align.c_str(), nullptr, false, this);
+  }
+  std::string height = Html4Length(Attribute(*this, "height"));
+  if (!height.empty()) m_style.add_property("height", height.c_str(), nullptr, false, this);
+  el_table::parse_attributes();
+}
+
+void KitCell::parse_attributes() {
+  // The table's cellpadding (1 pixel when it gives none) pads every cell of it.
+  int32_t padding = 1;
+  for (auto ancestor = parent(); ancestor; ancestor = ancestor->parent()) {
+    if (strcmp(ancestor->get_tagName(), "table") == 0) {
+      padding = Pixels(Attribute(*ancestor, "cellpadding"), 1);
+      break;
+    }
+  }
+  std::string css = std::to_string(padding) + "px";
+  m_style.add_property("padding", css.c_str(), nullptr, false, this);
+  std::string height = Html4Length(Attribute(*this, "height"));
+  if (!height.empty()) m_style.add_property("height", height.c_str(), nullptr, false, this);
+  el_td::parse_attributes();
+}
+
+void KitRule::parse_attributes() {
+  const char* size = get_attr("size");
+  if (size != nullptr) {
+    std::string height = std::to_string(std::max(0, Pixels(size, 2) - 2)) + "px";
+    m_style.add_property("height", height.c_str(), nullptr, false, this);
+  }
+  std::string width = Html4Length(Attribute(*this, "width"));
+  if (!width.empty()) m_style.add_property("width", width.c_str(), nullptr, false, this);
+  if (get_attr("noshade") != nullptr) {
+    m_style.add_property("background-color", "#808080", nullptr, false, this);
+  }
+  std::string align = Lower(Trimmed(Attribute(*this, "align")));
+  if (align == "left") m_style.add_property("margin-left", "0", nullptr, false, this);
+  if (align == "right") m_style.add_property("margin-right", "0", nullptr, false, this);
+  html_tag::parse_attributes();
+}
+
+KitImage::KitImage(const std::shared_ptr<litehtml::document>& doc) : el_image(doc) {}
+KitImage::~KitImage() = default;
+
+void KitImage::parse_attributes() {
+  std::string align = Lower(Trimmed(Attribute(*this, "align")));
+  if (align == "left" || align == "right") {
+    m_style.add_property("float", align.c_str(), nullptr, false, this);
+  } else if (align == "top" || align == "texttop") {
+    m_style.add_property("vertical-align", "top", nullptr, false, this);
+  } else if (align == "middle" || align == "absmiddle" || align == "center") {
+    m_style.add_property("vertical-align", "middle", nullptr, false, this);
+  } else if (align == "bottom" || align == "absbottom" || align == "baseline") {
+    m_style.add_property("vertical-align", "baseline", nullptr, false, this);
+  }
+  if (const char* border = get_attr("border")) {
+    std::string width = std::to_string(Pixels(border, 0)) + "px";
+    m_style.add_property("border-width", width.c_str(), nullptr, false, this);
+    m_style.add_property("border-style", "solid", nullptr, false, this);
+  }
+  std::string hspace = Html4Length(Attribute(*this, "hspace"));
+  if (!hspace.empty()) {
+    m_style.add_property("margin-left", hspace.c_str(), nullptr, false, this);
+    m_style.add_property("margin-right", hspace.c_str(), nullptr, false, this);
+  }
+  std::string vspace = Html4Length(Attribute(*this, "vspace"));
+  if (!vspace.empty()) {
+    m_style.add_property("margin-top", vspace.c_str(), nullptr, false, this);
+    m_style.add_property("margin-bottom", vspace.c_str(), nullptr, false, this);
+  }
+  if (control) ReadControlAttributes(this, control.get());
+  el_image::parse_attributes();
+}
+
+std::shared_ptr<litehtml::element> CreateHtml4Element(const char* tag,
+                                                      const litehtml::string_map&,
+                                                      const std::shared_ptr<litehtml::document>& doc,
+                                                      PageContainer*) {
+  if (strcmp(tag, "body") == 0) return std::make_shared<KitBody>(doc);
+  if (strcmp(tag, "table") == 0) return std::make_shared<KitTable>(doc);
+  if (strcmp(tag, "td") == 0 || strcmp(tag, "th") == 0) return std::make_shared<KitCell>(doc);
+  if (strcmp(tag, "hr") == 0) return std::make_shared<KitRule>(doc);
+  if (strcmp(tag, "img") == 0) return std::make_shared<KitImage>(doc);
+  return nullptr;
+}
+
+}  // namespace nfkit::page

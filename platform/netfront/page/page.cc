@@ -1,0 +1,479 @@
+#include "platform/netfront/page/page.h"
+
+#include <ctype.h>
+#include <stdlib.h>
+
+#include <algorithm>
+#include <unordered_set>
+
+#include "browser/port/clock_peers.h"
+#include "platform/netfront/base/url.h"
+#include "platform/netfront/include/nf_base.h"
+#include "platform/netfront/page/default_style.h"
+#include "platform/netfront/page/page_impl.h"
+
+namespace nfkit::page {
+namespace {
+
+// A document still loading is built and shown again only when it has grown by half as much
+// again as was shown (at least this much) and this long after the last build: the layout engine
+// parses from the start every time, and loading must not turn quadratic.
+constexpr size_t kLeastGrowth = 8 * 1024;
+constexpr int32_t kBuildIntervalMs = 500;
+// The character set is chosen from this many first bytes (or all of a shorter document).
+constexpr size_t kCharsetSniffBytes = 1024;
+// Rows of each image revealed in one pass.
+constexpr int32_t kRevealRowsPerPass = 32;
+// Bytes the layout engine holds per byte of document text, as measured: elements, styles and
+// boxes for every word and tag.
+constexpr int64_t kDocumentBytesPerTextByte = 12;
+
+std::unordered_set<const void*>& LiveRecords() {
+  static std::unordered_set<const void*> live;
+  return live;
+}
+
+litehtml::context& KitContext() {
+  static litehtml::context* context = [] {
+    auto* made = new litehtml::context();
+    made->load_master_stylesheet(kDefaultStyleSheet);
+    return made;
+  }();
+  return *context;
+}
+
+std::string CollapseSpaces(const std::string& text) {
+  std::string out;
+  bool space = false;
+  for (char c : text) {
+    if (isspace(static_cast<unsigned char>(c))) {
+      space = !out.empty();
+      continue;
+    }
+    if (space) out += ' ';
+    space = false;
+    out += c;
+  }
+  return out;
+}
+
+std::string EscapeText(const std::string& text) {
+  std::string out;
+  out.reserve(text.size());
+  for (char c : text) {
+    if (c == '<') out += "&lt;";
+    else if (c == '&') out += "&amp;";
+    else out += c;
+  }
+  return out;
+}
+
+// content="5; url=next.html" -> (5, "next.html").
+bool ParseRefresh(const std::string& content, int32_t* delay, std::string* address) {
+  size_t i = 0;
+  while (i < content.size() && isspace(static_cast<unsigned char>(content[i]))) ++i;
+  if (i >= content.size() || !isdigit(static_cast<unsigned char>(content[i]))) return false;
+  long seconds = 0;
+  while (i < content.size() && isdigit(static_cast<unsigned char>(content[i]))) {
+    seconds = std::min(seconds * 10 + (content[i] - '0'), 86400L * 365);
+    ++i;
+  }
+  while (i < content.size() && content[i] != ';' && content[i] != ',') ++i;
+  address->clear();
+  if (i < content.size()) {
+    std::string rest = content.substr(i + 1);
+    size_t start = rest.find_first_not_of(" \t\r\n");
+    if (start != std::string::npos) {
+      rest = rest.substr(start);
+      if (rest.size() >= 4 && strncasecmp(rest.c_str(), "url", 3) == 0) {
+        size_t equals = rest.find_first_not_of(" \t", 3);
+        if (equals != std::string::npos && rest[equals] == '=') {
+          rest = rest.substr(rest.find_first_not_of(" \t", equals + 1) == std::string::npos
+                                 ? rest.size()
+                                 : rest.find_first_not_of(" \t", equals + 1));
+        }
+      }
+      if (!rest.empty() && (rest[0] == '"' || rest[0] == '\'')) {
+        size_t close = rest.find(rest[0], 1);
+        rest = rest.substr(1, close == std::string::npos ? std::string::npos : close - 1);
+      }
+      while (!rest.empty() && isspace(static_cast<unsigned char>(rest.back()))) rest.pop_back();
+      *address = rest;
+    }
+  }
+  *delay = static_cast<int32_t>(seconds);
+  return true;
+}
+
+}  // namespace
+
+Page* LivePageOf(const TPageEditor* editor) {
+  return editor != nullptr && LiveRecords().count(editor) != 0 ? editor->page : nullptr;
+}
+
+Page* LivePageOf(const TPageDepot* depot) {
+  return depot != nullptr && LiveRecords().count(depot) != 0 ? depot->page : nullptr;
+}
+
+// ---------------------------------------------------------------- Impl
+Page::Impl::Impl(Page* owner_, PageHost* host_, std::string url_, const PageSettings& settings_)
+    : owner(owner_),
+      host(host_),
+      url(std::move(url_)),
+      baseUrl(url),
+      container(this, &images),
+      editor{owner_},
+      depot{owner_} {
+  LiveRecords().insert(&editor);
+  LiveRecords().insert(&depot);
+  ApplySettings(settings_);
+}
+
+Page::Impl::~Impl() {
+  LiveRecords().erase(&editor);
+  LiveRecords().erase(&depot);
+  ForgetElements();
+  document.reset();
+}
+
+void Page::Impl::NoMemory() { host->NoMemory(); }
+
+bool Page::Impl::StyleSheet(const std::string& sheetUrl, std::string* sheetText) {
+  auto it = sheets.find(sheetUrl);
+  if (it != sheets.end()) {
+    if (it->second.done && it->second.ok) *sheetText = it->second.text;
+    return it->second.done && it->second.ok;
+  }
+  sheets.emplace(sheetUrl, Sheet{});
+  const ResourceId id = nextResource++;
+  resources.emplace(id, Resource{ResourceKind::StyleSheet, sheetUrl});
+  host->RequestResource(id, sheetUrl, ResourceKind::StyleSheet);
+  return false;
+}
+
+TWWWImage* Page::Impl::RequestImage(const std::string& imageUrl) {
+  if (!settings.imagesEnabled) return nullptr;
+  bool created = false;
+  TWWWImage* image = images.Get(imageUrl, &created);
+  if (image == nullptr) {
+    NoMemory();
+    return nullptr;
+  }
+  if (created) {
+    const ResourceId id = nextResource++;
+    resources.emplace(id, Resource{ResourceKind::Image, imageUrl});
+    host->RequestResource(id, imageUrl, ResourceKind::Image);
+  }
+  return image;
+}
+
+void Page::Impl::DocumentTitle(const std::string& documentTitle) {
+  title = CollapseSpaces(documentTitle);
+}
+
+void Page::Impl::DocumentBaseHref(const std::string& href) {
+  if (baseFromTag) return;  // the first <base> counts
+  std::string resolved = url::Resolve(url, href).value_or("");
+  if (resolved.empty()) return;
+  baseUrl = resolved;
+  baseFromTag = true;
+}
+
+std::string Page::Impl::Substitute(uint32_t character) {
+  return host->SubstituteCharacter(character);
+}
+
+void Page::Impl::ScanTag(const ScannedTag& tag) {
+  if (tag.name == "base") {
+    if (const std::string* href = tag.Find("href")) DocumentBaseHref(*href);
+  } else if (tag.name == "link") {
+    const std::string* rel = tag.Find("rel");
+    const std::string* href = tag.Find("href");
+    if (rel == nullptr || href == nullptr || href->empty()) return;
+    std::string lowerRel = *rel;
+    for (char& c : lowerRel) c = static_cast<char>(tolower(static_cast<unsigned char>(c)));
+    if (lowerRel != "stylesheet") return;
+    std::string sheetUrl = url::Resolve(baseUrl, *href).value_or("");
+    std::string ignored;
+    if (!sheetUrl.empty()) StyleSheet(sheetUrl, &ignored);
+  } else if (tag.name == "meta" && !refreshReported) {
+    const std::string* equiv = tag.Find("http-equiv");
+    const std::string* content = tag.Find("content");
+    if (equiv == nullptr || content == nullptr || strcasecmp(equiv->c_str(), "refresh") != 0) return;
+    int32_t delay = 0;
+    std::string address;
+    if (!ParseRefresh(*content, &delay, &address)) return;
+    refreshReported = true;
+    host->MetaRefresh(address, delay);
+  }
+}
+
+void Page::Impl::TakeBytes() {
+  scanner.Scan(text, finished, [this](const ScannedTag& tag) { ScanTag(tag); });
+}
+
+bool Page::Impl::SheetsPending() const {
+  for (const auto& [sheetUrl, sheet] : sheets) {
+    if (!sheet.done) return true;
+  }
+  return false;
+}
+
+bool Page::Impl::ReadyToBuild() const {
+  if (!charsetChosen || SheetsPending()) return false;
+  if (document && sheetsChanged) return true;
+  if (finished) return !builtFinished;  // a document that did not fit is not built again and again
+  const int32_t sinceLast = slimGetTickCountPeer() - lastBuildTick;
+  return text.size() >= builtSize + std::max(kLeastGrowth, builtSize / 2) &&
+         sinceLast >= kBuildIntervalMs;
+}
+
+void Page::Impl::Build() {
+  ForgetElements();
+  document.reset();
+  documentHold.Resize(0);
+  container.StartDocument();
+  container.SetViewport(settings.viewportWidth, settings.viewportHeight, settings.media);
+  FontSettings fonts;
+  std::copy(std::begin(settings.fontSizes), std::end(settings.fontSizes), fonts.sizes);
+  fonts.zoom = settings.fontZoom;
+  container.SetFonts(fonts);
+  builtSize = text.size();
+  builtFinished = finished;
+  sheetsChanged = false;
+  lastBuildTick = slimGetTickCountPeer();
+  // The engine's document is estimated by the text it is built from.
+  if (!documentHold.Resize(static_cast<int64_t>(text.size()) * kDocumentBytesPerTextByte)) {
+    NoMemory();
+    return;
+  }
+  document = litehtml::document::createFromUTF8(text.c_str(), &container, &KitContext(),
+                                                userStyles.get());
+  if (title != reportedTitle) {
+    reportedTitle = title;
+    host->TitleChanged(title);
+  }
+  // A sheet found only now (an @import, a <link> outside the head) is fetched before the
+  // document is shown, and the document is built again with it.
+  needLayout = document != nullptr;
+}
+
+void Page::Impl::Layout() {
+  needLayout = false;
+  if (!document) return;
+  document->render(settings.viewportWidth);
+  contentWidth = document->width();
+  contentHeight = document->height();
+  litehtml::size canvas;
+  canvas.width = contentWidth;
+  canvas.height = contentHeight;
+  container.Record(document.get(), canvas, &displayList);
+  if (!displayList.Finish()) NoMemory();
+  BuildRecords();
+  laidOut = true;
+  host->LayoutChanged();
+}
+
+void Page::Impl::RevealImages(int32_t deadline) {
+  std::vector<ImageStore::Revealed> revealed;
+  images.Work(kRevealRowsPerPass, deadline, &revealed);
+  for (const ImageStore::Revealed& change : revealed) {
+    TWWWImage* image = change.image;
+    const bool whole = image->state == TWWWImage::State::Failed ||
+                       image->state == TWWWImage::State::Complete;
+    for (const TDisplayItem& item : items) {
+      if (item.image != image || item.kind != TDISPLAYITEM_CONTENT || TRect_IsEmpty(&item.rect)) {
+        continue;
+      }
+      TRect area = item.rect;
+      const bool ownBox = owner->ElementBindType(item.element) == TELEMENT_BIND_IMAGE;
+      if (ownBox && image->height > 0 && image->state != TWWWImage::State::Failed) {
+        // Only the band of rows that came.
+        const int64_t top = static_cast<int64_t>(change.firstRow) * item.rect.height / image->height;
+        const int64_t bottom =
+            (static_cast<int64_t>(change.endRow) * item.rect.height + image->height - 1) / image->height;
+        area.y = item.rect.y + static_cast<int32_t>(top);
+        area.height = static_cast<int32_t>(bottom - top);
+      } else if (!whole) {
+        continue;  // a background is shown again once it is whole
+      }
+      if (!TRect_IsEmpty(&area)) host->InvalidateDocument(area);
+    }
+  }
+}
+
+// ---------------------------------------------------------------- Page
+Page::Page(PageHost* host, std::string url, const PageSettings& settings)
+    : impl_(new Impl(this, host, std::move(url), settings)) {}
+
+Page::~Page() = default;
+
+void Page::SetContentType(const std::string& mimeType, const std::string& charset) {
+  Impl& p = *impl_;
+  p.declaredCharset = charset;
+  if (mimeType == "text/plain" && p.text.empty()) p.text = "<html><body><pre>";
+}
+
+void Page::AppendDocument(const char* data, size_t length) {
+  Impl& p = *impl_;
+  if (p.finished || length == 0) return;
+  if (p.text.empty() && p.head.empty()) p.firstByteTick = p.lastBuildTick = slimGetTickCountPeer();
+  const bool plain = p.text.rfind("<html><body><pre>", 0) == 0;
+  std::string decoded;
+  if (!p.charsetChosen) {
+    p.head.append(data, length);
+    if (p.head.size() < kCharsetSniffBytes) return;
+    p.decoder.Open(ChooseCharset(p.declaredCharset, p.head));
+    p.charsetChosen = true;
+    p.decoder.Decode(p.head.data(), p.head.size(), false, &decoded);
+    std::string().swap(p.head);
+  } else {
+    p.decoder.Decode(data, length, false, &decoded);
+  }
+  const size_t grown = p.text.size() + decoded.size() + (plain ? decoded.size() / 8 + 16 : 0);
+  if (!p.textHold.Resize(static_cast<int64_t>(std::max(grown, p.text.capacity())))) {
+    p.finished = true;  // what came so far is all the page will show
+    p.NoMemory();
+    return;
+  }
+  p.text += plain ? EscapeText(decoded) : decoded;
+}
+
+void Page::FinishDocument() {
+  Impl& p = *impl_;
+  if (p.finished) return;
+  std::string decoded;
+  if (!p.charsetChosen) {
+    p.decoder.Open(ChooseCharset(p.declaredCharset, p.head));
+    p.charsetChosen = true;
+    p.decoder.Decode(p.head.data(), p.head.size(), true, &decoded);
+    std::string().swap(p.head);
+  } else {
+    p.decoder.Decode(nullptr, 0, true, &decoded);
+  }
+  const bool plain = p.text.rfind("<html><body><pre>", 0) == 0;
+  if (p.textHold.Resize(static_cast<int64_t>(p.text.size() + 2 * decoded.size()))) {
+    p.text += plain ? EscapeText(decoded) : decoded;
+  } else {
+    p.NoMemory();
+  }
+  p.finished = true;
+}
+
+void Page::OnResourceData(ResourceId id, const char* data, size_t length) {
+  Impl& p = *impl_;
+  auto it = p.resources.find(id);
+  if (it == p.resources.end() || length == 0) return;
+  if (it->second.kind == ResourceKind::StyleSheet) {
+    Impl::Sheet& sheet = p.sheets[it->second.url];
+    if (sheet.done) return;
+    if (!p.sheetHold.Resize(p.sheetHold.Bytes() + static_cast<int64_t>(length))) {
+      sheet.done = true;  // the page goes on without it
+      p.NoMemory();
+      return;
+    }
+    sheet.text.append(data, length);
+    return;
+  }
+  TWWWImage* image = p.images.Find(it->second.url);
+  if (image == nullptr) return;
+  const bool wasFailed = image->state == TWWWImage::State::Failed;
+  if (p.images.AddBytes(image, data, length) && image->sizeWanted) p.needLayout = true;
+  if (!wasFailed && image->state == TWWWImage::State::Failed) p.NoMemory();
+}
+
+void Page::OnResourceDone(ResourceId id, bool ok) {
+  Impl& p = *impl_;
+  auto it = p.resources.find(id);
+  if (it == p.resources.end()) return;
+  Impl::Resource resource = it->second;
+  p.resources.erase(it);
+  if (resource.kind == ResourceKind::StyleSheet) {
+    Impl::Sheet& sheet = p.sheets[resource.url];
+    if (sheet.done) return;
+    sheet.done = true;
+    sheet.ok = ok;
+    if (ok) {
+      // Style sheets are text of their own character set; what is not UTF-8 is made so.
+      Utf8Decoder decoder;
+      decoder.Open(ChooseCharset("", sheet.text));
+      std::string utf8;
+      decoder.Decode(sheet.text.data(), sheet.text.size(), true, &utf8);
+      sheet.text.swap(utf8);
+    } else {
+      sheet.text.clear();
+    }
+    if (p.document) p.sheetsChanged = true;
+    return;
+  }
+  TWWWImage* image = p.images.Find(resource.url);
+  if (image != nullptr && p.images.Finish(image, ok) && image->sizeWanted) p.needLayout = true;
+}
+
+void Page::Impl::ApplySettings(const PageSettings& newSettings) {
+  Impl& p = *this;
+  const PageSettings& settings = newSettings;
+  const bool rebuild = !std::equal(std::begin(settings.fontSizes), std::end(settings.fontSizes),
+                                   std::begin(p.settings.fontSizes)) ||
+                       settings.fontZoom != p.settings.fontZoom || settings.media != p.settings.media ||
+                       settings.userStyleSheet != p.settings.userStyleSheet ||
+                       settings.imagesEnabled != p.settings.imagesEnabled || !p.userStyles;
+  const bool relayout = settings.viewportWidth != p.settings.viewportWidth ||
+                        settings.viewportHeight != p.settings.viewportHeight;
+  p.settings = settings;
+  p.settings.viewportWidth = std::clamp(settings.viewportWidth, 1, 1 << 15);
+  p.settings.viewportHeight = std::clamp(settings.viewportHeight, 1, 1 << 15);
+  if (rebuild) {
+    p.userStyles = std::make_unique<litehtml::css>();
+    if (!settings.userStyleSheet.empty()) {
+      p.userStyles->parse_stylesheet(settings.userStyleSheet.c_str(), nullptr,
+                                     litehtml::document::ptr(), litehtml::media_query_list::ptr());
+      p.userStyles->sort_selectors();
+    }
+    // Fonts are chosen while the document is built: another size or zoom builds it again.
+    if (p.document) p.sheetsChanged = true;
+  } else if (relayout && p.document) {
+    p.container.SetViewport(p.settings.viewportWidth, p.settings.viewportHeight, p.settings.media);
+    p.needLayout = true;
+  }
+}
+
+void Page::SetSettings(const PageSettings& settings) { impl_->ApplySettings(settings); }
+
+bool Page::Update(int32_t budgetMs) {
+  Impl& p = *impl_;
+  const int32_t start = slimGetTickCountPeer();
+  p.TakeBytes();
+  if (p.ReadyToBuild()) p.Build();
+  if (p.needLayout && !p.SheetsPending()) p.Layout();
+  if (p.laidOut) {
+    p.RevealImages(start + std::clamp(std::min(budgetMs, p.settings.imageDecodeStay), 0, 10000));
+  }
+  return p.ReadyToBuild() || (p.needLayout && !p.SheetsPending()) ||
+         (p.laidOut && p.images.Working());
+}
+
+bool Page::Complete() const {
+  const Impl& p = *impl_;
+  return p.finished && p.builtFinished && !p.needLayout && !p.sheetsChanged && !p.SheetsPending() &&
+         !p.images.Busy();
+}
+
+int32_t Page::ContentWidth() const { return impl_->contentWidth; }
+int32_t Page::ContentHeight() const { return impl_->contentHeight; }
+
+void Page::Paint(const TRect& screenArea, int32_t originX, int32_t originY, int32_t scrollX,
+                 int32_t scrollY) {
+  Impl& p = *impl_;
+  p.displayList.Replay(screenArea, originX - scrollX, originY - scrollY, &p.images);
+}
+
+const std::string& Page::Url() const { return impl_->url; }
+const std::string& Page::BaseUrl() const { return impl_->baseUrl; }
+const std::string& Page::Title() const { return impl_->reportedTitle; }
+const std::vector<TDisplayItem>& Page::DisplayItems() const { return impl_->items; }
+const std::vector<Target>& Page::Targets() const { return impl_->targets; }
+TPageEditor* Page::Editor() { return &impl_->editor; }
+TPageDepot* Page::Depot() { return &impl_->depot; }
+
+}  // namespace nfkit::page

@@ -1,0 +1,352 @@
+// What a layout gives the kit besides its paint: the display items, the event targets, the ids of
+// the elements they show, and the element queries and hit test behind the kit's C functions.
+#include <stdlib.h>
+#include <string.h>
+
+#include <litehtml.h>
+#include <litehtml/el_text.h>
+
+#include <algorithm>
+
+#include "platform/netfront/base/url.h"
+#include "platform/netfront/include/nf_base.h"
+#include "platform/netfront/page/form_controls.h"
+#include "platform/netfront/page/html4_elements.h"
+#include "platform/netfront/page/page_impl.h"
+
+namespace nfkit::page {
+namespace {
+
+using litehtml::element;
+using litehtml::position;
+
+int32_t g_lastElementId = 0;
+
+TElement NextElementId() {
+  g_lastElementId = g_lastElementId >= INT32_MAX - 1 ? 1 : g_lastElementId + 1;
+  return g_lastElementId;
+}
+
+bool IsTag(const element* el, const char* tag) { return strcmp(el->get_tagName(), tag) == 0; }
+
+bool Displayed(const element* el) {
+  for (const element* e = el; e != nullptr; e = e->parent().get()) {
+    if (e->get_display() == litehtml::display_none) return false;
+  }
+  return true;
+}
+
+bool HasOwnText(const element* el) {
+  for (size_t i = 0; i < el->get_children_count(); ++i) {
+    element::ptr child = el->get_child(static_cast<int>(i));
+    if (dynamic_cast<const litehtml::el_text*>(child.get()) != nullptr && !child->is_white_space()) {
+      return true;
+    }
+  }
+  return false;
+}
+
+TRect ToRect(const position& p) { return TRect{p.x, p.y, p.width, p.height}; }
+
+// An inline element's line fragments in document coordinates.
+std::vector<TRect> Fragments(element* el) {
+  std::vector<TRect> out;
+  if (el->get_display() == litehtml::display_inline) {
+    litehtml::position::vector boxes;
+    el->get_inline_boxes(boxes);
+    const position origin = el->get_placement();
+    for (position box : boxes) {
+      box.x += origin.x;
+      box.y += origin.y;
+      if (box.width > 0 && box.height > 0) out.push_back(ToRect(box));
+    }
+    return out;
+  }
+  position box = el->get_placement();
+  box += el->get_paddings();
+  box += el->get_borders();
+  out.push_back(ToRect(box));
+  return out;
+}
+
+// An <area>'s rectangle inside its image's box.
+bool AreaRect(const element* area, const TRect& image, TRect* out) {
+  const char* shapeText = area->get_attr("shape");
+  std::string shape = shapeText != nullptr ? shapeText : "rect";
+  for (char& c : shape) c = static_cast<char>(tolower(static_cast<unsigned char>(c)));
+  if (shape == "default") {
+    *out = image;
+    return true;
+  }
+  std::vector<long> coords;
+  const char* text = area->get_attr("coords");
+  while (text != nullptr && *text != '\0' && coords.size() < 2000) {
+    char* end = nullptr;
+    long value = strtol(text, &end, 10);
+    if (end == text) {
+      ++text;
+      continue;
+    }
+    coords.push_back(std::clamp(value, -100000L, 100000L));
+    text = end;
+  }
+  long x0, y0, x1, y1;
+  if ((shape == "circle" || shape == "circ") && coords.size() >= 3) {
+    x0 = coords[0] - coords[2];
+    y0 = coords[1] - coords[2];
+    x1 = coords[0] + coords[2];
+    y1 = coords[1] + coords[2];
+  } else if ((shape == "poly" || shape == "polygon") && coords.size() >= 6) {
+    x0 = x1 = coords[0];
+    y0 = y1 = coords[1];
+    for (size_t i = 0; i + 1 < coords.size(); i += 2) {
+      x0 = std::min(x0, coords[i]);
+      x1 = std::max(x1, coords[i]);
+      y0 = std::min(y0, coords[i + 1]);
+      y1 = std::max(y1, coords[i + 1]);
+    }
+  } else if (coords.size() >= 4) {
+    x0 = std::min(coords[0], coords[2]);
+    y0 = std::min(coords[1], coords[3]);
+    x1 = std::max(coords[0], coords[2]);
+    y1 = std::max(coords[1], coords[3]);
+  } else {
+    return false;
+  }
+  *out = TRect{image.x + static_cast<int32_t>(x0), image.y + static_cast<int32_t>(y0),
+               static_cast<int32_t>(x1 - x0), static_cast<int32_t>(y1 - y0)};
+  return !TRect_IsEmpty(out);
+}
+
+bool Contains(const TRect& r, int32_t x, int32_t y) {
+  return x >= r.x && y >= r.y && x < r.x + r.width && y < r.y + r.height;
+}
+
+}  // namespace
+
+void Page::Impl::ForgetElements() {
+  ClearRecords();
+  idOf.clear();
+  elementOf.clear();
+}
+
+void Page::Impl::ClearRecords() {
+  items.clear();
+  targets.clear();
+  recordsHold.Resize(0);
+}
+
+TElement Page::Impl::IdOf(element* el) {
+  if (el == nullptr) return 0;
+  auto found = idOf.find(el);
+  if (found != idOf.end()) return found->second;
+  TElement id = NextElementId();
+  while (elementOf.count(id) != 0) id = NextElementId();
+  idOf.emplace(el, id);
+  elementOf.emplace(id, el);
+  return id;
+}
+
+element* Page::Impl::ElementOf(TElement id) const {
+  auto found = elementOf.find(id);
+  return found != elementOf.end() ? found->second : nullptr;
+}
+
+bool Page::Impl::ElementBox(element* el, TRect* rect) const {
+  *rect = TRect{};
+  if (el == nullptr || !Displayed(el)) return false;
+  if (!el->have_parent()) {  // the root: the whole document
+    *rect = TRect{0, 0, contentWidth, contentHeight};
+    return true;
+  }
+  std::vector<TRect> fragments = Fragments(el);
+  if (fragments.empty()) return false;
+  TRect box = fragments[0];
+  for (const TRect& fragment : fragments) box = TRect_Union(&box, &fragment);
+  *rect = box;
+  return true;
+}
+
+TWWWImage* Page::Impl::ImageOfImg(const element* el, TRect* contentBox) const {
+  if (dynamic_cast<const KitImage*>(el) == nullptr) return nullptr;
+  if (contentBox != nullptr) *contentBox = ToRect(el->get_placement());
+  const char* src = el->get_attr("src");
+  return src != nullptr ? const_cast<PageContainer&>(container).FindImage(src, "") : nullptr;
+}
+
+TWWWImage* Page::Impl::ImageOf(element* el) const {
+  if (el == nullptr) return nullptr;
+  if (dynamic_cast<const KitImage*>(el) != nullptr) return ImageOfImg(el, nullptr);
+  // The root shows the canvas's background, which may be the body's.
+  const litehtml::background* background = el->get_background(el->have_parent());
+  if (background == nullptr || background->m_image.empty()) return nullptr;
+  return const_cast<PageContainer&>(container).FindImage(background->m_image, background->m_baseurl);
+}
+
+void Page::Impl::BuildRecords() {
+  ClearRecords();
+  if (!document || !document->root()) return;
+  element::ptr root = document->root();
+
+  // Image maps by name, for the images that use them.
+  std::unordered_map<std::string, element*> maps;
+  std::vector<element*> stack{root.get()};
+  while (!stack.empty()) {
+    element* el = stack.back();
+    stack.pop_back();
+    if (IsTag(el, "map")) {
+      for (const char* key : {"name", "id"}) {
+        if (const char* name = el->get_attr(key)) maps.emplace(name, el);
+      }
+    }
+    for (size_t i = el->get_children_count(); i-- > 0;) stack.push_back(el->get_child(static_cast<int>(i)).get());
+  }
+
+  auto addTarget = [this](element* el, int32_t flags, std::vector<TRect> fragments,
+                          std::string href) {
+    if (fragments.empty()) return;
+    Target target;
+    target.element = IdOf(el);
+    target.flags = flags;
+    target.rect = fragments[0];
+    target.fragments = std::move(fragments);
+    target.href = std::move(href);
+    items.push_back(TDisplayItem{TDISPLAYITEM_REGION, flags, target.rect, target.element, nullptr, 0});
+    targets.push_back(std::move(target));
+  };
+  auto resolved = [this](const char* href) {
+    std::string absolute = url::Resolve(baseUrl, href).value_or("");
+    return absolute.empty() ? std::string(href) : absolute;
+  };
+
+  // While the document has not all come, what the layout shows may still move: the root says so.
+  items.push_back(TDisplayItem{TDISPLAYITEM_CONTENT, builtFinished ? 0 : TDISPLAYITEM_FLAG_PENDING,
+                               TRect{0, 0, contentWidth, contentHeight}, IdOf(root.get()),
+                               ImageOf(root.get()), 1});
+
+  // Document order, depth first; a subtree that is not displayed is passed over.
+  std::vector<element*> walk;
+  for (size_t i = root->get_children_count(); i-- > 0;) walk.push_back(root->get_child(static_cast<int>(i)).get());
+  while (!walk.empty()) {
+    element* el = walk.back();
+    walk.pop_back();
+    if (dynamic_cast<litehtml::el_text*>(el) != nullptr) continue;
+    if (el->get_display() == litehtml::display_none) continue;
+    const bool visible = el->get_visibility() == litehtml::visibility_visible;
+    const ControlState* control = ControlStateOf(el);
+    TRect imageBox{};
+    TWWWImage* ownImage = ImageOfImg(el, &imageBox);
+    if (visible) {
+      if (dynamic_cast<KitImage*>(el) != nullptr) {
+        items.push_back(TDisplayItem{TDISPLAYITEM_CONTENT, 0, imageBox, IdOf(el), ownImage, 0});
+      } else {
+        const litehtml::background* background = el->get_background(true);
+        const litehtml::margins borders = el->get_borders();
+        const bool paints = control != nullptr || HasOwnText(el) ||
+                            (background != nullptr && (background->m_color.alpha != 0 ||
+                                                       !background->m_image.empty())) ||
+                            borders.left + borders.right + borders.top + borders.bottom > 0;
+        TRect box;
+        if (paints && ElementBox(el, &box)) {
+          items.push_back(TDisplayItem{TDISPLAYITEM_CONTENT, 0, box, IdOf(el), ImageOf(el), 0});
+        }
+      }
+    }
+    if (visible) {
+      const char* href = IsTag(el, "a") ? el->get_attr("href") : nullptr;
+      if (href != nullptr) {
+        addTarget(el, TTARGET_FLAG_LINK, Fragments(el), resolved(href));
+      } else if (control != nullptr && control->kind == ControlKind::IFrame) {
+        addTarget(el, TTARGET_FLAG_FRAME, Fragments(el), std::string());
+      } else if ((control != nullptr && control->kind != ControlKind::Hidden && !control->disabled) ||
+                 (IsTag(el, "button") && el->get_attr("disabled") == nullptr)) {
+        addTarget(el, TTARGET_FLAG_CONTROL,
+                  control != nullptr && control->kind == ControlKind::Image
+                      ? std::vector<TRect>{imageBox}
+                      : Fragments(el),
+                  std::string());
+      }
+      const char* usemap = dynamic_cast<KitImage*>(el) != nullptr ? el->get_attr("usemap") : nullptr;
+      if (usemap != nullptr) {
+        auto map = maps.find(usemap[0] == '#' ? usemap + 1 : usemap);
+        if (map != maps.end()) {
+          std::vector<element*> areas{map->second};
+          for (size_t at = 0; at < areas.size() && areas.size() < 10000; ++at) {
+            element* node = areas[at];
+            for (size_t i = 0; i < node->get_children_count(); ++i) {
+              areas.push_back(node->get_child(static_cast<int>(i)).get());
+            }
+            const char* areaHref = IsTag(node, "area") ? node->get_attr("href") : nullptr;
+            TRect rect;
+            if (areaHref != nullptr && AreaRect(node, imageBox, &rect)) {
+              addTarget(node, TTARGET_FLAG_AREA, {rect}, resolved(areaHref));
+            }
+          }
+        }
+      }
+    }
+    for (size_t i = el->get_children_count(); i-- > 0;) walk.push_back(el->get_child(static_cast<int>(i)).get());
+  }
+
+  int64_t bytes = static_cast<int64_t>(items.capacity() * sizeof(TDisplayItem) +
+                                       targets.capacity() * sizeof(Target) +
+                                       idOf.size() * 64);
+  for (const Target& target : targets) {
+    bytes += static_cast<int64_t>(target.fragments.capacity() * sizeof(TRect) + target.href.capacity());
+  }
+  if (!recordsHold.Resize(bytes)) {
+    ClearRecords();
+    NoMemory();
+  }
+}
+
+TElement Page::Impl::HitTest(int32_t x, int32_t y) {
+  if (!document || !document->root()) return 0;
+  // Image-map areas lie over their image: they come first.
+  for (const Target& target : targets) {
+    if ((target.flags & TTARGET_FLAG_AREA) != 0 && Contains(target.rect, x, y)) return target.element;
+  }
+  element::ptr hit = document->root()->get_element_by_point(x, y, x, y);
+  for (element* el = hit.get(); el != nullptr; el = el->parent().get()) {
+    auto found = idOf.find(el);
+    if (found == idOf.end()) continue;
+    for (const Target& target : targets) {
+      if (target.element == found->second) return target.element;
+    }
+  }
+  return 0;
+}
+
+// ---------------------------------------------------------------- element queries
+int32_t Page::ElementBindType(TElement id) const {
+  element* el = impl_->ElementOf(id);
+  if (el == nullptr || !Displayed(el)) return TELEMENT_BIND_NONE;
+  return dynamic_cast<KitImage*>(el) != nullptr ? TELEMENT_BIND_IMAGE : TELEMENT_BIND_BOX;
+}
+
+int32_t Page::ElementFlags(TElement id) const {
+  element* el = impl_->ElementOf(id);
+  if (el == nullptr) return 0;
+  int32_t flags = 0;
+  if (!Displayed(el) || el->get_visibility() != litehtml::visibility_visible) flags |= TELEMENT_FLAG_HIDDEN;
+  TWWWImage* image = impl_->ImageOf(el);
+  if (image == nullptr || image->state == TWWWImage::State::Failed) flags |= TELEMENT_FLAG_NO_IMAGE;
+  if (HasOwnText(el) || ControlStateOf(el) != nullptr) flags |= TELEMENT_FLAG_TEXT_ONLY;
+  return flags;
+}
+
+bool Page::ElementRect(TElement id, TRect* rect) const {
+  element* el = impl_->ElementOf(id);
+  // An image's box is the one its pixels fill.
+  if (el != nullptr && dynamic_cast<KitImage*>(el) != nullptr && Displayed(el)) {
+    impl_->ImageOfImg(el, rect);
+    return true;
+  }
+  return impl_->ElementBox(el, rect);
+}
+
+TWWWImage* Page::ElementImage(TElement id) const { return impl_->ImageOf(impl_->ElementOf(id)); }
+
+TElement Page::TargetAt(int32_t x, int32_t y) const { return impl_->HitTest(x, y); }
+
+}  // namespace nfkit::page

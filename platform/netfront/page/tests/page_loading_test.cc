@@ -1,0 +1,180 @@
+// A page as its bytes and subresources come: style sheets fetched before the document is shown,
+// layouts only when enough has come, the head's addresses and refresh, the heap account.
+#include <gtest/gtest.h>
+
+#include "browser/port/clock_peers.h"
+#include "browser/port/port_seams.h"
+#include "platform/netfront/base/heap.h"
+#include "platform/netfront/page/tests/page_test_support.h"
+
+namespace nfkit::page::testing {
+namespace {
+
+using screenawt::testing::Pixel;
+
+// A clock the test moves: the tick the page reads follows it.
+struct FakeClock {
+  static inline int64_t ms = 1'000'000;
+  static int Now(struct timeval* now) {
+    now->tv_sec = ms / 1000;
+    now->tv_usec = (ms % 1000) * 1000;
+    return 0;
+  }
+  static int Uptime(struct sysinfo* info) {
+    *info = {};
+    info->uptime = ms / 1000;
+    return 0;
+  }
+  FakeClock() {
+    tessar::port::Seams().gettimeofday = Now;
+    tessar::port::Seams().sysinfo = Uptime;
+    slimSystemInitializePeer();
+  }
+  ~FakeClock() { tessar::port::Seams() = tessar::port::DefaultSeams(); }
+};
+
+class PageLoadingTest : public PageTest {
+ protected:
+  std::unique_ptr<Page> Start() {
+    auto page = std::make_unique<Page>(&host_, "http://pages.test/dir/index.html", PageSettings());
+    page->SetContentType("text/html", "utf-8");
+    return page;
+  }
+  static void Append(Page* page, const std::string& text) { page->AppendDocument(text.data(), text.size()); }
+  void Answer(Page* page, const std::string& url, const std::string& text, bool ok = true) {
+    const RecordingHost::Request* request = host_.Find(url);
+    ASSERT_NE(request, nullptr) << url;
+    page->OnResourceData(request->id, text.data(), text.size());
+    page->OnResourceDone(request->id, ok);
+  }
+};
+
+TEST_F(PageLoadingTest, StyleSheetsAreFetchedBeforeThePageIsShown) {
+  auto page = Start();
+  Append(page.get(), "<html><head><link rel=stylesheet href='../s.css'></head><body style='margin:0'>"
+                     "<div class=box></div><div class=inner></div></body></html>");
+  page->FinishDocument();
+  Settle(page.get());
+  ASSERT_NE(host_.Find("http://pages.test/s.css"), nullptr);
+  EXPECT_EQ(host_.requests.front().kind, ResourceKind::StyleSheet);
+  EXPECT_EQ(host_.layouts, 0);  // nothing is shown unstyled
+  EXPECT_FALSE(page->Complete());
+
+  Answer(page.get(), "http://pages.test/s.css",
+         "@import url(more/t.css); .box { width: 60px; height: 40px; background: #000 }");
+  Settle(page.get());
+  ASSERT_NE(host_.Find("http://pages.test/more/t.css"), nullptr);  // relative to its sheet
+  EXPECT_EQ(host_.layouts, 0);
+  Answer(page.get(), "http://pages.test/more/t.css", ".inner { height: 20px; background: #808080 }");
+  Settle(page.get());
+  EXPECT_EQ(host_.layouts, 1);
+  EXPECT_TRUE(page->Complete());
+  PaintScreen(page.get());
+  EXPECT_EQ(DarkPixels({0, 0, 60, 40}), 60 * 40);
+  EXPECT_EQ(Pixel(61, 10), 255);
+  EXPECT_GT(Pixel(10, 50), 0);  // the imported rule's grey
+  EXPECT_LT(Pixel(10, 50), 255);
+}
+
+TEST_F(PageLoadingTest, AStyleSheetThatFailsLeavesThePageUnstyled) {
+  auto page = Start();
+  Append(page.get(), "<link rel=stylesheet href='gone.css'><p>words</p>");
+  page->FinishDocument();
+  Settle(page.get());
+  Answer(page.get(), "http://pages.test/dir/gone.css", "", false);
+  Settle(page.get());
+  EXPECT_EQ(host_.layouts, 1);
+  EXPECT_TRUE(page->Complete());
+}
+
+TEST_F(PageLoadingTest, LaysOutWhenEnoughHasComeNeverForEachPiece) {
+  FakeClock clock;
+  auto page = Start();
+  const std::string paragraph = "<p>" + std::string(500, 'w') + "</p>\n";
+  // Pieces that come quickly: nothing is laid out until the end.
+  for (int i = 0; i < 40; ++i) {
+    Append(page.get(), paragraph);
+    page->Update(100);
+    FakeClock::ms += 5;
+  }
+  EXPECT_EQ(host_.layouts, 0);
+  // Pieces over a slow connection: a layout now and then, far fewer than the pieces.
+  for (int i = 0; i < 200; ++i) {
+    Append(page.get(), paragraph);
+    page->Update(100);
+    FakeClock::ms += 100;
+  }
+  EXPECT_GE(host_.layouts, 1);
+  EXPECT_LE(host_.layouts, 5);
+  // What is shown of a document still coming may move: no early page-ready over it.
+  EXPECT_NE(page->DisplayItems().at(0).flags & TDISPLAYITEM_FLAG_PENDING, 0);
+  const int before = host_.layouts;
+  page->FinishDocument();
+  Settle(page.get());
+  EXPECT_EQ(host_.layouts, before + 1);
+  EXPECT_EQ(page->DisplayItems().at(0).flags & TDISPLAYITEM_FLAG_PENDING, 0);
+  EXPECT_GE(page->ContentHeight(), 240 * 17);
+}
+
+TEST_F(PageLoadingTest, ReportsTitleBaseAndRefreshOnce) {
+  auto page = Start();
+  Append(page.get(), "<html><head><base href='http://other.test/base/'><title>One</title>"
+                     "<meta http-equiv='Refresh' content=\"7; URL='next.html'\"></head>"
+                     "<body><a href='x.html'>x</a><img src='i.png'></body></html>");
+  page->FinishDocument();
+  Settle(page.get());
+  EXPECT_EQ(page->BaseUrl(), "http://other.test/base/");
+  EXPECT_EQ(host_.titles, std::vector<std::string>{"One"});
+  ASSERT_EQ(host_.refreshes.size(), 1u);
+  EXPECT_EQ(host_.refreshes[0].first, "next.html");
+  EXPECT_EQ(host_.refreshes[0].second, 7);
+  ASSERT_EQ(page->Targets().size(), 1u);
+  EXPECT_EQ(page->Targets()[0].href, "http://other.test/base/x.html");
+  EXPECT_NE(host_.Find("http://other.test/base/i.png"), nullptr);
+}
+
+TEST_F(PageLoadingTest, EverythingThePageHoldsIsAccountedAndGivenBack) {
+  const int64_t before = nfkit::Heap::Kit().InUse();
+  {
+    std::string html = "<body>";
+    for (int i = 0; i < 300; ++i) html += "<p>A paragraph of some words, <a href=x>a link</a>.</p>";
+    auto page = Load(html + "</body>");
+    EXPECT_GT(nfkit::Heap::Kit().InUse() - before, static_cast<int64_t>(html.size()));
+  }
+  EXPECT_EQ(nfkit::Heap::Kit().InUse(), before);
+
+  // Past the limit the page keeps what it can and says so; it never holds more than allowed.
+  const int64_t limit = nfkit::Heap::Kit().Limit();
+  nfkit::Heap::Kit().SetLimit(before + 20000);
+  {
+    std::string html = "<body>";
+    for (int i = 0; i < 300; ++i) html += "<p>A paragraph of some words, <a href=x>a link</a>.</p>";
+    auto page = Load(html + "</body>");
+    EXPECT_GT(host_.noMemory, 0);
+    EXPECT_LE(nfkit::Heap::Kit().InUse(), before + 20000);
+    PaintScreen(page.get());
+  }
+  nfkit::Heap::Kit().SetLimit(limit);
+  EXPECT_EQ(nfkit::Heap::Kit().InUse(), before);
+}
+
+TEST_F(PageLoadingTest, Html4AttributesShapeThePage) {
+  auto page = Load(
+      "<body bgcolor='#808080' text=white style='margin:0'>"
+      "<table cellpadding=10 cellspacing=0 bgcolor=black><tr><td>x</td></tr></table>"
+      "<img src=p.png width=30 height=30 align=right><hr size=6 noshade></body>");
+  PaintScreen(page.get());
+  EXPECT_EQ(Pixel(kWidth - 1, kHeight - 1), Pixel(300, 700));  // the body's grey everywhere
+  EXPECT_GT(Pixel(300, 700), 0);
+  EXPECT_LT(Pixel(300, 700), 255);
+  EXPECT_EQ(Pixel(3, 3), 0);  // the table's black, padded around the cell's text
+  EXPECT_EQ(DarkPixels({0, 0, 10, 10}), 100);
+  TRect image{};
+  for (const TDisplayItem& item : page->DisplayItems()) {
+    if (item.image != nullptr) image = item.rect;
+  }
+  EXPECT_EQ(image.x + image.width, kWidth);  // floated right
+}
+
+}  // namespace
+}  // namespace nfkit::page::testing

@@ -1,0 +1,60 @@
+// What a reader sees of a page: its text and boxes on the screen, its size, and a repaint of any
+// area that matches a full paint.
+#include <gtest/gtest.h>
+
+#include "platform/netfront/page/tests/page_test_support.h"
+
+namespace nfkit::page::testing {
+namespace {
+
+using screenawt::testing::Pixel;
+using screenawt::testing::Pixels;
+
+TEST_F(PageTest, DrawsTextAndBoxesOfASmallPage) {
+  auto page = Load(
+      "<html><head><title> A  small\n page </title></head>"
+      "<body style='margin:0'><div style='background:#000;width:100px;height:50px'></div>"
+      "<p style='margin:0'>Hello reader</p></body></html>");
+  ASSERT_EQ(host_.titles, std::vector<std::string>{"A small page"});
+  EXPECT_EQ(page->Title(), "A small page");
+  EXPECT_EQ(page->ContentWidth(), kWidth);
+  EXPECT_GE(page->ContentHeight(), 50 + 16);
+  EXPECT_GE(host_.layouts, 1);
+
+  PaintScreen(page.get());
+  EXPECT_EQ(DarkPixels({0, 0, 100, 50}), 100 * 50);  // the black box, whole
+  EXPECT_EQ(Pixel(100, 10), 255);                   // nothing right of it
+  EXPECT_GT(DarkPixels({0, 50, 200, 20}), 40);      // the text below it
+  EXPECT_EQ(DarkPixels({0, 100, kWidth, kHeight - 100}), 0);
+}
+
+TEST_F(PageTest, ContentSizeFollowsTheDocument) {
+  auto page = Load("<body style='margin:0'><div style='height:3000px;width:900px'>x</div></body>");
+  EXPECT_EQ(page->ContentHeight(), 3000);
+  EXPECT_EQ(page->ContentWidth(), 900);
+}
+
+TEST_F(PageTest, ReplayOfAnyAreaEqualsAFullPaint) {
+  std::string html = "<body><h1>Heading</h1><table border=1 cellpadding=4><tr><td bgcolor=#c0c0c0>"
+                     "cell one</td><td>cell <a href='x'>two</a></td></tr></table><ul>";
+  for (int i = 0; i < 60; ++i) html += "<li>Item number " + std::to_string(i) + " of the list</li>";
+  html += "</ul></body>";
+  auto page = Load(html);
+  ASSERT_GT(page->ContentHeight(), kHeight);
+
+  for (int32_t scroll : {0, 333}) {
+    PaintScreen(page.get(), scroll);
+    const std::vector<uint8_t> full = Pixels();
+    for (const TRect& area : {TRect{0, 0, 600, 1}, TRect{13, 77, 301, 129}, TRect{590, 700, 10, 100},
+                              TRect{0, 128, 600, 128}, TRect{250, 0, 1, 800}}) {
+      for (int32_t y = area.y; y < area.y + area.height; ++y) {
+        for (int32_t x = area.x; x < area.x + area.width; ++x) screenawt::testing::SetPixel(x, y, 77);
+      }
+      page->Paint(area, 0, 0, 0, scroll);
+      ASSERT_EQ(Pixels(), full) << "area " << area.x << "," << area.y << " scroll " << scroll;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace nfkit::page::testing
