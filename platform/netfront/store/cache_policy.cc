@@ -3,10 +3,13 @@
 #include <algorithm>
 
 #include "platform/netfront/store/http_date.h"
-#include "platform/netfront/store/text.h"
+#include "platform/netfront/net/text.h"
 
 namespace nfkit::store {
 namespace {
+
+using net::EqualsNoCase;
+using net::TrimBlanks;
 
 // A delta-seconds value: digits only; past any date the cache deals with, all the same.
 std::optional<int64_t> ParseSeconds(std::string_view text) {

@@ -1,7 +1,7 @@
 #include "platform/netfront/store/cookie.h"
 
 #include "platform/netfront/store/http_date.h"
-#include "platform/netfront/store/text.h"
+#include "platform/netfront/net/text.h"
 
 namespace nfkit::store {
 namespace {
@@ -48,7 +48,7 @@ std::optional<Cookie> ParseCookieLine(std::string_view line) {
   std::string_view domain = fields[0];
   if (!domain.empty() && domain[0] == '.') domain.remove_prefix(1);
   Cookie cookie;
-  cookie.domain = LowerCase(domain);
+  cookie.domain = net::LowerCase(domain);
   cookie.path = std::string(fields[1]);
   cookie.flags = *flags;
   cookie.expiry = *expiry;

@@ -45,6 +45,15 @@ struct Cookie {
   }
 };
 
+// True when `text` holds a byte below 0x20 (TAB, CR, LF, NUL, ...) or DEL: what a cookie may not
+// hold, as the file has no escaping.
+inline bool HasControlCharacter(std::string_view text) {
+  for (char c : text) {
+    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) return true;
+  }
+  return false;
+}
+
 // The cookie's line, LF included.
 std::string FormatCookieLine(const Cookie& cookie);
 // A line without its LF: nothing when it has fewer than six fields, flags that are not a decimal

@@ -1,10 +1,14 @@
 #include "platform/netfront/store/set_cookie.h"
 
 #include "platform/netfront/store/http_date.h"
-#include "platform/netfront/store/text.h"
+#include "platform/netfront/net/text.h"
 
 namespace nfkit::store {
 namespace {
+
+using net::EqualsNoCase;
+using net::LowerCase;
+using net::TrimBlanks;
 
 // Max-Age: an optional "-" and digits only; values past a few thousand years are all the same.
 std::optional<int64_t> ParseMaxAge(std::string_view text) {
