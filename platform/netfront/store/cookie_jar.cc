@@ -4,11 +4,11 @@
 #include <optional>
 
 #include "platform/netfront/base/url.h"
+#include "platform/netfront/store/cookie.h"
 #include "platform/netfront/store/cookie_domain.h"
 #include "platform/netfront/store/files.h"
 #include "platform/netfront/store/http_date.h"
 #include "platform/netfront/store/set_cookie.h"
-#include "platform/netfront/store/text.h"
 
 namespace nfkit::store {
 namespace {
@@ -68,7 +68,7 @@ void AppendCookie(const Cookie& cookie, std::string* header) {
 
 void CookieJar::SetTotalLimit(int64_t bytes) {
   totalLimit_ = std::max<int64_t>(bytes, 0);
-  // Nothing expires by a limit alone: no cookie is older than the earliest time.
+  // Without the time at hand no cookie counts as expired: the oldest go first.
   TrimToLimit(INT64_MIN, SIZE_MAX);
 }
 
@@ -216,7 +216,8 @@ CookieJar::Admission CookieJar::AdmitFromFile(Cookie cookie, int64_t now) {
 CookieResult CookieJar::Check(const Cookie& cookie) const {
   if (HoldsControlCharacter(cookie)) return CookieResult::kRefusedControlCharacter;
   if ((cookie.name.empty() && cookie.value.empty()) || cookie.domain.empty() ||
-      !cookie.path.starts_with('/') || (cookie.flags & ~kCookieFlagMask) != 0) {
+      cookie.domain[0] == '.' || !cookie.path.starts_with('/') ||
+      (cookie.flags & ~kCookieFlagMask) != 0) {
     return CookieResult::kRefusedSyntax;
   }
   if (cookie.Has(kCookieDomainGiven) && !IsIpHost(cookie.domain) && IsPublicSuffix(cookie.domain)) {

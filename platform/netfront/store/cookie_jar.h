@@ -118,6 +118,7 @@ class CookieJar {
   // A cookie read from a file: kept out once expired, the rules applied, and one already in the
   // jar with its key left as it is.
   Admission AdmitFromFile(Cookie cookie, int64_t now);
+  // kStored when the jar may hold the cookie, else the reason it may not.
   CookieResult Check(const Cookie& cookie) const;
   // Puts the cookie in (in place of the one with its key), then trims to the total limit.
   CookieResult Insert(Cookie cookie, int64_t now);

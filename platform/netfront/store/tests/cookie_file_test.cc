@@ -120,6 +120,7 @@ TEST_F(CookieFileTest, ADamagedFileIsReadPastEveryBadLine) {
              "example.com\t/\t1" + date + std::string("nul\tx\0y\n", 8) +
              "com\t/\t5" + date + "suffix\t1\n" +                    // for every .com site
              "example.com\tnoslash\t1" + date + "path\t1\n" +
+             "..example.com\t/\t1" + date + "dots\t1\n" +
              "\n" +
              "example.com\t/\t1\t01 Jan 2000 00:00:00 GMT\texpired\t1\n" +
              "example.com\t/\t1" + date + "first\tagain\n" +      // already in the jar
@@ -129,7 +130,7 @@ TEST_F(CookieFileTest, ADamagedFileIsReadPastEveryBadLine) {
   CookieLoadReport report = jar.Load(path_, kNow);
   EXPECT_EQ(report.stored, 3);
   EXPECT_EQ(report.expired, 1);
-  EXPECT_EQ(report.skipped, 9);
+  EXPECT_EQ(report.skipped, 10);
   EXPECT_EQ(jar.HeaderFor("http://example.com/", kNow), "first=1; second=2; last=without LF");
 }
 
