@@ -9,10 +9,6 @@
 #include "platform/netfront/net/fetch.h"
 
 namespace nfkit::app {
-
-int32_t KitRegisterClientPull(TPageMaker* maker, const char* address, int32_t length,
-                              int32_t delay);
-
 namespace {
 
 // The kit keeps no HTTP cache yet: nothing to maintain.

@@ -8,8 +8,6 @@
 
 namespace nfkit::app {
 
-void InstallBrowserDefaults(TBrowserLib* lib);  // browser.cc
-
 TBrowserLib* LibOf(TBrowser* browser) {
   return browser == nullptr || browser->impl == nullptr ? nullptr : browser->impl->lib;
 }

@@ -183,6 +183,8 @@ void DropHeldCommand(TBrowserLib* lib);
 
 // The library's loader, made when first needed; null when no memory.
 nfkit::net::Loader* LoaderOf(TBrowserLib* lib);
+// Fills the browser's slots with the kit's own procedures and its MIME table with the known types.
+void InstallBrowserDefaults(TBrowserLib* lib);
 // Hands the browser's network settings to the loader, when there is one.
 void ApplyNetSettings(TBrowserLib* lib);
 // Whether the browser fetches addresses of the scheme (lower case, without ":").

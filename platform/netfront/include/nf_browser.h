@@ -89,7 +89,9 @@ typedef struct TBrowserCommand {
   TBrowserWindow window;
   TBrowserPane* pane;   // the target pane
   const char* address;  // set location: the absolute address, NUL-terminated; may be null
-  int32_t paneState;    // pane state: 1 the pane shows new content to be painted, 0 settled
+  // Pane state: 1 the pane shows a new document, to be painted; 0 the pane's old content was
+  // given up for a load that starts.
+  int32_t paneState;
 } TBrowserCommand;
 
 // (library, command) → TBROWSER_HOOK_PROCEED or TBROWSER_HOOK_HOLD.

@@ -26,8 +26,9 @@ enum {
 };
 
 // An HTTP request while it is built, handed to the request-header hook before it is sent. The hook
-// may edit `headers` and `connect` (in place, as kit strings) and add lines with
-// THTTPStream_AddHeaderLineSS.
+// may edit `headers` and `connect`, or put a kit string of its own in the place of either (deleting
+// the one it replaces): the kit sends, and then deletes, what the record holds when the hook
+// returns. It adds lines with THTTPStream_AddHeaderLineSS.
 typedef struct THTTPRequest {
   const char* scheme;   // "http:" or "https:"
   const char* address;  // the absolute address requested, NUL-terminated
@@ -40,7 +41,9 @@ typedef struct THTTPRequest {
 
 // (request, data word given with the hook) → 0.
 typedef int32_t (*THTTPRequestHeaderHook)(THTTPRequest* request, void* data);
-// Appends one header line (without CR LF) to the request's headers.
+// Appends one header line (without CR LF; a final CR LF is dropped) to the request's headers.
+// NF_OK; NF_E_FAILED for an empty line or one with a line break inside (it would add lines of
+// its own to the request); NF_E_NOMEMORY.
 int32_t THTTPStream_AddHeaderLineSS(THTTPRequest* request, const TString* line);
 // Finds the header line of the kit's token in `headers` (CR LF separated lines): its start, and
 // through `length` its length without the CR LF; null when there is none.

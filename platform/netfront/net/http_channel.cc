@@ -193,6 +193,7 @@ HttpChannel::Next HttpChannel::ConnectionFailed(int32_t code) {
     return Next::kStop;
   }
   reader_.reset();
+  hasDeadline_ = false;  // a stream may take a while to come free; its own time-outs follow
   state_ = State::kWaitStream;
   return Next::kGoOn;
 }

@@ -147,7 +147,9 @@ int32_t Loader::Pump(int32_t nowMs) {
   }
   if (!moved && !impl.awaiting.empty()) {
     Impl::Fetch* fetch = impl.awaiting[impl.nextAwaited++ % impl.awaiting.size()];
-    if (fetch->channel->AwaitSocket()) moved |= fetch->channel->Advance(nowMs).moved;
+    if (!fetch->over && fetch->channel->AwaitSocket()) {
+      moved |= fetch->channel->Advance(nowMs).moved;
+    }
   }
   impl.pumping = false;
   const bool started = impl.fetches.size() > count;

@@ -25,6 +25,7 @@ void DisplayList::Clear() {
   ops_.clear();
   text_.clear();
   bands_.clear();
+  band_ = kBand;
   firstBand_ = 0;
   hold_.Resize(0);
 }
@@ -65,16 +66,21 @@ bool DisplayList::Finish() {
   text_.shrink_to_fit();
   if (ops_.empty()) return hold_.Resize(0);
   int32_t top = INT32_MAX, bottom = INT32_MIN;
-  for (const Op& op : ops_) {
+  for (Op& op : ops_) {
+    // Nothing reaches past the coordinates' range (a layout of absurd sizes could).
+    op.clip.height = static_cast<int32_t>(
+        std::min<int64_t>(op.clip.height, static_cast<int64_t>(INT32_MAX) - op.clip.y));
     top = std::min(top, op.clip.y);
     bottom = std::max(bottom, op.clip.y + op.clip.height);
   }
-  firstBand_ = FloorDiv(top, kBand);
-  const int32_t lastBand = FloorDiv(bottom - 1, kBand);
+  const int64_t span = static_cast<int64_t>(bottom) - top;
+  band_ = static_cast<int32_t>(std::max<int64_t>(kBand, (span + kMostBands - 1) / kMostBands));
+  firstBand_ = FloorDiv(top, band_);
+  const int32_t lastBand = FloorDiv(bottom - 1, band_);
   bands_.resize(static_cast<size_t>(lastBand - firstBand_ + 1));
   for (uint32_t i = 0; i < ops_.size(); ++i) {
     const TRect& c = ops_[i].clip;
-    for (int32_t band = FloorDiv(c.y, kBand); band <= FloorDiv(c.y + c.height - 1, kBand); ++band) {
+    for (int32_t band = FloorDiv(c.y, band_); band <= FloorDiv(c.y + c.height - 1, band_); ++band) {
       bands_[static_cast<size_t>(band - firstBand_)].push_back(i);
     }
   }
@@ -100,8 +106,8 @@ void DisplayList::Replay(const TRect& area, int32_t dx, int32_t dy, ImageStore* 
   waveFillRectPeer(WAVE_DEVICE_SCREEN, &area, kWhite);
   if (bands_.empty()) return;
   const TRect documentArea = Moved(area, -dx, -dy);
-  const int32_t first = std::max(FloorDiv(documentArea.y, kBand) - firstBand_, 0);
-  const int32_t last = std::min(FloorDiv(documentArea.y + documentArea.height - 1, kBand) - firstBand_,
+  const int32_t first = std::max(FloorDiv(documentArea.y, band_) - firstBand_, 0);
+  const int32_t last = std::min(FloorDiv(documentArea.y + documentArea.height - 1, band_) - firstBand_,
                                 static_cast<int32_t>(bands_.size()) - 1);
   if (first > last) return;
   // Operations are drawn in the order they were recorded, each once.

@@ -59,11 +59,14 @@ class DisplayList {
       TWWWImage* image;
     };
   };
+  // Bands are this high, or higher for a document so tall that the index would grow too long.
   static constexpr int32_t kBand = 128;
+  static constexpr int64_t kMostBands = 1 << 16;
 
   std::vector<Op> ops_;
   std::string text_;
   std::vector<std::vector<uint32_t>> bands_;  // band -> indexes of the operations meeting it
+  int32_t band_ = kBand;                       // height of a band
   int32_t firstBand_ = 0;                      // band of bands_[0] (content above 0 is allowed)
   Reservation hold_;
   mutable std::vector<uint32_t> scratch_;

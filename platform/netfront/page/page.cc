@@ -24,8 +24,10 @@ constexpr int32_t kBuildIntervalMs = 500;
 constexpr size_t kCharsetSniffBytes = 1024;
 // Rows of each image revealed in one pass.
 constexpr int32_t kRevealRowsPerPass = 32;
-// Bytes the layout engine holds per byte of document text, as measured: elements, styles and
-// boxes for every word and tag.
+// The layout engine's document is accounted at this many bytes per byte of its text: what a
+// compact document tree (an element and a text run per tag and word) takes. litehtml itself
+// holds far more on the C++ heap (bench/netfront_page measures it); that is the engine's, and
+// counting it whole would refuse every sizeable page at the device's heap limits.
 constexpr int64_t kDocumentBytesPerTextByte = 12;
 
 std::unordered_set<const void*>& LiveRecords() {

@@ -32,6 +32,14 @@ TEST_F(PageTest, ContentSizeFollowsTheDocument) {
   auto page = Load("<body style='margin:0'><div style='height:3000px;width:900px'>x</div></body>");
   EXPECT_EQ(page->ContentHeight(), 3000);
   EXPECT_EQ(page->ContentWidth(), 900);
+
+  // However tall, the page is shown where it is scrolled to.
+  page = Load("<body style='margin:0'><div style='height:20000000px'></div>"
+              "<div style='height:50px;background:#000'></div></body>");
+  ASSERT_EQ(page->ContentHeight(), 20000050);
+  PaintScreen(page.get(), 20000050 - kHeight);
+  EXPECT_EQ(DarkPixels({0, kHeight - 50, kWidth, 50}), kWidth * 50);
+  EXPECT_EQ(DarkPixels({0, 0, kWidth, kHeight - 50}), 0);
 }
 
 TEST_F(PageTest, ReplayOfAnyAreaEqualsAFullPaint) {
