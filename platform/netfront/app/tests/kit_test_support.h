@@ -47,7 +47,8 @@ class FakeClock {
 };
 
 // What the kit told the application, in order: "navigating 1", "loading 0", "secure 0",
-// "command 25 1", "command 18", "title <text>", "command 0 <address>".
+// "command 25 1", "command 18", "title <text>", "command 0 <address>", "error <code> <address>"
+// (slot 0), "content error <code> <role> <address>" (slot 1).
 using Journal = std::vector<std::string>;
 
 class KitTest : public ::testing::Test {
@@ -87,6 +88,10 @@ class KitTest : public ::testing::Test {
     ASSERT_NE(lib_, nullptr);
     browser_ = TBrowserLib_Browser(lib_);
     lib_->notifyStateChangeProc = OnState;
+    tableAtStart_ = lib_->callBacks;
+    callBacks_.procs[TBROWSERLIB_SLOT_NOTIFY_ERROR] = OnError;
+    callBacks_.procs[TBROWSERLIB_SLOT_NOTIFY_CONTENT_ERROR] = OnContentError;
+    lib_->callBacks = &callBacks_;
     for (int32_t command :
          {TBROWSER_COMMAND_PANE_STATE, TBROWSER_COMMAND_REPAINT, TBROWSER_COMMAND_SET_LOCATION}) {
       TBrowserLib_HookBrowserCommand(lib_, command, OnCommand, nullptr);
@@ -143,6 +148,12 @@ class KitTest : public ::testing::Test {
   TBrowserWindow window_ = 0;
   Journal journal_;
   int32_t setLocationAnswer_ = TBROWSER_HOOK_PROCEED;
+  TBrowserLibCallBacks callBacks_{};
+  TBrowserLibCallBacks* tableAtStart_ = nullptr;  // what the kit's library came with
+  // Notices are acknowledged inside their procedure unless a test keeps them for later.
+  bool acknowledgeNotices_ = true;
+  KitErrorNotice* heldError_ = nullptr;
+  ContentErrorNotice* heldContentError_ = nullptr;
   int64_t heapBefore_ = 0;
 
  private:
@@ -163,6 +174,33 @@ class KitTest : public ::testing::Test {
     }
     current_->journal_.push_back(line);
     return TBROWSER_HOOK_PROCEED;
+  }
+  static int32_t OnError(TBrowserLib* lib, void* record) {
+    auto* notice = static_cast<KitErrorNotice*>(record);
+    current_->journal_.push_back("error " + std::to_string(notice->code) + " " +
+                                 (notice->url == nullptr ? "" : notice->url));
+    EXPECT_EQ(notice->window, current_->window_);
+    if (!current_->acknowledgeNotices_) {
+      current_->heldError_ = notice;
+      return 0;
+    }
+    return TBrowserLib_ReplyNotifyError(lib, notice);
+  }
+  static int32_t OnContentError(TBrowserLib* lib, void* record) {
+    auto* notice = static_cast<ContentErrorNotice*>(record);
+    current_->journal_.push_back("content error " + std::to_string(notice->code) + " " +
+                                 std::to_string(notice->role) + " " +
+                                 (notice->url == nullptr ? "" : notice->url));
+    EXPECT_EQ(notice->window, current_->window_);
+    EXPECT_NE(notice->content, nullptr);
+    if (notice->content != nullptr && notice->content->stream != nullptr) {
+      EXPECT_EQ(notice->content->stream->status, notice->streamStatus);
+    }
+    if (!current_->acknowledgeNotices_) {
+      current_->heldContentError_ = notice;
+      return 0;
+    }
+    return TBrowserLib_ReplyNotifyContentError(lib, notice);
   }
   static void OnTitle(TBrowserPane* pane, const char* title, int32_t charset) {
     EXPECT_EQ(charset, TCHARSET_UTF8);
