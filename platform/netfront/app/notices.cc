@@ -37,16 +37,24 @@ int32_t Acknowledge(TBrowserLib* lib, int32_t slot, const void* record) {
   return NF_OK;
 }
 
-}  // namespace
-
-void QueueError(TBrowserLib* lib, TBrowserWindow window, int32_t code, const std::string& url) {
+// A notice for `slot` about `url`; null when memory runs out.
+KitPtr<PendingNotice> MakeNotice(int32_t slot, const std::string& url) {
   KitPtr<PendingNotice> notice(New<PendingNotice>());
-  if (!notice) return;
+  if (!notice) return notice;
+  notice->slot = slot;
   try {
     notice->url = url;
   } catch (const std::bad_alloc&) {
+    // Told without its address.
   }
-  notice->slot = TBROWSERLIB_SLOT_NOTIFY_ERROR;
+  return notice;
+}
+
+}  // namespace
+
+void QueueError(TBrowserLib* lib, TBrowserWindow window, int32_t code, const std::string& url) {
+  KitPtr<PendingNotice> notice = MakeNotice(TBROWSERLIB_SLOT_NOTIFY_ERROR, url);
+  if (!notice) return;
   notice->error.window = window;
   notice->error.code = code;
   notice->error.url = notice->url.empty() ? nullptr : notice->url.c_str();
@@ -55,13 +63,8 @@ void QueueError(TBrowserLib* lib, TBrowserWindow window, int32_t code, const std
 
 void QueueContentError(TBrowserLib* lib, TBrowserWindow window, int32_t role, int32_t code,
                        const std::string& url) {
-  KitPtr<PendingNotice> notice(New<PendingNotice>());
+  KitPtr<PendingNotice> notice = MakeNotice(TBROWSERLIB_SLOT_NOTIFY_CONTENT_ERROR, url);
   if (!notice) return;
-  try {
-    notice->url = url;
-  } catch (const std::bad_alloc&) {
-  }
-  notice->slot = TBROWSERLIB_SLOT_NOTIFY_CONTENT_ERROR;
   notice->stream.status = code;
   notice->content.stream = &notice->stream;
   notice->content.url = notice->url.c_str();
