@@ -70,8 +70,7 @@ int32_t RequestNavigation(TBrowserLib* lib, Window* window, const std::string& a
   command->window = window->id;
   command->pane = &window->paneRecord;
   command->address = command->addressText.c_str();
-  if (kind == TBROWSER_SETLOCATION_HISTORY) command->documentFlags = TDOCUMENT_FROM_HISTORY;
-  if (kind == TBROWSER_SETLOCATION_RELOAD) command->documentFlags = TDOCUMENT_RELOADED;
+  if (kind == TBROWSER_SETLOCATION_HISTORY) command->documentFlags = TDOCUMENT_HISTORY_MASK;
   Live().insert(static_cast<TBrowserCommand*>(command));
 
   if (CommandProceeds(lib, command)) {

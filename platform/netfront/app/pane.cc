@@ -5,6 +5,7 @@
 #include "browser/port/clock_peers.h"
 #include "browser/port/drawing_peers.h"
 #include "platform/netfront/app/window.h"
+#include "platform/netfront/base/charsets.h"
 #include "platform/netfront/base/url.h"
 
 namespace nfkit::app {
@@ -78,9 +79,59 @@ LoadedPage::~LoadedPage() {
   for (auto& fetch : fetches) {
     if (!fetch->finished) CancelFetch(pane->lib, fetch->id);
   }
-  if (maker.pullTimer != 0) {
-    if (TNetFrontImpl* kit = RunningKit()) kit->timers.Cancel(maker.pullTimer);
+  CancelPull();
+  TFixedString_Use(maker.base, -1);
+  TFixedString_Use(maker.documentAddress, -1);
+  TFixedString_Use(maker.pullAddress, -1);
+}
+
+namespace {
+
+// Puts a new fixed string of `text` in `slot` when it differs; false when memory runs out.
+bool SetFixed(TFixedString** slot, const std::string& text) {
+  if (*slot != nullptr && std::string_view(TFixedString_Chars(*slot),
+                                           static_cast<size_t>((*slot)->length)) == text) {
+    return true;
   }
+  TFixedString* made = TFixedString_New(text.data(), static_cast<int32_t>(text.size()));
+  if (made == nullptr) return false;
+  TFixedString_Use(*slot, -1);
+  *slot = made;
+  return true;
+}
+
+}  // namespace
+
+bool LoadedPage::PrepareMaker() {
+  maker.charset = charsets::NumberOf(page->Charset());
+  if (maker.charset == 0) maker.charset = TCHARSET_UTF8;
+  if (!SetFixed(&maker.documentAddress, url)) return false;
+  if (page->BaseUrl() == url) {
+    TFixedString_Use(maker.base, -1);
+    maker.base = nullptr;
+    return true;
+  }
+  return SetFixed(&maker.base, page->BaseUrl());
+}
+
+void LoadedPage::SchedulePull() {
+  CancelPull();
+  TNetFrontImpl* kit = RunningKit();
+  if (kit == nullptr || maker.pullAddress == nullptr) return;
+  std::string target(TFixedString_Chars(maker.pullAddress),
+                     static_cast<size_t>(maker.pullAddress->length));
+  int32_t delayMs = (maker.flags & TPAGEMAKER_FLAG_PULL_NOW) != 0
+                        ? 0
+                        : std::clamp(maker.pullDelay, 0, INT32_MAX / 1000) * 1000;
+  TBrowserPaneImpl* owner = pane;
+  pullTimer = kit->timers.Add(slimGetTickCountPeer(), delayMs,
+                              [owner, this, target] { owner->PullDue(this, target); });
+}
+
+void LoadedPage::CancelPull() {
+  if (pullTimer == 0) return;
+  if (TNetFrontImpl* kit = RunningKit()) kit->timers.Cancel(pullTimer);
+  pullTimer = 0;
 }
 
 bool LoadedPage::Create(const page::PageSettings& settings) {
@@ -206,20 +257,23 @@ void DocumentFetch::OnFailed(int32_t contentError) {
 
 int32_t KitRegisterClientPull(TPageMaker* maker, const char* address, int32_t length,
                               int32_t delay) {
-  TNetFrontImpl* kit = RunningKit();
-  if (maker == nullptr || maker->page == nullptr || kit == nullptr) return 0;
-  LoadedPage* page = maker->page;
-  std::string reference =
-      address == nullptr || length <= 0 ? std::string() : std::string(address, length);
-  std::optional<std::string> target;
-  if (!reference.empty()) target = url::Resolve(page->page->BaseUrl(), reference);
-  std::string url = target.value_or(page->url);
-  if (maker->pullTimer != 0) kit->timers.Cancel(maker->pullTimer);
-  int32_t delayMs = std::clamp(delay, 0, INT32_MAX / 1000) * 1000;
-  TBrowserPaneImpl* pane = page->pane;
-  maker->pullTimer = kit->timers.Add(slimGetTickCountPeer(), delayMs,
-                                     [pane, page, url] { pane->PullDue(page, url); });
-  return maker->pullTimer == 0 ? 0 : 1;
+  if (maker == nullptr || maker->documentAddress == nullptr) return 0;
+  TFixedString* target = nullptr;
+  if (address != nullptr && length > 0) {
+    const TFixedString* base = maker->base != nullptr ? maker->base : maker->documentAddress;
+    if (slim_www_make_html_url(address, length, base, maker->charset, &target) == NF_E_NOMEMORY)
+      return 0;
+  }
+  if (target == nullptr) {
+    // No address of its own: the page pulls itself again.
+    target = maker->documentAddress;
+    TFixedString_Use(target, 1);
+  }
+  TFixedString_Use(maker->pullAddress, -1);
+  maker->pullAddress = target;
+  maker->pullDelay = std::max(delay, 0);
+  if (maker->pullDelay == 0) maker->flags |= TPAGEMAKER_FLAG_PULL_NOW;
+  return 1;
 }
 
 }  // namespace nfkit::app
@@ -407,8 +461,10 @@ void TBrowserPaneImpl::ActOnReports(LoadedPage& page) {
     auto [address, delay] = std::move(*page.refresh);
     page.refresh.reset();
     TPageMakerClientPullProc pull = LibImpl(lib)->browser.clientPullProc;
-    if (pull != nullptr)
-      pull(&page.maker, address.data(), static_cast<int32_t>(address.size()), delay);
+    if (pull != nullptr && page.PrepareMaker() &&
+        pull(&page.maker, address.data(), static_cast<int32_t>(address.size()), delay) == 1) {
+      page.SchedulePull();
+    }
   }
 }
 
@@ -499,7 +555,7 @@ bool TBrowserPaneImpl::ScrollTo(int32_t x, int32_t y) {
 }
 
 void TBrowserPaneImpl::PullDue(LoadedPage* page, const std::string& url) {
-  page->maker.pullTimer = 0;
+  page->pullTimer = 0;
   if (current.get() != page) return;
   nfkit::app::RequestNavigation(lib, window, url, TBROWSER_SETLOCATION_PULL);
 }

@@ -27,10 +27,9 @@ namespace nfkit::app {
 class LoadedPage;
 }
 
-// The page maker of a page: what the client-pull procedure is handed.
-struct TPageMaker {
+// What the kit keeps of a page maker beside its public fields.
+struct TPageMakerImpl {
   nfkit::app::LoadedPage* page = nullptr;
-  int32_t pullTimer = 0;
 };
 
 namespace nfkit::app {
@@ -63,7 +62,8 @@ class ResourceFetch : public net::FetchClient {
 class LoadedPage : public page::PageHost {
  public:
   LoadedPage(TBrowserPaneImpl* pane, std::string url) : pane(pane), url(std::move(url)) {
-    maker.page = this;
+    makerImpl.page = this;
+    maker.impl = &makerImpl;
   }
   ~LoadedPage() override;
 
@@ -75,6 +75,11 @@ class LoadedPage : public page::PageHost {
   bool Complete() const;
   // Ends the fetches whose answers have come.
   void ReapFetches();
+  // Fills the maker's fields a client-pull procedure reads; false when memory runs out.
+  bool PrepareMaker();
+  // Arms the pull the maker holds (none: nothing).
+  void SchedulePull();
+  void CancelPull();
 
   void RequestResource(page::ResourceId id, const std::string& url,
                        page::ResourceKind kind) override;
@@ -99,7 +104,9 @@ class LoadedPage : public page::PageHost {
   bool noMemory = false;      // something of the page did not fit the kit heap
   TRect invalid{0, 0, 0, 0};  // document coordinates
   std::optional<std::pair<std::string, int32_t>> refresh;
-  TPageMaker maker;
+  TPageMaker maker{};
+  TPageMakerImpl makerImpl;
+  int32_t pullTimer = 0;
 };
 
 // The main document of a navigation on its way.
@@ -119,7 +126,8 @@ class DocumentFetch : public net::FetchClient {
 };
 
 // The kit's own client-pull registration (the browser's slot holds it until the application
-// puts its own there): the page goes to the address after the delay.
+// puts its own there): the text resolved against the page's base, or the document's own address
+// when it makes none, is stored with the delay in the maker.
 int32_t KitRegisterClientPull(TPageMaker* maker, const char* address, int32_t length,
                               int32_t delay);
 

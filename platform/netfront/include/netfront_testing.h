@@ -20,13 +20,18 @@ enum NetFrontTestingStep {
   NETFRONT_FAIL_STEP_COUNT
 };
 void NetFrontTesting_FailNext(enum NetFrontTestingStep step);
-// Turns every switch off.
+// Turns every switch off and forgets the root certificates tests added.
 void NetFrontTesting_Reset(void);
 
 // Bytes the kit holds against its heap limit now, and the most it held since the last reset.
 int64_t NetFrontTesting_HeapInUse(void);
 int64_t NetFrontTesting_HeapPeak(void);
 void NetFrontTesting_ResetHeapPeak(void);
+
+// Adds a root certificate (DER, `length` bytes) that the certificate database of every library
+// trusts, now and in libraries made later, until NetFrontTesting_Reset. 0, or -1 for bytes that
+// are not one whole certificate.
+int32_t NetFrontTesting_AddRootCertificate(const uint8_t* der, int32_t length);
 
 // The content error that ended the window's last load (the loader's codes: -197 host not found,
 // -195 connection refused, -194 read error, -188/-187 time-outs, -300/-299 file errors, -6 no

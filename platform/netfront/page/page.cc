@@ -483,6 +483,7 @@ void Page::Paint(const TRect& screenArea, int32_t originX, int32_t originY, int3
 const std::string& Page::Url() const { return impl_->url; }
 const std::string& Page::BaseUrl() const { return impl_->baseUrl; }
 const std::string& Page::Title() const { return impl_->reportedTitle; }
+const std::string& Page::Charset() const { return impl_->decoder.charset(); }
 const std::vector<TDisplayItem>& Page::DisplayItems() const { return impl_->items; }
 const std::vector<Target>& Page::Targets() const { return impl_->targets; }
 TPageEditor* Page::Editor() { return &impl_->editor; }

@@ -100,6 +100,8 @@ class Page {
   const std::string& Url() const;
   const std::string& BaseUrl() const;  // <base href>, else the document's address
   const std::string& Title() const;
+  // The character set the document is decoded from, as iconv names it; empty until it is chosen.
+  const std::string& Charset() const;
 
   const std::vector<TDisplayItem>& DisplayItems() const;
   const std::vector<Target>& Targets() const;

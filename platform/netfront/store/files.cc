@@ -1,7 +1,5 @@
 #include "platform/netfront/store/files.h"
 
-#include <fcntl.h>
-#include <stdio.h>
 #include <string.h>
 
 #include <algorithm>
@@ -11,16 +9,11 @@
 namespace nfkit::store {
 namespace {
 
-// The port's file peers hand out the system's descriptors, so a descriptor opened here works
-// with every peer call.
-int32_t CreatePrivateWithSystem(const char* path) {
-  if (path == nullptr) return -1;
-  return open(path, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
-}
-
-int32_t RenameWithSystem(const char* from, const char* to) {
-  if (from == nullptr || to == nullptr) return -1;
-  return rename(from, to) == 0 ? 0 : -1;
+// A new file for writing, readable by its owner only; nothing (a file, a link) may be there.
+int32_t CreatePrivate(const std::string& path) {
+  return slimFileOpenPeer(path.c_str(),
+                          SLIM_FILE_WRITE | SLIM_FILE_CREATE | SLIM_FILE_EXCLUSIVE |
+                              SLIM_FILE_PRIVATE);
 }
 
 bool WriteAll(int32_t fd, const char* data, size_t length) {
@@ -35,13 +28,6 @@ bool WriteAll(int32_t fd, const char* data, size_t length) {
 }
 
 }  // namespace
-
-FileSeams DefaultSeams() { return FileSeams{CreatePrivateWithSystem, RenameWithSystem}; }
-
-FileSeams& Seams() {
-  static FileSeams seams = DefaultSeams();
-  return seams;
-}
 
 PeerFile& PeerFile::operator=(PeerFile&& other) noexcept {
   if (this != &other) {
@@ -82,7 +68,7 @@ bool FileWriter::Begin(const std::string& path) {
   failed_ = false;
   buffered_ = 0;
   slimFileDeletePeer(temporary_.c_str());
-  file_ = PeerFile(Seams().createPrivate(temporary_.c_str()));
+  file_ = PeerFile(CreatePrivate(temporary_));
   if (!file_.IsOpen()) {
     temporary_.clear();
     return false;
@@ -112,7 +98,7 @@ bool FileWriter::Commit() {
   if (!file_.IsOpen()) return false;
   bool written = !failed_ && Drain();
   if (!file_.Close() || !written ||
-      Seams().rename(temporary_.c_str(), path_.c_str()) != 0) {
+      slimFileRenamePeer(temporary_.c_str(), path_.c_str()) != 0) {
     Abandon();
     return false;
   }
@@ -129,7 +115,7 @@ void FileWriter::Abandon() {
 
 bool WritePrivateFile(const std::string& path, std::string_view bytes) {
   slimFileDeletePeer(path.c_str());
-  PeerFile file(Seams().createPrivate(path.c_str()));
+  PeerFile file(CreatePrivate(path));
   if (!file.IsOpen()) return false;
   if (!WriteAll(file.fd(), bytes.data(), bytes.size()) || !file.Close()) {
     file.Close();

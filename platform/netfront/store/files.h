@@ -6,9 +6,6 @@
 //   out.Write(line);                                       // buffered; errors are remembered
 //   return out.Commit();                                   // renamed over the old file, or removed
 //
-// The peers open new files 0666 less the creation mask and cannot rename, so the two operations a
-// private file and a whole replacement need go through FileSeams until the port offers them.
-// Tests replace the seams to make either fail.
 #pragma once
 
 #include <stdint.h>
@@ -17,18 +14,6 @@
 #include <string_view>
 
 namespace nfkit::store {
-
-struct FileSeams {
-  // Creates `path` for writing, 0600, failing when anything (a file, a link) is there already.
-  // A descriptor of the file peers, or -1.
-  int32_t (*createPrivate)(const char* path);
-  // Moves `from` over `to` in one step. 0, or -1.
-  int32_t (*rename)(const char* from, const char* to);
-};
-
-// The seams in force.
-FileSeams& Seams();
-FileSeams DefaultSeams();
 
 // A descriptor of the file peers, closed when the object goes.
 class PeerFile {

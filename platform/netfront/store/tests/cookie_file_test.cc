@@ -26,12 +26,6 @@ std::string ReadFile(const std::string& path) {
   return bytes.str();
 }
 
-// Restores the file seams a test replaced.
-class SeamGuard {
- public:
-  ~SeamGuard() { Seams() = DefaultSeams(); }
-};
-
 class CookieFileTest : public ::testing::Test {
  protected:
   tessar::testing::TempDir dir_;
@@ -171,23 +165,27 @@ TEST_F(CookieFileTest, TheFileIsPrivateAndReplacedWhole) {
 }
 
 TEST_F(CookieFileTest, AFailedSaveLeavesTheOldFileAsItWas) {
-  SeamGuard guard;
   dir_.Write("cookie.dat", "old jar\n");
   CookieJar jar;
   jar.SetFromHeader("http://example.com/", "a=1; Max-Age=60", kNow);
 
-  Seams().rename = [](const char*, const char*) { return int32_t{-1}; };
+  // The temporary file cannot be made (a folder of its name is in the way).
+  std::filesystem::create_directory(path_ + ".tmp");
   EXPECT_FALSE(jar.Save(path_, kNow));
   EXPECT_EQ(ReadFile(path_), "old jar\n");
-  EXPECT_FALSE(std::filesystem::exists(path_ + ".tmp"));
+  std::filesystem::remove(path_ + ".tmp");
 
-  Seams() = DefaultSeams();
-  Seams().createPrivate = [](const char*) { return int32_t{-1}; };
-  EXPECT_FALSE(jar.Save(path_, kNow));
-  EXPECT_EQ(ReadFile(path_), "old jar\n");
+  // The new file cannot take the old one's place (a folder that holds a file is there).
+  const std::string folder = dir_.File("folder");
+  std::filesystem::create_directory(folder);
+  dir_.Write("folder/inside", "x");
+  EXPECT_FALSE(jar.Save(folder, kNow));
+  EXPECT_TRUE(std::filesystem::is_directory(folder));
+  EXPECT_FALSE(std::filesystem::exists(folder + ".tmp"));
 
-  Seams() = DefaultSeams();
   EXPECT_FALSE(jar.Save(dir_.File("no/such/folder/cookie.dat"), kNow));
+  EXPECT_TRUE(jar.Save(path_, kNow));
+  EXPECT_NE(ReadFile(path_), "old jar\n");
 }
 
 TEST_F(CookieFileTest, NoPathMeansNoCookieFile) {
