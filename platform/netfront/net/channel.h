@@ -5,6 +5,7 @@
 
 #include <stdint.h>
 
+#include "browser/port/clock_peers.h"
 #include "platform/netfront/net/fetch.h"
 
 namespace nfkit::net {
@@ -42,7 +43,7 @@ struct ChannelContext {
   // What one fetch may read in one pass of the loop before the others get their turn.
   static constexpr int32_t kBytesPerPass = 64 * 1024;
 
-  int64_t UtcNow() const { return clock != nullptr ? clock() : PortUtcNow(); }
+  int64_t UtcNow() const { return clock != nullptr ? clock() : slimGetUTCTimePeer(); }
 };
 
 // The outcome of one Advance.

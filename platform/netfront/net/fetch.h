@@ -160,8 +160,6 @@ int32_t DefaultKeepAliveCheck(void* pool, int32_t socket, void* tls);
 
 // Seconds since 1970 UTC.
 using UtcClock = int64_t (*)();
-// The port's local date less its time-zone offset.
-int64_t PortUtcNow();
 
 class Loader {
  public:
@@ -186,7 +184,7 @@ class Loader {
   // must outlive the loader, or be replaced first.
   void SetTrustedRoots(const TCertList* roots);
   // Where cookie expiry, cache freshness and certificate validity take the time from; null: the
-  // port's clock (PortUtcNow).
+  // port's UTC clock peer.
   void SetUtcClock(UtcClock clock);
   FetchId Start(FetchRequest request, FetchClient* client);  // 0 when it cannot start (no memory)
   void Cancel(FetchId id);

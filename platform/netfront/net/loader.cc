@@ -3,7 +3,6 @@
 #include <memory>
 #include <vector>
 
-#include "browser/port/clock_peers.h"
 #include "browser/port/dns_peers.h"
 #include "platform/netfront/base/heap.h"
 #include "platform/netfront/base/url.h"
@@ -15,7 +14,6 @@
 #include "platform/netfront/net/http_channel.h"
 #include "platform/netfront/net/tls_context.h"
 #include "platform/netfront/store/http_cache.h"
-#include "platform/netfront/store/http_date.h"
 
 namespace nfkit::net {
 namespace {
@@ -24,14 +22,6 @@ namespace {
 constexpr int32_t kNetworkPollMs = 20;
 
 }  // namespace
-
-int64_t PortUtcNow() {
-  int32_t year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0;
-  if (slimGetCurrentDatePeer(&year, &month, &day, &hour, &minute, &second, nullptr) != 0) return 0;
-  const int64_t local = store::DaysFromCivil(year, month + 1, day) * 86400 + hour * 3600 +
-                        minute * 60 + second;
-  return local + int64_t{slimGetTZOffsetPeer()} * 60;  // the offset is positive west of UTC
-}
 
 struct Loader::Impl {
   // One fetch: its client hears of it through here, and never again once it is over.

@@ -17,9 +17,6 @@ namespace nfkit::store {
 // The last second a four-digit year can write: 9999-12-31 23:59:59.
 inline constexpr int64_t kLatestDate = INT64_C(253402300799);
 
-// Days from 1970-01-01 to the date (month 1 to 12) of the proleptic Gregorian calendar.
-int64_t DaysFromCivil(int64_t year, int month, int day);
-
 // A date as servers write it in Expires, Date and Last-Modified, read the forgiving way browsers
 // read cookie dates (the three forms of HTTP and the variants around them). Nothing when it holds
 // no whole date, or a date that does not exist or lies before the year 1601.
