@@ -24,9 +24,6 @@ class PageLoadTest : public BrowserTest {
     gCurrentViewMode = 2;
     BrowserTest::TearDown();
   }
-  void ServePage(const std::string& path, std::string html) {
-    server_.Route(path, [html](const HttpServer::Request&) { return HttpServer::Response::Html(html); });
-  }
 };
 
 TEST_F(PageLoadTest, EventsOfALoadInOrder) {
