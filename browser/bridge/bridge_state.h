@@ -44,7 +44,6 @@ typedef struct NFBridgeState {
   JavaVM* javaVM;            // saved by `initialize`, cleared by `finalize_`
 
   // The kit's own procedures that the bridge's replacements hand over to.
-  TPageMakerClientPullProc savedClientPullProc;
   THTMLDefaultStyleProc savedDefaultStyleProc;
   TContentDeterminerAdoptMIMETypeProc savedAdoptMIMETypeProc;
 } NFBridgeState;

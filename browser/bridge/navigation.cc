@@ -14,10 +14,27 @@ bool BrowserWithWindow() { return gNFBridge.lib != nullptr && gNFBridge.window !
 }  // namespace
 
 int32_t NF_SetLocation(const char* address) {
+  // Without a browser nothing is started, and nothing will report a navigation finished.
   if (!BrowserWithWindow()) return NF_E_FAILED;
   gNFBridge.navigating = 1;
-  return TBrowserLib_WindowSetLocation(gNFBridge.lib, address != nullptr ? address : NF_START_PAGE,
-                                       gNFBridge.window, 1, 0, 0, 0, 0, -2);
+  const int32_t result =
+      TBrowserLib_WindowSetLocation(gNFBridge.lib, address != nullptr ? address : NF_START_PAGE,
+                                    gNFBridge.window, 1, 0, 0, 0, 0, -2);
+  if (result < 0) gNFBridge.navigating = 0;  // the kit took no navigation
+  return result;
+}
+
+int32_t NF_Reload(void) {
+  if (!BrowserWithWindow()) return 0;
+  TFixedString* url = TBrowser_WindowMakeRootPaneURL(Browser(), gNFBridge.window);
+  if (url == nullptr) return 0;  // no page open
+  TFixedString_Use(url, -1);
+  return TBrowser_WindowReload(Browser(), gNFBridge.window, 1) == NF_OK ? 1 : 0;
+}
+
+int32_t NF_Abort(void) {
+  if (!BrowserWithWindow()) return 0;
+  return TBrowserLib_WindowAbort(gNFBridge.lib, gNFBridge.window);
 }
 
 TFixedString* NF_GetCurrentURL(void) {
@@ -73,17 +90,9 @@ void NF_RespondSetLocation(int32_t ok) {
     TBrowserCommand_Finalize(command);
     lib->currentCommand = nullptr;
     lib->currentReply = nullptr;
+    gNFBridge.navigating = 0;  // the dropped navigation never reports its end
     return;
   }
   if (command->address != nullptr) NF_ApplyViewModeForURL(command->address, 0);
   TBrowserLib_ProcessSetLocation(lib);
-}
-
-// A meta refresh is resolved against the page's base address and its character set, which the
-// kit's page maker keeps; that comes with the navigation natives. Until then the kit's own
-// registration does the work.
-int32_t TPageMaker_RegisterClientPull(TPageMaker* maker, const char* address, int32_t length,
-                                      int32_t delay) {
-  TPageMakerClientPullProc kit = gNFBridge.savedClientPullProc;
-  return kit != nullptr ? kit(maker, address, length, delay) : 0;
 }
