@@ -11,7 +11,8 @@
 namespace nfkit::app {
 namespace {
 
-// The kit keeps no HTTP cache yet: nothing to maintain.
+// The loader keeps the HTTP cache itself as each response comes; the slot is where the
+// application listens to the channel's states.
 void KitCacheMaintenance(THTTPChannelContent*, void*, int32_t) {}
 
 // Page events have no default action of the kit's yet.

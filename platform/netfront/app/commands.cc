@@ -28,8 +28,8 @@ void DeleteCommand(CommandRecord* command) {
 }
 
 Navigation NavigationOf(const CommandRecord& command) {
-  return Navigation{command.addressText, command.kind, command.documentFlags, command.target,
-                    command.unreadable};
+  return Navigation{command.addressText, command.kind,       command.documentFlags,
+                    command.target,      command.unreadable, command.cache};
 }
 
 void DeleteReply(TBrowserReply* reply) {
@@ -57,7 +57,8 @@ void IssuePaneCommand(TBrowserLib* lib, Window* window, int32_t number, int32_t 
 }
 
 int32_t RequestNavigation(TBrowserLib* lib, Window* window, const std::string& address,
-                          int32_t kind, const TBrowserHistory::Target& target) {
+                          int32_t kind, const TBrowserHistory::Target& target,
+                          net::CacheUse cache) {
   TBrowserLibImpl* impl = LibImpl(lib);
   if (impl == nullptr || window == nullptr) return NF_E_FAILED;
   const std::string& base = window->pane->current ? window->pane->current->url : address;
@@ -82,6 +83,7 @@ int32_t RequestNavigation(TBrowserLib* lib, Window* window, const std::string& a
   command->pane = &window->paneRecord;
   command->address = command->addressText.c_str();
   command->target = target;
+  command->cache = cache;
   if (kind == TBROWSER_SETLOCATION_HISTORY) command->documentFlags = TDOCUMENT_HISTORY_MASK;
 
   if (CommandProceeds(lib, command)) {
@@ -133,11 +135,13 @@ int32_t TBrowserLib_WindowSetLocation(TBrowserLib* lib, const char* address, TBr
   return nfkit::app::RequestNavigation(lib, w, address, TBROWSER_SETLOCATION_PLAIN);
 }
 
-int32_t TBrowser_WindowReload(TBrowser* browser, TBrowserWindow window, int32_t) {
+int32_t TBrowser_WindowReload(TBrowser* browser, TBrowserWindow window, int32_t fromServer) {
   TBrowserLib* lib = nfkit::app::LibOf(browser);
   nfkit::app::Window* w = nfkit::app::FindWindow(lib, window);
   if (w == nullptr || !w->pane->current) return NF_E_FAILED;
-  return nfkit::app::RequestNavigation(lib, w, w->pane->current->url, TBROWSER_SETLOCATION_RELOAD);
+  return nfkit::app::RequestNavigation(
+      lib, w, w->pane->current->url, TBROWSER_SETLOCATION_RELOAD, {},
+      fromServer != 0 ? nfkit::net::CacheUse::kReload : nfkit::net::CacheUse::kNormal);
 }
 
 int32_t TBrowserLib_WindowAbort(TBrowserLib* lib, TBrowserWindow window) {

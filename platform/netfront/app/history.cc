@@ -168,7 +168,7 @@ int32_t TBrowserLib_WindowHistoryBackForw(TBrowserLib* lib, TBrowserWindow windo
   if (target.index < 0) return NF_E_FAILED;
   TBrowserHistory::Entry* entry = w->history.At(offset);
   return nfkit::app::RequestNavigation(lib, w, entry->address, TBROWSER_SETLOCATION_HISTORY,
-                                       target);
+                                       target, nfkit::net::CacheUse::kHistory);
 }
 
 int32_t TBrowserLib_WindowClearHistory(TBrowserLib* lib, TBrowserWindow window,

@@ -19,7 +19,11 @@ nfkit::net::Loader* LoaderOf(TBrowserLib* lib) {
   impl->cookies.SetRules(static_cast<uint32_t>(impl->browser.cookieFlags));
   if (!impl->loader) {
     impl->loader.reset(nfkit::New<nfkit::net::Loader>(&impl->browser));
-    if (impl->loader) ApplyNetSettings(lib);
+    if (impl->loader) {
+      impl->loader->SetStores(&impl->cookies, &impl->cache);
+      impl->loader->SetTrustedRoots(&impl->certs);
+      ApplyNetSettings(lib);
+    }
   }
   return impl->loader.get();
 }

@@ -183,7 +183,7 @@ void LoadedPage::RequestResource(page::ResourceId id, const std::string& address
     }
   }
   if (fetch) {
-    fetch->id = loader->Start(RequestFor(pane->window, address), fetch.get());
+    fetch->id = loader->Start(RequestFor(address, cache, url), fetch.get());
     if (fetch->id != 0) {
       try {
         fetches.push_back(std::move(fetch));

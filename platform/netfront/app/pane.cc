@@ -29,9 +29,12 @@ std::string ExtensionOf(const std::string& address) {
 
 }  // namespace
 
-net::FetchRequest RequestFor(Window*, const std::string& url) {
+net::FetchRequest RequestFor(const std::string& url, net::CacheUse cache,
+                             const std::string& pageUrl) {
   net::FetchRequest request;
   request.url = url;
+  request.cache = cache;
+  request.pageUrl = pageUrl;
   return request;
 }
 
@@ -160,7 +163,8 @@ void TBrowserPaneImpl::StartNavigation(const Navigation& navigation) {
   nfkit::net::Loader* loader = nfkit::app::LoaderOf(lib);
   document.reset(loader == nullptr ? nullptr : nfkit::New<nfkit::app::DocumentFetch>(this));
   if (document) {
-    document->id = loader->Start(nfkit::app::RequestFor(window, navigation.url), document.get());
+    document->id = loader->Start(nfkit::app::RequestFor(navigation.url, navigation.cache, {}),
+                                 document.get());
   }
   if (!document || document->id == 0) {
     document.reset();
@@ -182,12 +186,12 @@ bool TBrowserPaneImpl::ShowsType(const nfkit::net::FetchResponse& response) cons
 
 void TBrowserPaneImpl::DocumentResponse(nfkit::app::DocumentFetch& fetch,
                                         const nfkit::net::FetchResponse& response) {
-  secure_ = nfkit::url::Scheme(response.url) == "https" ? 1 : 0;
+  secure_ = response.secure ? 1 : 0;
   if (!ShowsType(response)) {
     fetch.refused = true;
     return;
   }
-  incoming.reset(nfkit::New<LoadedPage>(this, response.url));
+  incoming.reset(nfkit::New<LoadedPage>(this, response.url, navigation_.cache));
   if (!incoming || !incoming->Create(CurrentPageSettings())) {
     incoming.reset();
     fetch.refused = true;

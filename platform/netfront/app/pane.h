@@ -71,7 +71,8 @@ class ResourceFetch : public net::FetchClient {
 // A page of a pane, shown or coming, and the host of its page.
 class LoadedPage : public page::PageHost {
  public:
-  LoadedPage(TBrowserPaneImpl* pane, std::string url) : pane(pane), url(std::move(url)) {
+  LoadedPage(TBrowserPaneImpl* pane, std::string url, net::CacheUse cache)
+      : pane(pane), url(std::move(url)), cache(cache) {
     makerImpl.page = this;
     maker.impl = &makerImpl;
   }
@@ -106,6 +107,7 @@ class LoadedPage : public page::PageHost {
 
   TBrowserPaneImpl* pane;
   std::string url;
+  net::CacheUse cache;  // how its contents may come from the HTTP cache
   KitPtr<page::Page> page;
   std::vector<KitPtr<ResourceFetch>> fetches;
   std::vector<page::ResourceId> refused;  // answered as failed at the next pass
@@ -147,8 +149,10 @@ class DocumentFetch : public net::FetchClient {
 int32_t KitRegisterClientPull(TPageMaker* maker, const char* address, int32_t length,
                               int32_t delay);
 
-// The request for `url` made for the window.
-net::FetchRequest RequestFor(Window* window, const std::string& url);
+// The request for `url` made for the window: a document (`pageUrl` empty) or a content of the
+// page at `pageUrl`.
+net::FetchRequest RequestFor(const std::string& url, net::CacheUse cache,
+                             const std::string& pageUrl);
 void CancelFetch(TBrowserLib* lib, net::FetchId id);
 
 // A navigation of a pane, as its set-location command asked for it.
@@ -158,6 +162,7 @@ struct Navigation {
   int32_t flags = 0;                // TDOCUMENT_* of the document it loads
   TBrowserHistory::Target target;   // a move in the history: the entry it goes to
   bool unreadable = false;          // the address cannot be read as one
+  net::CacheUse cache = net::CacheUse::kNormal;  // for the document and everything of its page
 };
 
 }  // namespace nfkit::app

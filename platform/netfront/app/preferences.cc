@@ -112,10 +112,18 @@ void ApplyNetSettings(TBrowserLib* lib) {
   const BrowserSettings& s = impl->windows.empty() ? browser : impl->windows.front()->settings;
   nfkit::net::NetSettings net;
   net.userAgent = s.userAgent;
+  net.proxy.enabled = s.proxyEnabled != 0 && !s.proxyHost.empty();
+  net.proxy.host = s.proxyHost;
+  net.proxy.httpPort = s.proxyPort;
+  net.proxy.httpsPort = s.proxySecondPort;
   net.connectTimeout = s.connectTimeout;
   net.requestTimeout = s.requestTimeout;
   net.responseTimeout = s.responseTimeout;
+  net.cookieMode = s.cookieMode;
   net.maxStreams = browser.maxStreams;
+  net.cacheSize = browser.cacheSize;
+  net.cacheEntries = browser.cacheEntries;
+  net.localFilesOff = browser.localFilesOff != 0;
   impl->loader->SetSettings(net);
 }
 

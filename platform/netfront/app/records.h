@@ -15,12 +15,10 @@
 #include "platform/netfront/include/nf_browser.h"
 #include "platform/netfront/loop/screen.h"
 #include "platform/netfront/loop/timers.h"
+#include "platform/netfront/net/fetch.h"
 #include "platform/netfront/store/cookie_jar.h"
 #include "platform/netfront/store/http_cache.h"
 
-namespace nfkit::net {
-class Loader;
-}
 namespace nfkit::app {
 class Window;
 class WindowCompo;
@@ -169,6 +167,7 @@ struct CommandRecord : TBrowserCommand {
   int32_t documentFlags = 0;  // TDOCUMENT_* of the document it loads
   TBrowserHistory::Target target;  // a move in the history: where it goes
   bool unreadable = false;         // the address cannot be read as one
+  nfkit::net::CacheUse cache = nfkit::net::CacheUse::kNormal;
   bool aborted = false;
 };
 
@@ -200,7 +199,8 @@ void IssuePaneCommand(TBrowserLib* lib, Window* window, int32_t command, int32_t
 // the history: to `target`). An address that cannot be read makes a navigation that ends with
 // the general error TKIT_ERROR_BAD_URL. 0 started or held, NF_E_NOMEMORY.
 int32_t RequestNavigation(TBrowserLib* lib, Window* window, const std::string& address,
-                          int32_t kind, const TBrowserHistory::Target& target = {});
+                          int32_t kind, const TBrowserHistory::Target& target = {},
+                          nfkit::net::CacheUse cache = nfkit::net::CacheUse::kNormal);
 // Drops every command the library holds.
 void DropHeldCommand(TBrowserLib* lib);
 

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <stdint.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -130,6 +131,44 @@ class KitTest : public ::testing::Test {
     return passes;
   }
 
+  void Navigate(const std::string& url) {
+    ASSERT_EQ(TBrowserLib_WindowSetLocation(lib_, url.c_str(), window_, 1, 0, 0, 0, 0, -2), 0);
+  }
+
+  // Loads `url` and lets the kit finish; the journal then holds this load only.
+  void Load(const std::string& url) {
+    Settle();
+    journal_.clear();
+    Navigate(url);
+    Settle();
+  }
+
+  std::string RootUrl() {
+    TFixedString* url = TBrowser_WindowMakeRootPaneURL(browser_, window_);
+    std::string text = url == nullptr ? std::string() : std::string(TFixedString_Chars(url));
+    TFixedString_Use(url, -1);
+    return text;
+  }
+
+  size_t Find(const std::string& line) {
+    return static_cast<size_t>(std::find(journal_.begin(), journal_.end(), line) -
+                               journal_.begin());
+  }
+
+  int CountStarting(const std::string& prefix) {
+    return static_cast<int>(std::count_if(journal_.begin(), journal_.end(), [&](const auto& line) {
+      return line.rfind(prefix, 0) == 0;
+    }));
+  }
+
+  void ExpectLoadEndedLast() {
+    ASSERT_GE(journal_.size(), 2u);
+    EXPECT_EQ(journal_[journal_.size() - 2], "loading 0");
+    EXPECT_EQ(journal_.back(), "navigating 0");
+    EXPECT_EQ(std::count(journal_.begin(), journal_.end(), "navigating 1"), 1);
+    EXPECT_EQ(std::count(journal_.begin(), journal_.end(), "loading 1"), 1);
+  }
+
   static int64_t DarkPixels(const TRect& r, uint8_t below = 128) {
     int64_t count = 0;
     for (int32_t y = r.y; y < r.y + r.height; ++y) {
@@ -148,6 +187,8 @@ class KitTest : public ::testing::Test {
   TBrowserWindow window_ = 0;
   Journal journal_;
   int32_t setLocationAnswer_ = TBROWSER_HOOK_PROCEED;
+  std::vector<int32_t> commandKinds_;   // of every set-location command, in order
+  int32_t flagsAtLoadingStart_ = -1;   // the incoming document's flags when the last load began
   TBrowserLibCallBacks callBacks_{};
   TBrowserLibCallBacks* tableAtStart_ = nullptr;  // what the kit's library came with
   // Notices are acknowledged inside their procedure unless a test keeps them for later.
@@ -158,6 +199,10 @@ class KitTest : public ::testing::Test {
 
  private:
   static int32_t OnState(TBrowserLib*, const TBrowserStateNotice* notice) {
+    if (notice->kind == TBROWSER_STATE_LOADING && notice->value == 1) {
+      TBrowserPane* pane = current_->Pane();
+      current_->flagsAtLoadingStart_ = pane == nullptr ? -1 : pane->incomingDocumentFlags;
+    }
     static const char* const kKinds[] = {"loading", "navigating", "kind2", "secure", "kind4"};
     const char* kind = notice->kind >= 0 && notice->kind < 5 ? kKinds[notice->kind] : "kind?";
     current_->journal_.push_back(std::string(kind) + " " + std::to_string(notice->value));
@@ -168,6 +213,7 @@ class KitTest : public ::testing::Test {
     if (command->command == TBROWSER_COMMAND_PANE_STATE)
       line += " " + std::to_string(command->paneState);
     if (command->command == TBROWSER_COMMAND_SET_LOCATION) {
+      current_->commandKinds_.push_back(command->kind);
       line += " " + std::string(command->address == nullptr ? "" : command->address);
       current_->journal_.push_back(line);
       return current_->setLocationAnswer_;

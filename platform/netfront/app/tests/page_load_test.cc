@@ -74,44 +74,6 @@ class PageLoadTest : public KitTest {
     });
   }
 
-  void Navigate(const std::string& url) {
-    ASSERT_EQ(TBrowserLib_WindowSetLocation(lib_, url.c_str(), window_, 1, 0, 0, 0, 0, -2), 0);
-  }
-
-  // Loads `url` and lets the kit finish; the journal then holds this load only.
-  void Load(const std::string& url) {
-    Settle();
-    journal_.clear();
-    Navigate(url);
-    Settle();
-  }
-
-  std::string RootUrl() {
-    TFixedString* url = TBrowser_WindowMakeRootPaneURL(browser_, window_);
-    std::string text = url == nullptr ? std::string() : std::string(TFixedString_Chars(url));
-    TFixedString_Use(url, -1);
-    return text;
-  }
-
-  size_t Find(const std::string& line) {
-    return static_cast<size_t>(std::find(journal_.begin(), journal_.end(), line) -
-                               journal_.begin());
-  }
-
-  int CountStarting(const std::string& prefix) {
-    return static_cast<int>(std::count_if(journal_.begin(), journal_.end(), [&](const auto& line) {
-      return line.rfind(prefix, 0) == 0;
-    }));
-  }
-
-  void ExpectLoadEndedLast() {
-    ASSERT_GE(journal_.size(), 2u);
-    EXPECT_EQ(journal_[journal_.size() - 2], "loading 0");
-    EXPECT_EQ(journal_.back(), "navigating 0");
-    EXPECT_EQ(std::count(journal_.begin(), journal_.end(), "navigating 1"), 1);
-    EXPECT_EQ(std::count(journal_.begin(), journal_.end(), "loading 1"), 1);
-  }
-
   HttpServer server_;
 };
 
