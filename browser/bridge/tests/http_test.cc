@@ -81,12 +81,21 @@ TEST_F(HttpTest, StatusLinesReachJava) {
   server_.Route("/odd", [](const HttpServer::Request&) {
     return HttpServer::Response::Html(BandPage("Odd", 900, 0, 100), 600);
   });
+  server_.Route("/moved", [this](const HttpServer::Request&) {
+    return HttpServer::Response::Redirect(302, server_.Url("/"));
+  });
   ASSERT_TRUE(Start());
   std::vector<JavaEvent> status = OfType(LoadPage(server_.Url("/")), kHttpStatus);
   ASSERT_EQ(status.size(), 1u);
   EXPECT_EQ(status[0].a, 203);
   EXPECT_EQ(status[0].text, reason);
   EXPECT_TRUE(OfType(LoadPage(server_.Url("/odd")), kHttpStatus).empty());
+  // A redirect's status line comes before the one of the page it leads to.
+  status = OfType(LoadPage(server_.Url("/moved")), kHttpStatus);
+  ASSERT_EQ(status.size(), 2u);
+  EXPECT_EQ(status[0].a, 302);
+  EXPECT_EQ(status[0].text, "Found");
+  EXPECT_EQ(status[1].a, 203);
 }
 
 TEST_F(HttpTest, UserAgentOfJava) {
