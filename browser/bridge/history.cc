@@ -8,12 +8,10 @@ namespace {
 // The saved-state value of the entry last remembered; the bridge only compares it with -1.
 int32_t historyEntryValue = -1;
 
-bool BrowserWithWindow() { return gNFBridge.lib != nullptr && gNFBridge.window != 0; }
-
 // The entry's address (one use for the caller) and title (the caller's), each only when asked
 // for; false when there is no entry.
 bool Entry(int32_t offset, TFixedString** address, TString** title) {
-  if (!BrowserWithWindow()) return false;
+  if (!NF_HasBrowserWindow()) return false;
   return TBrowserLib_WindowHistoryCanBackForw(gNFBridge.lib, gNFBridge.window, offset, address,
                                               title, 0) != 0;
 }
@@ -48,7 +46,7 @@ TString* NF_GetHistory(int32_t offset) {
 }
 
 void NF_RememberHistoryScroll(int32_t offset) {
-  if (!BrowserWithWindow()) return;
+  if (!NF_HasBrowserWindow()) return;
   TBrowserHistory* history = TBrowserLib_WindowHistory(gNFBridge.lib, gNFBridge.window);
   const TBrowserHistoryEntry* entry =
       history != nullptr ? TBrowserHistory_BackForwPix(history, offset) : nullptr;
@@ -59,7 +57,7 @@ void NF_RememberHistoryScroll(int32_t offset) {
 }
 
 int32_t NF_HistoryNavigate(int32_t offset) {
-  if (!BrowserWithWindow()) return 0;
+  if (!NF_HasBrowserWindow()) return 0;
   if (TBrowserLib_WindowHistoryCanBackForw(gNFBridge.lib, gNFBridge.window, offset, nullptr,
                                            nullptr, 0) != 0) {
     NF_RememberHistoryScroll(offset);
@@ -72,6 +70,6 @@ int32_t NF_HistoryNavigate(int32_t offset) {
 }
 
 int32_t NF_ClearHistory(void) {
-  if (!BrowserWithWindow()) return NF_E_FAILED;
+  if (!NF_HasBrowserWindow()) return NF_E_FAILED;
   return TBrowserLib_WindowClearHistory(gNFBridge.lib, gNFBridge.window, 1, 1);
 }

@@ -11,8 +11,6 @@
 
 namespace {
 
-bool BrowserWithWindow() { return gNFBridge.lib != nullptr && gNFBridge.window != 0; }
-
 // Applies the set to the active window and releases what it holds.
 void ApplyToWindow(TBrowserPrefSet* set) {
   TBrowserLib_SetPref(gNFBridge.lib, gNFBridge.window, set, 1);
@@ -28,7 +26,7 @@ int32_t KeepAlive(THTTPKeepAliveProc saved, void* pool, int32_t socket, void* tl
 }  // namespace
 
 int32_t NF_SetUserAgent(const char* agent) {
-  if (!BrowserWithWindow() || agent == nullptr) return 0;
+  if (!NF_HasBrowserWindow() || agent == nullptr) return 0;
   TBrowserPrefSet set;
   TBrowserPrefSet_Initialize(&set, 0);
   set.userAgent = String_NewCS(agent);
@@ -39,7 +37,7 @@ int32_t NF_SetUserAgent(const char* agent) {
 }
 
 void NF_SetProxy(const char* host, int32_t port, int32_t secondPort) {
-  if (!BrowserWithWindow()) return;
+  if (!NF_HasBrowserWindow()) return;
   TBrowserPrefSet set;
   TBrowserPrefSet_Initialize(&set, 0);
   if (host != nullptr) {

@@ -9,13 +9,11 @@ namespace {
 
 TBrowser* Browser() { return TBrowserLib_Browser(gNFBridge.lib); }
 
-bool BrowserWithWindow() { return gNFBridge.lib != nullptr && gNFBridge.window != 0; }
-
 }  // namespace
 
 int32_t NF_SetLocation(const char* address) {
   // Without a browser nothing is started, and nothing will report a navigation finished.
-  if (!BrowserWithWindow()) return NF_E_FAILED;
+  if (!NF_HasBrowserWindow()) return NF_E_FAILED;
   gNFBridge.navigating = 1;
   const int32_t result =
       TBrowserLib_WindowSetLocation(gNFBridge.lib, address != nullptr ? address : NF_START_PAGE,
@@ -25,7 +23,7 @@ int32_t NF_SetLocation(const char* address) {
 }
 
 int32_t NF_Reload(void) {
-  if (!BrowserWithWindow()) return 0;
+  if (!NF_HasBrowserWindow()) return 0;
   TFixedString* url = TBrowser_WindowMakeRootPaneURL(Browser(), gNFBridge.window);
   if (url == nullptr) return 0;  // no page open
   TFixedString_Use(url, -1);
@@ -33,24 +31,24 @@ int32_t NF_Reload(void) {
 }
 
 int32_t NF_Abort(void) {
-  if (!BrowserWithWindow()) return 0;
+  if (!NF_HasBrowserWindow()) return 0;
   return TBrowserLib_WindowAbort(gNFBridge.lib, gNFBridge.window);
 }
 
 TFixedString* NF_GetCurrentURL(void) {
-  if (!BrowserWithWindow()) return nullptr;
+  if (!NF_HasBrowserWindow()) return nullptr;
   return TBrowser_WindowMakeRootPaneURL(Browser(), gNFBridge.window);
 }
 
 TString* NF_GetCurrentTitle(void) {
-  if (!BrowserWithWindow()) return nullptr;
+  if (!NF_HasBrowserWindow()) return nullptr;
   return TBrowser_WindowMakeRootPaneTitle(Browser(), gNFBridge.window);
 }
 
 void NF_GetPageLoadingInfo(int32_t* knownContents, int32_t* knownReceived, int32_t* knownTotal,
                            int32_t* unknownContents, int32_t* unknownReceived) {
   *knownContents = *knownReceived = *knownTotal = *unknownContents = *unknownReceived = 0;
-  if (!BrowserWithWindow()) return;
+  if (!NF_HasBrowserWindow()) return;
   TBrowserWindowProgressInfo info{};
   info.head = -1;
   info.unknownReceived = -1;  // the last word, as the record has always been prepared
@@ -63,7 +61,7 @@ void NF_GetPageLoadingInfo(int32_t* knownContents, int32_t* knownReceived, int32
 }
 
 int32_t NF_OnSetLocationCommand(TBrowserLib*, TBrowserCommand* command) {
-  if (command == nullptr || command->address == nullptr || !BrowserWithWindow()) {
+  if (command == nullptr || command->address == nullptr || !NF_HasBrowserWindow()) {
     return TBROWSER_HOOK_PROCEED;
   }
   TBrowserPane* pane = TBrowser_WindowRootPane(Browser(), gNFBridge.window);
