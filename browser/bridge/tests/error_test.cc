@@ -40,6 +40,7 @@ struct Failure {
   friend void PrintTo(const Failure& f, std::ostream* out) { *out << f.name; }
 };
 
+class ErrorEventTest : public BrowserTest {};
 class RealFailureTest : public BrowserTest, public ::testing::WithParamInterface<Failure> {};
 
 // The load fails, Java hears why, and the load then ends as every load does.
@@ -101,6 +102,22 @@ INSTANTIATE_TEST_SUITE_P(
         Failure{"BadAddress", [](HttpServer&) { return std::string("http://[::1/"); },
                 5, "bad url", {}}),
     [](const ::testing::TestParamInfo<Failure>& info) { return std::string(info.param.name); });
+
+// A page too large for the kit's heap even alone: Java hears "low memory" as event 13, and no
+// event 8.
+TEST_F(ErrorEventTest, PageTooLargeForTheHeap) {
+  std::string article = "<title>Big</title>";
+  for (int i = 0; i < 4000; ++i) article += "<p>Paragraph " + std::to_string(i) + ".</p>";
+  ServePage("/big", article);
+  ASSERT_TRUE(Start({{"heaplimit", "262144"}}));
+  const std::vector<JavaEvent> events = LoadPage(server_.Url("/big"));
+  SCOPED_TRACE(Describe(events));
+  const std::vector<JavaEvent> low = OfType(events, 13);
+  ASSERT_EQ(low.size(), 1u);
+  EXPECT_EQ(low[0].a, 0);
+  EXPECT_EQ(low[0].text, "low memory");
+  EXPECT_TRUE(OfType(events, kError).empty());
+}
 
 // Every code of the kit's tables, with the event it gives Java.
 struct Row {
@@ -172,9 +189,7 @@ TEST(ErrorTables, UnspecificFailure) {
   }
 }
 
-class DownloadErrorTest : public BrowserTest {};
-
-TEST_F(DownloadErrorTest, TextsOfTheCodes) {
+TEST_F(ErrorEventTest, DownloadErrorTexts) {
   ASSERT_TRUE(Start());
   for (int code : {13, 14, 15, 99}) NF_PostDownloadError(code);
   const std::optional<std::vector<JavaEvent>> events = GetEvents();
