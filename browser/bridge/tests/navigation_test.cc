@@ -89,6 +89,10 @@ TEST_F(NavigationTest, NoMoveBeforeTheFirstPageAndAfterClearing) {
   ASSERT_TRUE(Start());
   EXPECT_FALSE(HistoryNavigate(-1));
   EXPECT_EQ(StringOf("getHistory", 0), std::nullopt);
+  // An empty address starts nothing, and Java is told so.
+  EXPECT_FALSE(GotoURL(""));
+  EXPECT_TRUE(Settle().empty());
+  EXPECT_EQ(NF_State(), 0);
   LoadPage(server_.Url("/one"));
   EXPECT_FALSE(HistoryNavigate(-1));
   EXPECT_TRUE(OfType(Settle(), kLoading).empty());
