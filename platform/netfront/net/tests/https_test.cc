@@ -128,7 +128,8 @@ TEST_F(HttpsTest, RefusesServersThatDoNotVerifyWithTheHandshakeError) {
   HttpServer expired(
       TlsOf(MakeServerCertificate("127.0.0.1", {"IP:127.0.0.1"}, &Authority(), -20, -10)));
   // Only the name in the certificate counts, and an address matches only as an address.
-  HttpServer nameOnly(TlsOf(MakeServerCertificate("127.0.0.1", {"DNS:pages.example"}, &Authority())));
+  HttpServer nameOnly(
+      TlsOf(MakeServerCertificate("127.0.0.1", {"DNS:pages.example"}, &Authority())));
   struct Case {
     const char* what;
     std::string url;
@@ -188,7 +189,8 @@ struct ConnectEditor {
   static int32_t Hook(THTTPRequest* request, void*) {
     seen.push_back(std::string(request->scheme) + " " + request->address);
     if (request->connect == nullptr) return 0;
-    std::string text(String_Lock(request->connect), static_cast<size_t>(String_Length(request->connect)));
+    std::string text(String_Lock(request->connect),
+                     static_cast<size_t>(String_Length(request->connect)));
     String_Unlock(request->connect);
     seen.push_back(text);
     text.resize(text.size() - 2);
