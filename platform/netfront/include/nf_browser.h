@@ -467,7 +467,8 @@ int32_t TBrowserLib_WindowAbort(TBrowserLib* lib, TBrowserWindow window);
 // Each window keeps the pages it showed, oldest first, at most the history length of its
 // preferences (TPREF_HISTORY_LENGTH); the entry of the page shown is the current one. Offsets
 // count from it: -1 the page before, 1 the page after, 0 the page shown. A navigation to a new
-// address drops the entries after the current one; a client pull takes the current entry's place.
+// address drops the entries after the current one; a client pull, and the address of the page
+// shown asked for again, take the current entry's place.
 typedef struct TBrowserHistory TBrowserHistory;
 // What the page of an entry looked like when it was left, kept in its entry until the page is
 // shown again.
