@@ -200,7 +200,8 @@ void RecordingProxy::Impl::Serve(int client) {
   target.remove_prefix(kHttp.size());
   const size_t slash = target.find('/');
   const std::string_view authority = target.substr(0, slash);
-  const std::string path = slash == std::string_view::npos ? "/" : std::string(target.substr(slash));
+  const std::string path =
+      slash == std::string_view::npos ? "/" : std::string(target.substr(slash));
   if (!SplitAuthority(authority, &host, &port) && authority.find(':') == std::string_view::npos) {
     host = std::string(authority);
     port = "80";

@@ -88,7 +88,8 @@ TestCertificate Make(const std::string& commonName, const std::vector<std::strin
   Check(PEM_write_bio_X509(pem.get(), cert) == 1, "certificate PEM");
   out.certificatePem = BioText(pem.get());
   BioPtr keyPem(BIO_new(BIO_s_mem()));
-  Check(PEM_write_bio_PrivateKey(keyPem.get(), key.get(), nullptr, nullptr, 0, nullptr, nullptr) == 1,
+  Check(PEM_write_bio_PrivateKey(keyPem.get(), key.get(), nullptr, nullptr, 0, nullptr,
+                                 nullptr) == 1,
         "key PEM");
   out.keyPem = BioText(keyPem.get());
   unsigned char* der = nullptr;

@@ -1,6 +1,6 @@
-// A channel fetches one address of its scheme (http: and https:, file:, about:) for the loader. It moves on
-// only inside Advance, which the loader calls from Pump, and tells its fetch what happened
-// through FetchEvents.
+// A channel fetches one address of its scheme (http: and https:, file:, about:) for the loader.
+// It moves on only inside Advance, which the loader calls from Pump, and tells its fetch what
+// happened through FetchEvents.
 #pragma once
 
 #include <stdint.h>

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <optional>
+#include <utility>
 
 #include "platform/netfront/base/url.h"
 #include "platform/netfront/net/text.h"
@@ -57,7 +58,9 @@ std::string EscapedTarget(std::string_view path) {
 std::string TextOf(TString* text) {
   std::string out;
   if (text == nullptr) return out;
-  if (const char* bytes = String_Lock(text)) out.assign(bytes, static_cast<size_t>(String_Length(text)));
+  if (const char* bytes = String_Lock(text)) {
+    out.assign(bytes, static_cast<size_t>(String_Length(text)));
+  }
   String_Unlock(text);
   return out;
 }
@@ -83,8 +86,8 @@ int32_t CallRequestHeaderHook(TBrowser* browser, const std::string& url, bool se
   // The hook may have put strings of its own in place of the kit's (deleting the kit's).
   *headers = TextOf(record.headers);
   String_Delete(record.headers);
-  // A tunnel needs its CONNECT request: one the hook took away is the kit's own again.
-  if (record.connect != nullptr) *connect = TextOf(record.connect);
+  // A tunnel needs its CONNECT request: one the hook took away or emptied is the kit's again.
+  if (std::string edited = TextOf(record.connect); !edited.empty()) *connect = std::move(edited);
   String_Delete(record.connect);
   if (!headers->empty() && !headers->ends_with("\r\n")) *headers += "\r\n";
   return 0;

@@ -39,7 +39,8 @@ uint32_t FailureOf(int error) {
 }
 
 TlsConnection* ConnectionOf(X509_STORE_CTX* store) {
-  auto* ssl = static_cast<SSL*>(X509_STORE_CTX_get_ex_data(store, SSL_get_ex_data_X509_STORE_CTX_idx()));
+  auto* ssl = static_cast<SSL*>(
+      X509_STORE_CTX_get_ex_data(store, SSL_get_ex_data_X509_STORE_CTX_idx()));
   return ssl == nullptr ? nullptr : static_cast<TlsConnection*>(SSL_get_app_data(ssl));
 }
 
@@ -251,9 +252,8 @@ int TlsConnection::VerifyChain(X509_STORE_CTX* store, void* /*unused*/) {
   }
   // Every reason the chain fails is collected, so that the question can name them all.
   X509_STORE_CTX_set_verify_cb(store, [](int ok, X509_STORE_CTX* each) {
-    if (ok == 0) {
-      if (TlsConnection* c = ConnectionOf(each)) c->failures_ |= FailureOf(X509_STORE_CTX_get_error(each));
-    }
+    TlsConnection* c = ok == 0 ? ConnectionOf(each) : nullptr;
+    if (c != nullptr) c->failures_ |= FailureOf(X509_STORE_CTX_get_error(each));
     return 1;
   });
   connection->failures_ = 0;

@@ -1,7 +1,9 @@
 // A TLS client connection over a socket of the port: OpenSSL reads and writes only memory
 // buffers, and the bytes travel through the TCP peers, never through a socket call of OpenSSL's.
 //
-//   std::unique_ptr<TlsConnection> tls = TlsConnection::Create(context, socket, host, now, &noMemory);
+//   bool noMemory = false;
+//   std::unique_ptr<TlsConnection> tls =
+//       TlsConnection::Create(context, socket, host, now, &noMemory);
 //   for (;;) switch (tls->Handshake()) {
 //     case TlsConnection::kDone: ...                 // Write and Read from now on
 //     case TlsConnection::kWouldBlock: wait for tls->WaitsFor(), then again

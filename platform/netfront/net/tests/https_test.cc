@@ -106,10 +106,15 @@ TEST_F(HttpsTest, ServesPagesOverOneVerifiedConnectionKeptAlive) {
   EXPECT_EQ(Checks::seen.back(), "plain -2");
 }
 
-TEST_F(HttpsTest, TheTlsCheckFindsAConnectionTheServerClosed) {
+TEST_F(HttpsTest, ClosedConnectionsAreFoundAndACutBodyIsAnSslReadError) {
   https_.Route("/closes", [](const HttpServer::Request&) {
     HttpServer::Response response = HttpServer::Response::Html("<p>once</p>");
     response.closeAfterBytes = 1 << 20;  // closes after it without saying so in its headers
+    return response;
+  });
+  https_.Route("/cut", [](const HttpServer::Request&) {
+    HttpServer::Response response = HttpServer::Response::Text(std::string(1000, 'c'));
+    response.closeAfterBytes = 200;  // in the body
     return response;
   });
   EXPECT_TRUE(Fetch(https_.Url("/closes")).complete);
@@ -117,6 +122,7 @@ TEST_F(HttpsTest, TheTlsCheckFindsAConnectionTheServerClosed) {
   EXPECT_TRUE(Fetch(https_.Url("/page")).complete);
   EXPECT_EQ(Checks::seen, std::vector<std::string>{"tls+tls 0"});
   EXPECT_EQ(https_.Handshakes(), 2);
+  EXPECT_EQ(Fetch(https_.Url("/cut")).failed, kErrorSslRead);
 }
 
 TEST_F(HttpsTest, RefusesServersThatDoNotVerifyWithTheHandshakeError) {
@@ -128,7 +134,8 @@ TEST_F(HttpsTest, RefusesServersThatDoNotVerifyWithTheHandshakeError) {
   HttpServer expired(
       TlsOf(MakeServerCertificate("127.0.0.1", {"IP:127.0.0.1"}, &Authority(), -20, -10)));
   // Only the name in the certificate counts, and an address matches only as an address.
-  HttpServer nameOnly(TlsOf(MakeServerCertificate("127.0.0.1", {"DNS:pages.example"}, &Authority())));
+  HttpServer nameOnly(
+      TlsOf(MakeServerCertificate("127.0.0.1", {"DNS:pages.example"}, &Authority())));
   struct Case {
     const char* what;
     std::string url;
@@ -188,7 +195,8 @@ struct ConnectEditor {
   static int32_t Hook(THTTPRequest* request, void*) {
     seen.push_back(std::string(request->scheme) + " " + request->address);
     if (request->connect == nullptr) return 0;
-    std::string text(String_Lock(request->connect), static_cast<size_t>(String_Length(request->connect)));
+    std::string text(String_Lock(request->connect),
+                     static_cast<size_t>(String_Length(request->connect)));
     String_Unlock(request->connect);
     seen.push_back(text);
     text.resize(text.size() - 2);
