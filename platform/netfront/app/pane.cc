@@ -295,6 +295,8 @@ bool TBrowserPaneImpl::Work() {
 void TBrowserPaneImpl::StartNavigation(const Navigation& navigation) {
   CancelDocument();
   incoming.reset();
+  // The page shown is going: nothing on it counts as the coming page's content.
+  if (current) current->page->SetLeaving(true);
   record->incomingDocumentFlags = navigation.flags;
   lastError = 0;
   if (!loading_) {
@@ -379,6 +381,8 @@ void TBrowserPaneImpl::Show() {
 
 void TBrowserPaneImpl::EndLoad() {
   loading_ = false;
+  // A navigation that brought no page of its own leaves the page it started from in force.
+  if (current) current->page->SetLeaving(false);
   record->incomingDocumentFlags = 0;
   TBrowserWindow id = window->id;
   nfkit::app::NotifyState(lib, id, TBROWSER_STATE_LOADING, 0);
