@@ -51,6 +51,24 @@ TEST(Utf8DecoderTest, ChoosesTheCharacterSetAsBrowsersDo) {
             "SHIFT_JIS");
   EXPECT_EQ(ChooseCharset("", "<p>caf\xC3\xA9</p>"), "UTF-8");  // then the bytes themselves
   EXPECT_EQ(ChooseCharset("", "<p>caf\xE9</p>"), "WINDOWS-1252");
+  // A page cannot declare UTF-16 in its own ASCII bytes: that <meta> means UTF-8. The server can.
+  EXPECT_EQ(ChooseCharset("", "<meta charset=\"utf-16\"><p>"), "UTF-8");
+  const std::string wide("<\0p\0>\0", 6);
+  EXPECT_EQ(ChooseCharset("utf-16le", wide), "UTF-16LE");
+  EXPECT_EQ(ChooseCharset("UTF-16BE", wide), "UTF-16BE");
+  EXPECT_EQ(ChooseCharset("utf-16", wide), "UTF-16LE");  // as browsers read the plain label
+}
+
+TEST_F(PageTest, AUtf16PageTheServerDeclaresReadsAsItsText) {
+  const std::u16string text = u"<title>Caf\u00E9 \U0001D11E</title><p>x</p>";
+  const std::string bytes(reinterpret_cast<const char*>(text.data()), text.size() * 2);  // LE
+  RecordingHost host;
+  Page page(&host, "http://pages.test/", PageSettings());
+  page.SetContentType("text/html", "utf-16le");
+  page.AppendDocument(bytes.data(), bytes.size());
+  page.FinishDocument();
+  Settle(&page);
+  EXPECT_EQ(page.Title(), "Caf\xC3\xA9 \xF0\x9D\x84\x9E");
 }
 
 TEST_F(PageTest, ALatin1PageReadsAsItsText) {
