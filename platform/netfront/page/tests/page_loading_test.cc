@@ -183,6 +183,19 @@ TEST_F(PageLoadingTest, EverythingThePageHoldsIsAccountedAndGivenBack) {
   EXPECT_EQ(nfkit::Heap::Kit().InUse(), before);
 }
 
+// A cell may span at most 1000 columns, as HTML has it: the layout engine makes a cell of its grid
+// for every column spanned, and a larger span from a page would ask for all the memory there is.
+TEST_F(PageLoadingTest, ACellSpansAtMostAThousandColumns) {
+  for (const char* span : {"2147483647", "99999999999", "1001"}) {
+    SCOPED_TRACE(span);
+    auto page = Load(std::string("<body style='margin:0'><table cellspacing=0 border=0>") +
+                     "<tr><td colspan=" + span + ">wide</td></tr>"
+                     "<tr><td style='width:4px;height:20px;background:#000'></td></tr></table>");
+    EXPECT_TRUE(page->Complete());
+    EXPECT_GT(page->ContentHeight(), 20);
+  }
+}
+
 TEST_F(PageLoadingTest, Html4AttributesShapeThePage) {
   auto page = Load(
       "<body bgcolor='#808080' text=white style='margin:0'>"
