@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/netfront/page/charset.h"
+#include "platform/netfront/page/container.h"
 #include "platform/netfront/page/tests/page_test_support.h"
 
 namespace nfkit::page::testing {
@@ -121,6 +122,11 @@ TEST_F(PageTest, FontSizesSnapToTheNineSizesTimesTheZoom) {
   EXPECT_EQ(width("30px", 100), width("32px", 100));
   EXPECT_EQ(width("16px", 200), width("32px", 100));  // twice the normal size
   EXPECT_GT(width("16px", 150), width("16px", 100));
+  // However far off the size the layout engine makes of a page's font-size, the nearest size
+  // of the nine is found.
+  EXPECT_EQ(SnapFontSize(INT32_MIN, FontSettings()), 12);
+  EXPECT_EQ(SnapFontSize(INT32_MAX, FontSettings()), 48);
+  EXPECT_EQ(width("2147483647px", 100), width("12px", 100));  // the engine's INT32_MIN
 }
 
 }  // namespace
