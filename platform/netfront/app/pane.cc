@@ -143,6 +143,8 @@ void TBrowserPaneImpl::StartNavigation(const Navigation& navigation) {
   lowMemoryReported_ = false;
   if (current) current->CancelPull();
   navigation_ = navigation;
+  // The page shown is going: nothing on it counts as the coming page's content.
+  if (current) current->page->SetLeaving(true);
   record->incomingDocumentFlags = navigation.flags;
   if (!loading_) {
     loading_ = true;
@@ -254,6 +256,8 @@ void TBrowserPaneImpl::EndLoad() {
   loading_ = false;
   RefreshMetrics();
   restore_.reset();
+  // A navigation that brought no page of its own leaves the page it started from in force.
+  if (current) current->page->SetLeaving(false);
   record->incomingDocumentFlags = 0;
   LibImpl(lib)->cache.Flush();
   TBrowserWindow id = window->id;

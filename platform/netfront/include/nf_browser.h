@@ -335,7 +335,7 @@ enum {
   TDISPLAYITEM_REGION = 2,   // a focusable target or a frame, for dividing the screen
 };
 enum {
-  TDISPLAYITEM_FLAG_PENDING = 0x2,  // its content is not laid out yet
+  TDISPLAYITEM_FLAG_PENDING = 0x2,  // its content is not laid out yet, or is about to be replaced
   TTARGET_FLAG_LINK = 0x1,
   TTARGET_FLAG_AREA = 0x8,
   TTARGET_FLAG_CONTROL = 0x20,

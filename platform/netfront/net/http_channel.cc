@@ -4,6 +4,7 @@
 
 #include "browser/port/dns_peers.h"
 #include "browser/port/socket_peers.h"
+#include "platform/netfront/base/ticks.h"
 #include "platform/netfront/net/connection_pool.h"
 #include "platform/netfront/net/content_type.h"
 #include "platform/netfront/net/redirect.h"
@@ -20,11 +21,6 @@ constexpr int32_t kMaxAddresses = 4;
 // The body of a redirect is read to its end (so that its connection can serve again) up to
 // this much; a longer one costs its connection instead.
 constexpr int64_t kMaxDiscarded = 64 * 1024;
-
-// Ticks wrap as signed 32-bit values: differences are taken modulo 2^32.
-int32_t TicksUntil(int32_t deadline, int32_t now) {
-  return static_cast<int32_t>(static_cast<uint32_t>(deadline) - static_cast<uint32_t>(now));
-}
 
 // Hears the status of a proxy's answer to CONNECT.
 struct TunnelAnswer : ResponseReader::Sink {
@@ -46,7 +42,7 @@ HttpChannel::~HttpChannel() { DropConnection(); }
 ChannelStep HttpChannel::Advance(int32_t nowMs) {
   ChannelStep step;
   if (over_) return step;
-  if (hasDeadline_ && TicksUntil(deadline_, nowMs) <= 0) {
+  if (hasDeadline_ && TicksBetween(nowMs, deadline_) <= 0) {
     Fail(deadlineCode_);
     step.moved = true;
     return step;
@@ -67,7 +63,7 @@ ChannelStep HttpChannel::Advance(int32_t nowMs) {
     if (state_ != before || sent_ != sentBefore || over_) step.moved = true;
     if (next == Next::kGoOn && !over_) continue;
     step.awaitsSocket = next == Next::kWaitSocket && !over_;
-    if (hasDeadline_ && !over_) step.dueMs = std::max(0, TicksUntil(deadline_, nowMs));
+    if (hasDeadline_ && !over_) step.dueMs = std::max(0, TicksBetween(nowMs, deadline_));
     return step;
   }
 }
@@ -372,7 +368,7 @@ HttpChannel::Next HttpChannel::ConnectionFailed(int32_t code) {
 
 void HttpChannel::SetDeadline(int32_t nowMs, int32_t timeoutMs, int32_t code) {
   hasDeadline_ = timeoutMs > 0;
-  deadline_ = static_cast<int32_t>(static_cast<uint32_t>(nowMs) + static_cast<uint32_t>(timeoutMs));
+  deadline_ = TickAfter(nowMs, timeoutMs);
   deadlineCode_ = code;
 }
 

@@ -199,6 +199,9 @@ TEST_F(PageLoadTest, FailuresEndTheLoadWithTheKitsErrorAndKeepThePageShown) {
     }
     EXPECT_EQ(RootUrl(), shown) << c.url;
     EXPECT_EQ(Find("command 25 1"), journal_.size()) << c.url;
+    // The page that stays counts again.
+    ASSERT_GT(Pane()->displayItemCount, 0) << c.url;
+    EXPECT_EQ(Pane()->displayItems[0].flags & TDISPLAYITEM_FLAG_PENDING, 0) << c.url;
   }
   tessar::port::Seams() = tessar::port::DefaultSeams();
 
@@ -274,6 +277,31 @@ TEST_F(PageLoadTest, ANavigationDuringALoadReplacesItWithinOneLoadingBracket) {
   ExpectLoadEndedLast();
   EXPECT_EQ(RootUrl(), server_.Url("/"));
   EXPECT_EQ(Find("title Slow"), journal_.size());
+}
+
+// From the start of a navigation the page shown no longer counts: its root display item is pending
+// until the new page takes its place.
+TEST_F(PageLoadTest, ThePageShownIsPendingWhileANavigationIsUnderWay) {
+  server_.Route("/slow", [](const HttpServer::Request&) {
+    HttpServer::Response response = HttpServer::Response::Html("<title>Slow</title><p>x</p>");
+    response.pieceDelay = std::chrono::milliseconds(300);
+    return response;
+  });
+  Start();
+  Load(server_.Url("/long"));
+  auto rootPending = [this] {
+    EXPECT_GT(Pane()->displayItemCount, 0);
+    EXPECT_EQ(Pane()->displayItems[0].isRoot, 1);
+    return (Pane()->displayItems[0].flags & TDISPLAYITEM_FLAG_PENDING) != 0;
+  };
+  EXPECT_FALSE(rootPending());
+  Navigate(server_.Url("/slow"));
+  Pass();
+  EXPECT_EQ(RootUrl(), server_.Url("/long"));
+  EXPECT_TRUE(rootPending());
+  Settle();
+  EXPECT_EQ(RootUrl(), server_.Url("/slow"));
+  EXPECT_FALSE(rootPending());
 }
 
 TEST_F(PageLoadTest, ScrollingStaysWithinTheContent) {
