@@ -83,6 +83,45 @@ TEST_F(NavigationTest, BackAndForwardRestoreTheScrollPosition) {
   EXPECT_EQ(Title(), "Short");
 }
 
+// The position a move back restored serves the end of that move only: a later load that fails, or
+// that Java stops, leaves the page where the reader has put it since.
+TEST_F(NavigationTest, ALoadAfterAMoveBackThatBringsNoPageKeepsThePlace) {
+  ServePage("/long", BandPage("Long", 3000, 1000, 100));
+  ServePage("/short", BandPage("Short", 900, 500, 100));
+  server_.Route("/stuck", [](const HttpServer::Request&) {
+    HttpServer::Response stuck;
+    stuck.neverAnswer = true;
+    return stuck;
+  });
+  // The band 500 pixels down the screen: the page scrolled to 500.
+  const auto band_halfway = [] { return Pixel(10, 550) == kBlack && Pixel(10, 50) == kWhite; };
+  ASSERT_TRUE(Start());
+  LoadPage(server_.Url("/long"));
+  Void("scrollTo", "(III)V", 0, 0, 1000);
+  Settle();
+  LoadPage(server_.Url("/short"));
+  ASSERT_TRUE(HistoryNavigate(-1));
+  PumpUntilLoaded();
+  Settle();
+  ASSERT_TRUE(BandAtTop());
+  Void("scrollTo", "(III)V", 0, 0, 500);
+  Settle();
+  ASSERT_TRUE(band_halfway());
+
+  const std::vector<JavaEvent> failed = LoadPage("http://no-such-host.example/");
+  ASSERT_EQ(OfType(failed, kError).size(), 1u) << Describe(failed);
+  Settle();
+  EXPECT_TRUE(band_halfway());
+
+  ASSERT_TRUE(GotoURL(server_.Url("/stuck")));
+  PumpUntil([](const std::vector<JavaEvent>& events) { return IndexOf(events, kLoading, 1) >= 0; });
+  Void("abort", "()V");
+  PumpUntil([](const std::vector<JavaEvent>& events) { return IndexOf(events, kLoading, 0) >= 0; });
+  Settle();
+  EXPECT_TRUE(band_halfway());
+  EXPECT_EQ(Url(), server_.Url("/long"));
+}
+
 TEST_F(NavigationTest, NoMoveBeforeTheFirstPageAndAfterClearing) {
   ServePage("/one", BandPage("One", 900, 0, 100));
   ServePage("/two", BandPage("Two", 900, 0, 100));

@@ -146,6 +146,10 @@ void TBrowserPaneImpl::StartNavigation(const Navigation& navigation) {
   // The page shown is going: nothing on it counts as the coming page's content.
   if (current) current->page->SetLeaving(true);
   record->incomingDocumentFlags = navigation.flags;
+  // The page shown keeps its history marks only until the end of the load that brought it: a
+  // later load that brings no page of its own (it fails, or is stopped) must not restore its
+  // position again.
+  record->currentDocumentFlags = 0;
   if (!loading_) {
     loading_ = true;
     nfkit::app::NotifyState(lib, window->id, TBROWSER_STATE_NAVIGATING, 1);
