@@ -116,6 +116,7 @@ TEST_F(StartupTest, EveryNativeAfterFinalizeDoesNothing) {
   // No navigation is started, and Java is told so.
   EXPECT_FALSE(Bool("gotoURL", "(Ljava/lang/String;)Z", text.get()));
   EXPECT_FALSE(Bool("gotoURL", "(Ljava/lang/String;)Z", nullptr));
+  EXPECT_EQ(NF_State(), 0);
   EXPECT_EQ(Int("progress", "()I"), 0);
   EXPECT_FALSE(Bool("pageDown", "()Z"));
   EXPECT_FALSE(Bool("pageUp", "()Z"));
