@@ -22,8 +22,10 @@ int32_t gIdleLimit = 10;
 namespace {
 
 // The window's automatic image-loading bound, lifted while a page of the history or a reload
-// loads.
+// loads, and whether it is lifted now: it is put back at the end of that load, also when the load
+// brought no page (it failed, or was stopped).
 int32_t imageBound = -1;
+bool imageBoundLifted = false;
 
 TBrowser* Browser() { return TBrowserLib_Browser(gNFBridge.lib); }
 
@@ -38,7 +40,8 @@ TBrowserPane* HistoryPane(const TBrowserStateNotice* notice, bool incoming) {
 }
 
 void LoadingStarted(const TBrowserStateNotice* notice) {
-  if (HistoryPane(notice, true) != nullptr) {
+  imageBoundLifted = HistoryPane(notice, true) != nullptr;
+  if (imageBoundLifted) {
     imageBound = TBrowser_WindowAutoLoadImageBound(Browser(), notice->window);
     TBrowser_WindowSetAutoLoadImageBound(Browser(), notice->window, -1);
   }
@@ -57,8 +60,11 @@ void LoadingEnded(const TBrowserStateNotice* notice) {
     // An early ready was sent: a second one follows the end of loading, after a repaint.
     nfbridge::ArmPageReady(true);
   }
-  if (TBrowserPane* pane = HistoryPane(notice, false)) {
+  if (imageBoundLifted && notice->window == gNFBridge.window) {
+    imageBoundLifted = false;
     TBrowser_WindowSetAutoLoadImageBound(Browser(), notice->window, imageBound);
+  }
+  if (TBrowserPane* pane = HistoryPane(notice, false)) {
     TBrowser_PaneScrollTo(Browser(), pane, gNFBridge.historyScrollX, gNFBridge.historyScrollY);
   }
 }

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <memory>
 
+#include "browser/bridge/bridge_state.h"
 #include "browser/bridge/startup.h"
 #include "browser/bridge/tests/browser_fixture.h"
 #include "platform/screenawt/screenawt_testing.h"
@@ -120,6 +121,36 @@ TEST_F(NavigationTest, ALoadAfterAMoveBackThatBringsNoPageKeepsThePlace) {
   Settle();
   EXPECT_TRUE(band_halfway());
   EXPECT_EQ(Url(), server_.Url("/long"));
+}
+
+// While a page of the history loads, the window loads images of any size; the bound it had comes
+// back when that load ends, also when the load is stopped before the page came.
+TEST_F(NavigationTest, TheImageBoundComesBackAfterAStoppedMoveBack) {
+  auto asked = std::make_shared<std::atomic<int>>(0);
+  server_.Route("/once", [asked](const HttpServer::Request&) {
+    HttpServer::Response page = HttpServer::Response::Html(BandPage("Once", 900, 0, 100));
+    page.headers.emplace_back("Cache-Control", "no-store");
+    page.neverAnswer = ++*asked > 1;
+    return page;
+  });
+  ServePage("/next", BandPage("Next", 900, 0, 100));
+  ASSERT_TRUE(Start());
+  TBrowser* browser = TBrowserLib_Browser(gNFBridge.lib);
+  const auto bound = [&] { return TBrowser_WindowAutoLoadImageBound(browser, gNFBridge.window); };
+  TBrowser_WindowSetAutoLoadImageBound(browser, gNFBridge.window, 50000);
+  LoadPage(server_.Url("/once"));
+  LoadPage(server_.Url("/next"));
+
+  ASSERT_TRUE(HistoryNavigate(-1));
+  // The page is asked of the server again, which keeps it waiting.
+  PumpUntil([&](const std::vector<JavaEvent>& events) {
+    return IndexOf(events, kLoading, 1) >= 0 && asked->load() == 2;
+  });
+  EXPECT_EQ(bound(), -1);
+  Void("abort", "()V");
+  PumpUntil([](const std::vector<JavaEvent>& events) { return IndexOf(events, kLoading, 0) >= 0; });
+  EXPECT_EQ(Url(), server_.Url("/next"));
+  EXPECT_EQ(bound(), 50000);
 }
 
 TEST_F(NavigationTest, NoMoveBeforeTheFirstPageAndAfterClearing) {
