@@ -9,6 +9,7 @@
 #include "browser/bridge/bridge_state.h"
 #include "browser/bridge/startup.h"
 #include "browser/bridge/tests/browser_fixture.h"
+#include "browser/bridge/tests/support/png_image.h"
 #include "platform/screenawt/screenawt_testing.h"
 
 namespace nfbridge::testing {
@@ -121,6 +122,37 @@ TEST_F(NavigationTest, ALoadAfterAMoveBackThatBringsNoPageKeepsThePlace) {
   Settle();
   EXPECT_TRUE(band_halfway());
   EXPECT_EQ(Url(), server_.Url("/long"));
+}
+
+// A page of the history comes back where it was left; a place the reader moves it to before its
+// load ends (an image still comes) stays.
+TEST_F(NavigationTest, AScrollWhileAPageOfTheHistoryLoadsStays) {
+  std::string long_page = BandPage("Long", 3000, 1000, 100);
+  long_page.insert(long_page.find("</body>"), "<img src=\"/slow.png\" width=\"8\" height=\"8\">");
+  ServePage("/long", long_page);
+  server_.Route("/slow.png", [](const HttpServer::Request&) {
+    HttpServer::Response image = HttpServer::Response::Text(GreyPng(8, 8, 0), "image/png");
+    image.headers.emplace_back("Cache-Control", "no-store");
+    image.pieceSize = 16;
+    image.pieceDelay = std::chrono::milliseconds(50);
+    return image;
+  });
+  ServePage("/short", BandPage("Short", 900, 500, 100));
+  ASSERT_TRUE(Start());
+  LoadPage(server_.Url("/long"));
+  Void("scrollTo", "(III)V", 0, 0, 1000);
+  Settle();
+  LoadPage(server_.Url("/short"));
+
+  ASSERT_TRUE(HistoryNavigate(-1));
+  PumpUntil([](const std::vector<JavaEvent>& events) { return IndexOf(events, kPaneTitle) >= 0; });
+  Void("scrollTo", "(III)V", 0, 0, 500);
+  const std::vector<JavaEvent> rest = PumpUntilLoaded();
+  ASSERT_GE(IndexOf(rest, kLoading, 0), 0) << "the image came before the reader moved the page";
+  Settle();
+  EXPECT_EQ(Title(), "Long");
+  EXPECT_EQ(Pixel(10, 550), kBlack);
+  EXPECT_EQ(Pixel(10, 50), kWhite);
 }
 
 // While a page of the history loads, the window loads images of any size; the bound it had comes

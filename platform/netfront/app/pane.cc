@@ -394,7 +394,9 @@ bool TBrowserPaneImpl::ScrollTo(int32_t x, int32_t y) {
 }
 
 bool TBrowserPaneImpl::UserScrollTo(int32_t x, int32_t y) {
+  // The reader's place wins over the one the history kept, also at the end of the load.
   restore_.reset();
+  record->currentDocumentFlags &= ~TDOCUMENT_HISTORY_MASK;
   return ScrollTo(x, y);
 }
 

@@ -322,8 +322,8 @@ void TBrowserCompo_Reshape(TBrowserCompo* compo, const TRect* frame);
 // ---------------------------------------------------------------- panes
 // Flags of a pane's documents.
 // A move in the history marks the incoming document with both, and the document shown keeps them
-// once it replaced the one before, until the next navigation starts. A reload marks nothing: the
-// kit keeps the position itself.
+// once it replaced the one before, until it is scrolled or the next navigation starts. A reload
+// marks nothing: the kit keeps the position itself.
 enum {
   TDOCUMENT_FROM_HISTORY = 0x4000,     // reached by a move in the history
   TDOCUMENT_RESTORE_POSITION = 0x8000, // the position its history entry kept is restored
