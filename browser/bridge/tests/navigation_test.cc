@@ -41,6 +41,19 @@ class NavigationTest : public BrowserTest {
   }
   // What the first rows of the screen show: the page's band at the top, or white.
   static bool BandAtTop() { return Pixel(10, 50) == kBlack && Pixel(10, 150) == kWhite; }
+  // The band 500 pixels down the screen: the long page scrolled to 500.
+  static bool BandHalfway() { return Pixel(10, 550) == kBlack && Pixel(10, 50) == kWhite; }
+  // Starts the browser, shows `long_page` (served at /long, its band 1000 pixels down) scrolled to
+  // its band, and leaves it for a short page: a move back brings it again.
+  void LeaveTheLongPageScrolled(const std::string& long_page) {
+    ServePage("/long", long_page);
+    ServePage("/short", BandPage("Short", 900, 500, 100));
+    ASSERT_TRUE(Start());
+    LoadPage(server_.Url("/long"));
+    Void("scrollTo", "(III)V", 0, 0, 1000);
+    Settle();
+    LoadPage(server_.Url("/short"));
+  }
 };
 
 TEST_F(NavigationTest, BackAndForwardRestoreTheScrollPosition) {
@@ -88,48 +101,37 @@ TEST_F(NavigationTest, BackAndForwardRestoreTheScrollPosition) {
 // The position a move back restored serves the end of that move only: a later load that fails, or
 // that Java stops, leaves the page where the reader has put it since.
 TEST_F(NavigationTest, ALoadAfterAMoveBackThatBringsNoPageKeepsThePlace) {
-  ServePage("/long", BandPage("Long", 3000, 1000, 100));
-  ServePage("/short", BandPage("Short", 900, 500, 100));
   server_.Route("/stuck", [](const HttpServer::Request&) {
     HttpServer::Response stuck;
     stuck.neverAnswer = true;
     return stuck;
   });
-  // The band 500 pixels down the screen: the page scrolled to 500.
-  const auto band_halfway = [] { return Pixel(10, 550) == kBlack && Pixel(10, 50) == kWhite; };
-  ASSERT_TRUE(Start());
-  LoadPage(server_.Url("/long"));
-  Void("scrollTo", "(III)V", 0, 0, 1000);
-  Settle();
-  LoadPage(server_.Url("/short"));
+  ASSERT_NO_FATAL_FAILURE(LeaveTheLongPageScrolled(BandPage("Long", 3000, 1000, 100)));
   ASSERT_TRUE(HistoryNavigate(-1));
   PumpUntilLoaded();
   Settle();
   ASSERT_TRUE(BandAtTop());
   Void("scrollTo", "(III)V", 0, 0, 500);
   Settle();
-  ASSERT_TRUE(band_halfway());
+  ASSERT_TRUE(BandHalfway());
 
   const std::vector<JavaEvent> failed = LoadPage("http://no-such-host.example/");
   ASSERT_EQ(OfType(failed, kError).size(), 1u) << Describe(failed);
   Settle();
-  EXPECT_TRUE(band_halfway());
+  EXPECT_TRUE(BandHalfway());
 
   ASSERT_TRUE(GotoURL(server_.Url("/stuck")));
   PumpUntil([](const std::vector<JavaEvent>& events) { return IndexOf(events, kLoading, 1) >= 0; });
   Void("abort", "()V");
   PumpUntil([](const std::vector<JavaEvent>& events) { return IndexOf(events, kLoading, 0) >= 0; });
   Settle();
-  EXPECT_TRUE(band_halfway());
+  EXPECT_TRUE(BandHalfway());
   EXPECT_EQ(Url(), server_.Url("/long"));
 }
 
 // A page of the history comes back where it was left; a place the reader moves it to before its
 // load ends (an image still comes) stays.
 TEST_F(NavigationTest, AScrollWhileAPageOfTheHistoryLoadsStays) {
-  std::string long_page = BandPage("Long", 3000, 1000, 100);
-  long_page.insert(long_page.find("</body>"), "<img src=\"/slow.png\" width=\"8\" height=\"8\">");
-  ServePage("/long", long_page);
   server_.Route("/slow.png", [](const HttpServer::Request&) {
     HttpServer::Response image = HttpServer::Response::Text(GreyPng(8, 8, 0), "image/png");
     image.headers.emplace_back("Cache-Control", "no-store");
@@ -137,12 +139,9 @@ TEST_F(NavigationTest, AScrollWhileAPageOfTheHistoryLoadsStays) {
     image.pieceDelay = std::chrono::milliseconds(50);
     return image;
   });
-  ServePage("/short", BandPage("Short", 900, 500, 100));
-  ASSERT_TRUE(Start());
-  LoadPage(server_.Url("/long"));
-  Void("scrollTo", "(III)V", 0, 0, 1000);
-  Settle();
-  LoadPage(server_.Url("/short"));
+  std::string long_page = BandPage("Long", 3000, 1000, 100);
+  long_page.insert(long_page.find("</body>"), "<img src=\"/slow.png\" width=\"8\" height=\"8\">");
+  ASSERT_NO_FATAL_FAILURE(LeaveTheLongPageScrolled(long_page));
 
   ASSERT_TRUE(HistoryNavigate(-1));
   PumpUntil([](const std::vector<JavaEvent>& events) { return IndexOf(events, kPaneTitle) >= 0; });
@@ -151,8 +150,7 @@ TEST_F(NavigationTest, AScrollWhileAPageOfTheHistoryLoadsStays) {
   ASSERT_GE(IndexOf(rest, kLoading, 0), 0) << "the image came before the reader moved the page";
   Settle();
   EXPECT_EQ(Title(), "Long");
-  EXPECT_EQ(Pixel(10, 550), kBlack);
-  EXPECT_EQ(Pixel(10, 50), kWhite);
+  EXPECT_TRUE(BandHalfway());
 }
 
 // While a page of the history loads, the window loads images of any size; the bound it had comes
