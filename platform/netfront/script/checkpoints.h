@@ -7,6 +7,10 @@
 //   function f(a) { ...     ->  function f(a) {(0).__nfStep(); ...   (after a "use strict" prologue)
 //   eval(s)                 ->  eval((0).__nfCode(s))                (the evaluated text gets them too)
 //
+// Loops inside mujs's built-ins pass no checkpoint: most of those that could run long allocate
+// and meet the kit's heap limit, but one that walks a huge length without allocating
+// (Array.prototype.indexOf.call({length: 4e9})) runs to its end.
+//
 // The checkpoints are reached through a number literal, on properties of Number.prototype that
 // scripts can neither replace nor shadow. The step checkpoint answers true, so conditions keep
 // their meaning. A for-in loop walks a list of names taken when it starts, so it needs none.

@@ -18,7 +18,8 @@
 // Runaway scripts: every loop and function call passes a checkpoint (see checkpoints.h) that
 // counts steps and, now and then, reads the clock. A script that has run for a slice yields to
 // the kit's loop and goes on at the next Pump; one that passes its step or time budget is stopped
-// (an error it cannot escape) and its job ends as Stopped. mujs stops runaway recursion itself.
+// (an error that every later checkpoint throws again, so catching it does not help) and its job
+// ends as Stopped. mujs stops runaway recursion itself.
 //
 // The host is called only from inside Pump, always on the caller's own stack, never on the
 // script's. It must not destroy the ScriptPage, nor the DialogGate, from inside any of its calls;

@@ -35,16 +35,15 @@ JobId ScriptState::Queue(Job::Kind kind, ElementId element, std::string_view cod
     job->id = nextId_;
     job->kind = kind;
     job->element = element;
-    const int64_t bytes = static_cast<int64_t>(sizeof(Job) + code.size() + name.size());
-    // The text grows by its checkpoints: account for it when it is written.
-    if (job->reservation.Resize(bytes)) {
+    const auto held = [&](size_t codeSize) {
+      return static_cast<int64_t>(sizeof(Job) + codeSize + name.size());
+    };
+    // The text changes with its checkpoints: accounted again once they are written.
+    job->runnable = job->reservation.Resize(held(code.size()));
+    if (job->runnable) {
       job->code = InsertCheckpoints(code);
       job->name.assign(name);
-      if (!job->reservation.Resize(bytes + static_cast<int64_t>(job->code.size() - code.size()))) {
-        job->runnable = false;
-      }
-    } else {
-      job->runnable = false;
+      job->runnable = job->reservation.Resize(held(job->code.size()));
     }
     if (!job->runnable) {
       job->code.clear();

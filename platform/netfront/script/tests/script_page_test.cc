@@ -254,6 +254,7 @@ TEST_F(ScriptPageTest, ErrorsEndTheJobAndThePageGoesOn) {
 TEST_F(ScriptPageTest, ARunawayScriptIsStopped) {
   ScriptSettings settings;
   settings.stepBudget = 20000;
+  settings.sliceMs = 0;  // each runs to its end in one Pump
   Reset(settings);
   const char* runaways[] = {
       "while (true) {}",
