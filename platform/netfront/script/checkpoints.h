@@ -8,8 +8,8 @@
 //   eval(s)                 ->  eval((0).__nfCode(s))                (the evaluated text gets them too)
 //
 // Loops inside mujs's built-ins pass no checkpoint: most of those that could run long allocate
-// and meet the kit's heap limit, but one that walks a huge length without allocating
-// (Array.prototype.indexOf.call({length: 4e9})) runs to its end.
+// and meet the kit's heap limit; the array methods, which can walk a huge length of holes
+// without allocating, refuse such lengths (page_globals.cc).
 //
 // The checkpoints are reached through a number literal, on properties of Number.prototype that
 // scripts can neither replace nor shadow. The step checkpoint answers true, so conditions keep

@@ -220,6 +220,63 @@ void FunctionConstructor(js_State* J) {
   js_call(J, count);
 }
 
+// Array.prototype's methods walk every index below a length, holes included, inside mujs where
+// no checkpoint is passed: over a length of 4e9 one runs for minutes without allocating. Each is
+// reached through this guard, which refuses a walk longer than any array the heap could hold
+// the values of.
+constexpr double kLongestWalk = 1 << 24;
+struct ArrayMethod {
+  const char* name;
+  const char* key;  // where the registry keeps mujs's own
+};
+constexpr ArrayMethod kArrayMethods[] = {
+    {"toString", "nf:Array.toString"}, {"toLocaleString", "nf:Array.toLocaleString"},
+    {"concat", "nf:Array.concat"},     {"join", "nf:Array.join"},
+    {"pop", "nf:Array.pop"},           {"push", "nf:Array.push"},
+    {"reverse", "nf:Array.reverse"},   {"shift", "nf:Array.shift"},
+    {"slice", "nf:Array.slice"},       {"sort", "nf:Array.sort"},
+    {"splice", "nf:Array.splice"},     {"unshift", "nf:Array.unshift"},
+    {"indexOf", "nf:Array.indexOf"},   {"lastIndexOf", "nf:Array.lastIndexOf"},
+    {"every", "nf:Array.every"},       {"some", "nf:Array.some"},
+    {"forEach", "nf:Array.forEach"},   {"map", "nf:Array.map"},
+    {"filter", "nf:Array.filter"},     {"reduce", "nf:Array.reduce"},
+    {"reduceRight", "nf:Array.reduceRight"}};
+
+void RefuseLongWalk(js_State* J, int index) {
+  if (!js_isobject(J, index)) return;
+  js_getproperty(J, index, "length");
+  const double length = js_tonumber(J, -1);
+  js_pop(J, 1);
+  if (length > kLongestWalk) js_rangeerror(J, "array too long: %.0f", length);
+}
+
+void GuardedArrayMethod(js_State* J) {
+  const auto* key = static_cast<const char*>(js_currentfunctiondata(J));
+  const int count = js_gettop(J) - 1;
+  RefuseLongWalk(J, 0);
+  for (int i = 1; i <= count; ++i) {
+    if (js_isarray(J, i)) RefuseLongWalk(J, i);  // what concat spreads
+  }
+  js_getregistry(J, key);
+  js_copy(J, 0);
+  for (int i = 1; i <= count; ++i) js_copy(J, i);
+  js_call(J, count);
+}
+
+void GuardArrayMethods(js_State* J) {
+  js_getglobal(J, "Array");
+  js_getproperty(J, -1, "prototype");
+  for (const ArrayMethod& method : kArrayMethods) {
+    js_getproperty(J, -1, method.name);
+    js_setregistry(J, method.key);
+    // The key is static text: mujs keeps the pointer as the guard's data.
+    js_newcfunctionx(J, &GuardedArrayMethod, method.name, 1, const_cast<char*>(method.key),
+                     nullptr);
+    js_defproperty(J, -2, method.name, JS_DONTENUM);
+  }
+  js_pop(J, 2);
+}
+
 // ---------------------------------------------------------------- definitions
 
 void DefineFunction(js_State* J, int object, const char* name, js_CFunction function,
@@ -271,6 +328,8 @@ void DefineEverything(js_State* J) {
   // Sets Function.prototype.constructor to the new constructor as well.
   js_newcconstructor(J, &FunctionConstructor, &FunctionConstructor, "Function", 1);
   js_setglobal(J, "Function");
+
+  GuardArrayMethods(J);
 
   js_getglobal(J, "Number");
   js_getproperty(J, -1, "prototype");

@@ -17,7 +17,10 @@ using testing::TestClock;
 
 class ScriptPageTest : public ::testing::Test {
  protected:
-  ScriptPageTest() { page_ = std::make_unique<ScriptPage>(&host_, &gate_, settings_); }
+  ScriptPageTest() {
+    settings_.sliceMs = 0;  // a loaded machine must not make a script yield where a test waits
+    page_ = std::make_unique<ScriptPage>(&host_, &gate_, settings_);
+  }
 
   void Reset(const ScriptSettings& settings) {
     page_ = std::make_unique<ScriptPage>(&host_, &gate_, settings);
@@ -114,7 +117,7 @@ TEST_F(ScriptPageTest, ADialogOfAnotherPageIsRefusedWhileOneWaits) {
   ASSERT_TRUE(gate_.Waiting());
 
   RecordingHost otherHost;
-  ScriptPage other(&otherHost, &gate_);
+  ScriptPage other(&otherHost, &gate_, settings_);
   const JobId job = other.RunScript(
       "document.title = [alert('x'), confirm('y'), prompt('z', 'd')].join(',') + '|'", "b.js");
   other.Pump();
@@ -252,9 +255,8 @@ TEST_F(ScriptPageTest, ErrorsEndTheJobAndThePageGoesOn) {
 // Loops in every form, also in code made at run time and in code that catches the stop, are
 // stopped at the step budget; the page's next script runs as usual.
 TEST_F(ScriptPageTest, ARunawayScriptIsStopped) {
-  ScriptSettings settings;
+  ScriptSettings settings = settings_;
   settings.stepBudget = 20000;
-  settings.sliceMs = 0;  // each runs to its end in one Pump
   Reset(settings);
   const char* runaways[] = {
       "while (true) {}",
@@ -275,7 +277,23 @@ TEST_F(ScriptPageTest, ARunawayScriptIsStopped) {
     SCOPED_TRACE(source);
     ExpectEnd(Run(source), JobOutcome::Stopped, "too long");
   }
-  const JobId next = Run("document.title = 'still works'");
+  // Walks inside the built-ins pass no checkpoint: one longer than any array could be is refused.
+  const char* longWalks[] = {
+      "Array.prototype.indexOf.call({length: 4e9}, 1)",
+      "[].forEach.call({length: 1e10}, function() {})",
+      "Array.prototype.reverse.call({length: 3e9})",
+      "[].join.call({length: Infinity})",
+  };
+  for (const char* source : longWalks) {
+    SCOPED_TRACE(source);
+    ExpectEnd(Run(source), JobOutcome::Failed, "RangeError: array too long");
+  }
+  JobId next = Run(
+      "var a = [3, 1, 2]; a.push(4); a.sort(); document.title = a.concat([5]).join('-') +"
+      "  ' ' + a.indexOf(2) + ' ' + Array.prototype.slice.call({length: 1, 0: 'x'}, 0)");
+  ExpectEnd(next, JobOutcome::Completed);
+  EXPECT_EQ(host_.title, "1-2-3-4-5 1 x");
+  next = Run("document.title = 'still works'");
   EXPECT_EQ(host_.ResultOf(next).outcome, JobOutcome::Completed);
   EXPECT_EQ(host_.title, "still works");
 }
@@ -329,7 +347,7 @@ TEST_F(ScriptPageTest, TheHeapLimitRefusesAHugeAllocationAndThePageIsFreedWhole)
   const int64_t before = Heap::Kit().InUse();
   {
     HeapLimit limit(4 << 20);
-    page_ = std::make_unique<ScriptPage>(&host_, &gate_);
+    page_ = std::make_unique<ScriptPage>(&host_, &gate_, settings_);
     const JobId huge = Run("var s = 'x'; for (;;) s += s;");
     const JobId array = Run("var a = []; a[5e6] = 1; a.sort(); document.title = 'sorted'");
     const JobId next = Run("document.title = 'small ' + [1, 2, 3].join('')");
@@ -356,7 +374,7 @@ TEST_F(ScriptPageTest, APageFreedWhileItsScriptWaitsGivesEverythingBack) {
       "[1, 2].join(String({ toString: function() { alert('joining'); return ',' } }))",
   };
   for (const char* source : waiting) {
-    page_ = std::make_unique<ScriptPage>(&host_, &gate_);
+    page_ = std::make_unique<ScriptPage>(&host_, &gate_, settings_);
     page_->RunScript(source, "wait.js");
     page_->RunScript("document.title = 'never runs'", "after.js");
     page_->Pump();
