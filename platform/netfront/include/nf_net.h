@@ -17,6 +17,7 @@ typedef struct TBrowser TBrowser;
 typedef struct TContentChannel TContentChannel;
 typedef struct TMIMETable TMIMETable;
 typedef struct TCertList TCertList;
+typedef struct TContentSpec TContentSpec;  // nf_requests.h
 
 // ---------------------------------------------------------------- contents and streams
 // A stream: the bytes of one content on their way.
@@ -28,6 +29,7 @@ typedef struct TStream {
 typedef struct TContent {
   TStream* stream;  // null when no stream was opened for it
   const char* url;  // its address, NUL-terminated
+  TContentSpec* spec;  // a download's description; null for the contents of a page
 } TContent;
 
 // ---------------------------------------------------------------- HTTP requests
