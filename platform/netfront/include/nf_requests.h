@@ -24,6 +24,7 @@ extern "C" {
 typedef int32_t TBrowserWindow;
 typedef struct TBrowser TBrowser;
 typedef struct THelperApp THelperApp;
+typedef struct TBrowserCommand TBrowserCommand;
 
 // Slots of the request table (TBrowserLibCallBacks.procs).
 enum {
@@ -180,6 +181,8 @@ typedef struct TContentSpec {
 typedef struct HelperRequest {
   const char* header;  // the response's header lines (CR LF separated), or null
   const char* url;
+  int32_t key;                // the content offered (THelperApp_StreamContent)
+  TBrowserCommand* command;   // the helper command: the library's current command meanwhile
 } HelperRequest;
 // A piece of an accepted download. Reply with TBrowserLib_ReplyHelperData; the next piece comes
 // only after it.
@@ -221,15 +224,6 @@ TContent* THelperApp_StreamContent(THelperApp* helperApp, int32_t key);
 int32_t TContentSpec_SuffixMIMETypeOrMakeFileNameX(TContentSpec* spec, TString** name,
                                                    int32_t reserved, int32_t mode);
 void TContentSpec_DoNotCache(TContentSpec* spec);
-
-// The file name of a Content-Disposition header line (or its value): 1, the name's start inside
-// `header` (or inside a buffer of the kit that lives until the next call, for a quoted or
-// %-encoded name) and its length; 0 when the header names none.
-int32_t slim_inet_read_content_disposition(const char* header, int32_t length, const char** name,
-                                           int32_t* nameLength);
-// 1 when the text after the last "." of `url` (its first `length` bytes; up to a "?" or "#")
-// equals one of the blank-separated entries of `list`, regardless of case; else 0.
-int32_t slim_inet_check_suffix(const char* url, int32_t length, const char* list);
 
 // What the kit decides a content's type from.
 typedef struct TContentDeterminer {
