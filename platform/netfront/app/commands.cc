@@ -4,6 +4,7 @@
 
 #include "platform/netfront/app/pane.h"
 #include "platform/netfront/app/records.h"
+#include "platform/netfront/app/requests.h"
 #include "platform/netfront/app/window.h"
 #include "platform/netfront/base/url.h"
 
@@ -37,6 +38,32 @@ void DeleteReply(TBrowserReply* reply) {
   Delete(reply);
 }
 
+// A javascript: address goes to the application first; unless it takes it, the page of the
+// window runs it at the next pass. No navigation starts.
+int32_t RequestScriptAddress(TBrowserLib* lib, Window* window, const std::string& address) {
+  TBrowserWindow id = window->id;
+  KitPtr<PendingRequest> request = MakeRequest(
+      TBROWSERLIB_SLOT_REQUEST_EX_SCHEME, id, [lib, id, address](const RequestAnswer& answer) {
+        if (answer.value == 1) {
+          LibImpl(lib)->addressTaken = true;
+          return;
+        }
+        Defer(lib, [lib, id, address] {
+          Window* w = FindWindow(lib, id);
+          if (w != nullptr && w->pane->current) w->pane->current->RunAddress(address);
+        });
+      });
+  if (!request) return NF_E_NOMEMORY;
+  try {
+    request->url = address;
+  } catch (const std::bad_alloc&) {
+    return NF_E_NOMEMORY;
+  }
+  request->FillRecord();
+  RaiseRequest(lib, std::move(request));
+  return NF_OK;
+}
+
 }  // namespace
 
 bool CommandProceeds(TBrowserLib* lib, TBrowserCommand* command) {
@@ -61,6 +88,7 @@ int32_t RequestNavigation(TBrowserLib* lib, Window* window, const std::string& a
                           net::CacheUse cache) {
   TBrowserLibImpl* impl = LibImpl(lib);
   if (impl == nullptr || window == nullptr) return NF_E_FAILED;
+  if (script::IsJavaScriptAddress(address)) return RequestScriptAddress(lib, window, address);
   const std::string& base = window->pane->current ? window->pane->current->url : address;
   std::optional<std::string> url = url::Resolve(base, address);
 

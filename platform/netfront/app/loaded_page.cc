@@ -112,10 +112,28 @@ void LoadedPage::CancelPull() {
 bool LoadedPage::Create(const page::PageSettings& settings) {
   try {
     page.reset(New<page::Page>(this, url, settings));
+    if (page && ScriptsEnabled(pane->window->settings)) scripts.reset(New<PageScripts>(this));
   } catch (const std::bad_alloc&) {
     page.reset();
   }
-  return page != nullptr;
+  return page != nullptr && (scripts || !ScriptsEnabled(pane->window->settings));
+}
+
+void LoadedPage::AppendDocument(const char* data, size_t length) {
+  if (scripts) {
+    scripts->Append(data, length);
+  } else {
+    page->AppendDocument(data, length);
+  }
+  wantsUpdate = true;
+}
+
+const std::string& LoadedPage::TitleText() const {
+  return scripts && scripts->HasTitle() ? scripts->TitleText() : page->Title();
+}
+
+void LoadedPage::RunAddress(const std::string& address) {
+  if (scripts) scripts->RunAddress(address);
 }
 
 bool LoadedPage::Update(int32_t budgetMs) {
@@ -125,13 +143,15 @@ bool LoadedPage::Update(int32_t budgetMs) {
     for (page::ResourceId id : answers) page->OnResourceDone(id, false);
     wantsUpdate = true;
   }
-  if (!wantsUpdate) return false;
-  wantsUpdate = page->Update(budgetMs);
+  bool scriptWork = scripts && scripts->Work();
+  if (!wantsUpdate && !scriptWork) return false;
+  wantsUpdate = page->Update(budgetMs) || scriptWork;
   return wantsUpdate;
 }
 
 bool LoadedPage::Complete() const {
   if (!documentDone || wantsUpdate || !refused.empty()) return false;
+  if (scripts && scripts->Busy()) return false;
   for (const auto& fetch : fetches) {
     if (!fetch->finished) return false;
   }
@@ -149,6 +169,11 @@ void LoadedPage::StopFetches() {
 
 void LoadedPage::EndDocument() {
   if (documentDone) return;
+  if (scripts) {
+    // The page hears of the end once its scripts let the parser reach it.
+    scripts->Finish();
+    return;
+  }
   page->FinishDocument();
   documentDone = true;
   wantsUpdate = true;
@@ -231,8 +256,7 @@ void DocumentFetch::OnResponse(const net::FetchResponse& response) {
 
 void DocumentFetch::OnBody(const char* data, size_t length) {
   if (refused || target == nullptr) return;
-  target->page->AppendDocument(data, length);
-  target->wantsUpdate = true;
+  target->AppendDocument(data, length);
 }
 
 void DocumentFetch::OnComplete() {

@@ -76,6 +76,7 @@ bool TBrowserPaneImpl::Busy() const {
   if (pending_ || loading_ || document || incoming || secure_ || !TRect_IsEmpty(&repaint_))
     return true;
   return current && (current->wantsUpdate || !current->refused.empty() ||
+                     (current->scripts && current->scripts->Busy()) ||
                      !current->fetches.empty() || !current->failures.empty());
 }
 
@@ -244,7 +245,7 @@ void TBrowserPaneImpl::Show() {
   record->scrollX = 0;
   record->scrollY = 0;
   title.clear();
-  current->titleChanged = !current->page->Title().empty();
+  current->titleChanged = !current->TitleText().empty();
   current->invalid = TRect{0, 0, 0, 0};
   RefreshMetrics();
   nfkit::app::IssuePaneCommand(lib, window, TBROWSER_COMMAND_PANE_STATE, 1);
@@ -287,7 +288,7 @@ void TBrowserPaneImpl::ActOnReports(LoadedPage& page) {
   }
   if (page.titleChanged) {
     page.titleChanged = false;
-    SetTitle(page.page->Title());
+    SetTitle(page.TitleText());
   }
   if (page.refresh) {
     auto [address, delay] = std::move(*page.refresh);

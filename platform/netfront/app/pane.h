@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "platform/netfront/app/history.h"
+#include "platform/netfront/app/page_scripts.h"
 #include "platform/netfront/app/records.h"
 #include "platform/netfront/net/fetch.h"
 #include "platform/netfront/page/page.h"
@@ -90,6 +91,12 @@ class LoadedPage : public page::PageHost {
   void StopFetches();
   // The document ends with what came of it.
   void EndDocument();
+  // Document bytes: to the page, through its scripts when it runs them.
+  void AppendDocument(const char* data, size_t length);
+  // The title shown: the one a script set, else the document's.
+  const std::string& TitleText() const;
+  // Runs a javascript: address in the page (when it runs scripts).
+  void RunAddress(const std::string& address);
   // Fills the maker's fields a client-pull procedure reads; false when memory runs out.
   bool PrepareMaker();
   // Arms the pull the maker holds (none: nothing).
@@ -109,6 +116,7 @@ class LoadedPage : public page::PageHost {
   std::string url;
   net::CacheUse cache;  // how its contents may come from the HTTP cache
   KitPtr<page::Page> page;
+  KitPtr<PageScripts> scripts;  // null when the window runs no scripts
   std::vector<KitPtr<ResourceFetch>> fetches;
   std::vector<page::ResourceId> refused;  // answered as failed at the next pass
   std::vector<ContentFailure> failures;   // reported at the next pass
