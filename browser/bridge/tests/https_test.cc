@@ -66,18 +66,28 @@ TEST_F(HttpsTest, SecureStateFollowsThePage) {
   EXPECT_EQ(security[0].a, 0);
 }
 
-TEST_F(HttpsTest, UntrustedCertificateEndsTheLoad) {
-  const TestCertificate self = MakeServerCertificate("127.0.0.1", {"IP:127.0.0.1"}, nullptr);
-  HttpServer untrusted(HttpServer::Tls{self.certificatePem, self.keyPem});
-  untrusted.Route("/", [](const HttpServer::Request&) {
-    return HttpServer::Response::Html(BandPage("Untrusted", 900, 0, 10));
-  });
-  ASSERT_TRUE(Start());
-  const std::vector<JavaEvent> errors = OfType(LoadPage(untrusted.Url("/")), kError);
+class UntrustedServerTest : public HttpsTest {
+ protected:
+  void SetUp() override {
+    HttpsTest::SetUp();
+    untrusted_.Route("/", [](const HttpServer::Request&) {
+      return HttpServer::Response::Html(BandPage("Untrusted", 900, 0, 10));
+    });
+  }
+
+  TestCertificate self_ = MakeServerCertificate("127.0.0.1", {"IP:127.0.0.1"}, nullptr);
+  HttpServer untrusted_{HttpServer::Tls{self_.certificatePem, self_.keyPem}};
+};
+
+TEST_F(UntrustedServerTest, RefusedWithoutAskingWhenConfirmIsOff) {
+  ASSERT_TRUE(Start({{"servercertconfirm", "0"}}));
+  const std::vector<JavaEvent> events = LoadPage(untrusted_.Url("/"));
+  EXPECT_TRUE(OfType(events, kServerCertificate).empty()) << Describe(events);
+  const std::vector<JavaEvent> errors = OfType(events, kError);
   ASSERT_EQ(errors.size(), 1u);
   EXPECT_EQ(errors[0].a, -191);
   EXPECT_EQ(errors[0].text, "SSL handshake error");
-  EXPECT_TRUE(untrusted.Requests().empty());
+  EXPECT_TRUE(untrusted_.Requests().empty());
 }
 
 // The header goes with HTTPS requests for exactly the address given: not with another path of the

@@ -1,0 +1,145 @@
+// The kit's requests as the bridge answers them: what reaches Java for a server certificate, which
+// javascript: addresses count as scripts, and the respond natives when nothing is pending.
+#include <gtest/gtest.h>
+#include <openssl/pem.h>
+#include <openssl/x509.h>
+
+#include <string>
+
+#include "browser/bridge/bridge_state.h"
+#include "browser/bridge/kit_requests.h"
+#include "browser/bridge/pem.h"
+#include "browser/bridge/tests/browser_fixture.h"
+#include "common/testing/test_certificates.h"
+#include "platform/netfront/include/nf_requests.h"
+
+namespace nfbridge::testing {
+namespace {
+
+using tessar::testing::MakeServerCertificate;
+using tessar::testing::TestCertificate;
+
+// OpenSSL's PEM of the certificate, with its Base64 joined into one line.
+std::string OneLinePem(const uint8_t* der, int length) {
+  const unsigned char* at = der;
+  X509* certificate = d2i_X509(nullptr, &at, length);
+  EXPECT_NE(certificate, nullptr);
+  BIO* out = BIO_new(BIO_s_mem());
+  PEM_write_bio_X509(out, certificate);
+  char* data = nullptr;
+  const long size = BIO_get_mem_data(out, &data);
+  const std::string pem(data, static_cast<size_t>(size));
+  BIO_free(out);
+  X509_free(certificate);
+  const std::string begin = "-----BEGIN CERTIFICATE-----\n";
+  const std::string end = "-----END CERTIFICATE-----\n";
+  std::string body = pem.substr(begin.size(), pem.size() - begin.size() - end.size());
+  std::erase(body, '\n');
+  return begin + body + "\n" + end;
+}
+
+TEST(Base64Test, MatchesTheStandardAlphabetAndPadding) {
+  struct Case {
+    std::string bytes;
+    std::string text;
+  };
+  for (const Case& c : {Case{"", ""}, Case{"f", "Zg=="}, Case{"fo", "Zm8="}, Case{"foo", "Zm9v"},
+                        Case{"foob", "Zm9vYg=="}, Case{std::string("\xfb\xff\xfe", 3), "+//+"}}) {
+    EXPECT_EQ(Base64(reinterpret_cast<const uint8_t*>(c.bytes.data()), c.bytes.size()), c.text)
+        << c.bytes;
+  }
+}
+
+TEST(JavaScriptSchemeTest, AnyCaseAfterBlanks) {
+  struct Case {
+    const char* address;
+    bool script;
+  };
+  for (const Case& c : {Case{"javascript:alert(1)", true}, Case{"JavaScript:alert(1)", true},
+                        Case{"JAVASCRIPT:", true}, Case{" \t\njavascript:x", true},
+                        Case{"\x01javascript:x", true}, Case{"javascript", false},
+                        Case{"java script:x", false}, Case{"vbscript:x", false},
+                        Case{"http://javascript:80/", false}, Case{"", false}}) {
+    EXPECT_EQ(IsJavaScriptAddress(c.address), c.script) << c.address;
+  }
+}
+
+class RequestsTest : public BrowserTest {};
+
+// Every entry of the list is counted; those that carry their bytes come as PEM, each on one line,
+// in list order.
+TEST_F(RequestsTest, ServerCertificateEventCarriesTheChainAsPem) {
+  ASSERT_TRUE(Start());
+  TCertList* list = TBrowserLib_OpenCertDB(gNFBridge.lib);
+  ASSERT_NE(list, nullptr);
+  const TestCertificate first = MakeServerCertificate("first.test", {"DNS:first.test"}, nullptr);
+  const TestCertificate second = MakeServerCertificate("second.test", {"DNS:second.test"}, nullptr);
+  for (const TestCertificate* c : {&first, &second}) {
+    const TSlimX509CertificateInfo info{c->der.data(), static_cast<int32_t>(c->der.size())};
+    ASSERT_EQ(TCertList_ImportCert(list, &info, 0), NF_OK);
+  }
+  const int32_t entries = TCertList_Length(list);
+  ASSERT_GE(entries, 3);
+  // The first entry only refers to the store: it has no bytes of its own to show.
+  const_cast<TCertEntry*>(TCertList_Entry(list, 0))->flags &= ~TCERT_ENTRY_DER;
+  std::string expected;
+  for (int32_t i = 1; i < entries; ++i) {
+    const TCertEntry* entry = TCertList_Entry(list, i);
+    expected += OneLinePem(entry->data, entry->length);
+  }
+  Settle();
+
+  ServerCertConfirmRequest request{gNFBridge.window, 0x5, list, "https://first.test/"};
+  NF_RequestServerCertConfirm(gNFBridge.lib, &request);
+  const std::vector<JavaEvent> events = OfType(*GetEvents(), kServerCertificate);
+  ASSERT_EQ(events.size(), 1u);
+  EXPECT_EQ(events[0].a, 0x5);
+  EXPECT_EQ(events[0].b, entries);
+  EXPECT_EQ(events[0].text, expected);
+  EXPECT_NE(expected.find(OneLinePem(second.der.data(), int(second.der.size()))),
+            std::string::npos);
+}
+
+TEST_F(RequestsTest, ServerCertificateRefusedWithoutAskingWhenConfirmIsOff) {
+  ASSERT_TRUE(Start({{"servercertconfirm", "0"}}));
+  Settle();
+  ServerCertConfirmRequest request{gNFBridge.window, 0x1, TBrowserLib_OpenCertDB(gNFBridge.lib),
+                                   "https://first.test/"};
+  NF_RequestServerCertConfirm(gNFBridge.lib, &request);
+  EXPECT_TRUE(OfType(*GetEvents(), kServerCertificate).empty());
+}
+
+// Without a browser the answers do nothing and say 0; with one, an answer to a request that is
+// not pending says -1.
+TEST_F(RequestsTest, AnswersWithNothingPending) {
+  struct Native {
+    const char* name;
+    const char* signature;
+  };
+  const Native natives[] = {{"respondDlgMessage", "()I"},
+                            {"respondDlgConfirm", "(I)I"},
+                            {"respondDlgPrompt", "(Ljava/lang/String;I)I"},
+                            {"respondDlgHTTPAuth", "(Ljava/lang/String;Ljava/lang/String;Z)I"},
+                            {"respondDlgServerCertConfirm", "(I)I"}};
+  auto call = [&](const Native& n) {
+    const std::string signature = n.signature;
+    if (signature == "()I") return Int(n.name, n.signature);
+    if (signature == "(I)I") return Int(n.name, n.signature, 1);
+    const jstring none = nullptr;
+    if (signature == "(Ljava/lang/String;I)I") return Int(n.name, n.signature, none, 1);
+    return Int(n.name, n.signature, none, none, JNI_TRUE);
+  };
+  for (const Native& n : natives) EXPECT_EQ(call(n), 0) << n.name << " without a browser";
+  EXPECT_EQ(Int("saveFile", "(Ljava/lang/String;)I", static_cast<jstring>(nullptr)), -1);
+  EXPECT_EQ(Int("saveFileProgress", "(I)I", 1), -1);
+
+  ServePage("/", "<title>Quiet</title><p>Nothing to ask.");
+  ASSERT_TRUE(Start());
+  LoadPage(server_.Url("/"));
+  for (const Native& n : natives) EXPECT_EQ(call(n), -1) << n.name;
+  EXPECT_EQ(Int("saveFileProgress", "(I)I", 1), -1);
+  EXPECT_TRUE(OfType(Settle(), kError).empty());
+}
+
+}  // namespace
+}  // namespace nfbridge::testing
