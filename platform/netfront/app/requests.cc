@@ -77,7 +77,7 @@ void PendingRequest::FillRecord() {
       record.windowRequest = WindowRequest{window, url.c_str(), text.c_str(), 0};
       break;
     case TBROWSERLIB_SLOT_HELPER:
-      record.helper = HelperRequest{text.empty() ? nullptr : text.c_str(), url.c_str()};
+      record.helper = HelperRequest{text.empty() ? nullptr : text.c_str(), url.c_str(), 0, nullptr};
       break;
     case TBROWSERLIB_SLOT_HELPER_DATA:
       record.helperData =
