@@ -3,6 +3,7 @@
 #include <unordered_set>
 
 #include "platform/netfront/app/pane.h"
+#include "platform/netfront/app/downloads.h"
 #include "platform/netfront/app/records.h"
 #include "platform/netfront/app/requests.h"
 #include "platform/netfront/app/window.h"
@@ -138,6 +139,24 @@ int32_t RequestNavigation(TBrowserLib* lib, Window* window, const std::string& a
   return NF_OK;
 }
 
+bool HoldCommand(TBrowserLib* lib, CommandRecord* command, TBrowserReply* reply) {
+  if (lib->currentCommand != nullptr || lib->currentReply != nullptr) return false;
+  try {
+    Live().insert(static_cast<TBrowserCommand*>(command));
+    Live().insert(reply);
+  } catch (const std::bad_alloc&) {
+    Live().erase(static_cast<TBrowserCommand*>(command));
+    return false;
+  }
+  command->lib = lib;
+  reply->lib = lib;
+  reply->command = command;
+  lib->currentCommand = command;
+  lib->currentReply = reply;
+  lib->commandHeld = 1;
+  return true;
+}
+
 void DropHeldCommand(TBrowserLib* lib) {
   if (lib == nullptr) return;
   TBrowserReply_Finalize(lib->currentReply);
@@ -213,11 +232,15 @@ void TBrowserCommand_Abort(TBrowserCommand* command) {
 void TBrowserCommand_Finalize(TBrowserCommand* command) {
   CommandRecord* record = LiveCommand(command);
   if (record == nullptr) return;
-  if (record->lib != nullptr && record->lib->currentCommand == command) {
-    record->lib->currentCommand = nullptr;
-    record->lib->commandHeld = 0;
+  TBrowserLib* lib = record->lib;
+  bool helper = record->helper;
+  if (lib != nullptr && lib->currentCommand == command) {
+    lib->currentCommand = nullptr;
+    lib->commandHeld = 0;
   }
   nfkit::app::DeleteCommand(record);
+  // The application dropped the helper command: the offer goes with it.
+  if (helper && lib != nullptr) nfkit::app::DropOffer(lib);
 }
 
 int32_t TBrowserLib_DefaultRequestStartScript(TBrowserLib*, void*) { return 0; }

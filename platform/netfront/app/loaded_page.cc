@@ -2,6 +2,7 @@
 #include <algorithm>
 
 #include "browser/port/clock_peers.h"
+#include "platform/netfront/app/downloads.h"
 #include "platform/netfront/app/pane.h"
 #include "platform/netfront/app/window.h"
 #include "platform/netfront/base/charsets.h"
@@ -10,6 +11,14 @@
 namespace nfkit::app {
 
 // ---------------------------------------------------------------- subresources
+
+ResourceFetch::ResourceFetch(LoadedPage* owner, page::ResourceId resource, page::ResourceKind kind,
+                             std::string url)
+    : AskingFetchClient(owner->pane->lib, owner->pane->window->id),
+      owner(owner),
+      resource(resource),
+      kind(kind),
+      url(std::move(url)) {}
 
 void ResourceFetch::OnResponse(const net::FetchResponse& response) {
   if (kind != page::ResourceKind::Image) return;
@@ -250,8 +259,17 @@ std::string LoadedPage::SubstituteCharacter(uint32_t character) {
 
 // ---------------------------------------------------------------- the document
 
+DocumentFetch::DocumentFetch(TBrowserPaneImpl* pane)
+    : AskingFetchClient(pane->lib, pane->window->id), pane(pane) {}
+
 void DocumentFetch::OnResponse(const net::FetchResponse& response) {
   pane->DocumentResponse(*this, response);
+}
+
+size_t DocumentFetch::OnBodyData(const char* data, size_t length) {
+  if (download != nullptr) return download->TakeBody(data, length);
+  OnBody(data, length);
+  return length;
 }
 
 void DocumentFetch::OnBody(const char* data, size_t length) {
@@ -261,12 +279,20 @@ void DocumentFetch::OnBody(const char* data, size_t length) {
 
 void DocumentFetch::OnComplete() {
   finished = true;
+  if (download != nullptr) {
+    download->End(true);
+    return;
+  }
   if (!refused && target != nullptr) target->EndDocument();
 }
 
 void DocumentFetch::OnFailed(int32_t contentError) {
   finished = true;
   error = contentError;
+  if (download != nullptr) {
+    download->End(false);
+    return;
+  }
   // What came before the failure is shown.
   if (!refused && target != nullptr) target->EndDocument();
 }

@@ -169,6 +169,11 @@ bool ScriptsEnabled(const BrowserSettings& settings) {
 
 // ---------------------------------------------------------------- external scripts
 
+PageScripts::ScriptFetch::ScriptFetch(PageScripts* owner, std::string url)
+    : AskingFetchClient(owner->Lib(), owner->owner_->pane->window->id),
+      owner(owner),
+      url(std::move(url)) {}
+
 void PageScripts::ScriptFetch::OnResponse(const net::FetchResponse& response) {
   if (response.status < 200 || response.status > 299) ok = false;
 }

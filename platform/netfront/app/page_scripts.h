@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/netfront/app/fetch_questions.h"
 #include "platform/netfront/app/records.h"
 #include "platform/netfront/net/fetch.h"
 #include "platform/netfront/script/script_page.h"
@@ -68,9 +69,9 @@ class PageScripts : public script::ScriptHost {
   void OpenWindow(const std::string& url, const std::string& name) override;
 
   // The fetch of an external script.
-  class ScriptFetch : public net::FetchClient {
+  class ScriptFetch : public AskingFetchClient {
    public:
-    ScriptFetch(PageScripts* owner, std::string url) : owner(owner), url(std::move(url)) {}
+    ScriptFetch(PageScripts* owner, std::string url);
     void OnResponse(const net::FetchResponse& response) override;
     void OnBody(const char* data, size_t length) override;
     void OnComplete() override;

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "browser/port/drawing_peers.h"
+#include "platform/netfront/app/downloads.h"
 #include "platform/netfront/app/notices.h"
 #include "platform/netfront/app/window.h"
 #include "platform/netfront/base/url.h"
@@ -191,7 +192,12 @@ void TBrowserPaneImpl::DocumentResponse(nfkit::app::DocumentFetch& fetch,
                                         const nfkit::net::FetchResponse& response) {
   secure_ = response.secure ? 1 : 0;
   if (!ShowsType(response)) {
-    fetch.refused = true;
+    if (nfkit::app::HelperTakes(lib, response)) {
+      // The page shown stays; the content goes to the download helper, which takes its fetch.
+      nfkit::app::OfferDownload(lib, window->id, std::move(document), response);
+    } else {
+      fetch.refused = true;
+    }
     return;
   }
   incoming.reset(nfkit::New<LoadedPage>(this, response.url, navigation_.cache));

@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/netfront/app/fetch_questions.h"
 #include "platform/netfront/app/history.h"
 #include "platform/netfront/app/page_scripts.h"
 #include "platform/netfront/app/records.h"
@@ -47,11 +48,10 @@ struct ContentFailure {
 };
 
 // One subresource of a page on its way.
-class ResourceFetch : public net::FetchClient {
+class ResourceFetch : public AskingFetchClient {
  public:
   ResourceFetch(LoadedPage* owner, page::ResourceId resource, page::ResourceKind kind,
-                std::string url)
-      : owner(owner), resource(resource), kind(kind), url(std::move(url)) {}
+                std::string url);
   void OnResponse(const net::FetchResponse& response) override;
   void OnBody(const char* data, size_t length) override;
   void OnComplete() override;
@@ -135,16 +135,18 @@ class LoadedPage : public page::PageHost {
 };
 
 // The main document of a navigation on its way.
-class DocumentFetch : public net::FetchClient {
+class DocumentFetch : public AskingFetchClient {
  public:
-  explicit DocumentFetch(TBrowserPaneImpl* pane) : pane(pane) {}
+  explicit DocumentFetch(TBrowserPaneImpl* pane);
   void OnResponse(const net::FetchResponse& response) override;
+  size_t OnBodyData(const char* data, size_t length) override;
   void OnBody(const char* data, size_t length) override;
   void OnComplete() override;
   void OnFailed(int32_t contentError) override;
 
   TBrowserPaneImpl* pane;
   LoadedPage* target = nullptr;  // the page it feeds, once the response came
+  struct Download* download = nullptr;  // the download it brings instead (which owns it)
   net::FetchId id = 0;
   bool finished = false;
   bool refused = false;  // its content is not shown: cancel it

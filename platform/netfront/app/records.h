@@ -20,10 +20,12 @@
 #include "platform/netfront/script/script_page.h"
 #include "platform/netfront/store/cookie_jar.h"
 #include "platform/netfront/store/http_cache.h"
+#include "platform/netfront/store/login_store.h"
 
 namespace nfkit::app {
 class Window;
 class WindowCompo;
+struct Download;
 }  // namespace nfkit::app
 
 struct TNetFrontImpl {
@@ -59,6 +61,7 @@ struct TMIMETable {
 
 // What goes to the download helper instead of being shown.
 struct THelperApp {
+  TBrowserLib* lib = nullptr;
   std::set<int32_t> types;           // MIME type identifiers
   std::set<std::string> extensions;  // file name extensions, lower case, without "."
 };
@@ -202,6 +205,10 @@ struct TBrowserLibImpl {
   TCertList certs;
   nfkit::store::CookieJar cookies;
   nfkit::store::HttpCache cache;
+  nfkit::store::LoginStore logins;  // in memory only
+  // The content offered to the download helper, and the download under way (app/downloads.h).
+  nfkit::KitPtr<nfkit::app::Download> offer;
+  nfkit::KitPtr<nfkit::app::Download> download;
   std::deque<nfkit::KitPtr<PendingNotice>> notices;
   std::deque<nfkit::KitPtr<PendingRequest>> requests;
   // An address the application took (ex-scheme reply 1) whose command it has still to end.
@@ -221,6 +228,7 @@ struct CommandRecord : TBrowserCommand {
   bool unreadable = false;         // the address cannot be read as one
   nfkit::net::CacheUse cache = nfkit::net::CacheUse::kNormal;
   bool aborted = false;
+  bool helper = false;  // it holds an offer to the download helper
 };
 
 struct TBrowserReply {
@@ -255,6 +263,9 @@ int32_t RequestNavigation(TBrowserLib* lib, Window* window, const std::string& a
                           nfkit::net::CacheUse cache = nfkit::net::CacheUse::kNormal);
 // Drops every command the library holds.
 void DropHeldCommand(TBrowserLib* lib);
+// Makes `command` (with `reply`) the command the library holds for the application: false when
+// the library holds one already (nothing is taken over then).
+bool HoldCommand(TBrowserLib* lib, CommandRecord* command, TBrowserReply* reply);
 
 // The library's loader, made when first needed; null when no memory.
 nfkit::net::Loader* LoaderOf(TBrowserLib* lib);

@@ -87,10 +87,11 @@ typedef struct HistoryConfirmRequest {
 
 // Verification failures of a server certificate (ServerCertConfirmRequest.failures).
 enum {
-  TCERT_FAILURE_UNTRUSTED = 0x1,  // no trusted root vouches for it (self-signed, unknown issuer)
-  TCERT_FAILURE_EXPIRED = 0x2,    // outside its validity period
-  TCERT_FAILURE_HOST = 0x4,       // made out for another host
-  TCERT_FAILURE_OTHER = 0x8,      // anything else the check refused
+  TCERT_FAILURE_UNTRUSTED = 0x01,      // its chain does not end in a trusted root
+  TCERT_FAILURE_EXPIRED = 0x02,
+  TCERT_FAILURE_NOT_YET_VALID = 0x04,
+  TCERT_FAILURE_HOST = 0x08,           // made out for another host
+  TCERT_FAILURE_OTHER = 0x10,          // anything else the check refused
 };
 // The server's certificate was not accepted by the kit's check. The default: refused (the
 // connection fails).

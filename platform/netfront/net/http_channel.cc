@@ -348,7 +348,8 @@ HttpChannel::Next HttpChannel::Receive(int32_t nowMs) {
     if (result == ResponseReader::kDone || result == ResponseReader::kStopped) {
       // Stopped without being over: a redirect's body went on too long to be read to its end.
       ResponseEnded(result == ResponseReader::kDone && reader_->KeepAlive());
-      return over_ ? Next::kStop : Next::kGoOn;
+      // A question held for its answer (redirect, log-in) stops the pass: no reader until then.
+      return over_ || asked_ != Question::kNone ? Next::kStop : Next::kGoOn;
     }
     if (result < 0) {
       const bool cut = result == kErrorTcpRead || result == kErrorSslRead;

@@ -42,13 +42,6 @@ class ScriptsRequestsTest : public KitTest {
     Load(server_.Url("/"));
   }
 
-  std::string LastTitle() {
-    for (auto it = journal_.rbegin(); it != journal_.rend(); ++it) {
-      if (it->rfind("title ", 0) == 0) return it->substr(6);
-    }
-    return "";
-  }
-
   HttpServer server_;
   std::vector<std::string> requests_;  // "<slot> <text>" of every request raised
   TBrowserWindow historyWindow_ = 0;
