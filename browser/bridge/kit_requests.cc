@@ -207,12 +207,26 @@ int32_t NF_RequestJSPrompt(TBrowserLib*, void* request) {
   return PostScriptDialog(NF_EVENT_JS_PROMPT, request);
 }
 
-int32_t NF_RequestAuth(TBrowserLib*, void* request) {
+int32_t NF_RequestAuth(TBrowserLib* lib, void* request) {
   const auto* login = static_cast<const HTTPAuthRequest*>(request);
   if (login == nullptr) return NF_E_FAILED;
-  // Kept credentials come with the kit's log-in store; until then Java is asked every time.
-  NF_PostEvent(NF_EVENT_HTTP_AUTH, 0, 0, login->realm);
-  return NF_OK;
+  TString* user = nullptr;
+  TString* password = nullptr;
+  TString* extra = nullptr;
+  if (TBrowserLib_MakeHTTPAuthInfo(lib, login->url, login->realm, &user, &password, &extra) == 0) {
+    NF_PostEvent(NF_EVENT_HTTP_AUTH, 0, 0, login->realm);
+    return NF_OK;
+  }
+  // Kept credentials go back at once; they are the kit's, and never logged.
+  const char* user_text = user != nullptr ? String_Lock(user) : nullptr;
+  const char* password_text = password != nullptr ? String_Lock(password) : nullptr;
+  const int32_t result = TBrowserLib_ReplyRequestAuth(lib, 1, user_text, password_text, 0, 0);
+  if (user != nullptr) String_Unlock(user);
+  if (password != nullptr) String_Unlock(password);
+  String_Delete(user);
+  String_Delete(password);
+  String_Delete(extra);
+  return result;
 }
 
 int32_t NF_RequestServerCertConfirm(TBrowserLib* lib, void* request) {

@@ -3,6 +3,7 @@
 // gives that answer.
 #include <jni.h>
 
+#include "browser/bridge/downloads.h"
 #include "browser/bridge/jni_support.h"
 #include "browser/bridge/kit_requests.h"
 
@@ -81,14 +82,18 @@ JNIEXPORT jint JNICALL Java_com_tessar_browser_NF3_1BROWSER_respondDlgServerCert
   return NF_RespondDlgServerCertConfirm(accept);
 }
 
-// Downloads come with the download handling; until then no offer is made and none is taken.
-JNIEXPORT jint JNICALL Java_com_tessar_browser_NF3_1BROWSER_saveFile(JNIEnv*, jobject, jstring) {
-  return -1;
+// A null name declines the offer, as an empty one does.
+JNIEXPORT jint JNICALL Java_com_tessar_browser_NF3_1BROWSER_saveFile(JNIEnv* env, jobject,
+                                                                    jstring name) {
+  nfbridge::Utf8Arg text(env, name);
+  // A name the VM cannot give, or one with U+0000 (it would name another file), declines too.
+  if (!text.ok() || !text.usable_as_path()) return NF_SaveFile("");
+  return NF_SaveFile(text.or_empty());
 }
 
 JNIEXPORT jint JNICALL Java_com_tessar_browser_NF3_1BROWSER_saveFileProgress(JNIEnv*, jobject,
-                                                                            jint) {
-  return -1;
+                                                                            jint id) {
+  return NF_SaveFileProgress(id);
 }
 
 }  // extern "C"
