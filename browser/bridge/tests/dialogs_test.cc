@@ -94,6 +94,24 @@ TEST_F(DialogTest, AnswerOfAnotherKindIsRefused) {
   EXPECT_EQ(Title(), "ok true");
 }
 
+// A page that opens a window: the kit opens the address its own way, and Java is told.
+TEST_F(DialogTest, OpenedWindowIsReported) {
+  ServePage("/opened", "<title>opened</title><p>The new page.");
+  ServePage("/opener", "<title>opener</title><script>window.open('/opened');</script>");
+  ASSERT_TRUE(Start());
+  ASSERT_TRUE(GotoURL(server_.Url("/opener")));
+  std::vector<JavaEvent> events = PumpUntil([](const std::vector<JavaEvent>& seen) {
+    return IndexOf(seen, kWindowOpened) >= 0;
+  });
+  for (const JavaEvent& e : Settle(5)) events.push_back(e);
+  const std::vector<JavaEvent> opened = OfType(events, kWindowOpened);
+  ASSERT_EQ(opened.size(), 1u) << Describe(events);
+  EXPECT_EQ(opened[0].a, 0);
+  EXPECT_FALSE(opened[0].text);
+  Settle();
+  EXPECT_EQ(Title(), "opened");
+}
+
 struct Address {
   const char* address;
   const char* javascripturls;
