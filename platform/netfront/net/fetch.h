@@ -65,8 +65,8 @@ struct FetchResponse {
   std::string charset;         // from Content-Type, else empty
   int64_t contentLength = -1;  // bytes of the body once decoded when known (file:, a copy from
                                // the cache), else the Content-Length of an unencoded body, else -1
-  bool secure = false;         // it came over a verified TLS connection (or is the cache's copy
-                               // of an https: address)
+  bool secure = false;         // it came over a TLS connection whose certificate verified or
+                               // the user accepted (or is the cache's copy of an https: address)
   bool fromCache = false;      // the HTTP cache served it (a fresh copy, a history move, or a
                                // copy the server confirmed with 304)
 };
