@@ -5,6 +5,7 @@
 #include <http_parser.h>
 #include <netinet/in.h>
 #include <openssl/err.h>
+#include <openssl/evp.h>
 #include <openssl/pem.h>
 #include <openssl/ssl.h>
 #include <poll.h>
@@ -255,6 +256,12 @@ struct HttpServer::Impl {
   mutable std::mutex mutex;  // guards what follows
   std::map<std::string, Handler> routes;
   std::map<std::string, std::string> folders;
+  struct Protection {
+    std::string realm;
+    std::string authorization;  // the Authorization value that passes
+    std::string deniedPage;
+  };
+  std::map<std::string, Protection> protections;  // by URL prefix
   std::vector<Request> requests;
   int accepted = 0;
   int handshakes = 0;
@@ -396,6 +403,19 @@ std::string HttpServer::Url(std::string_view path) const {
 void HttpServer::Route(std::string path, Handler handler) {
   std::lock_guard<std::mutex> lock(impl_->mutex);
   impl_->routes[std::move(path)] = std::move(handler);
+}
+
+void HttpServer::Protect(std::string prefix, std::string realm, std::string user,
+                         std::string password, std::string deniedPage) {
+  const std::string pair = user + ":" + password;
+  std::string encoded(4 * ((pair.size() + 2) / 3) + 1, '\0');
+  const int length = EVP_EncodeBlock(reinterpret_cast<unsigned char*>(encoded.data()),
+                                     reinterpret_cast<const unsigned char*>(pair.data()),
+                                     static_cast<int>(pair.size()));
+  encoded.resize(static_cast<size_t>(length));
+  std::lock_guard<std::mutex> lock(impl_->mutex);
+  impl_->protections[std::move(prefix)] = {std::move(realm), "Basic " + encoded,
+                                           std::move(deniedPage)};
 }
 
 void HttpServer::ServeFolder(std::string prefix, std::string folder) {
@@ -567,6 +587,15 @@ HttpServer::Response HttpServer::Impl::Dispatch(const Request& request) {
   std::string rest;
   {
     std::lock_guard<std::mutex> lock(mutex);
+    for (const auto& [prefix, protection] : protections) {
+      if (request.path.starts_with(prefix) &&
+          request.Header("Authorization") != protection.authorization) {
+        Response denied = Response::Html(protection.deniedPage, 401);
+        denied.headers.emplace_back("WWW-Authenticate",
+                                    "Basic realm=\"" + protection.realm + "\", charset=\"UTF-8\"");
+        return denied;
+      }
+    }
     if (auto exact = routes.find(request.path); exact != routes.end()) {
       handler = exact->second;
     } else {

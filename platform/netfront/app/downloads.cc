@@ -220,10 +220,11 @@ extern "C" {
 
 int32_t TBrowserLib_ReplyHelper(TBrowserLib* lib, int32_t accept) {
   TBrowserLibImpl* impl = LibImpl(lib);
-  if (impl == nullptr || !impl->offer ||
-      nfkit::app::RaisedRequest(lib, TBROWSERLIB_SLOT_HELPER) == nullptr) {
-    return NF_E_FAILED;
+  PendingRequest* raised = nfkit::app::RaisedRequest(lib, TBROWSERLIB_SLOT_HELPER);
+  if (raised != nullptr && raised->external != nullptr) {
+    return nfkit::app::Reply(lib, TBROWSERLIB_SLOT_HELPER, {});  // a test's own offer
   }
+  if (impl == nullptr || !impl->offer || raised == nullptr) return NF_E_FAILED;
   nfkit::app::Reply(lib, TBROWSERLIB_SLOT_HELPER, {});
   nfkit::KitPtr<Download> offer = std::move(impl->offer);
   nfkit::app::ReleaseCommand(lib);

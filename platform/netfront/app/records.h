@@ -175,9 +175,12 @@ struct PendingRequest {
     HelperDataRequest helperData;
     HelperDoneRequest helperDone;
   } record{};
+  void* external = nullptr;  // a record of a test's own, raised in place of `record`
 
   // Points the slot's record at the texts and numbers above; call once they are set.
   void FillRecord();
+  // What the slot's procedure gets.
+  void* Record() { return external != nullptr ? external : &record; }
 };
 
 struct TBrowserLibImpl {

@@ -159,7 +159,7 @@ bool RaiseRequests(TBrowserLib* lib) {
     request.raised = true;
     raisedOne = true;
     // A reply inside the call frees the request: nothing of it is touched afterwards.
-    proc(lib, &request.record);
+    proc(lib, request.Record());
   }
 }
 
@@ -179,7 +179,7 @@ int32_t Reply(TBrowserLib* lib, int32_t slot, const RequestAnswer& answer, const
     return r->raised && r->slot == slot;
   });
   if (at == impl->requests.end()) return NF_E_FAILED;
-  if (record != nullptr && record != &(*at)->record) return NF_E_FAILED;
+  if (record != nullptr && record != (*at)->Record()) return NF_E_FAILED;
   Finish(lib, at, answer);
   return NF_OK;
 }

@@ -10,7 +10,7 @@ namespace {
 // The raised window request of `slot` whose record is `record`, or null.
 PendingRequest* WindowRequestOf(TBrowserLib* lib, int32_t slot, void* record) {
   PendingRequest* request = RaisedRequest(lib, slot);
-  return request != nullptr && &request->record == record ? request : nullptr;
+  return request != nullptr && request->Record() == record ? request : nullptr;
 }
 
 // The kit's handling of a close or delete request: the window's loads stop; the window itself is
@@ -18,7 +18,8 @@ PendingRequest* WindowRequestOf(TBrowserLib* lib, int32_t slot, void* record) {
 int32_t StopWindow(TBrowserLib* lib, int32_t slot, void* record) {
   PendingRequest* request = WindowRequestOf(lib, slot, record);
   if (request == nullptr) return NF_E_FAILED;
-  if (Window* w = FindWindow(lib, request->window)) w->pane->Abort();
+  if (Window* w = FindWindow(lib, static_cast<WindowRequest*>(request->Record())->window))
+    w->pane->Abort();
   return Reply(lib, slot, {});
 }
 
@@ -59,9 +60,10 @@ int32_t TBrowserLib_DefaultRequestOpenWindow(TBrowserLib* lib, void* record) {
       nfkit::app::WindowRequestOf(lib, TBROWSERLIB_SLOT_REQUEST_OPEN_WINDOW, record);
   if (request == nullptr) return NF_E_FAILED;
   // The kit shows one window: the address opens where the page asked for it, at the next pass.
-  request->record.windowRequest.opened = request->window;
-  TBrowserWindow window = request->window;
-  std::string url = request->url;
+  auto* fields = static_cast<WindowRequest*>(request->Record());
+  fields->opened = fields->window;
+  TBrowserWindow window = fields->window;
+  std::string url = fields->url == nullptr ? "" : fields->url;
   if (!url.empty()) {
     nfkit::app::Defer(lib, [lib, window, url] {
       if (nfkit::app::Window* w = FindWindow(lib, window))

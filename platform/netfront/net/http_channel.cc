@@ -96,6 +96,7 @@ ChannelStep HttpChannel::Advance(int32_t nowMs) {
       case State::kOver: break;
     }
     if (state_ != before || sent_ != sentBefore || over_) step.moved = true;
+    if (asked_ != Question::kNone) return step;  // waits for the answer: no time-out runs
     if (next == Next::kGoOn && !over_) continue;
     step.awaitsSocket = next == Next::kWaitSocket && !over_;
     if (hasDeadline_ && !over_) step.dueMs = std::max(0, TicksBetween(nowMs, deadline_));

@@ -324,5 +324,42 @@ TEST_F(NetRequestsTest, DeclinedDroppedAndAbortedDownloadsEndCleanly) {
   }
 }
 
+// A test's own record raised as a request: its procedure gets that record, a second of the kind
+// is refused while it waits, and only the reply of its kind answers it, once.
+TEST_F(NetRequestsTest, ATestRaisesItsOwnRecordAsARequest) {
+  struct Case {
+    int32_t slot;
+    std::function<int32_t(TBrowserLib*)> reply;
+    std::function<int32_t(TBrowserLib*)> wrongReply;
+  };
+  const Case cases[] = {
+      {TBROWSERLIB_SLOT_REQUEST_AUTH,
+       [](TBrowserLib* l) { return TBrowserLib_ReplyRequestAuth(l, 0, nullptr, nullptr, 1, 1); },
+       [](TBrowserLib* l) { return TBrowserLib_ReplyRequestServerCertConfirm(l, 1, 0); }},
+      {TBROWSERLIB_SLOT_REQUEST_SERVER_CERT_CONFIRM,
+       [](TBrowserLib* l) { return TBrowserLib_ReplyRequestServerCertConfirm(l, 0, 0); },
+       [](TBrowserLib* l) { return TBrowserLib_ReplyRequestRedirectConfirm(l, 1, 0); }},
+      {TBROWSERLIB_SLOT_HELPER, [](TBrowserLib* l) { return TBrowserLib_ReplyHelper(l, -1); },
+       [](TBrowserLib* l) { return TBrowserLib_ReplyHelperDone(l, 1); }},
+  };
+  StartRecording({TBROWSERLIB_SLOT_REQUEST_AUTH, TBROWSERLIB_SLOT_REQUEST_SERVER_CERT_CONFIRM,
+                  TBROWSERLIB_SLOT_HELPER});
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.slot);
+    int record = 0;  // any record of the test's own
+    raised_.clear();
+    ASSERT_EQ(NetFrontTesting_RaiseRequest(lib_, c.slot, &record), 0);
+    EXPECT_EQ(raised_, std::vector<int32_t>{c.slot});
+    EXPECT_EQ(record_, &record);
+    EXPECT_EQ(NetFrontTesting_RaiseRequest(lib_, c.slot, &record), -1);
+    EXPECT_EQ(c.wrongReply(lib_), -1);
+    EXPECT_EQ(c.reply(lib_), 0);
+    EXPECT_EQ(c.reply(lib_), -1);
+  }
+  int record = 0;
+  EXPECT_EQ(NetFrontTesting_RaiseRequest(lib_, 30, &record), -1);
+  EXPECT_EQ(NetFrontTesting_RaiseRequest(lib_, 1, &record), -1);
+}
+
 }  // namespace
 }  // namespace nfkit::testing
