@@ -92,7 +92,7 @@ TString* FindFileName(TBrowserLib* lib, const HelperRequest& request) {
         slim_inet_find_http_headerX(request.header, THTTP_HEADER_CONTENT_DISPOSITION, &length);
     if (line != nullptr) {
       // A header that names nothing leaves the content without a name: the address is not used.
-      if (slim_inet_read_content_disposition(line, length, &name) != NF_OK ||
+      if (slim_inet_read_content_disposition(line, length, &name) <= 0 || name == nullptr ||
           String_Length(name) <= 0) {
         String_Delete(name);
         return nullptr;
