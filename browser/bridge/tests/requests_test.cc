@@ -1,9 +1,11 @@
-// The kit's requests as the bridge answers them: what reaches Java for a server certificate, which
-// javascript: addresses count as scripts, and the respond natives when nothing is pending.
+// The kit's requests as the bridge answers them: which are answered at once and which wait for
+// Java, what reaches Java for a server certificate, which javascript: addresses count as scripts,
+// and the respond natives when nothing is pending.
 #include <gtest/gtest.h>
 #include <openssl/pem.h>
 #include <openssl/x509.h>
 
+#include <functional>
 #include <string>
 
 #include "browser/bridge/bridge_state.h"
@@ -11,6 +13,7 @@
 #include "browser/bridge/pem.h"
 #include "browser/bridge/tests/browser_fixture.h"
 #include "common/testing/test_certificates.h"
+#include "platform/netfront/include/netfront_testing.h"
 #include "platform/netfront/include/nf_requests.h"
 
 namespace nfbridge::testing {
@@ -139,6 +142,66 @@ TEST_F(RequestsTest, AnswersWithNothingPending) {
   for (const Native& n : natives) EXPECT_EQ(call(n), -1) << n.name;
   EXPECT_EQ(Int("saveFileProgress", "(I)I", 1), -1);
   EXPECT_TRUE(OfType(Settle(), kError).empty());
+}
+
+// Each request the bridge answers by itself is answered inside its procedure (a second answer
+// finds nothing waiting); the dialogs, log-ins and certificates stay for Java.
+TEST_F(RequestsTest, WhichRequestsWaitForJava) {
+  ASSERT_TRUE(Start());
+  Settle();
+  TBrowserLib* lib = gNFBridge.lib;
+  TBrowserWindow window = gNFBridge.window;
+  ConnectionRequest connection{window, "http://127.0.0.1/"};
+  RedirectConfirmRequest redirect{window, "http://127.0.0.1/a", "http://127.0.0.1/b", 302, 0, 7};
+  HistoryConfirmRequest history{window, -1};
+  ExSchemeRequest script{window, "JavaScript:void(0)"};
+  JSDialogRequest dialog{window, "Sure?", "offered"};
+  HTTPAuthRequest login{window, "Nobody kept", "http://127.0.0.1:9/x"};
+  ServerCertConfirmRequest certificate{window, 0x1, nullptr, "https://127.0.0.1/"};
+  int record = 0;
+  struct Case {
+    int slot;
+    void* record;
+    std::function<int32_t()> reply;  // a further answer of the slot's kind
+    bool waits;                      // the bridge left it for Java
+  };
+  const Case cases[] = {
+      {2, &connection, [&] { return TBrowserLib_ReplyRequestConnection(lib, 1); }, false},
+      {3, &script, [&] { return TBrowserLib_ReplyRequestExScheme(lib, 0); }, false},
+      {5, &redirect, [&] { return TBrowserLib_ReplyRequestRedirectConfirm(lib, 1, 7); }, false},
+      {6, &record, [&] { return TBrowserLib_ReplyRequestCookieConfirm(lib, 1); }, false},
+      {7, &history, [&] { return TBrowserLib_ReplyRequestHistoryBackForwConfirm(lib, window, 1); },
+       false},
+      {9, &record, [&] { return TBrowserLib_ReplyRequestClientCertSelect(lib, -1); }, false},
+      {20, &record, [&] { return TBrowserLib_ReplyNotifyInputFormatError(lib, &record); }, false},
+      {21, &record, [&] { return TBrowserLib_ReplyNotifyXMLSAXError(lib, &record); }, false},
+      {22, &record, [&] { return TBrowserLib_ReplyRequestPost(lib, 1); }, false},
+      {23, &record, [&] { return TBrowserLib_ReplyNotifyPaneState(lib, &record); }, false},
+      {24, &record, [&] { return TBrowserLib_ReplyNotifyWindowState(lib, &record); }, false},
+      {25, &record, [&] { return TBrowserLib_ReplyNotifyFrameSetState(lib, &record); }, false},
+      {26, &record, [&] { return TBrowserLib_ReplyRequestSendHTTPRequest(lib, 1); }, false},
+      {27, &record, [&] { return TBrowserLib_ReplyNotifyContentState(lib, &record); }, false},
+      {28, &record, [&] { return TBrowserLib_ReplyNotifyStreamState(lib, &record); }, false},
+      {29, &record, [&] { return TBrowserLib_ReplyNotifyChangeBrowsingMode(lib, &record); }, false},
+      {4, &login, [&] { return TBrowserLib_ReplyRequestAuth(lib, 0, nullptr, nullptr, 1, 1); }, true},
+      {8, &certificate, [&] { return TBrowserLib_ReplyRequestServerCertConfirm(lib, 0, 0); }, true},
+      {14, &dialog, [&] { return TBrowserLib_ReplyRequestJSAlert(lib); }, true},
+      {15, &dialog, [&] { return TBrowserLib_ReplyRequestJSConfirm(lib, 0); }, true},
+      {16, &dialog, [&] { return TBrowserLib_ReplyRequestJSPrompt(lib, 0, nullptr); }, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.slot);
+    ASSERT_EQ(NetFrontTesting_RaiseRequest(lib, c.slot, c.record), 0);
+    EXPECT_EQ(c.reply(), c.waits ? 0 : -1);
+    EXPECT_EQ(c.reply(), -1);
+  }
+  const std::vector<JavaEvent> events = *GetEvents();
+  SCOPED_TRACE(Describe(events));
+  EXPECT_EQ(OfType(events, kHttpAuth).size(), 1u);
+  EXPECT_EQ(OfType(events, kServerCertificate).size(), 1u);
+  EXPECT_EQ(OfType(events, kJsAlert).size(), 1u);
+  EXPECT_EQ(OfType(events, kJsConfirm).size(), 1u);
+  EXPECT_EQ(OfType(events, kJsPrompt).size(), 1u);
 }
 
 }  // namespace
