@@ -185,6 +185,32 @@ INSTANTIATE_TEST_SUITE_P(
         Refusal{"readme", "/d", 17, "Download ignored. Filename has no extension: readme"},
         Refusal{"prc", "/e", 17, "Download ignored. Filename has no extension: prc"}));
 
+// A listed e-book sent as a generic binary, or as plain text while text downloads are on, keeps
+// that type whatever its first bytes suggest; other contents get the type their bytes suggest.
+TEST_F(DownloadTest, ListedBookKeepsTheTypeItWasSentWith) {
+  ASSERT_TRUE(StartWithDownloads());
+  struct Case {
+    const char* url;
+    int declared;
+    int adopted;
+  };
+  constexpr int kText = 12, kBinary = 64, kHtml = 3;
+  for (const Case& c : {Case{"http://127.0.0.1/book.prc", kBinary, kBinary},
+                        Case{"http://127.0.0.1/BOOK.VREL?x=1", kText, kText},
+                        Case{"http://127.0.0.1/page.html", kBinary, kHtml},
+                        Case{"http://127.0.0.1/notes.txt", kHtml, kHtml}}) {
+    SCOPED_TRACE(c.url);
+    TContentSpec spec{c.url, "", -1, 0};
+    TStream stream{0};
+    TContent content{&stream, c.url, &spec};
+    TContentDeterminer determiner{&content, c.declared, kHtml, 0};
+    EXPECT_EQ(NF_AdoptMIMEType(&determiner, 0, 1), c.adopted);
+    // Before the final decision nothing is kept.
+    determiner = TContentDeterminer{&content, c.declared, kHtml, 0};
+    EXPECT_EQ(NF_AdoptMIMEType(&determiner, 0, 0), kHtml);
+  }
+}
+
 // A name that is no plain file name, or no download directory at all: declined before anything
 // is written, and the kit drops the content.
 TEST_F(DownloadTest, DeclinedBeforeAnythingIsWritten) {
