@@ -299,23 +299,26 @@ void StopDownload(TBrowserLib* lib, int32_t id, int32_t length, int32_t error) {
 
 }  // namespace
 
+// The kit's records live until their reply: what is needed afterwards is copied first.
 int32_t NF_HelperData(TBrowserLib* lib, void* record) {
   const auto* piece = static_cast<const HelperDataRequest*>(record);
   if (piece == nullptr) return NF_E_FAILED;
-  if (piece->id != 1) return TBrowserLib_ReplyHelperData(lib, piece->id, piece->length);
+  const int32_t id = piece->id;
+  const int32_t length = piece->length;
+  if (id != 1) return TBrowserLib_ReplyHelperData(lib, id, length);
   if (gDownloadFile == -1) {
-    StopDownload(lib, piece->id, piece->length, 13);
+    StopDownload(lib, id, length, 13);
     return NF_OK;
   }
-  const int32_t written = piece->length > 0 && piece->data != nullptr
-                              ? slimFileWritePeer(gDownloadFile, piece->data, piece->length)
+  const int32_t written = length > 0 && piece->data != nullptr
+                              ? slimFileWritePeer(gDownloadFile, piece->data, length)
                               : 0;
-  if (written < piece->length || written < 0) {
-    StopDownload(lib, piece->id, piece->length, 14);
+  if (written < length || written < 0) {
+    StopDownload(lib, id, length, 14);
     return NF_OK;
   }
   if (TBrowserLib_ReplyHelperData(lib, 1, written) != 0) {
-    StopDownload(lib, piece->id, piece->length, 15);
+    StopDownload(lib, id, length, 15);
     return NF_OK;
   }
   const DownloadInfo* info = TBrowserLib_FindDownloadInfo(lib, 1);
@@ -333,14 +336,16 @@ int32_t NF_HelperData(TBrowserLib* lib, void* record) {
 int32_t NF_HelperDone(TBrowserLib* lib, void* record) {
   const auto* end = static_cast<const HelperDoneRequest*>(record);
   if (end == nullptr) return NF_E_FAILED;
-  TContentSpec* spec = DownloadSpec(lib, TBrowserLib_FindDownloadInfo(lib, end->id));
+  const int32_t id = end->id;
+  const bool whole = end->success != 0;
+  TContentSpec* spec = DownloadSpec(lib, TBrowserLib_FindDownloadInfo(lib, id));
   if (spec != nullptr) TContentSpec_DoNotCache(spec);
-  const int32_t result = TBrowserLib_ReplyHelperDone(lib, end->id);
-  if (end->id != 1) return result;
-  const int32_t error = FinishFiles(end->success != 0);
+  const int32_t result = TBrowserLib_ReplyHelperDone(lib, id);
+  if (id != 1) return result;
+  const int32_t error = FinishFiles(whole);
   if (error != 0) {
     NF_PostDownloadError(error);
-  } else if (end->success != 0) {
+  } else if (whole) {
     NF_PostEvent(NF_EVENT_DOWNLOAD, -1, gDownloadLength, nullptr);
   } else {
     NF_PostDownloadError(15);

@@ -67,7 +67,11 @@ TEST(JavaScriptSchemeTest, AnyCaseAfterBlanks) {
   }
 }
 
-class RequestsTest : public BrowserTest {};
+class RequestsTest : public BrowserTest {
+ protected:
+  // The events queued now (getEvents() gives null for none).
+  std::vector<JavaEvent> QueuedEvents() { return GetEvents().value_or(std::vector<JavaEvent>{}); }
+};
 
 // Every entry of the list is counted; those that carry their bytes come as PEM, each on one line,
 // in list order.
@@ -94,7 +98,7 @@ TEST_F(RequestsTest, ServerCertificateEventCarriesTheChainAsPem) {
 
   ServerCertConfirmRequest request{gNFBridge.window, 0x5, list, "https://first.test/"};
   NF_RequestServerCertConfirm(gNFBridge.lib, &request);
-  const std::vector<JavaEvent> events = OfType(*GetEvents(), kServerCertificate);
+  const std::vector<JavaEvent> events = OfType(QueuedEvents(), kServerCertificate);
   ASSERT_EQ(events.size(), 1u);
   EXPECT_EQ(events[0].a, 0x5);
   EXPECT_EQ(events[0].b, entries);
@@ -109,7 +113,7 @@ TEST_F(RequestsTest, ServerCertificateRefusedWithoutAskingWhenConfirmIsOff) {
   ServerCertConfirmRequest request{gNFBridge.window, 0x1, TBrowserLib_OpenCertDB(gNFBridge.lib),
                                    "https://first.test/"};
   NF_RequestServerCertConfirm(gNFBridge.lib, &request);
-  EXPECT_TRUE(OfType(*GetEvents(), kServerCertificate).empty());
+  EXPECT_TRUE(OfType(QueuedEvents(), kServerCertificate).empty());
 }
 
 // Without a browser the answers do nothing and say 0; with one, an answer to a request that is
@@ -195,7 +199,7 @@ TEST_F(RequestsTest, WhichRequestsWaitForJava) {
     EXPECT_EQ(c.reply(), c.waits ? 0 : -1);
     EXPECT_EQ(c.reply(), -1);
   }
-  const std::vector<JavaEvent> events = *GetEvents();
+  const std::vector<JavaEvent> events = QueuedEvents();
   SCOPED_TRACE(Describe(events));
   EXPECT_EQ(OfType(events, kHttpAuth).size(), 1u);
   EXPECT_EQ(OfType(events, kServerCertificate).size(), 1u);
