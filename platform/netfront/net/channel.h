@@ -29,7 +29,8 @@ class FetchEvents {
   // The client's questions (kStop also when the fetch was cancelled meanwhile).
   virtual Decision Redirect(const FetchRedirect& redirect, const FetchAnswerRef& later) = 0;
   virtual Decision Login(const LoginChallenge& challenge, const FetchAnswerRef& later) = 0;
-  virtual Decision Certificate(const CertificateQuestion& question, const FetchAnswerRef& later) = 0;
+  virtual Decision Certificate(const CertificateQuestion& question,
+                               const FetchAnswerRef& later) = 0;
   // Body bytes wait for the client to take them: the channel reads no more meanwhile.
   virtual bool BodyHeld() const = 0;
 };

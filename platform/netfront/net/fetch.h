@@ -3,13 +3,17 @@
 //   nfkit::net::Loader loader(browser);
 //   loader.SetStores(&cookieJar, &httpCache);      // the library's; either may be null
 //   loader.SetTrustedRoots(certificateDatabase);   // the roots HTTPS servers are checked against
+//   loader.SetLoginStore(&logins);                 // log-ins the user gave, for this session
 //   FetchId id = loader.Start({.url = "https://example.org/"}, &client);
 //   while (loader.Pump(now) >= 0) ...    // the client hears of the response from inside Pump
 //
 // HTTP and HTTPS fetches go through the proxy of the settings when it is on, send the cookie
 // jar's cookies and hand each Set-Cookie to it, are answered from the HTTP cache when it holds a
 // fresh copy (or any copy, for a move through the history), and follow redirects to the final
-// address, which the response names.
+// address, which the response names. A fetch asks its client before it follows a redirect, when
+// a server asks for a log-in and when a server's certificate does not verify; it waits for an
+// answer given later as long as it takes (FetchAnswer). A client may also take body bytes more
+// slowly than they come (OnBodyData): the fetch then reads no more until it has taken them.
 //
 // The loader never calls a client from inside Start or Cancel, only from Pump, and never again
 // for a fetch after its OnComplete or OnFailed, or after Cancel. Everything runs on the kit's one
@@ -65,8 +69,8 @@ struct FetchResponse {
   std::string charset;         // from Content-Type, else empty
   int64_t contentLength = -1;  // bytes of the body once decoded when known (file:, a copy from
                                // the cache), else the Content-Length of an unencoded body, else -1
-  bool secure = false;         // it came over a verified TLS connection (or is the cache's copy
-                               // of an https: address)
+  bool secure = false;         // it came over a TLS connection whose certificate verified or
+                               // the user accepted (or is the cache's copy of an https: address)
   bool fromCache = false;      // the HTTP cache served it (a fresh copy, a history move, or a
                                // copy the server confirmed with 304)
 };
@@ -200,7 +204,7 @@ class FetchClient {
     return Decision::kGoOn;
   }
   // A server asks for a log-in. Only an answer with a user and password makes the request go
-  // again, with them; otherwise the server's 401 page is the response.
+  // again, with them; otherwise the server's 401 page (its first 64 KB) is the response.
   virtual Decision OnLogin(const LoginChallenge& /*challenge*/, const FetchAnswerRef& /*later*/) {
     return Decision::kStop;
   }

@@ -249,7 +249,7 @@ extern "C" {
 
 int32_t slim_inet_read_content_disposition(const char* line, int32_t length, TString** name) {
   if (name != nullptr) *name = nullptr;
-  if (line == nullptr || length < 0 || name == nullptr) return NF_E_FAILED;
+  if (line == nullptr || length < 0 || name == nullptr) return 0;
   std::string_view value(line, static_cast<size_t>(length));
   constexpr std::string_view kHeader = "Content-Disposition";
   if (nfkit::net::StartsWithNoCase(value, kHeader)) {
@@ -257,15 +257,15 @@ int32_t slim_inet_read_content_disposition(const char* line, int32_t length, TSt
     if (rest.starts_with(':')) value = rest.substr(1);
   }
   const std::optional<std::string> file = nfkit::net::ContentDispositionFileName(value);
-  if (!file) return NF_E_FAILED;
+  if (!file || file->size() > INT32_MAX) return 0;
   *name = String_NewCSLength(file->data(), static_cast<int32_t>(file->size()));
-  return *name == nullptr ? NF_E_NOMEMORY : NF_OK;
+  return *name == nullptr ? NF_E_NOMEMORY : static_cast<int32_t>(file->size());
 }
 
 int32_t slim_inet_check_suffix(const char* url, int32_t length, const char* list) {
   if (url == nullptr || length < 0 || list == nullptr) return 0;
-  return nfkit::net::HasListedSuffix(std::string_view(url, static_cast<size_t>(length)), list) ? 1
-                                                                                                 : 0;
+  const std::string_view address(url, static_cast<size_t>(length));
+  return nfkit::net::HasListedSuffix(address, list) ? 1 : 0;
 }
 
 }  // extern "C"

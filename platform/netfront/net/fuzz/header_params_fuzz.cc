@@ -23,7 +23,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   TString* kit = nullptr;
   const int32_t read = slim_inet_read_content_disposition(value.data(),
                                                           static_cast<int32_t>(value.size()), &kit);
-  if ((read == NF_OK) != name.has_value()) abort();
+  if ((read > 0) != name.has_value() || (name && static_cast<size_t>(read) != name->size())) {
+    abort();
+  }
   if (kit != nullptr) {
     if (std::string_view(String_Lock(kit), static_cast<size_t>(String_Length(kit))) != *name) {
       abort();

@@ -21,7 +21,8 @@ TEST(ContentDispositionTest, FileNames) {
       {"ATTACHMENT ; FILENAME = \"a \\\"b\\\".txt\"", "a \"b\".txt"},
       {"attachment; filename=my book.prc; size=10", "my book.prc"},  // unquoted, with a blank
       // The extended form wins, in either order; its bytes are UTF-8.
-      {"attachment; filename=\"plain.prc\"; filename*=UTF-8''b%C3%BCcher.prc", "b\xc3\xbc" "cher.prc"},
+      {"attachment; filename=\"plain.prc\"; filename*=UTF-8''b%C3%BCcher.prc",
+       "b\xc3\xbc" "cher.prc"},
       {"attachment; filename*=utf-8'en'x%20y.txt; filename=z.txt", "x y.txt"},
       {"attachment; filename*=ISO-8859-1''%FCber.prc", "\xc3\xbc" "ber.prc"},
       // An extended value that cannot be read leaves the plain one.
@@ -51,16 +52,15 @@ TEST(ContentDispositionTest, KitReaderTakesTheWholeHeaderLine) {
       slim_inet_find_http_headerX(headers, THTTP_HEADER_CONTENT_DISPOSITION, &length);
   ASSERT_NE(line, nullptr);
   TString* name = nullptr;
-  ASSERT_EQ(slim_inet_read_content_disposition(line, length, &name), NF_OK);
+  ASSERT_EQ(slim_inet_read_content_disposition(line, length, &name), 8);
   EXPECT_STREQ(String_Lock(name), "Book.PRC");
   String_Unlock(name);
   String_Delete(name);
 
   name = reinterpret_cast<TString*>(1);
-  EXPECT_EQ(slim_inet_read_content_disposition("Content-Disposition: inline", 27, &name),
-            NF_E_FAILED);
+  EXPECT_EQ(slim_inet_read_content_disposition("Content-Disposition: inline", 27, &name), 0);
   EXPECT_EQ(name, nullptr);
-  EXPECT_EQ(slim_inet_read_content_disposition(nullptr, 0, &name), NF_E_FAILED);
+  EXPECT_EQ(slim_inet_read_content_disposition(nullptr, 0, &name), 0);
 }
 
 TEST(WwwAuthenticateTest, BasicRealm) {
