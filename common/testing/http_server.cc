@@ -251,6 +251,7 @@ struct HttpServer::Impl {
   int port = 0;
   std::thread thread;
   std::atomic<bool> stopping{false};
+  std::atomic<bool> closeAll{false};  // CloseConnections asks; the server thread clears it
   std::vector<std::unique_ptr<Connection>> connections;  // the server thread's only
 
   mutable std::mutex mutex;  // guards what follows
@@ -423,6 +424,13 @@ void HttpServer::ServeFolder(std::string prefix, std::string folder) {
   impl_->folders[std::move(prefix)] = std::move(folder);
 }
 
+void HttpServer::CloseConnections() {
+  impl_->closeAll = true;
+  const char wake = 1;
+  (void)!write(impl_->wakeFds[1], &wake, 1);
+  while (impl_->closeAll) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+}
+
 std::vector<HttpServer::Request> HttpServer::Requests() const {
   std::lock_guard<std::mutex> lock(impl_->mutex);
   return impl_->requests;
@@ -464,6 +472,17 @@ void HttpServer::Impl::Run() {
       polled.push_back({connection->fd, events, 0});
     }
     if (poll(polled.data(), polled.size(), timeoutMs) < 0 && errno != EINTR) break;
+    if (polled[0].revents & POLLIN) {
+      char drained[16];
+      while (read(wakeFds[0], drained, sizeof drained) > 0) {
+      }
+    }
+    if (closeAll) {
+      for (auto& connection : connections) Close(*connection);
+      std::erase_if(connections, [](const auto& connection) { return connection->dead; });
+      closeAll = false;
+      continue;
+    }
     if (polled[1].revents & POLLIN) Accept();
     for (size_t i = 2; i < polled.size(); ++i) {
       Connection& connection = *connections[i - 2];

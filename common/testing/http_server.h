@@ -94,6 +94,10 @@ class HttpServer {
   void Protect(std::string prefix, std::string realm, std::string user, std::string password,
                std::string deniedPage = "<title>Denied</title><p>Log in first.");
 
+  // Closes every connection open now, as a server does that gives up on an idle or slow client
+  // (returns once they are closed).
+  void CloseConnections();
+
   std::vector<Request> Requests() const;  // every request so far, in the order they came
   void ClearRequests();
   int Connections() const;  // connections accepted so far

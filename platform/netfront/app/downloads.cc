@@ -96,9 +96,12 @@ size_t Download::TakeBody(const char* data, size_t length) {
   return 0;
 }
 
-void Download::End(bool whole) {
-  stream.status = whole ? 0 : TCONTENT_ERROR_GENERIC;
-  TellEnd(*this, whole);
+void Download::End(bool cameWhole) {
+  stream.status = cameWhole ? 0 : TCONTENT_ERROR_GENERIC;
+  fetchEnded = true;
+  whole = cameWhole;
+  // An offer still undecided tells its end once it is accepted.
+  if (accepted) TellEnd(*this, whole);
 }
 
 bool HelperTakes(TBrowserLib* lib, const net::FetchResponse& response) {
@@ -238,6 +241,8 @@ int32_t TBrowserLib_ReplyHelper(TBrowserLib* lib, int32_t accept) {
   // A fetch that already ended brought its whole body before the answer: the loader still
   // offers it, and its end follows the last piece.
   impl->download = std::move(offer);
+  Download& download = *impl->download;
+  if (download.fetchEnded) nfkit::app::TellEnd(download, download.whole);
   nfkit::app::MarkWorkPending(lib);
   return NF_OK;
 }

@@ -31,11 +31,13 @@ struct Download {
   bool accepted = false;
   bool pieceRaised = false;  // a piece waits for its reply
   size_t pieceTaken = 0;     // the reply came: bytes the loader may count as taken
+  bool fetchEnded = false;   // the fetch is over (whole when `whole`)
+  bool whole = false;
   bool ended = false;        // its end is told (or about to be)
 
   // The fetch's side.
   size_t TakeBody(const char* data, size_t length);
-  void End(bool whole);
+  void End(bool cameWhole);
 };
 
 // Whether the helper takes a response of this type and address instead of the browser showing

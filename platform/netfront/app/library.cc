@@ -1,6 +1,7 @@
 // The browser library: its making and deletion, its properties and the procedures and hooks the
 // application installs in it.
 #include "platform/netfront/app/downloads.h"
+#include "platform/netfront/app/requests.h"
 #include "platform/netfront/app/pane.h"
 #include "platform/netfront/app/records.h"
 #include "platform/netfront/app/test_switches.h"
@@ -98,6 +99,7 @@ void TNetFront_BrowserLib_Delete(TNetFront* app, TBrowserLib* lib) {
   if (impl != nullptr) {
     nfkit::app::DropHeldCommand(lib);
     nfkit::app::DropDownloads(lib);
+    nfkit::app::CancelDeferred(lib);
     // Pages cancel their fetches as they go, so the loader goes last.
     impl->windows.clear();
     impl->loader.reset();

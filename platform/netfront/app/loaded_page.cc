@@ -145,6 +145,11 @@ void LoadedPage::RunAddress(const std::string& address) {
   if (scripts) scripts->RunAddress(address);
 }
 
+bool LoadedPage::RunEventHandler(TElement element, const std::string& body,
+                                 std::function<void(bool)> then) {
+  return scripts && scripts->RunHandler(element, body, url, std::move(then));
+}
+
 bool LoadedPage::Update(int32_t budgetMs) {
   if (!refused.empty()) {
     std::vector<page::ResourceId> answers;

@@ -164,7 +164,8 @@ size_t ScanForScript(std::string_view input, bool final, ScriptElement* element,
 }
 
 bool ScriptsEnabled(const BrowserSettings& settings) {
-  return settings.scriptEngine != 0 && settings.scriptDisables == 0;
+  constexpr int32_t kScriptsOff = 0x1800;
+  return settings.scriptEngine != 0 && (settings.scriptDisables & kScriptsOff) == 0;
 }
 
 // ---------------------------------------------------------------- external scripts
@@ -207,6 +208,7 @@ void PageScripts::ScriptFetch::OnFailed(int32_t) {
 PageScripts::PageScripts(LoadedPage* owner) : owner_(owner) {}
 
 PageScripts::~PageScripts() {
+  *alive_ = false;
   if (fetch_ && !fetch_->finished) CancelFetch(Lib(), fetch_->id);
 }
 
@@ -301,7 +303,8 @@ bool PageScripts::Work() {
   }
   if (blocking_ != 0 && scripts_ && scripts_->HasWork()) {
     scripts_->Pump();
-    more |= scripts_->HasWork();
+    // A script that ended at once lets the parser read on at the next pass.
+    more |= scripts_->HasWork() || (blocking_ == 0 && !input_.empty());
   }
   if (finished_ && !ended_ && input_.empty() && blocking_ == 0 && !fetch_) {
     ended_ = true;
@@ -320,6 +323,22 @@ bool PageScripts::Busy() const {
 bool PageScripts::RunAddress(const std::string& address) {
   script::ScriptPage* scripts = Scripts();
   if (scripts == nullptr || scripts->RunAddress(address) == 0) return false;
+  owner_->wantsUpdate = true;
+  MarkWorkPending(Lib());
+  return true;
+}
+
+bool PageScripts::RunHandler(TElement element, const std::string& body, const std::string& name,
+                             std::function<void(bool)> then) {
+  script::ScriptPage* scripts = Scripts();
+  if (scripts == nullptr) return false;
+  script::JobId job = scripts->RunHandler(element, body, name);
+  if (job == 0) return false;
+  try {
+    handlers_.emplace_back(job, std::move(then));
+  } catch (const std::bad_alloc&) {
+    // It runs, but nobody waits for its outcome: the default action is not taken.
+  }
   owner_->wantsUpdate = true;
   MarkWorkPending(Lib());
   return true;
@@ -366,9 +385,23 @@ void PageScripts::RaiseDialog(const script::DialogRequest& dialog) {
   RaiseRequest(lib, std::move(request));
 }
 
-void PageScripts::JobDone(script::JobId job, const script::JobResult&) {
+void PageScripts::JobDone(script::JobId job, const script::JobResult& result) {
   owner_->wantsUpdate = true;
   MarkWorkPending(Lib());
+  auto handler = std::find_if(handlers_.begin(), handlers_.end(),
+                              [job](const auto& entry) { return entry.first == job; });
+  if (handler != handlers_.end()) {
+    // What the element does next runs outside the scripts' pump.
+    std::function<void(bool)> then = std::move(handler->second);
+    handlers_.erase(handler);
+    bool cancelled = result.cancelDefault;
+    // A page gone meanwhile takes its element's action with it.
+    std::shared_ptr<bool> alive = alive_;
+    if (then) Defer(Lib(), [then, cancelled, alive] {
+      if (*alive) then(cancelled);
+    });
+    return;
+  }
   if (job != blocking_) return;
   blocking_ = 0;
   // What it wrote is read next, ahead of the rest of the document.
@@ -392,7 +425,7 @@ void PageScripts::WriteDocument(const std::string& text) {
   // Only while the document is read: afterwards there is no parser to take it.
   if (blocking_ == 0 || ended_) return;
   try {
-    written_.append(text);
+    written_.append(text.data(), text.size());
   } catch (const std::bad_alloc&) {
     owner_->noMemory = true;
   }

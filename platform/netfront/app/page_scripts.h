@@ -8,6 +8,8 @@
 
 #include <stdint.h>
 
+#include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -49,6 +51,12 @@ class PageScripts : public script::ScriptHost {
   bool Busy() const;
   // Runs a javascript: address in the page; false when it cannot be queued.
   bool RunAddress(const std::string& address);
+  // Runs an event handler's text (an onclick or onsubmit attribute) for `element`, after the
+  // page's scripts before it; `then` gets whether the handler cancelled the default action, at
+  // the pass after it ended (also when it failed: not cancelled). False when it cannot be queued
+  // (`then` is not called: the caller acts at once).
+  bool RunHandler(TElement element, const std::string& body, const std::string& name,
+                  std::function<void(bool cancelled)> then);
   // The title a script gave the document, when it gave one.
   bool HasTitle() const { return titleSet_; }
   const std::string& TitleText() const { return title_; }
@@ -94,12 +102,16 @@ class PageScripts : public script::ScriptHost {
 
   LoadedPage* owner_;
   KitPtr<script::ScriptPage> scripts_;
-  std::string input_;      // document bytes the page has not had
-  std::string written_;    // what the running element's script wrote
+  // On the kit heap: a document too large for it ends as the page's own would (no memory).
+  using KitString = std::basic_string<char, std::char_traits<char>, KitAllocator<char>>;
+  KitString input_;        // document bytes the page has not had
+  KitString written_;      // what the running element's script wrote
   bool finished_ = false;  // no more bytes come
   bool ended_ = false;     // the page was told the document ended
   script::JobId blocking_ = 0;
   KitPtr<ScriptFetch> fetch_;
+  std::vector<std::pair<script::JobId, std::function<void(bool)>>> handlers_;
+  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);  // false once the page goes
   bool titleSet_ = false;
   std::string title_;
 };

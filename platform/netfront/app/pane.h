@@ -97,6 +97,11 @@ class LoadedPage : public page::PageHost {
   const std::string& TitleText() const;
   // Runs a javascript: address in the page (when it runs scripts).
   void RunAddress(const std::string& address);
+  // Runs the handler text of an element's event (onclick, onsubmit) before the element acts:
+  // `then(cancelled)` comes at a later pass (never once the page went). False when the page runs
+  // no scripts or memory ran out: the element acts at once.
+  bool RunEventHandler(TElement element, const std::string& body,
+                       std::function<void(bool cancelled)> then);
   // Fills the maker's fields a client-pull procedure reads; false when memory runs out.
   bool PrepareMaker();
   // Arms the pull the maker holds (none: nothing).

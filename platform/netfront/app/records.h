@@ -214,6 +214,7 @@ struct TBrowserLibImpl {
   nfkit::KitPtr<nfkit::app::Download> download;
   std::deque<nfkit::KitPtr<PendingNotice>> notices;
   std::deque<nfkit::KitPtr<PendingRequest>> requests;
+  std::set<int32_t> deferred;  // timers of work deferred to the next pass (app/requests.h)
   // An address the application took (ex-scheme reply 1) whose command it has still to end.
   bool addressTaken = false;
 

@@ -1,6 +1,7 @@
 #include "platform/netfront/app/requests.h"
 
 #include <algorithm>
+#include <memory>
 
 #include "browser/port/clock_peers.h"
 
@@ -158,8 +159,17 @@ bool RaiseRequests(TBrowserLib* lib) {
     }
     request.raised = true;
     raisedOne = true;
-    // A reply inside the call frees the request: nothing of it is touched afterwards.
-    proc(lib, request.Record());
+    // A reply inside the call frees the request: nothing of it is touched afterwards, unless it
+    // is still there.
+    PendingRequest* asked = &request;
+    if (proc(lib, request.Record()) != NF_OK) {
+      // The procedure could not take the request: it gets the default answer rather than wait
+      // for a reply that will not come.
+      auto still = std::find_if(impl->requests.begin(), impl->requests.end(),
+                                [asked](const auto& r) { return r.get() == asked; });
+      if (still != impl->requests.end() && (*still)->raised)
+        Finish(lib, still, DefaultAnswer(**still));
+    }
   }
 }
 
@@ -202,9 +212,29 @@ void DropRequests(TBrowserLib* lib, TBrowserWindow window) {
 
 void Defer(TBrowserLib* lib, std::function<void()> work) {
   TNetFrontImpl* kit = RunningKit();
-  if (kit == nullptr || LibImpl(lib) == nullptr) return;
-  kit->timers.Add(slimGetTickCountPeer(), 0, std::move(work));
+  TBrowserLibImpl* impl = LibImpl(lib);
+  if (kit == nullptr || impl == nullptr) return;
+  auto id = std::make_shared<int32_t>(0);
+  *id = kit->timers.Add(slimGetTickCountPeer(), 0, [lib, id, work = std::move(work)] {
+    LibImpl(lib)->deferred.erase(*id);
+    work();
+  });
+  if (*id == 0) return;
+  try {
+    impl->deferred.insert(*id);
+  } catch (const std::bad_alloc&) {
+    kit->timers.Cancel(*id);
+    return;
+  }
   MarkWorkPending(lib);
+}
+
+void CancelDeferred(TBrowserLib* lib) {
+  TNetFrontImpl* kit = RunningKit();
+  TBrowserLibImpl* impl = LibImpl(lib);
+  if (kit == nullptr || impl == nullptr) return;
+  for (int32_t id : impl->deferred) kit->timers.Cancel(id);
+  impl->deferred.clear();
 }
 
 }  // namespace nfkit::app

@@ -41,6 +41,8 @@ void DropRequests(TBrowserLib* lib, TBrowserWindow window);
 // Runs `work` at the next pass of the loop, outside every procedure of the application; it must
 // look up again what it works on (the library stays).
 void Defer(TBrowserLib* lib, std::function<void()> work);
+// Forgets the work deferred for the library (it goes).
+void CancelDeferred(TBrowserLib* lib);
 // Asks the application to open a window for `url` (the page of `opener` asked), or to close one.
 void RequestWindowOpen(TBrowserLib* lib, TBrowserWindow opener, const std::string& url,
                        const std::string& name);

@@ -8,7 +8,8 @@
 // fetch, a history move, a download) does not go on until the reply of its kind comes, inside
 // the procedure or later. A reply when no request of its kind waits returns NF_E_FAILED (-1) and
 // changes nothing. A slot without a procedure gets the kit's own answer at once (the same answer
-// the replies below call "the default").
+// the replies below call "the default"), and so does a request whose procedure returns non-zero
+// without having replied: it could not take the request.
 #pragma once
 
 #include <stdint.h>
@@ -207,10 +208,11 @@ typedef struct DownloadInfo {
 enum { THELPER_DOWNLOAD_ID = 1 };
 
 // 1: the offered content becomes download THELPER_DOWNLOAD_ID, its pieces follow; -1 (any other
-// value): declined, the content is dropped. 0, or non-zero when no offer waits, a download is
-// already open (the offer is then declined), or memory runs out.
+// value): declined, the content is dropped. 0, or non-zero when no offer waits or a download is
+// already open (the offer is then dropped).
 int32_t TBrowserLib_ReplyHelper(TBrowserLib* lib, int32_t accept);
-// The piece was consumed (`length` bytes of it). 0, or non-zero when no piece of `id` waits.
+// The piece was consumed (the whole piece counts, whatever `length` says; the next piece follows).
+// 0, or non-zero when no piece of `id` waits.
 int32_t TBrowserLib_ReplyHelperData(TBrowserLib* lib, int32_t id, int32_t length);
 int32_t TBrowserLib_ReplyHelperDone(TBrowserLib* lib, int32_t id);
 // Stops the download: its end (success 0) follows. 0, or NF_E_FAILED for an unknown id.
@@ -219,9 +221,9 @@ int32_t TBrowserLib_AbortHelper(TBrowserLib* lib, int32_t id);
 DownloadInfo* TBrowserLib_FindDownloadInfo(TBrowserLib* lib, int32_t id);
 // The content of a download's key, or null. `helperApp` is the browser's helperApp.
 TContent* THelperApp_StreamContent(THelperApp* helperApp, int32_t key);
-// A file name for the content: the last segment of its address's path (%-decoded), or "download"
-// when it has none; with the extension of its MIME type added when the name has none and the type
-// is known. 1 and a new string (the caller deletes it), or 0 and null.
+// A file name for the content: the last segment of its address's path, %-decoded, without "/",
+// "\" and control characters; "download" when that leaves nothing, "." or "..". NF_OK and a new
+// string (the caller deletes it), or non-zero and null.
 int32_t TContentSpec_SuffixMIMETypeOrMakeFileNameX(TContentSpec* spec, TString** name,
                                                    int32_t reserved, int32_t mode);
 void TContentSpec_DoNotCache(TContentSpec* spec);
@@ -234,7 +236,9 @@ typedef struct TContentDeterminer {
   int32_t adoptedType;   // the decision
 } TContentDeterminer;
 // The kit's own decision: the guessed type when there is one, else the declared one; written to
-// `adoptedType` and returned.
+// `adoptedType` and returned. The browser's adoptMIMETypeProc starts as this; the kit calls the
+// slot with `final` 1 for a navigation's response it does not show (guessedType 0: the kit
+// guesses nothing from the bytes).
 int32_t TContentDeterminer_Default_AdoptMIMEType(TContentDeterminer* determiner, int32_t value,
                                                  int32_t final);
 

@@ -204,7 +204,7 @@ class FetchClient {
     return Decision::kGoOn;
   }
   // A server asks for a log-in. Only an answer with a user and password makes the request go
-  // again, with them; otherwise the server's 401 page is the response.
+  // again, with them; otherwise the server's 401 page (its first 64 KB) is the response.
   virtual Decision OnLogin(const LoginChallenge& /*challenge*/, const FetchAnswerRef& /*later*/) {
     return Decision::kStop;
   }

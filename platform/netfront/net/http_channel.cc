@@ -307,6 +307,10 @@ HttpChannel::Next HttpChannel::Handshake(int32_t nowMs) {
       }
       case TlsConnection::kSocketFailed:
         return ConnectionFailed(confirmed_ ? kErrorSslHandshake : kErrorTcpConnect);
+      case TlsConnection::kClosed:
+        if (acceptedHere_) return ConnectionFailed(kErrorSslHandshake);
+        Fail(kErrorSslHandshake);
+        return Next::kStop;
       default:
         Fail(kErrorSslHandshake);
         return Next::kStop;
@@ -410,6 +414,10 @@ HttpChannel::Next HttpChannel::ConnectionFailed(int32_t code) {
   DropConnection();
   if (reused_ && !retried_) {
     retried_ = true;  // the server closed the kept-alive connection as the request went out
+  } else if (acceptedHere_) {
+    // The server gave up while the user looked at its certificate: a new connection, on which
+    // the certificate the user accepted is taken without asking again.
+    acceptedHere_ = false;
   } else if (!confirmed_ && addressIndex_ + 1 < addresses_.size()) {
     ++addressIndex_;  // the next address of the host
   } else {
@@ -429,6 +437,7 @@ void HttpChannel::SetDeadline(int32_t nowMs, int32_t timeoutMs, int32_t code) {
 }
 
 bool HttpChannel::OnHead(const FetchResponse& head) {
+  acceptedHere_ = false;  // the connection served
   status_ = head.status;
   statusText_ = head.reason;
   announcedLength_ = reader_->AnnouncedLength();
@@ -592,6 +601,7 @@ void HttpChannel::TakeAnswer(int32_t nowMs) {
     case Question::kCertificate:
       answer_->Close();
       AnswerCertificate(yes);
+      acceptedHere_ = yes;
       SetDeadline(nowMs, context_.settings.requestTimeout, kErrorRequestTimeout);
       break;
     case Question::kNone:
@@ -659,7 +669,7 @@ void HttpChannel::StartOver() {
   text_ = HttpRequestText{};
   addresses_.clear();
   addressIndex_ = 0;
-  reused_ = retried_ = confirmed_ = false;
+  reused_ = retried_ = confirmed_ = acceptedHere_ = false;
   then_ = Then::kDeliver;
   redirect_.reset();
   copy_.reset();

@@ -118,6 +118,7 @@ class HttpChannel : public Channel, private ResponseReader::Sink {
   bool reused_ = false;    // the connection came from the pool
   bool retried_ = false;   // a failed kept-alive connection was replaced already
   bool confirmed_ = false; // a byte went out: the connection stands
+  bool acceptedHere_ = false;  // the user accepted the certificate after a wait on this connection
   std::unique_ptr<ResponseReader> reader_;  // the proxy's answer to CONNECT, then the response
   Then then_ = Then::kDeliver;
   std::optional<FetchRequest> redirect_;

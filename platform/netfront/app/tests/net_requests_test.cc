@@ -196,11 +196,18 @@ std::string Book(size_t size) {
 
 // An e-book goes to the helper: offered with its headers while the library holds the helper
 // command and the page shown stays; accepted, it comes in pieces, one at a time, whole and in
-// order, with the download's information, and ends with success; its size known or not.
+// order, with the download's information, and ends with success; its size known or not, and
+// also when it is empty (its end then comes before the answer).
 TEST_F(NetRequestsTest, AnAcceptedDownloadArrivesWholeAPieceAtATime) {
-  const std::string book = Book(150000);
-  for (bool chunked : {false, true}) {
-    SCOPED_TRACE(chunked);
+  struct Case {
+    size_t size;
+    bool chunked;
+  };
+  for (const Case& c : {Case{150000, false}, Case{150000, true}, Case{0, false}}) {
+    SCOPED_TRACE(c.size);
+    SCOPED_TRACE(c.chunked);
+    const std::string book = Book(c.size);
+    const bool chunked = c.chunked;
     server_.Route("/book.vrel", [&](const HttpServer::Request&) {
       HttpServer::Response response = HttpServer::Response::Text(book, "application/octet-stream");
       response.headers.push_back({"Content-Disposition", "attachment; filename=\"book.vrel\""});
@@ -263,7 +270,9 @@ TEST_F(NetRequestsTest, AnAcceptedDownloadArrivesWholeAPieceAtATime) {
     Settle();
     EXPECT_EQ(success, 1);
     EXPECT_TRUE(received == book) << received.size();
-    EXPECT_GT(Count(TBROWSERLIB_SLOT_HELPER_DATA), 3);
+    // Pieces of at most 32 KB.
+    EXPECT_GE(Count(TBROWSERLIB_SLOT_HELPER_DATA), static_cast<int>((book.size() + 32767) / 32768));
+    EXPECT_EQ(Count(TBROWSERLIB_SLOT_HELPER_DONE), 1);
     EXPECT_EQ(lengthSeen, chunked ? -1 : static_cast<int64_t>(book.size()));
     EXPECT_EQ(TBrowserLib_FindDownloadInfo(lib_, 1), nullptr);
     Stop();

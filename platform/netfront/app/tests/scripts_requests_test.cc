@@ -7,7 +7,9 @@
 #include <string>
 
 #include "common/testing/http_server.h"
+#include "platform/netfront/app/pane.h"
 #include "platform/netfront/app/tests/kit_test_support.h"
+#include "platform/netfront/app/window.h"
 
 namespace nfkit::testing {
 namespace {
@@ -257,6 +259,77 @@ TEST_F(ScriptsRequestsTest, HistoryMovesWaitForTheirConfirmation) {
   EXPECT_EQ(TBrowserLib_ReplyRequestHistoryBackForwConfirm(lib_, window_, 0), 0);
   Settle();
   EXPECT_EQ(RootUrl(), server_.Url("/"));
+}
+
+// An element's handler runs after the page's scripts and before the element acts: returning false
+// cancels the action; a dialog inside it holds the action until its reply.
+TEST_F(ScriptsRequestsTest, EventHandlersDecideWhetherTheElementActs) {
+  struct Case {
+    const char* body;
+    int32_t confirm;  // the reply to a confirm, or -1 for none asked
+    bool cancelled;
+    const char* title;
+  };
+  const Case cases[] = {
+      {"document.title = 'clicked ' + this.tagName; return false", -1, true, "clicked "},
+      {"document.title = 'ran'", -1, false, "ran"},
+      {"return confirm('Send?')", 1, false, "page"},
+      {"return confirm('Send?')", 0, true, "page"},
+      {"throw new Error('broken')", -1, false, "page"},
+  };
+  StartWithRequests();
+  expectSlot_ = TBROWSERLIB_SLOT_REQUEST_JS_CONFIRM;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.body);
+    LoadPage("<title>page</title><a href='/x'>link</a>");
+    app::Window* window = app::FindWindow(lib_, window_);
+    ASSERT_TRUE(window != nullptr && window->pane->current);
+    std::vector<bool> outcome;
+    ASSERT_TRUE(window->pane->current->RunEventHandler(
+        7, c.body, [&outcome](bool cancelled) { outcome.push_back(cancelled); }));
+    EXPECT_TRUE(outcome.empty());
+    Settle();
+    if (c.confirm >= 0) {
+      EXPECT_TRUE(outcome.empty());
+      ASSERT_EQ(TBrowserLib_ReplyRequestJSConfirm(lib_, c.confirm), 0);
+      Settle();
+    }
+    EXPECT_EQ(outcome, std::vector<bool>{c.cancelled});
+    if (std::string(c.title) != "page") {
+      EXPECT_EQ(LastTitle().rfind(c.title, 0), 0u);
+    }
+  }
+  // A page gone while its handler waits takes the action with it; the late reply does nothing.
+  app::Window* window = app::FindWindow(lib_, window_);
+  bool called = false;
+  ASSERT_TRUE(window->pane->current->RunEventHandler(7, "return confirm('Leave?')",
+                                                     [&called](bool) { called = true; }));
+  Load(server_.Url("/"));
+  EXPECT_EQ(TBrowserLib_ReplyRequestJSConfirm(lib_, 1), 0);
+  Settle();
+  EXPECT_FALSE(called);
+  EXPECT_EQ(RootUrl(), server_.Url("/"));
+}
+
+// A procedure that returns non-zero without replying could not take its request: the request gets
+// the default answer, and what raised it goes on.
+TEST_F(ScriptsRequestsTest, ARequestItsProcedureCannotTakeGetsTheDefault) {
+  Start();
+  for (int32_t slot : {TBROWSERLIB_SLOT_REQUEST_JS_CONFIRM, TBROWSERLIB_SLOT_REQUEST_JS_PROMPT,
+                       TBROWSERLIB_SLOT_REQUEST_HISTORY_CONFIRM}) {
+    callBacks_.procs[slot] = [](TBrowserLib*, void*) -> int32_t { return NF_E_FAILED; };
+  }
+  LoadPage("<title>t</title><script>document.title = confirm('a') + ' ' + prompt('b')</script>");
+  EXPECT_EQ(LastTitle(), "false null");
+  ExpectLoadEndedLast();
+  server_.Route("/two", [](const HttpServer::Request&) {
+    return HttpServer::Response::Html("<title>two</title>");
+  });
+  Load(server_.Url("/two"));
+  ASSERT_EQ(TBrowserLib_WindowHistoryBackForw(lib_, window_, -1), 0);
+  Settle();
+  EXPECT_EQ(RootUrl(), server_.Url("/"));
+  EXPECT_EQ(TBrowserLib_ReplyRequestHistoryBackForwConfirm(lib_, window_, 1), -1);
 }
 
 }  // namespace

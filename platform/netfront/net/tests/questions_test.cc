@@ -313,6 +313,18 @@ TEST_F(CertificateQuestionTest, TheHandshakeWaitsForTheAnswerAndAnAcceptedCertif
   EXPECT_EQ(https_.Handshakes(), 2);
 }
 
+TEST_F(CertificateQuestionTest, AServerThatGaveUpWhileTheUserDecidedIsConnectedAgain) {
+  AskedClient client;
+  client.script = {AskedClient::Later(true)};
+  StartAndOutwait(https_.Url("/page"), client);
+  https_.CloseConnections();
+  EXPECT_TRUE(client.AnswerNow());
+  Run({&client});
+  EXPECT_EQ(client.body, "<p>secret</p>");
+  EXPECT_EQ(client.certificates.size(), 1u);  // the new connection is not asked about
+  EXPECT_EQ(https_.Connections(), 2);
+}
+
 TEST_F(CertificateQuestionTest, ARefusedCertificateEndsTheFetchWithTheHandshakeError) {
   for (const bool later : {false, true}) {
     SCOPED_TRACE(later);
