@@ -402,6 +402,16 @@ void PageScripts::JobDone(script::JobId job, const script::JobResult& result) {
     });
     return;
   }
+  if (result.replacesPage) {
+    // A javascript: address whose value is text: that text becomes the window's page.
+    TBrowserLib* lib = Lib();
+    TBrowserWindow window = owner_->pane->window->id;
+    std::string url = owner_->url;
+    std::string html = result.pageHtml;
+    Defer(lib, [lib, window, url, html] {
+      if (Window* w = FindWindow(lib, window)) w->pane->ShowDocument(url, html);
+    });
+  }
   if (job != blocking_) return;
   blocking_ = 0;
   // What it wrote is read next, ahead of the rest of the document.

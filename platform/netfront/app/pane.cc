@@ -177,6 +177,36 @@ void TBrowserPaneImpl::StartNavigation(const Navigation& navigation) {
   }
 }
 
+void TBrowserPaneImpl::ShowDocument(const std::string& url, const std::string& html) {
+  Navigation navigation;
+  navigation.url = url;
+  navigation.kind = TBROWSER_SETLOCATION_PLAIN;
+  pending_.reset();
+  CancelDocument();
+  incoming.reset();
+  restore_.reset();
+  if (current) current->CancelPull();
+  navigation_ = navigation;
+  if (current) current->page->SetLeaving(true);
+  record->incomingDocumentFlags = 0;
+  if (!loading_) {
+    loading_ = true;
+    nfkit::app::NotifyState(lib, window->id, TBROWSER_STATE_NAVIGATING, 1);
+    nfkit::app::NotifyState(lib, window->id, TBROWSER_STATE_LOADING, 1);
+    nfkit::app::IssuePaneCommand(lib, window, TBROWSER_COMMAND_PANE_STATE, 0);
+  }
+  incoming.reset(nfkit::New<LoadedPage>(this, url, nfkit::net::CacheUse::kNormal));
+  if (!incoming || !incoming->Create(CurrentPageSettings())) {
+    incoming.reset();
+    nfkit::app::QueueError(lib, window->id, TKIT_ERROR_LOW_MEMORY, url);
+    return;
+  }
+  incoming->page->SetContentType("text/html", "utf-8");
+  incoming->AppendDocument(html.data(), html.size());
+  incoming->EndDocument();
+  nfkit::app::MarkWorkPending(lib);
+}
+
 bool TBrowserPaneImpl::ShowsType(const nfkit::net::FetchResponse& response) const {
   const TBrowserImpl& browser = LibImpl(lib)->browserImpl;
   int32_t type = nfkit::app::FindMimeType(browser.mime, response.mimeType);

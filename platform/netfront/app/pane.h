@@ -210,6 +210,9 @@ struct TBrowserPaneImpl {
   // Called by the document's fetch with its response.
   void DocumentResponse(nfkit::app::DocumentFetch& fetch,
                         const nfkit::net::FetchResponse& response);
+  // Shows `html` (UTF-8) as a new document of the address `url`, as a navigation whose document
+  // came without a fetch (a javascript: address whose value is text).
+  void ShowDocument(const std::string& url, const std::string& html);
   // Called by a page's timer: a client pull is due.
   void PullDue(nfkit::app::LoadedPage* page, const std::string& url);
 

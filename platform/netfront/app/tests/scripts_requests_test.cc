@@ -109,7 +109,7 @@ TEST_F(ScriptsRequestsTest, ScriptsRunInOrderWithTheParserWaiting) {
   ExpectLoadEndedLast();
   // document.write after the load is dropped; the title setter still works.
   expectSlot_ = TBROWSERLIB_SLOT_REQUEST_EX_SCHEME;
-  Navigate("javascript:document.write('<p>late</p>'); document.title = 'after'");
+  Navigate("javascript:document.write('<p>late</p>'); document.title = 'after'; void 0");
   Settle();
   ASSERT_EQ(TBrowserLib_ReplyRequestExScheme(lib_, 0), 0);
   Settle();
@@ -166,7 +166,8 @@ TEST_F(ScriptsRequestsTest, DialogsWaitForTheirReplyOfTheRightKind) {
 }
 
 // javascript: addresses, written in any case and after blanks, go to the application first: taken
-// (reply 1) nothing runs and no navigation starts; left to the kit (0) the page runs them.
+// (reply 1) nothing runs and no navigation starts; left to the kit (0) the page runs them, and
+// text they give back becomes the page.
 TEST_F(ScriptsRequestsTest, JavaScriptAddressesAskTheApplicationFirst) {
   struct Case {
     const char* address;
@@ -174,10 +175,11 @@ TEST_F(ScriptsRequestsTest, JavaScriptAddressesAskTheApplicationFirst) {
     const char* title;
   };
   const Case cases[] = {
-      {"javascript:document.title='ran'", 1, "page"},
-      {"javascript:document.title='ran'", 0, "ran"},
-      {"  JavaScript:document.title='ran%20upper'", 0, "ran upper"},
-      {"\tJAVASCRIPT:document.title='taken'", 1, "page"},
+      {"javascript:'<title>made</title><p>text'", 0, "made"},
+      {"javascript:void(document.title='ran')", 1, "page"},
+      {"javascript:void(document.title='ran')", 0, "ran"},
+      {"  JavaScript:void(document.title='ran%20upper')", 0, "ran upper"},
+      {"\tJAVASCRIPT:void(document.title='taken')", 1, "page"},
   };
   StartWithRequests();
   expectSlot_ = TBROWSERLIB_SLOT_REQUEST_EX_SCHEME;
@@ -194,7 +196,10 @@ TEST_F(ScriptsRequestsTest, JavaScriptAddressesAskTheApplicationFirst) {
     EXPECT_EQ(TBrowserLib_ReplyRequestExScheme(lib_, c.taken), -1);
     EXPECT_EQ(TBrowserLib_ReplyToCommandWithStateCheck(lib_, 2), c.taken == 1 ? 0 : -1);
     Settle();
-    EXPECT_EQ(Find("navigating 1"), journal_.size());
+    // Only a script whose value is text replaces the page (as a load of its own).
+    bool replaces = std::string(c.title) == "made";
+    EXPECT_EQ(Find("navigating 1") == journal_.size(), !replaces);
+    if (replaces) ExpectLoadEndedLast();
     EXPECT_EQ(RootUrl(), server_.Url("/"));
     if (c.taken == 0) {
       EXPECT_EQ(LastTitle(), c.title);
