@@ -137,12 +137,12 @@ TEST_P(JavaScriptAddressTest, RunsOnlyWhenAllowed) {
 
 INSTANTIATE_TEST_SUITE_P(
     Spellings, JavaScriptAddressTest,
-    ::testing::Values(Address{"javascript:document.title='ran'", "0", false},
-                      Address{"JavaScript:document.title='ran'", "0", false},
-                      Address{" javascript:document.title='ran'", "0", false},
-                      Address{"JAVASCRIPT:document.title='ran'", "0", false},
-                      Address{"javascript:document.title='ran'", "1", true},
-                      Address{"JavaScript:document.title='ran'", "1", true}));
+    ::testing::Values(Address{"javascript:void(document.title='ran')", "0", false},
+                      Address{"JavaScript:void(document.title='ran')", "0", false},
+                      Address{" javascript:void(document.title='ran')", "0", false},
+                      Address{"JAVASCRIPT:void(document.title='ran')", "0", false},
+                      Address{"javascript:void(document.title='ran')", "1", true},
+                      Address{"JavaScript:void(document.title='ran')", "1", true}));
 
 }  // namespace
 }  // namespace nfbridge::testing
