@@ -4,12 +4,14 @@
 
 #include <chrono>
 #include <deque>
+#include <functional>
 #include <optional>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "common/testing/http_server.h"
+#include "common/testing/recording_proxy.h"
 #include "common/testing/temp_dir.h"
 #include "common/testing/test_certificates.h"
 #include "platform/netfront/app/records.h"
@@ -22,6 +24,7 @@ namespace {
 
 using tessar::testing::HttpServer;
 using tessar::testing::MakeServerCertificate;
+using tessar::testing::RecordingProxy;
 using tessar::testing::TestCertificate;
 
 // A client that answers each question from its script: at once, or later (it keeps the answer
@@ -122,12 +125,15 @@ class QuestionsTest : public LoaderHarness {
       std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
   }
-  // Starts a fetch whose client answers its question later, and pumps past every time-out: the
-  // fetch waits all the same.
-  void StartAndOutwait(const std::string& url, AskedClient& client) {
-    Settings(300);
+  // Starts a fetch whose client answers its question later, and once it is asked pumps past
+  // every time-out: the fetch waits all the same.
+  void StartAndOutwait(const std::string& url, AskedClient& client,
+                       const std::function<void(NetSettings&)>& change = {}) {
+    Settings(1000, change);
     Start(url, client);
-    PumpFor(600, client);
+    for (int i = 0; i < 1000 && !client.pending && !client.Ended(); ++i) PumpFor(5, client);
+    ASSERT_TRUE(client.pending) << "no question was asked";
+    PumpFor(1200, client);
     ASSERT_FALSE(client.Ended()) << "a fetch that waits for an answer ended";
   }
   FetchId Start(const std::string& url, AskedClient& client) {
@@ -325,6 +331,24 @@ TEST_F(CertificateQuestionTest, AServerThatGaveUpWhileTheUserDecidedIsConnectedA
   EXPECT_EQ(https_.Connections(), 2);
 }
 
+TEST_F(CertificateQuestionTest, ThroughAProxyTheQuestionIsAboutTheServer) {
+  RecordingProxy proxy;
+  AskedClient client;
+  client.script = {AskedClient::Later(true)};
+  StartAndOutwait(https_.Url("/page"), client, [&](NetSettings& s) {
+    s.proxy = {.enabled = true, .host = "127.0.0.1", .httpPort = 1, .httpsPort = proxy.Port()};
+  });
+  ASSERT_EQ(client.certificates.size(), 1u);
+  EXPECT_EQ(client.certificates[0].port, https_.Port());
+  EXPECT_EQ(client.certificates[0].chain.at(0),
+            std::string(selfSigned_.der.begin(), selfSigned_.der.end()));
+  EXPECT_TRUE(client.AnswerNow());
+  Run({&client});
+  EXPECT_EQ(client.body, "<p>secret</p>");
+  ASSERT_EQ(proxy.Requests().size(), 1u);
+  EXPECT_EQ(proxy.Requests()[0].method, "CONNECT");
+}
+
 TEST_F(CertificateQuestionTest, ARefusedCertificateEndsTheFetchWithTheHandshakeError) {
   for (const bool later : {false, true}) {
     SCOPED_TRACE(later);
@@ -354,12 +378,13 @@ TEST_F(QuestionsTest, BodyBytesWaitForAClientThatTakesThemSlowly) {
     response.chunked = true;
     return response;
   });
-  Settings(300);
+  Settings(1000);
   AskedClient client;
   client.takeNothing = true;
   client.takeAtMost = 1000;
   const FetchId id = Start(server_.Url("/long"), client);
-  PumpFor(700, client);  // longer than the response time-out: it does not run
+  for (int i = 0; i < 1000 && client.responses == 0 && !client.Ended(); ++i) PumpFor(5, client);
+  PumpFor(1200, client);  // longer than the response time-out: it does not run
   EXPECT_FALSE(client.Ended());
   EXPECT_EQ(client.responses, 1);
   EXPECT_TRUE(client.body.empty());
