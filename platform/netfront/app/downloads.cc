@@ -53,7 +53,12 @@ void TellEnd(Download& download, bool whole) {
           KitPtr<Download> gone = std::move(ActiveOf(lib));
           if (gone) CancelFetchOf(*gone);
         });
-    if (!request) return;
+    if (!request) {
+      // No room to tell it: the download goes untold rather than block every later one.
+      KitPtr<Download> gone = std::move(ActiveOf(lib));
+      CancelFetchOf(*gone);
+      return;
+    }
     request->number = active->id;
     request->number2 = success;
     request->FillRecord();

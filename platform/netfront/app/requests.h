@@ -2,10 +2,11 @@
 // of each kind at a time, the others of that kind queued behind it; each ends with the reply of
 // its kind, which hands the answer to whatever raised it.
 //
-//   auto request = MakeRequest(TBROWSERLIB_SLOT_REQUEST_JS_CONFIRM, window, [](const Answer& a) {
+//   auto request = MakeRequest(TBROWSERLIB_SLOT_REQUEST_JS_CONFIRM, window,
+//                              [](const RequestAnswer& a) {
 //     ... a.value ...                      // runs once: inside the reply, or at once with the
 //   });                                    // default answer when the slot has no procedure
-//   request->text = message;  request->FillRecords();
+//   request->text = message;  request->FillRecord();
 //   RaiseRequest(lib, std::move(request));
 //
 // The answer's work must not call the application: it records what to do (and marks the library
@@ -43,10 +44,9 @@ void DropRequests(TBrowserLib* lib, TBrowserWindow window);
 void Defer(TBrowserLib* lib, std::function<void()> work);
 // Forgets the work deferred for the library (it goes).
 void CancelDeferred(TBrowserLib* lib);
-// Asks the application to open a window for `url` (the page of `opener` asked), or to close one.
+// Asks the application to open a window for `url` (the page of `opener` asked).
 void RequestWindowOpen(TBrowserLib* lib, TBrowserWindow opener, const std::string& url,
                        const std::string& name);
-void RequestWindowClose(TBrowserLib* lib, TBrowserWindow window);
 // The answer a slot gets when it has no procedure.
 RequestAnswer DefaultAnswer(const PendingRequest& request);
 

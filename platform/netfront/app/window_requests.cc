@@ -1,5 +1,5 @@
-// Requests about windows: a move in the history waits for its confirmation; the kit's own handling
-// of the open, close and delete window requests; the end of an address the application took.
+// Requests about windows: a page's request to open one, the kit's own handling of the open, close
+// and delete window requests, and the end of an address the application took.
 #include "platform/netfront/app/pane.h"
 #include "platform/netfront/app/requests.h"
 #include "platform/netfront/app/window.h"
@@ -36,14 +36,6 @@ void RequestWindowOpen(TBrowserLib* lib, TBrowserWindow opener, const std::strin
   } catch (const std::bad_alloc&) {
     return;
   }
-  request->FillRecord();
-  RaiseRequest(lib, std::move(request));
-}
-
-void RequestWindowClose(TBrowserLib* lib, TBrowserWindow window) {
-  KitPtr<PendingRequest> request =
-      MakeRequest(TBROWSERLIB_SLOT_REQUEST_CLOSE_WINDOW, window, [](const RequestAnswer&) {});
-  if (!request) return;
   request->FillRecord();
   RaiseRequest(lib, std::move(request));
 }
