@@ -2,7 +2,7 @@
 // to ask the application for a decision or to tell it something, and the pane-title hook.
 //
 // Every request is answered with the kit's reply function of its kind, at once or later from one
-// of Java's respond natives; the kit keeps the command that raised it waiting until then.
+// of Java's respond natives below; the kit keeps the command that raised it waiting until then.
 #pragma once
 
 #include <stdint.h>
@@ -44,6 +44,24 @@ int32_t NF_NotifyChangeBrowsingMode(TBrowserLib* lib, void* request);
 // The application record's pane-title hook: a pane got its title. Queues event 23.
 void NF_OnPaneTitle(TBrowserPane* pane, const char* title, int32_t charset);
 
+// Java's answers to the dialogs. Each returns what the kit's reply returned (-1 when no request
+// of its kind was pending: nothing changes), or 0 without a browser. Texts are UTF-8 and may be
+// null.
+int32_t NF_RespondDlgMessage(void);
+int32_t NF_RespondDlgConfirm(int32_t result);
+int32_t NF_RespondDlgPrompt(const char* text, int32_t result);
+int32_t NF_RespondDlgHTTPAuth(const char* user, const char* password, int32_t ok);
+int32_t NF_RespondDlgServerCertConfirm(int32_t accept);
+
 #ifdef __cplusplus
 }  // extern "C"
+
+#include <string_view>
+
+namespace nfbridge {
+
+// True when `address` is of the javascript: scheme, in any case and after leading blanks.
+bool IsJavaScriptAddress(std::string_view address);
+
+}  // namespace nfbridge
 #endif

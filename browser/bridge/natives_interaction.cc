@@ -1,7 +1,11 @@
 // Natives of com/tessar/browser/NF3_BROWSER for keys, focus, active items, dialogs and downloads.
-// They come with the focus, item, dialog and download handling; until then nothing can be done
-// and each gives that answer.
+// Keys, focus and active items come with their handling; until then nothing can be done and each
+// gives that answer.
 #include <jni.h>
+
+#include "browser/bridge/downloads.h"
+#include "browser/bridge/jni_support.h"
+#include "browser/bridge/kit_requests.h"
 
 extern "C" {
 
@@ -43,38 +47,53 @@ JNIEXPORT jint JNICALL Java_com_tessar_browser_NF3_1BROWSER_activateItem(JNIEnv*
 }
 
 JNIEXPORT jint JNICALL Java_com_tessar_browser_NF3_1BROWSER_respondDlgMessage(JNIEnv*, jobject) {
-  return 0;
+  return NF_RespondDlgMessage();
 }
 
 JNIEXPORT jint JNICALL Java_com_tessar_browser_NF3_1BROWSER_respondDlgConfirm(JNIEnv*, jobject,
-                                                                             jint) {
-  return 0;
+                                                                             jint result) {
+  return NF_RespondDlgConfirm(result);
 }
 
-JNIEXPORT jint JNICALL Java_com_tessar_browser_NF3_1BROWSER_respondDlgPrompt(JNIEnv*, jobject,
-                                                                            jstring, jint) {
-  return 0;
+// A prompt text the VM cannot give leaves the prompt pending: Java may answer again.
+JNIEXPORT jint JNICALL Java_com_tessar_browser_NF3_1BROWSER_respondDlgPrompt(JNIEnv* env, jobject,
+                                                                            jstring text,
+                                                                            jint result) {
+  nfbridge::Utf8Arg answer(env, text);
+  if (!answer.ok()) return -1;
+  return NF_RespondDlgPrompt(answer.get(), result);
 }
 
-JNIEXPORT jint JNICALL Java_com_tessar_browser_NF3_1BROWSER_respondDlgHTTPAuth(JNIEnv*, jobject,
-                                                                              jstring, jstring,
-                                                                              jboolean) {
-  return 0;
+JNIEXPORT jint JNICALL Java_com_tessar_browser_NF3_1BROWSER_respondDlgHTTPAuth(JNIEnv* env,
+                                                                              jobject,
+                                                                              jstring user,
+                                                                              jstring password,
+                                                                              jboolean ok) {
+  nfbridge::Utf8Arg user_text(env, user);
+  if (!user_text.ok()) return -1;
+  nfbridge::Utf8Arg password_text(env, password);
+  if (!password_text.ok()) return -1;
+  return NF_RespondDlgHTTPAuth(user_text.get(), password_text.get(), ok ? 1 : 0);
 }
 
 JNIEXPORT jint JNICALL Java_com_tessar_browser_NF3_1BROWSER_respondDlgServerCertConfirm(JNIEnv*,
                                                                                        jobject,
-                                                                                       jint) {
-  return 0;
+                                                                                       jint accept) {
+  return NF_RespondDlgServerCertConfirm(accept);
 }
 
-JNIEXPORT jint JNICALL Java_com_tessar_browser_NF3_1BROWSER_saveFile(JNIEnv*, jobject, jstring) {
-  return -1;
+// A null name declines the offer, as an empty one does.
+JNIEXPORT jint JNICALL Java_com_tessar_browser_NF3_1BROWSER_saveFile(JNIEnv* env, jobject,
+                                                                    jstring name) {
+  nfbridge::Utf8Arg text(env, name);
+  // A name the VM cannot give, or one with U+0000 (it would name another file), declines too.
+  if (!text.ok() || !text.usable_as_path()) return NF_SaveFile("");
+  return NF_SaveFile(text.or_empty());
 }
 
 JNIEXPORT jint JNICALL Java_com_tessar_browser_NF3_1BROWSER_saveFileProgress(JNIEnv*, jobject,
-                                                                            jint) {
-  return -1;
+                                                                            jint id) {
+  return NF_SaveFileProgress(id);
 }
 
 }  // extern "C"

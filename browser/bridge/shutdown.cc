@@ -23,6 +23,7 @@ int32_t NF_Finalize(void) {
   }
   NF_FinalizeViewModes();
   NF_ReleaseHTTPHeaders();
+  NF_AbandonDownload();  // a book not finished is not left half written
   NF_ReleaseDownloadSettings();
   if (TBrowserLib* lib = gNFBridge.lib) {
     free(lib->callBacks);

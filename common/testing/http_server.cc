@@ -5,6 +5,7 @@
 #include <http_parser.h>
 #include <netinet/in.h>
 #include <openssl/err.h>
+#include <openssl/evp.h>
 #include <openssl/pem.h>
 #include <openssl/ssl.h>
 #include <poll.h>
@@ -250,11 +251,18 @@ struct HttpServer::Impl {
   int port = 0;
   std::thread thread;
   std::atomic<bool> stopping{false};
+  std::atomic<bool> closeAll{false};  // CloseConnections asks; the server thread clears it
   std::vector<std::unique_ptr<Connection>> connections;  // the server thread's only
 
   mutable std::mutex mutex;  // guards what follows
   std::map<std::string, Handler> routes;
   std::map<std::string, std::string> folders;
+  struct Protection {
+    std::string realm;
+    std::string authorization;  // the Authorization value that passes
+    std::string deniedPage;
+  };
+  std::map<std::string, Protection> protections;  // by URL prefix
   std::vector<Request> requests;
   int accepted = 0;
   int handshakes = 0;
@@ -398,9 +406,29 @@ void HttpServer::Route(std::string path, Handler handler) {
   impl_->routes[std::move(path)] = std::move(handler);
 }
 
+void HttpServer::Protect(std::string prefix, std::string realm, std::string user,
+                         std::string password, std::string deniedPage) {
+  const std::string pair = user + ":" + password;
+  std::string encoded(4 * ((pair.size() + 2) / 3) + 1, '\0');
+  const int length = EVP_EncodeBlock(reinterpret_cast<unsigned char*>(encoded.data()),
+                                     reinterpret_cast<const unsigned char*>(pair.data()),
+                                     static_cast<int>(pair.size()));
+  encoded.resize(static_cast<size_t>(length));
+  std::lock_guard<std::mutex> lock(impl_->mutex);
+  impl_->protections[std::move(prefix)] = {std::move(realm), "Basic " + encoded,
+                                           std::move(deniedPage)};
+}
+
 void HttpServer::ServeFolder(std::string prefix, std::string folder) {
   std::lock_guard<std::mutex> lock(impl_->mutex);
   impl_->folders[std::move(prefix)] = std::move(folder);
+}
+
+void HttpServer::CloseConnections() {
+  impl_->closeAll = true;
+  const char wake = 1;
+  (void)!write(impl_->wakeFds[1], &wake, 1);
+  while (impl_->closeAll) std::this_thread::sleep_for(std::chrono::milliseconds(1));
 }
 
 std::vector<HttpServer::Request> HttpServer::Requests() const {
@@ -444,6 +472,17 @@ void HttpServer::Impl::Run() {
       polled.push_back({connection->fd, events, 0});
     }
     if (poll(polled.data(), polled.size(), timeoutMs) < 0 && errno != EINTR) break;
+    if (polled[0].revents & POLLIN) {
+      char drained[16];
+      while (read(wakeFds[0], drained, sizeof drained) > 0) {
+      }
+    }
+    if (closeAll) {
+      for (auto& connection : connections) Close(*connection);
+      std::erase_if(connections, [](const auto& connection) { return connection->dead; });
+      closeAll = false;
+      continue;
+    }
     if (polled[1].revents & POLLIN) Accept();
     for (size_t i = 2; i < polled.size(); ++i) {
       Connection& connection = *connections[i - 2];
@@ -567,6 +606,15 @@ HttpServer::Response HttpServer::Impl::Dispatch(const Request& request) {
   std::string rest;
   {
     std::lock_guard<std::mutex> lock(mutex);
+    for (const auto& [prefix, protection] : protections) {
+      if (request.path.starts_with(prefix) &&
+          request.Header("Authorization") != protection.authorization) {
+        Response denied = Response::Html(protection.deniedPage, 401);
+        denied.headers.emplace_back("WWW-Authenticate",
+                                    "Basic realm=\"" + protection.realm + "\", charset=\"UTF-8\"");
+        return denied;
+      }
+    }
     if (auto exact = routes.find(request.path); exact != routes.end()) {
       handler = exact->second;
     } else {

@@ -12,6 +12,8 @@
 // Responses can be shaped to show a client's faults: chunked, gzip-encoded, sent in small pieces
 // with pauses, closed early, or never answered.
 //
+// A folder of routes can ask for a log-in: server.Protect("/private/", "Members", "ann", "pw").
+//
 // Given a certificate and its key, it serves HTTPS instead (see test_certificates.h):
 //
 //   tessar::testing::HttpServer https(HttpServer::Tls{server.certificatePem, server.keyPem});
@@ -86,6 +88,15 @@ class HttpServer {
   void Route(std::string path, Handler handler);
   // Files of `folder` under the URL prefix (Content-Type from the extension).
   void ServeFolder(std::string prefix, std::string folder);
+  // Asks for a log-in (Basic authentication) for everything under the URL prefix: a request
+  // without `user` and `password` in its Authorization header gets 401 with a challenge for
+  // `realm` and the page `deniedPage`.
+  void Protect(std::string prefix, std::string realm, std::string user, std::string password,
+               std::string deniedPage = "<title>Denied</title><p>Log in first.");
+
+  // Closes every connection open now, as a server does that gives up on an idle or slow client
+  // (returns once they are closed).
+  void CloseConnections();
 
   std::vector<Request> Requests() const;  // every request so far, in the order they came
   void ClearRequests();

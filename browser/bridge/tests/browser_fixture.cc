@@ -47,6 +47,10 @@ const std::vector<std::pair<std::string, std::string>>& ConfigDefaults() {
       {"rsptimeout", "30000"},
       {"keepalivesleep", "1"},
       {"strictnscookie", "0"},
+      {"javascripturls", "0"},
+      {"servercertconfirm", "1"},
+      {"dlusefname", "1"},
+      {"dlexts", "prc vrel txt qvx"},
   };
   return defaults;
 }
@@ -113,7 +117,9 @@ void BrowserTest::SetUp() {
 
 void BrowserTest::TearDown() {
   if (browser_ != nullptr) Int("finalize_", "()I");
-  // The directories outlive a browser: the next test starts without a persistent or cache one.
+  // The directories outlive a browser: the next test starts without a download, persistent or
+  // cache one.
+  NF_SetDirectory(NF_DIR_DOWNLOADS, "");
   NF_SetDirectory(NF_DIR_PERSISTENT_FILES, "");
   NF_SetDirectory(NF_DIR_CACHE_FILES, "");
   NetFrontTesting_Reset();

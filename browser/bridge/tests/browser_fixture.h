@@ -28,15 +28,22 @@ namespace nfbridge::testing {
 
 // Event types as Java sees them.
 enum EventType {
+  kDownload = 1,
+  kJsAlert = 3,
+  kHttpAuth = 4,
+  kJsConfirm = 5,
+  kJsPrompt = 6,
   kScreenUpdated = 7,
   kError = 8,
   kPageReady = 9,
   kSecurity = 10,
   kLoading = 11,
+  kServerCertificate = 12,
   kSimpleViewReady = 20,
   kLocationHeld = 21,
   kHttpStatus = 22,
   kPaneTitle = 23,
+  kWindowOpened = 24,
 };
 
 // Grey levels of the frame buffer.

@@ -66,18 +66,73 @@ TEST_F(HttpsTest, SecureStateFollowsThePage) {
   EXPECT_EQ(security[0].a, 0);
 }
 
-TEST_F(HttpsTest, UntrustedCertificateEndsTheLoad) {
-  const TestCertificate self = MakeServerCertificate("127.0.0.1", {"IP:127.0.0.1"}, nullptr);
-  HttpServer untrusted(HttpServer::Tls{self.certificatePem, self.keyPem});
-  untrusted.Route("/", [](const HttpServer::Request&) {
-    return HttpServer::Response::Html(BandPage("Untrusted", 900, 0, 10));
-  });
+// The same PEM text as OpenSSL's, with the Base64 on one line.
+std::string OneLine(const std::string& pem) {
+  const std::string begin = "-----BEGIN CERTIFICATE-----\n";
+  const std::string end = "-----END CERTIFICATE-----\n";
+  std::string body = pem.substr(begin.size(), pem.size() - begin.size() - end.size());
+  std::erase(body, '\n');
+  return begin + body + "\n" + end;
+}
+
+class UntrustedServerTest : public HttpsTest {
+ protected:
+  void SetUp() override {
+    HttpsTest::SetUp();
+    untrusted_.Route("/", [](const HttpServer::Request&) {
+      return HttpServer::Response::Html(BandPage("Untrusted", 900, 0, 10));
+    });
+  }
+  // Goes to the server and pumps until Java is asked about its certificate (or the load ended).
+  std::vector<JavaEvent> Ask() {
+    EXPECT_TRUE(GotoURL(untrusted_.Url("/")));
+    return PumpUntil([](const std::vector<JavaEvent>& seen) {
+      return IndexOf(seen, kServerCertificate) >= 0 || IndexOf(seen, kLoading, 0) >= 0;
+    });
+  }
+
+  TestCertificate self_ = MakeServerCertificate("127.0.0.1", {"IP:127.0.0.1"}, nullptr);
+  HttpServer untrusted_{HttpServer::Tls{self_.certificatePem, self_.keyPem}};
+};
+
+// Java is shown the certificate the server offered and decides: accepted, the page loads (and the
+// server is not asked about again); refused, the load ends with the handshake error.
+TEST_F(UntrustedServerTest, JavaDecides) {
   ASSERT_TRUE(Start());
-  const std::vector<JavaEvent> errors = OfType(LoadPage(untrusted.Url("/")), kError);
+  const std::vector<JavaEvent> asked = Ask();
+  SCOPED_TRACE(Describe(asked));
+  const std::vector<JavaEvent> questions = OfType(asked, kServerCertificate);
+  ASSERT_EQ(questions.size(), 1u);
+  EXPECT_NE(questions[0].a, 0);  // what the check found
+  EXPECT_EQ(questions[0].b, 1);
+  EXPECT_EQ(questions[0].text, OneLine(self_.certificatePem));
+  EXPECT_TRUE(untrusted_.Requests().empty());
+
+  EXPECT_EQ(Int("respondDlgServerCertConfirm", "(I)I", 0), 0);
+  std::vector<JavaEvent> events = PumpUntilLoaded();
+  ASSERT_EQ(OfType(events, kError).size(), 1u) << Describe(events);
+  EXPECT_EQ(OfType(events, kError)[0].a, -191);
+  EXPECT_TRUE(untrusted_.Requests().empty());
+
+  ASSERT_EQ(OfType(Ask(), kServerCertificate).size(), 1u);
+  EXPECT_EQ(Int("respondDlgServerCertConfirm", "(I)I", 1), 0);
+  EXPECT_EQ(Int("respondDlgServerCertConfirm", "(I)I", 1), -1);  // answered already
+  events = PumpUntilLoaded();
+  EXPECT_TRUE(OfType(events, kError).empty()) << Describe(events);
+  EXPECT_EQ(Title(), "Untrusted");
+  events = LoadPage(untrusted_.Url("/"));
+  EXPECT_TRUE(OfType(events, kServerCertificate).empty()) << Describe(events);
+}
+
+TEST_F(UntrustedServerTest, RefusedWithoutAskingWhenConfirmIsOff) {
+  ASSERT_TRUE(Start({{"servercertconfirm", "0"}}));
+  const std::vector<JavaEvent> events = LoadPage(untrusted_.Url("/"));
+  EXPECT_TRUE(OfType(events, kServerCertificate).empty()) << Describe(events);
+  const std::vector<JavaEvent> errors = OfType(events, kError);
   ASSERT_EQ(errors.size(), 1u);
   EXPECT_EQ(errors[0].a, -191);
   EXPECT_EQ(errors[0].text, "SSL handshake error");
-  EXPECT_TRUE(untrusted.Requests().empty());
+  EXPECT_TRUE(untrusted_.Requests().empty());
 }
 
 // The header goes with HTTPS requests for exactly the address given: not with another path of the

@@ -19,8 +19,6 @@ void KitCacheMaintenance(THTTPChannelContent*, void*, int32_t) {}
 int32_t KitPageEventDefaultAction(TPageEditor*, TPageEvent*, TElement) { return 0; }
 // Elements get the kit's default style from its style sheet; nothing more here.
 int32_t KitDefaultStyle(TPageMaker*, int32_t, TElement, TElementStyle*) { return 0; }
-// The type the response declares stands.
-int32_t KitAdoptMIMEType(TContentDeterminer*, int32_t, int32_t) { return 0; }
 
 struct KnownType {
   const char* name;
@@ -69,8 +67,9 @@ void InstallBrowserDefaults(TBrowserLib* lib) {
   browser.streamPool.keepAliveProc[0] = nfkit::net::DefaultKeepAliveCheck;
   browser.streamPool.keepAliveProc[1] = nfkit::net::DefaultKeepAliveCheck;
   browser.defaultStyleProc = KitDefaultStyle;
-  browser.adoptMIMETypeProc = KitAdoptMIMEType;
+  browser.adoptMIMETypeProc = TContentDeterminer_Default_AdoptMIMEType;
   browser.helperApp = &impl->browserImpl.helper;
+  impl->browserImpl.helper.lib = lib;
   browser.mimeTable = &impl->browserImpl.mime;
   browser.aboutChannel = &impl->browserImpl.about;
   browser.prefs[5] = 1;

@@ -3,7 +3,9 @@
 #include <unordered_set>
 
 #include "platform/netfront/app/pane.h"
+#include "platform/netfront/app/downloads.h"
 #include "platform/netfront/app/records.h"
+#include "platform/netfront/app/requests.h"
 #include "platform/netfront/app/window.h"
 #include "platform/netfront/base/url.h"
 
@@ -37,6 +39,32 @@ void DeleteReply(TBrowserReply* reply) {
   Delete(reply);
 }
 
+// A javascript: address goes to the application first; unless it takes it, the page of the
+// window runs it at the next pass. No navigation starts.
+int32_t RequestScriptAddress(TBrowserLib* lib, Window* window, const std::string& address) {
+  TBrowserWindow id = window->id;
+  KitPtr<PendingRequest> request = MakeRequest(
+      TBROWSERLIB_SLOT_REQUEST_EX_SCHEME, id, [lib, id, address](const RequestAnswer& answer) {
+        if (answer.value == 1) {
+          LibImpl(lib)->addressTaken = true;
+          return;
+        }
+        Defer(lib, [lib, id, address] {
+          Window* w = FindWindow(lib, id);
+          if (w != nullptr && w->pane->current) w->pane->current->RunAddress(address);
+        });
+      });
+  if (!request) return NF_E_NOMEMORY;
+  try {
+    request->url = address;
+  } catch (const std::bad_alloc&) {
+    return NF_E_NOMEMORY;
+  }
+  request->FillRecord();
+  RaiseRequest(lib, std::move(request));
+  return NF_OK;
+}
+
 }  // namespace
 
 bool CommandProceeds(TBrowserLib* lib, TBrowserCommand* command) {
@@ -61,6 +89,7 @@ int32_t RequestNavigation(TBrowserLib* lib, Window* window, const std::string& a
                           net::CacheUse cache) {
   TBrowserLibImpl* impl = LibImpl(lib);
   if (impl == nullptr || window == nullptr) return NF_E_FAILED;
+  if (script::IsJavaScriptAddress(address)) return RequestScriptAddress(lib, window, address);
   const std::string& base = window->pane->current ? window->pane->current->url : address;
   std::optional<std::string> url = url::Resolve(base, address);
 
@@ -108,6 +137,24 @@ int32_t RequestNavigation(TBrowserLib* lib, Window* window, const std::string& a
   lib->currentReply = reply;
   lib->commandHeld = 1;
   return NF_OK;
+}
+
+bool HoldCommand(TBrowserLib* lib, CommandRecord* command, TBrowserReply* reply) {
+  if (lib->currentCommand != nullptr || lib->currentReply != nullptr) return false;
+  try {
+    Live().insert(static_cast<TBrowserCommand*>(command));
+    Live().insert(reply);
+  } catch (const std::bad_alloc&) {
+    Live().erase(static_cast<TBrowserCommand*>(command));
+    return false;
+  }
+  command->lib = lib;
+  reply->lib = lib;
+  reply->command = command;
+  lib->currentCommand = command;
+  lib->currentReply = reply;
+  lib->commandHeld = 1;
+  return true;
 }
 
 void DropHeldCommand(TBrowserLib* lib) {
@@ -185,11 +232,15 @@ void TBrowserCommand_Abort(TBrowserCommand* command) {
 void TBrowserCommand_Finalize(TBrowserCommand* command) {
   CommandRecord* record = LiveCommand(command);
   if (record == nullptr) return;
-  if (record->lib != nullptr && record->lib->currentCommand == command) {
-    record->lib->currentCommand = nullptr;
-    record->lib->commandHeld = 0;
+  TBrowserLib* lib = record->lib;
+  bool helper = record->helper;
+  if (lib != nullptr && lib->currentCommand == command) {
+    lib->currentCommand = nullptr;
+    lib->commandHeld = 0;
   }
   nfkit::app::DeleteCommand(record);
+  // The application dropped the helper command: the offer goes with it.
+  if (helper && lib != nullptr) nfkit::app::DropOffer(lib);
 }
 
 int32_t TBrowserLib_DefaultRequestStartScript(TBrowserLib*, void*) { return 0; }

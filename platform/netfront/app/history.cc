@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/netfront/app/pane.h"
+#include "platform/netfront/app/requests.h"
 #include "platform/netfront/app/window.h"
 
 namespace {
@@ -166,9 +167,34 @@ int32_t TBrowserLib_WindowHistoryBackForw(TBrowserLib* lib, TBrowserWindow windo
   if (w == nullptr) return NF_E_FAILED;
   TBrowserHistory::Target target = w->history.TargetAt(offset);
   if (target.index < 0) return NF_E_FAILED;
-  TBrowserHistory::Entry* entry = w->history.At(offset);
-  return nfkit::app::RequestNavigation(lib, w, entry->address, TBROWSER_SETLOCATION_HISTORY,
-                                       target, nfkit::net::CacheUse::kHistory);
+  if (lib->callBacks == nullptr ||
+      lib->callBacks->procs[TBROWSERLIB_SLOT_REQUEST_HISTORY_CONFIRM] == nullptr) {
+    // Nobody to confirm it: the move goes ahead now.
+    return nfkit::app::RequestNavigation(lib, w, w->history.At(offset)->address,
+                                         TBROWSER_SETLOCATION_HISTORY, target,
+                                         nfkit::net::CacheUse::kHistory);
+  }
+  // The move waits for its confirmation, and is made at the next pass after it (the history may
+  // have changed meanwhile: the entry is looked up again).
+  nfkit::KitPtr<PendingRequest> request = nfkit::app::MakeRequest(
+      TBROWSERLIB_SLOT_REQUEST_HISTORY_CONFIRM, window,
+      [lib, window, offset](const RequestAnswer& answer) {
+        if (answer.value != 1) return;
+        nfkit::app::Defer(lib, [lib, window, offset] {
+          nfkit::app::Window* w = FindWindow(lib, window);
+          if (w == nullptr) return;
+          TBrowserHistory::Target target = w->history.TargetAt(offset);
+          if (target.index < 0) return;
+          nfkit::app::RequestNavigation(lib, w, w->history.At(offset)->address,
+                                        TBROWSER_SETLOCATION_HISTORY, target,
+                                        nfkit::net::CacheUse::kHistory);
+        });
+      });
+  if (!request) return NF_E_NOMEMORY;
+  request->number = offset;
+  request->FillRecord();
+  nfkit::app::RaiseRequest(lib, std::move(request));
+  return NF_OK;
 }
 
 int32_t TBrowserLib_WindowClearHistory(TBrowserLib* lib, TBrowserWindow window,

@@ -1,5 +1,7 @@
 // The browser library: its making and deletion, its properties and the procedures and hooks the
 // application installs in it.
+#include "platform/netfront/app/downloads.h"
+#include "platform/netfront/app/requests.h"
 #include "platform/netfront/app/pane.h"
 #include "platform/netfront/app/records.h"
 #include "platform/netfront/app/test_switches.h"
@@ -22,6 +24,7 @@ nfkit::net::Loader* LoaderOf(TBrowserLib* lib) {
     if (impl->loader) {
       impl->loader->SetStores(&impl->cookies, &impl->cache);
       impl->loader->SetTrustedRoots(&impl->certs);
+      impl->loader->SetLoginStore(&impl->logins);
       ApplyNetSettings(lib);
     }
   }
@@ -95,6 +98,8 @@ void TNetFront_BrowserLib_Delete(TNetFront* app, TBrowserLib* lib) {
   TBrowserLibImpl* impl = lib->impl;
   if (impl != nullptr) {
     nfkit::app::DropHeldCommand(lib);
+    nfkit::app::DropDownloads(lib);
+    nfkit::app::CancelDeferred(lib);
     // Pages cancel their fetches as they go, so the loader goes last.
     impl->windows.clear();
     impl->loader.reset();

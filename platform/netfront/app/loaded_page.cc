@@ -2,6 +2,7 @@
 #include <algorithm>
 
 #include "browser/port/clock_peers.h"
+#include "platform/netfront/app/downloads.h"
 #include "platform/netfront/app/pane.h"
 #include "platform/netfront/app/window.h"
 #include "platform/netfront/base/charsets.h"
@@ -10,6 +11,14 @@
 namespace nfkit::app {
 
 // ---------------------------------------------------------------- subresources
+
+ResourceFetch::ResourceFetch(LoadedPage* owner, page::ResourceId resource, page::ResourceKind kind,
+                             std::string url)
+    : AskingFetchClient(owner->pane->lib, owner->pane->window->id),
+      owner(owner),
+      resource(resource),
+      kind(kind),
+      url(std::move(url)) {}
 
 void ResourceFetch::OnResponse(const net::FetchResponse& response) {
   if (kind != page::ResourceKind::Image) return;
@@ -112,10 +121,33 @@ void LoadedPage::CancelPull() {
 bool LoadedPage::Create(const page::PageSettings& settings) {
   try {
     page.reset(New<page::Page>(this, url, settings));
+    if (page && ScriptsEnabled(pane->window->settings)) scripts.reset(New<PageScripts>(this));
   } catch (const std::bad_alloc&) {
     page.reset();
   }
-  return page != nullptr;
+  return page != nullptr && (scripts || !ScriptsEnabled(pane->window->settings));
+}
+
+void LoadedPage::AppendDocument(const char* data, size_t length) {
+  if (scripts) {
+    scripts->Append(data, length);
+  } else {
+    page->AppendDocument(data, length);
+  }
+  wantsUpdate = true;
+}
+
+const std::string& LoadedPage::TitleText() const {
+  return scripts && scripts->HasTitle() ? scripts->TitleText() : page->Title();
+}
+
+void LoadedPage::RunAddress(const std::string& address) {
+  if (scripts) scripts->RunAddress(address);
+}
+
+bool LoadedPage::RunEventHandler(TElement element, const std::string& body,
+                                 std::function<void(bool)> then) {
+  return scripts && scripts->RunHandler(element, body, url, std::move(then));
 }
 
 bool LoadedPage::Update(int32_t budgetMs) {
@@ -125,13 +157,15 @@ bool LoadedPage::Update(int32_t budgetMs) {
     for (page::ResourceId id : answers) page->OnResourceDone(id, false);
     wantsUpdate = true;
   }
-  if (!wantsUpdate) return false;
-  wantsUpdate = page->Update(budgetMs);
+  bool scriptWork = scripts && scripts->Work();
+  if (!wantsUpdate && !scriptWork) return false;
+  wantsUpdate = page->Update(budgetMs) || scriptWork;
   return wantsUpdate;
 }
 
 bool LoadedPage::Complete() const {
   if (!documentDone || wantsUpdate || !refused.empty()) return false;
+  if (scripts && scripts->Busy()) return false;
   for (const auto& fetch : fetches) {
     if (!fetch->finished) return false;
   }
@@ -149,6 +183,11 @@ void LoadedPage::StopFetches() {
 
 void LoadedPage::EndDocument() {
   if (documentDone) return;
+  if (scripts) {
+    // The page hears of the end once its scripts let the parser reach it.
+    scripts->Finish();
+    return;
+  }
   page->FinishDocument();
   documentDone = true;
   wantsUpdate = true;
@@ -225,24 +264,40 @@ std::string LoadedPage::SubstituteCharacter(uint32_t character) {
 
 // ---------------------------------------------------------------- the document
 
+DocumentFetch::DocumentFetch(TBrowserPaneImpl* pane)
+    : AskingFetchClient(pane->lib, pane->window->id), pane(pane) {}
+
 void DocumentFetch::OnResponse(const net::FetchResponse& response) {
   pane->DocumentResponse(*this, response);
 }
 
+size_t DocumentFetch::OnBodyData(const char* data, size_t length) {
+  if (download != nullptr) return download->TakeBody(data, length);
+  OnBody(data, length);
+  return length;
+}
+
 void DocumentFetch::OnBody(const char* data, size_t length) {
   if (refused || target == nullptr) return;
-  target->page->AppendDocument(data, length);
-  target->wantsUpdate = true;
+  target->AppendDocument(data, length);
 }
 
 void DocumentFetch::OnComplete() {
   finished = true;
+  if (download != nullptr) {
+    download->End(true);
+    return;
+  }
   if (!refused && target != nullptr) target->EndDocument();
 }
 
 void DocumentFetch::OnFailed(int32_t contentError) {
   finished = true;
   error = contentError;
+  if (download != nullptr) {
+    download->End(false);
+    return;
+  }
   // What came before the failure is shown.
   if (!refused && target != nullptr) target->EndDocument();
 }

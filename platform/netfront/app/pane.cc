@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "browser/port/drawing_peers.h"
+#include "platform/netfront/app/downloads.h"
 #include "platform/netfront/app/notices.h"
 #include "platform/netfront/app/window.h"
 #include "platform/netfront/base/url.h"
@@ -76,6 +77,7 @@ bool TBrowserPaneImpl::Busy() const {
   if (pending_ || loading_ || document || incoming || secure_ || !TRect_IsEmpty(&repaint_))
     return true;
   return current && (current->wantsUpdate || !current->refused.empty() ||
+                     (current->scripts && current->scripts->Busy()) ||
                      !current->fetches.empty() || !current->failures.empty());
 }
 
@@ -179,6 +181,36 @@ void TBrowserPaneImpl::StartNavigation(const Navigation& navigation) {
   }
 }
 
+void TBrowserPaneImpl::ShowDocument(const std::string& url, const std::string& html) {
+  Navigation navigation;
+  navigation.url = url;
+  navigation.kind = TBROWSER_SETLOCATION_PLAIN;
+  pending_.reset();
+  CancelDocument();
+  incoming.reset();
+  restore_.reset();
+  if (current) current->CancelPull();
+  navigation_ = navigation;
+  if (current) current->page->SetLeaving(true);
+  record->incomingDocumentFlags = 0;
+  if (!loading_) {
+    loading_ = true;
+    nfkit::app::NotifyState(lib, window->id, TBROWSER_STATE_NAVIGATING, 1);
+    nfkit::app::NotifyState(lib, window->id, TBROWSER_STATE_LOADING, 1);
+    nfkit::app::IssuePaneCommand(lib, window, TBROWSER_COMMAND_PANE_STATE, 0);
+  }
+  incoming.reset(nfkit::New<LoadedPage>(this, url, nfkit::net::CacheUse::kNormal));
+  if (!incoming || !incoming->Create(CurrentPageSettings())) {
+    incoming.reset();
+    nfkit::app::QueueError(lib, window->id, TKIT_ERROR_LOW_MEMORY, url);
+    return;
+  }
+  incoming->page->SetContentType("text/html", "utf-8");
+  incoming->AppendDocument(html.data(), html.size());
+  incoming->EndDocument();
+  nfkit::app::MarkWorkPending(lib);
+}
+
 bool TBrowserPaneImpl::ShowsType(const nfkit::net::FetchResponse& response) const {
   const TBrowserImpl& browser = LibImpl(lib)->browserImpl;
   int32_t type = nfkit::app::FindMimeType(browser.mime, response.mimeType);
@@ -194,7 +226,12 @@ void TBrowserPaneImpl::DocumentResponse(nfkit::app::DocumentFetch& fetch,
                                         const nfkit::net::FetchResponse& response) {
   secure_ = response.secure ? 1 : 0;
   if (!ShowsType(response)) {
-    fetch.refused = true;
+    if (nfkit::app::HelperTakes(lib, response)) {
+      // The page shown stays; the content goes to the download helper, which takes its fetch.
+      nfkit::app::OfferDownload(lib, window->id, std::move(document), response);
+    } else {
+      fetch.refused = true;
+    }
     return;
   }
   incoming.reset(nfkit::New<LoadedPage>(this, response.url, navigation_.cache));
@@ -248,7 +285,7 @@ void TBrowserPaneImpl::Show() {
   record->scrollX = 0;
   record->scrollY = 0;
   title.clear();
-  current->titleChanged = !current->page->Title().empty();
+  current->titleChanged = !current->TitleText().empty();
   current->invalid = TRect{0, 0, 0, 0};
   RefreshMetrics();
   nfkit::app::IssuePaneCommand(lib, window, TBROWSER_COMMAND_PANE_STATE, 1);
@@ -291,7 +328,7 @@ void TBrowserPaneImpl::ActOnReports(LoadedPage& page) {
   }
   if (page.titleChanged) {
     page.titleChanged = false;
-    SetTitle(page.page->Title());
+    SetTitle(page.TitleText());
   }
   if (page.refresh) {
     auto [address, delay] = std::move(*page.refresh);

@@ -18,7 +18,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/netfront/app/fetch_questions.h"
 #include "platform/netfront/app/history.h"
+#include "platform/netfront/app/page_scripts.h"
 #include "platform/netfront/app/records.h"
 #include "platform/netfront/net/fetch.h"
 #include "platform/netfront/page/page.h"
@@ -46,11 +48,10 @@ struct ContentFailure {
 };
 
 // One subresource of a page on its way.
-class ResourceFetch : public net::FetchClient {
+class ResourceFetch : public AskingFetchClient {
  public:
   ResourceFetch(LoadedPage* owner, page::ResourceId resource, page::ResourceKind kind,
-                std::string url)
-      : owner(owner), resource(resource), kind(kind), url(std::move(url)) {}
+                std::string url);
   void OnResponse(const net::FetchResponse& response) override;
   void OnBody(const char* data, size_t length) override;
   void OnComplete() override;
@@ -90,6 +91,17 @@ class LoadedPage : public page::PageHost {
   void StopFetches();
   // The document ends with what came of it.
   void EndDocument();
+  // Document bytes: to the page, through its scripts when it runs them.
+  void AppendDocument(const char* data, size_t length);
+  // The title shown: the one a script set, else the document's.
+  const std::string& TitleText() const;
+  // Runs a javascript: address in the page (when it runs scripts).
+  void RunAddress(const std::string& address);
+  // Runs the handler text of an element's event (onclick, onsubmit) before the element acts:
+  // `then(cancelled)` comes at a later pass (never once the page went). False when the page runs
+  // no scripts or memory ran out: the element acts at once.
+  bool RunEventHandler(TElement element, const std::string& body,
+                       std::function<void(bool cancelled)> then);
   // Fills the maker's fields a client-pull procedure reads; false when memory runs out.
   bool PrepareMaker();
   // Arms the pull the maker holds (none: nothing).
@@ -109,6 +121,7 @@ class LoadedPage : public page::PageHost {
   std::string url;
   net::CacheUse cache;  // how its contents may come from the HTTP cache
   KitPtr<page::Page> page;
+  KitPtr<PageScripts> scripts;  // null when the window runs no scripts
   std::vector<KitPtr<ResourceFetch>> fetches;
   std::vector<page::ResourceId> refused;  // answered as failed at the next pass
   std::vector<ContentFailure> failures;   // reported at the next pass
@@ -127,16 +140,18 @@ class LoadedPage : public page::PageHost {
 };
 
 // The main document of a navigation on its way.
-class DocumentFetch : public net::FetchClient {
+class DocumentFetch : public AskingFetchClient {
  public:
-  explicit DocumentFetch(TBrowserPaneImpl* pane) : pane(pane) {}
+  explicit DocumentFetch(TBrowserPaneImpl* pane);
   void OnResponse(const net::FetchResponse& response) override;
+  size_t OnBodyData(const char* data, size_t length) override;
   void OnBody(const char* data, size_t length) override;
   void OnComplete() override;
   void OnFailed(int32_t contentError) override;
 
   TBrowserPaneImpl* pane;
   LoadedPage* target = nullptr;  // the page it feeds, once the response came
+  struct Download* download = nullptr;  // the download it brings instead (which owns it)
   net::FetchId id = 0;
   bool finished = false;
   bool refused = false;  // its content is not shown: cancel it
@@ -195,6 +210,9 @@ struct TBrowserPaneImpl {
   // Called by the document's fetch with its response.
   void DocumentResponse(nfkit::app::DocumentFetch& fetch,
                         const nfkit::net::FetchResponse& response);
+  // Shows `html` (UTF-8) as a new document of the address `url`, as a navigation whose document
+  // came without a fetch (a javascript: address whose value is text).
+  void ShowDocument(const std::string& url, const std::string& html);
   // Called by a page's timer: a client pull is due.
   void PullDue(nfkit::app::LoadedPage* page, const std::string& url);
 

@@ -6,6 +6,7 @@
 #include <stdint.h>
 
 #include <deque>
+#include <functional>
 #include <set>
 #include <string>
 #include <vector>
@@ -16,12 +17,15 @@
 #include "platform/netfront/loop/screen.h"
 #include "platform/netfront/loop/timers.h"
 #include "platform/netfront/net/fetch.h"
+#include "platform/netfront/script/script_page.h"
 #include "platform/netfront/store/cookie_jar.h"
 #include "platform/netfront/store/http_cache.h"
+#include "platform/netfront/store/login_store.h"
 
 namespace nfkit::app {
 class Window;
 class WindowCompo;
+struct Download;
 }  // namespace nfkit::app
 
 struct TNetFrontImpl {
@@ -57,6 +61,7 @@ struct TMIMETable {
 
 // What goes to the download helper instead of being shown.
 struct THelperApp {
+  TBrowserLib* lib = nullptr;
   std::set<int32_t> types;           // MIME type identifiers
   std::set<std::string> extensions;  // file name extensions, lower case, without "."
 };
@@ -130,11 +135,61 @@ struct PendingNotice {
   ContentErrorNotice contentError{};
 };
 
+// A request of the kit (slots 2 to 19), queued until it is raised and then kept until its reply
+// (app/requests.h).
+// The application's answer, as its reply function gave it.
+struct RequestAnswer {
+  int32_t value = 0;    // 1/0 of a confirmation; the helper's 1/-1; a data piece's length
+  int32_t value2 = 0;   // the redirect's mode, the auth flags
+  bool hasText = false; // prompt: a text came (result non-zero)
+  std::string text;     // prompt text, log-in user name
+  std::string text2;    // log-in password
+};
+using RequestDone = std::function<void(const RequestAnswer&)>;
+
+struct PendingRequest {
+  int32_t slot = 0;
+  TBrowserWindow window = 0;
+  bool raised = false;
+  RequestDone done;
+  // The texts the record points into.
+  std::string url;
+  std::string text;   // message, realm, redirect target, window name, header lines
+  std::string text2;  // prompt default
+  std::vector<uint8_t, nfkit::KitAllocator<uint8_t>> data;  // a helper data piece
+  int32_t number = 0;  // status, offset, id, success
+  int32_t number2 = 0; // redirect flag, helper success
+  int32_t number3 = 0; // redirect mode
+  uint32_t failures = 0;
+  TCertList* certs = nullptr;
+  union {
+    ConnectionRequest connection;
+    ExSchemeRequest exScheme;
+    HTTPAuthRequest auth;
+    RedirectConfirmRequest redirect;
+    HistoryConfirmRequest history;
+    ServerCertConfirmRequest cert;
+    JSDialogRequest dialog;
+    WindowRequest windowRequest;
+    HelperRequest helper;
+    HelperDataRequest helperData;
+    HelperDoneRequest helperDone;
+  } record{};
+  void* external = nullptr;  // a record of a test's own, raised in place of `record`
+
+  // Points the slot's record at the texts and numbers above; call once they are set.
+  void FillRecord();
+  // What the slot's procedure gets.
+  void* Record() { return external != nullptr ? external : &record; }
+};
+
 struct TBrowserLibImpl {
   TBrowserLib* lib = nullptr;
   TNetFront* app = nullptr;
   TBrowser browser{};
   TBrowserImpl browserImpl;
+  // The script dialog that waits for its answer: one for the library's pages, which it outlives.
+  nfkit::script::DialogGate dialogs;
 
   TBrowserCommandHook hooks[kHookedCommands]{};
   void* hookData[kHookedCommands]{};
@@ -153,7 +208,15 @@ struct TBrowserLibImpl {
   TCertList certs;
   nfkit::store::CookieJar cookies;
   nfkit::store::HttpCache cache;
+  nfkit::store::LoginStore logins;  // in memory only
+  // The content offered to the download helper, and the download under way (app/downloads.h).
+  nfkit::KitPtr<nfkit::app::Download> offer;
+  nfkit::KitPtr<nfkit::app::Download> download;
   std::deque<nfkit::KitPtr<PendingNotice>> notices;
+  std::deque<nfkit::KitPtr<PendingRequest>> requests;
+  std::set<int32_t> deferred;  // timers of work deferred to the next pass (app/requests.h)
+  // An address the application took (ex-scheme reply 1) whose command it has still to end.
+  bool addressTaken = false;
 
   // Something is under way (a command waits, a load runs, a page has work): the progress
   // procedure looks. Cleared by the progress procedure when it finds nothing.
@@ -169,6 +232,7 @@ struct CommandRecord : TBrowserCommand {
   bool unreadable = false;         // the address cannot be read as one
   nfkit::net::CacheUse cache = nfkit::net::CacheUse::kNormal;
   bool aborted = false;
+  bool helper = false;  // it holds an offer to the download helper
 };
 
 struct TBrowserReply {
@@ -203,6 +267,9 @@ int32_t RequestNavigation(TBrowserLib* lib, Window* window, const std::string& a
                           nfkit::net::CacheUse cache = nfkit::net::CacheUse::kNormal);
 // Drops every command the library holds.
 void DropHeldCommand(TBrowserLib* lib);
+// Makes `command` (with `reply`) the command the library holds for the application: false when
+// the library holds one already (nothing is taken over then).
+bool HoldCommand(TBrowserLib* lib, CommandRecord* command, TBrowserReply* reply);
 
 // The library's loader, made when first needed; null when no memory.
 nfkit::net::Loader* LoaderOf(TBrowserLib* lib);

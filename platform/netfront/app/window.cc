@@ -3,6 +3,7 @@
 #include "platform/netfront/app/window.h"
 
 #include "platform/netfront/app/notices.h"
+#include "platform/netfront/app/requests.h"
 #include "platform/netfront/app/pane.h"
 #include "platform/netfront/app/test_switches.h"
 #include "platform/netfront/base/id_table.h"
@@ -43,6 +44,7 @@ Window* Window::Create(TBrowserLib* lib, TBrowserCompo* browserCompo) {
 
 Window::~Window() {
   DropNotices(lib, id);
+  DropRequests(lib, id);
   pane.reset();
   if (compo) compo->Detach();
   if (id != 0) Windows().Remove(id);

@@ -33,6 +33,12 @@ void NetFrontTesting_ResetHeapPeak(void);
 // are not one whole certificate.
 int32_t NetFrontTesting_AddRootCertificate(const uint8_t* der, int32_t length);
 
+// Raises `record` as a request of `slot` (2 to 29): the slot's procedure is called with it, and
+// the reply of its kind then answers it (0 once, as for a request of the kit's own; what the
+// answer would make the kit do is not done). The record must live until the reply. 0, or -1 for
+// a slot out of range or one whose kind has a request waiting already.
+int32_t NetFrontTesting_RaiseRequest(TBrowserLib* lib, int32_t slot, void* record);
+
 #ifdef __cplusplus
 }  // extern "C"
 #endif

@@ -17,6 +17,7 @@
 #include "platform/netfront/include/nf_base.h"
 #include "platform/netfront/include/nf_net.h"
 #include "platform/netfront/include/nf_prefs.h"
+#include "platform/netfront/include/nf_requests.h"
 
 #ifdef __cplusplus
 extern "C" {

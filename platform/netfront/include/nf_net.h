@@ -17,6 +17,7 @@ typedef struct TBrowser TBrowser;
 typedef struct TContentChannel TContentChannel;
 typedef struct TMIMETable TMIMETable;
 typedef struct TCertList TCertList;
+typedef struct TContentSpec TContentSpec;  // nf_requests.h
 
 // ---------------------------------------------------------------- contents and streams
 // A stream: the bytes of one content on their way.
@@ -28,6 +29,7 @@ typedef struct TStream {
 typedef struct TContent {
   TStream* stream;  // null when no stream was opened for it
   const char* url;  // its address, NUL-terminated
+  TContentSpec* spec;  // a download's description; null for the contents of a page
 } TContent;
 
 // ---------------------------------------------------------------- HTTP requests
@@ -60,6 +62,15 @@ int32_t THTTPStream_AddHeaderLineSS(THTTPRequest* request, const TString* line);
 // Finds the header line of the kit's token in `headers` (CR LF separated lines): its start, and
 // through `length` its length without the CR LF; null when there is none.
 const char* slim_inet_find_http_headerX(const char* headers, int32_t token, int32_t* length);
+// The file name of a Content-Disposition header line (`length` bytes of `line`, with or without
+// its "Content-Disposition:"): its length in bytes (> 0) with `*name` a new string (the caller
+// deletes it) of the name in UTF-8; 0, `*name` null, when the line names no usable file (none,
+// empty, or with a control character in it); NF_E_NOMEMORY.
+int32_t slim_inet_read_content_disposition(const char* line, int32_t length, TString** name);
+// 1 when the extension of the file name of the address (`length` bytes of `url`; after the last
+// "." of the last path segment, the query and fragment left out) is an entry of the blank-separated
+// `list`, compared without regard to case; else 0.
+int32_t slim_inet_check_suffix(const char* url, int32_t length, const char* list);
 
 // ---------------------------------------------------------------- the HTTP channel
 // States of a content of the HTTP channel.

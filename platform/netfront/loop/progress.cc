@@ -6,6 +6,7 @@
 #include "platform/netfront/app/notices.h"
 #include "platform/netfront/app/pane.h"
 #include "platform/netfront/app/records.h"
+#include "platform/netfront/app/requests.h"
 #include "platform/netfront/app/window.h"
 
 namespace nfkit::loop {
@@ -44,6 +45,7 @@ int32_t LibraryProgress(TBrowserLib* lib) {
   }
   // What failed is told after the pass that found it, one notice at a time.
   more |= app::RaiseNotices(lib);
+  more |= app::RaiseRequests(lib);
   impl->workPending = more || busy || fetchWait >= 0;
   if (more || fetchWait == 0) return 0;
   int32_t wait =

@@ -5,6 +5,9 @@
 
 #include <stdint.h>
 
+#include <map>
+#include <string>
+
 #include "browser/port/clock_peers.h"
 #include "platform/netfront/net/fetch.h"
 
@@ -23,8 +26,13 @@ class FetchEvents {
   virtual void Complete() = 0;
   virtual void Fail(int32_t contentError) = 0;
   virtual void SetProgress(int64_t received, int64_t total) = 0;
-  // Whether the client lets the fetch follow the redirect (false also when it was cancelled).
-  virtual bool Redirect(const FetchRedirect& redirect) = 0;
+  // The client's questions (kStop also when the fetch was cancelled meanwhile).
+  virtual Decision Redirect(const FetchRedirect& redirect, const FetchAnswerRef& later) = 0;
+  virtual Decision Login(const LoginChallenge& challenge, const FetchAnswerRef& later) = 0;
+  virtual Decision Certificate(const CertificateQuestion& question,
+                               const FetchAnswerRef& later) = 0;
+  // Body bytes wait for the client to take them: the channel reads no more meanwhile.
+  virtual bool BodyHeld() const = 0;
 };
 
 // What the channels of one loader share.
@@ -36,6 +44,10 @@ struct ChannelContext {
   const TCertList* roots = nullptr;         // may be null
   store::CookieJar* cookies = nullptr;      // may be null
   store::HttpCache* cache = nullptr;        // may be null
+  store::LoginStore* logins = nullptr;      // may be null
+  // Certificates the user accepted although they did not verify: by "host:port", the DER of the
+  // server's own certificate.
+  std::map<std::string, std::string>* acceptedCertificates = nullptr;
   UtcClock clock = nullptr;                 // null: the port's
   void* dnsTickets = nullptr;
   char* buffer = nullptr;       // for reading, kBufferSize bytes; free between two calls

@@ -3,13 +3,17 @@
 //   nfkit::net::Loader loader(browser);
 //   loader.SetStores(&cookieJar, &httpCache);      // the library's; either may be null
 //   loader.SetTrustedRoots(certificateDatabase);   // the roots HTTPS servers are checked against
+//   loader.SetLoginStore(&logins);                 // log-ins the user gave, for this session
 //   FetchId id = loader.Start({.url = "https://example.org/"}, &client);
 //   while (loader.Pump(now) >= 0) ...    // the client hears of the response from inside Pump
 //
 // HTTP and HTTPS fetches go through the proxy of the settings when it is on, send the cookie
 // jar's cookies and hand each Set-Cookie to it, are answered from the HTTP cache when it holds a
 // fresh copy (or any copy, for a move through the history), and follow redirects to the final
-// address, which the response names.
+// address, which the response names. A fetch asks its client before it follows a redirect, when
+// a server asks for a log-in and when a server's certificate does not verify; it waits for an
+// answer given later as long as it takes (FetchAnswer). A client may also take body bytes more
+// slowly than they come (OnBodyData): the fetch then reads no more until it has taken them.
 //
 // The loader never calls a client from inside Start or Cancel, only from Pump, and never again
 // for a fetch after its OnComplete or OnFailed, or after Cancel. Everything runs on the kit's one
@@ -18,6 +22,7 @@
 
 #include <stdint.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -26,6 +31,7 @@
 namespace nfkit::store {
 class CookieJar;
 class HttpCache;
+class LoginStore;
 }  // namespace nfkit::store
 
 namespace nfkit::net {
@@ -63,8 +69,8 @@ struct FetchResponse {
   std::string charset;         // from Content-Type, else empty
   int64_t contentLength = -1;  // bytes of the body once decoded when known (file:, a copy from
                                // the cache), else the Content-Length of an unencoded body, else -1
-  bool secure = false;         // it came over a verified TLS connection (or is the cache's copy
-                               // of an https: address)
+  bool secure = false;         // it came over a TLS connection whose certificate verified or
+                               // the user accepted (or is the cache's copy of an https: address)
   bool fromCache = false;      // the HTTP cache served it (a fresh copy, a history move, or a
                                // copy the server confirmed with 304)
 };
@@ -108,6 +114,74 @@ struct FetchRedirect {
   std::string method;     // the method the next request will use ("GET" after a 303, ...)
 };
 
+// A server asks for a log-in (401 with a Basic challenge).
+struct LoginChallenge {
+  std::string url;    // the address that asked
+  std::string realm;  // the realm it named (may be empty)
+  // The log-in sent with the last try was turned down; the loader has dropped it from the log-in
+  // store already, so that the user is asked again rather than the same log-in sent again.
+  bool refused = false;
+};
+
+// Why a server's certificate did not verify (bits of CertificateQuestion::failures).
+enum CertificateFailure : uint32_t {
+  kCertificateUntrusted = 0x01,     // its chain does not end in a trusted root
+  kCertificateExpired = 0x02,
+  kCertificateNotYetValid = 0x04,
+  kCertificateNameMismatch = 0x08,  // it is not for the host
+  kCertificateOtherFailure = 0x10,
+};
+
+// A server's certificate did not verify: the TLS handshake waits for the answer.
+struct CertificateQuestion {
+  std::string url;
+  std::string host;
+  int32_t port = 0;
+  uint32_t failures = 0;           // CertificateFailure bits
+  std::vector<std::string> chain;  // DER of each certificate the server offered, its own first
+};
+
+// What a question of the loader to its client comes to.
+enum class Decision {
+  kGoOn,  // yes, at once
+  kStop,  // no, at once
+  kHold,  // later: through the FetchAnswer the question came with
+};
+
+// The answer to a question a fetch waits on. The client keeps the reference it was given with the
+// question and answers once, later (or already inside the question, then returning kHold); the
+// fetch goes on at the next Pump. While it waits, none of its time-outs runs.
+class FetchAnswer {
+ public:
+  FetchAnswer() = default;
+  ~FetchAnswer();  // the password is wiped
+  FetchAnswer(const FetchAnswer&) = delete;
+  FetchAnswer& operator=(const FetchAnswer&) = delete;
+
+  // Yes or no (a redirect, a certificate). True when the fetch was waiting for it; false (and
+  // nothing happens) when it was answered already, or the fetch has ended or was cancelled.
+  bool Answer(bool yes);
+  // The answer to a log-in: go on with this user and password, or not.
+  bool AnswerLogin(bool ok, std::string user, std::string password);
+  bool Waiting() const { return state_ == State::kWaiting; }
+
+  // The loader's side.
+  bool Yes() const { return state_ == State::kYes; }
+  const std::string& User() const { return user_; }
+  const std::string& Password() const { return password_; }
+  void Close();  // the fetch no longer waits: later answers do nothing
+
+ private:
+  enum class State { kWaiting, kYes, kNo, kClosed };
+  State state_ = State::kWaiting;
+  std::string user_;
+  std::string password_;
+};
+using FetchAnswerRef = std::shared_ptr<FetchAnswer>;
+
+// The loader calls nothing else of the client from inside a question (OnRedirect, OnLogin,
+// OnServerCertificate). Each question's default keeps to what the loader does without anybody
+// to ask.
 class FetchClient {
  public:
   virtual ~FetchClient() = default;
@@ -117,9 +191,29 @@ class FetchClient {
   virtual void OnComplete() = 0;
   // One of the ContentError codes.
   virtual void OnFailed(int32_t contentError) = 0;
-  // Asked before each redirect is followed: false ends the fetch with kErrorRedirectCancelled.
-  // The loader calls nothing else of the client from inside this call.
-  virtual bool OnRedirect(const FetchRedirect& /*redirect*/) { return true; }
+  // Body bytes, for a client that may take fewer than it is given: it returns how many it took.
+  // The loader keeps the rest and offers it again, from the first byte not taken, at each later
+  // Pump; meanwhile it reads no more of the response, its time-out does not run, and OnComplete
+  // waits until every byte was taken. By default every byte goes to OnBody.
+  virtual size_t OnBodyData(const char* data, size_t length) {
+    OnBody(data, length);
+    return length;
+  }
+  // Asked before each redirect is followed; no ends the fetch with kErrorRedirectCancelled.
+  virtual Decision OnRedirect(const FetchRedirect& /*redirect*/, const FetchAnswerRef& /*later*/) {
+    return Decision::kGoOn;
+  }
+  // A server asks for a log-in. Only an answer with a user and password makes the request go
+  // again, with them; otherwise the server's 401 page (its first 64 KB) is the response.
+  virtual Decision OnLogin(const LoginChallenge& /*challenge*/, const FetchAnswerRef& /*later*/) {
+    return Decision::kStop;
+  }
+  // The server's certificate did not verify: yes goes on with it (and the loader takes it for
+  // that host and port from then on without asking), no fails with kErrorSslHandshake.
+  virtual Decision OnServerCertificate(const CertificateQuestion& /*question*/,
+                                       const FetchAnswerRef& /*later*/) {
+    return Decision::kStop;
+  }
 };
 
 using FetchId = int32_t;  // > 0
@@ -179,6 +273,9 @@ class Loader {
   // The library's cookie jar and HTTP cache (either may be null: none). They stay the caller's
   // and must outlive the loader, or be replaced first.
   void SetStores(store::CookieJar* cookies, store::HttpCache* cache);
+  // The library's log-in store (null: none). A log-in is kept in it once a request sent with it
+  // was not turned down, and dropped from it when it was. Same lifetime rule as SetStores.
+  void SetLoginStore(store::LoginStore* logins);
   // The certificate database whose entries (DER) are the only roots an HTTPS server's chain may
   // end in. Read again whenever its entries have changed; null: none (no server verifies). It
   // must outlive the loader, or be replaced first.

@@ -35,10 +35,11 @@ FileChannel::~FileChannel() {
 
 ChannelStep FileChannel::Advance(int32_t /*nowMs*/) {
   ChannelStep step;
-  if (over_) return step;
+  if (over_ || events_.BodyHeld()) return step;  // the client has not taken what it was given
   step.moved = true;
   if (fd_ < 0 && !Open()) return step;
-  for (int32_t taken = 0; taken < ChannelContext::kBytesPerPass && !over_;) {
+  for (int32_t taken = 0;
+       taken < ChannelContext::kBytesPerPass && !over_ && !events_.BodyHeld();) {
     const int32_t got = slimFileReadPeer(fd_, context_.buffer, ChannelContext::kBufferSize);
     if (got < 0) {
       End(kErrorFileRead);

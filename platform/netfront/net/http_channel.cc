@@ -1,12 +1,17 @@
 #include "platform/netfront/net/http_channel.h"
 
+#include <openssl/crypto.h>
+#include <openssl/evp.h>
+
 #include <algorithm>
+#include <utility>
 
 #include "browser/port/dns_peers.h"
 #include "browser/port/socket_peers.h"
 #include "platform/netfront/base/ticks.h"
 #include "platform/netfront/net/connection_pool.h"
 #include "platform/netfront/net/content_type.h"
+#include "platform/netfront/net/header_params.h"
 #include "platform/netfront/net/redirect.h"
 #include "platform/netfront/net/text.h"
 #include "platform/netfront/net/tls_context.h"
@@ -32,17 +37,47 @@ struct TunnelAnswer : ResponseReader::Sink {
   bool OnBody(const char*, size_t) override { return true; }
 };
 
+// The Authorization value that sends `login` with Basic authentication.
+std::string BasicAuthorization(const store::Login& login) {
+  std::string pair = login.user + ":" + login.password;
+  std::string encoded(4 * ((pair.size() + 2) / 3) + 1, '\0');
+  const int length = EVP_EncodeBlock(reinterpret_cast<unsigned char*>(encoded.data()),
+                                     reinterpret_cast<const unsigned char*>(pair.data()),
+                                     static_cast<int>(pair.size()));
+  OPENSSL_cleanse(pair.data(), pair.size());
+  encoded.resize(length > 0 ? static_cast<size_t>(length) : 0);
+  return "Basic " + encoded;
+}
+
+// The realm of the first Basic challenge among the response's WWW-Authenticate headers.
+std::optional<std::string> LoginRealm(const HeaderList& headers) {
+  for (const Header& header : headers) {
+    if (!EqualsNoCase(header.name, "WWW-Authenticate")) continue;
+    if (std::optional<std::string> realm = BasicRealm(header.value)) return realm;
+  }
+  return std::nullopt;
+}
+
 }  // namespace
 
 HttpChannel::HttpChannel(const ChannelContext& context, FetchRequest request, FetchEvents& events)
     : context_(context), request_(std::move(request)), events_(events) {}
 
-HttpChannel::~HttpChannel() { DropConnection(); }
+HttpChannel::~HttpChannel() {
+  if (answer_) answer_->Close();
+  DropConnection();
+}
 
 ChannelStep HttpChannel::Advance(int32_t nowMs) {
   ChannelStep step;
   if (over_) return step;
-  if (hasDeadline_ && TicksBetween(nowMs, deadline_) <= 0) {
+  if (asked_ != Question::kNone) {
+    if (answer_->Waiting()) return step;  // no time-out runs while the user decides
+    TakeAnswer(nowMs);
+    step.moved = true;
+    if (over_ || asked_ != Question::kNone) return step;
+  }
+  if (hasDeadline_ && !events_.BodyHeld() && TicksBetween(nowMs, deadline_) <= 0) {
     Fail(deadlineCode_);
     step.moved = true;
     return step;
@@ -61,6 +96,7 @@ ChannelStep HttpChannel::Advance(int32_t nowMs) {
       case State::kOver: break;
     }
     if (state_ != before || sent_ != sentBefore || over_) step.moved = true;
+    if (asked_ != Question::kNone) return step;  // waits for the answer: no time-out runs
     if (next == Next::kGoOn && !over_) continue;
     step.awaitsSocket = next == Next::kWaitSocket && !over_;
     if (hasDeadline_ && !over_) step.dueMs = std::max(0, TicksBetween(nowMs, deadline_));
@@ -88,6 +124,9 @@ HttpChannel::Next HttpChannel::Begin() {
     return Next::kStop;
   }
   HeaderList extra = cache_->Validators();
+  // A log-in goes with the one request it was given for, never on to a redirect's.
+  sentLogin_ = std::exchange(login_, std::nullopt);
+  if (sentLogin_) extra.push_back({"Authorization", BasicAuthorization(*sentLogin_)});
   if (context_.cookies != nullptr && context_.settings.cookieMode != 0) {
     std::string cookies = context_.cookies->HeaderFor(request_.url, now);
     if (!cookies.empty()) extra.push_back({"Cookie", std::move(cookies)});
@@ -250,12 +289,28 @@ HttpChannel::Next HttpChannel::Handshake(int32_t nowMs) {
       case TlsConnection::kWouldBlock:
         waitFor_ = tls.WaitsFor();
         return Next::kWaitSocket;
-      case TlsConnection::kCertificateHeld:
-        // Nobody is asked about a certificate that does not verify: it is refused.
-        tls.AnswerCertificate(false);
+      case TlsConnection::kCertificateHeld: {
+        if (AcceptedBefore(tls)) {
+          tls.AnswerCertificate(true);
+          continue;
+        }
+        const CertificateQuestion question{request_.url, target_.host, target_.port,
+                                           tls.CertificateFailures(), tls.OfferedChain()};
+        answer_ = std::make_shared<FetchAnswer>();
+        const Said said = Settle(Question::kCertificate, events_.Certificate(question, answer_));
+        if (said == Said::kLater) {
+          hasDeadline_ = false;
+          return Next::kStop;
+        }
+        AnswerCertificate(said == Said::kYes);
         continue;
+      }
       case TlsConnection::kSocketFailed:
         return ConnectionFailed(confirmed_ ? kErrorSslHandshake : kErrorTcpConnect);
+      case TlsConnection::kClosed:
+        if (acceptedHere_) return ConnectionFailed(kErrorSslHandshake);
+        Fail(kErrorSslHandshake);
+        return Next::kStop;
       default:
         Fail(kErrorSslHandshake);
         return Next::kStop;
@@ -279,6 +334,10 @@ HttpChannel::Next HttpChannel::Send(int32_t nowMs) {
 
 HttpChannel::Next HttpChannel::Receive(int32_t nowMs) {
   for (int32_t taken = 0; taken < ChannelContext::kBytesPerPass;) {
+    if (events_.BodyHeld()) {  // the client has not taken what came: nothing more is read
+      SetDeadline(nowMs, context_.settings.responseTimeout, kErrorResponseTimeout);
+      return Next::kStop;
+    }
     const int32_t got = Read(context_.buffer, ChannelContext::kBufferSize);
     if (got == SLIM_E_WOULDBLOCK) return Next::kWaitSocket;
     int32_t result = got;
@@ -294,7 +353,8 @@ HttpChannel::Next HttpChannel::Receive(int32_t nowMs) {
     if (result == ResponseReader::kDone || result == ResponseReader::kStopped) {
       // Stopped without being over: a redirect's body went on too long to be read to its end.
       ResponseEnded(result == ResponseReader::kDone && reader_->KeepAlive());
-      return over_ ? Next::kStop : Next::kGoOn;
+      // A question held for its answer (redirect, log-in) stops the pass: no reader until then.
+      return over_ || asked_ != Question::kNone ? Next::kStop : Next::kGoOn;
     }
     if (result < 0) {
       const bool cut = result == kErrorTcpRead || result == kErrorSslRead;
@@ -354,6 +414,10 @@ HttpChannel::Next HttpChannel::ConnectionFailed(int32_t code) {
   DropConnection();
   if (reused_ && !retried_) {
     retried_ = true;  // the server closed the kept-alive connection as the request went out
+  } else if (acceptedHere_) {
+    // The server gave up while the user looked at its certificate: a new connection, on which
+    // the certificate the user accepted is taken without asking again.
+    acceptedHere_ = false;
   } else if (!confirmed_ && addressIndex_ + 1 < addresses_.size()) {
     ++addressIndex_;  // the next address of the host
   } else {
@@ -373,6 +437,7 @@ void HttpChannel::SetDeadline(int32_t nowMs, int32_t timeoutMs, int32_t code) {
 }
 
 bool HttpChannel::OnHead(const FetchResponse& head) {
+  acceptedHere_ = false;  // the connection served
   status_ = head.status;
   statusText_ = head.reason;
   announcedLength_ = reader_->AnnouncedLength();
@@ -385,6 +450,28 @@ bool HttpChannel::OnHead(const FetchResponse& head) {
     }
   }
   ReportChannelState(THTTP_CHANNEL_STATE_STATUS);
+  // A log-in the request sent is kept once the server took it, and dropped when it turned it
+  // down, so that it is asked for again rather than sent again.
+  loginRefused_ = false;
+  if (std::optional<store::Login> sent = std::exchange(sentLogin_, std::nullopt)) {
+    loginRefused_ = status_ == 401;
+    if (context_.logins != nullptr) {
+      if (loginRefused_) {
+        context_.logins->Forget(request_.url, loginRealm_);
+      } else {
+        context_.logins->Keep(request_.url, loginRealm_, std::move(*sent));
+      }
+    }
+  }
+  if (status_ == 401) {
+    if (std::optional<std::string> realm = LoginRealm(head.headers)) {
+      loginRealm_ = std::move(*realm);
+      kept_ = Delivered(head);
+      keptBody_.clear();
+      then_ = Then::kAskLogin;
+      return true;
+    }
+  }
   if (IsRedirect(status_)) {
     FetchRequest next;
     int32_t result =
@@ -407,18 +494,23 @@ bool HttpChannel::OnHead(const FetchResponse& head) {
     then_ = Then::kRequestAgain;
     return true;
   }
+  events_.SetProgress(0, announcedLength_);
+  if (!events_.Response(Delivered(head))) over_ = true;
+  return !over_;
+}
+
+FetchResponse HttpChannel::Delivered(const FetchResponse& head) const {
   FetchResponse response = head;
   response.url = request_.url;
   response.secure = target_.secure;
   if (response.mimeType.empty()) response.mimeType = GuessMimeType(target_.path);
-  events_.SetProgress(0, announcedLength_);
-  if (!events_.Response(response)) over_ = true;
-  return !over_;
+  return response;
 }
 
 bool HttpChannel::OnBody(const char* data, size_t length) {
   if (then_ != Then::kDeliver) {
     discarded_ += static_cast<int64_t>(length);
+    if (then_ == Then::kAskLogin && discarded_ <= kMaxDiscarded) keptBody_.append(data, length);
     return discarded_ <= kMaxDiscarded;
   }
   cache_->Body(data, length);
@@ -453,6 +545,9 @@ void HttpChannel::ResponseEnded(bool keepAlive) {
     case Then::kRedirect:
       FollowRedirect();
       break;
+    case Then::kAskLogin:
+      AskLogin();
+      break;
     case Then::kRequestAgain:
       // The copy the server confirmed could not be read: the address is asked for anew.
       ReportChannelState(THTTP_CHANNEL_STATE_DONE);
@@ -465,10 +560,104 @@ void HttpChannel::ResponseEnded(bool keepAlive) {
 void HttpChannel::FollowRedirect() {
   ReportChannelState(THTTP_CHANNEL_STATE_DONE);
   const FetchRedirect redirect{status_, request_.url, redirect_->url, redirect_->method};
-  if (!events_.Redirect(redirect)) {
-    Fail(kErrorRedirectCancelled);
+  answer_ = std::make_shared<FetchAnswer>();
+  switch (Settle(Question::kRedirect, events_.Redirect(redirect, answer_))) {
+    case Said::kYes: GoToRedirect(); break;
+    case Said::kNo: Fail(kErrorRedirectCancelled); break;
+    case Said::kLater: break;
+  }
+}
+
+HttpChannel::Said HttpChannel::Settle(Question question, Decision decision) {
+  if (!answer_->Waiting()) {  // answered inside the question
+    const bool yes = answer_->Yes();
+    if (question != Question::kLogin) answer_->Close();
+    return yes ? Said::kYes : Said::kNo;
+  }
+  if (decision == Decision::kHold) {
+    asked_ = question;
+    return Said::kLater;
+  }
+  answer_->Close();
+  // A log-in goes on only with the user and password an answer gives.
+  return decision == Decision::kGoOn && question != Question::kLogin ? Said::kYes : Said::kNo;
+}
+
+void HttpChannel::TakeAnswer(int32_t nowMs) {
+  const Question question = std::exchange(asked_, Question::kNone);
+  const bool yes = answer_->Yes();
+  switch (question) {
+    case Question::kRedirect:
+      answer_->Close();
+      if (yes) {
+        GoToRedirect();
+      } else {
+        Fail(kErrorRedirectCancelled);
+      }
+      break;
+    case Question::kLogin:
+      TakeLogin(yes);
+      break;
+    case Question::kCertificate:
+      answer_->Close();
+      AnswerCertificate(yes);
+      acceptedHere_ = yes;
+      SetDeadline(nowMs, context_.settings.requestTimeout, kErrorRequestTimeout);
+      break;
+    case Question::kNone:
+      break;
+  }
+}
+
+void HttpChannel::AskLogin() {
+  const LoginChallenge challenge{request_.url, loginRealm_, loginRefused_};
+  answer_ = std::make_shared<FetchAnswer>();
+  const Said said = Settle(Question::kLogin, events_.Login(challenge, answer_));
+  if (said != Said::kLater) TakeLogin(said == Said::kYes);
+}
+
+void HttpChannel::TakeLogin(bool yes) {
+  if (yes) {
+    login_ = store::Login{answer_->User(), answer_->Password()};
+    answer_->Close();
+    kept_ = FetchResponse{};
+    keptBody_.clear();
+    ReportChannelState(THTTP_CHANNEL_STATE_DONE);
+    StartOver();
     return;
   }
+  answer_->Close();
+  DeliverKept();
+}
+
+void HttpChannel::DeliverKept() {
+  const auto size = static_cast<int64_t>(keptBody_.size());
+  events_.SetProgress(size, size);
+  if (!events_.Response(kept_) || (size > 0 && !events_.Body(keptBody_.data(), keptBody_.size()))) {
+    over_ = true;  // the client cancelled the fetch
+    state_ = State::kOver;
+    return;
+  }
+  Finish();
+}
+
+bool HttpChannel::AcceptedBefore(const TlsConnection& tls) const {
+  if (context_.acceptedCertificates == nullptr || tls.OfferedChain().empty()) return false;
+  const auto found = context_.acceptedCertificates->find(target_.Authority());
+  return found != context_.acceptedCertificates->end() &&
+         found->second == tls.OfferedChain().front();
+}
+
+void HttpChannel::AnswerCertificate(bool accept) {
+  if (!connection_.tls) return;
+  if (accept && context_.acceptedCertificates != nullptr &&
+      !connection_.tls->OfferedChain().empty()) {
+    (*context_.acceptedCertificates)[target_.Authority()] = connection_.tls->OfferedChain().front();
+  }
+  connection_.tls->AnswerCertificate(accept);
+}
+
+void HttpChannel::GoToRedirect() {
   ++redirects_;
   request_ = std::move(*redirect_);
   requestedAgain_ = false;
@@ -480,7 +669,7 @@ void HttpChannel::StartOver() {
   text_ = HttpRequestText{};
   addresses_.clear();
   addressIndex_ = 0;
-  reused_ = retried_ = confirmed_ = false;
+  reused_ = retried_ = confirmed_ = acceptedHere_ = false;
   then_ = Then::kDeliver;
   redirect_.reset();
   copy_.reset();

@@ -27,6 +27,7 @@
 #include "platform/netfront/net/connection_pool.h"
 #include "platform/netfront/net/http_request.h"
 #include "platform/netfront/net/response_reader.h"
+#include "platform/netfront/store/login_store.h"
 
 namespace nfkit::net {
 
@@ -43,7 +44,10 @@ class HttpChannel : public Channel, private ResponseReader::Sink {
   // What one stage asks next.
   enum class Next { kGoOn, kWaitSocket, kWaitStream, kStop };
   // What the response of the current request leads to once it has ended.
-  enum class Then { kDeliver, kRedirect, kServeCopy, kRequestAgain };
+  enum class Then { kDeliver, kRedirect, kServeCopy, kRequestAgain, kAskLogin };
+  // The question the fetch waits on.
+  enum class Question { kNone, kRedirect, kLogin, kCertificate };
+  enum class Said { kYes, kNo, kLater };
 
   Next Begin();
   // Serves the cache's copy as the fetch's response.
@@ -69,6 +73,20 @@ class HttpChannel : public Channel, private ResponseReader::Sink {
   // The response has ended whole.
   void ResponseEnded(bool keepAlive);
   void FollowRedirect();
+  void GoToRedirect();
+  // Asks the client `question` (answer_ is the answer it came with): yes, no, or later.
+  Said Settle(Question question, Decision decision);
+  // The answer to the question the fetch waited on has come.
+  void TakeAnswer(int32_t nowMs);
+  void AskLogin();
+  void TakeLogin(bool yes);
+  // Whether a certificate the server offered may be taken without asking (accepted before).
+  bool AcceptedBefore(const TlsConnection& tls) const;
+  void AnswerCertificate(bool accept);
+  // The kept 401 page as the fetch's response.
+  void DeliverKept();
+  // The response as the client sees it.
+  FetchResponse Delivered(const FetchResponse& head) const;
   // Makes the channel ready for the next request of the fetch.
   void StartOver();
   void Finish();
@@ -100,10 +118,21 @@ class HttpChannel : public Channel, private ResponseReader::Sink {
   bool reused_ = false;    // the connection came from the pool
   bool retried_ = false;   // a failed kept-alive connection was replaced already
   bool confirmed_ = false; // a byte went out: the connection stands
+  bool acceptedHere_ = false;  // the user accepted the certificate after a wait on this connection
   std::unique_ptr<ResponseReader> reader_;  // the proxy's answer to CONNECT, then the response
   Then then_ = Then::kDeliver;
   std::optional<FetchRequest> redirect_;
   std::optional<store::CacheHit> copy_;
+  Question asked_ = Question::kNone;
+  FetchAnswerRef answer_;
+  // Log-ins: the one the next request sends, the one the current request sent, and the realm
+  // each is for; the 401 page kept until the user has decided.
+  std::optional<store::Login> login_;
+  std::optional<store::Login> sentLogin_;
+  std::string loginRealm_;
+  bool loginRefused_ = false;
+  FetchResponse kept_;
+  std::string keptBody_;
   int64_t discarded_ = 0;  // body bytes of a response nobody reads (a redirect's)
   int64_t announcedLength_ = -1;
   int32_t status_ = 0;

@@ -1,7 +1,11 @@
 // The loader: the fetches under way, each moved on by the channel of its scheme.
 #include <algorithm>
+#include <map>
 #include <memory>
+#include <string>
 #include <vector>
+
+#include <openssl/crypto.h>
 
 #include "browser/port/dns_peers.h"
 #include "platform/netfront/base/heap.h"
@@ -23,6 +27,30 @@ constexpr int32_t kNetworkPollMs = 20;
 
 }  // namespace
 
+FetchAnswer::~FetchAnswer() { Close(); }
+
+bool FetchAnswer::Answer(bool yes) {
+  if (state_ != State::kWaiting) return false;
+  state_ = yes ? State::kYes : State::kNo;
+  return true;
+}
+
+bool FetchAnswer::AnswerLogin(bool ok, std::string user, std::string password) {
+  const bool waiting = state_ == State::kWaiting;
+  if (waiting && ok) {
+    user_ = std::move(user);
+    password_ = std::move(password);
+  }
+  if (!password.empty()) OPENSSL_cleanse(password.data(), password.size());
+  return waiting && Answer(ok);
+}
+
+void FetchAnswer::Close() {
+  state_ = State::kClosed;
+  if (!password_.empty()) OPENSSL_cleanse(password_.data(), password_.size());
+  password_.clear();
+}
+
 struct Loader::Impl {
   // One fetch: its client hears of it through here, and never again once it is over.
   struct Fetch : FetchEvents {
@@ -32,28 +60,79 @@ struct Loader::Impl {
     bool over = false;  // it ended, or was cancelled
     std::unique_ptr<Channel> channel;
     Reservation memory;  // the record and its request, on the kit heap
+    // Body bytes the client has not taken yet (from `heldAt` on), and whether the end has come
+    // behind them.
+    std::string held;
+    size_t heldAt = 0;
+    bool completeWaits = false;
 
     bool Response(const FetchResponse& response) override {
       if (!over) client->OnResponse(response);
       return !over;
     }
     bool Body(const char* data, size_t length) override {
-      if (!over) client->OnBody(data, length);
+      if (over) return false;
+      if (BodyHeld()) {
+        held.append(data, length);
+        return true;
+      }
+      const size_t taken = std::min(client->OnBodyData(data, length), length);
+      if (!over && taken < length) {
+        held.assign(data + taken, length - taken);
+        heldAt = 0;
+      }
       return !over;
     }
     void Complete() override {
       if (over) return;
+      if (BodyHeld()) {
+        completeWaits = true;
+        return;
+      }
       over = true;
       client->OnComplete();
     }
     void Fail(int32_t contentError) override {
       if (over) return;
       over = true;
+      held.clear();
+      heldAt = 0;
       client->OnFailed(contentError);
     }
     void SetProgress(int64_t received, int64_t total) override { progress = {received, total}; }
-    bool Redirect(const FetchRedirect& redirect) override {
-      return !over && client->OnRedirect(redirect) && !over;
+    Decision Redirect(const FetchRedirect& redirect, const FetchAnswerRef& later) override {
+      if (over) return Decision::kStop;
+      const Decision decision = client->OnRedirect(redirect, later);
+      return over ? Decision::kStop : decision;
+    }
+    Decision Login(const LoginChallenge& challenge, const FetchAnswerRef& later) override {
+      if (over) return Decision::kStop;
+      const Decision decision = client->OnLogin(challenge, later);
+      return over ? Decision::kStop : decision;
+    }
+    Decision Certificate(const CertificateQuestion& question,
+                         const FetchAnswerRef& later) override {
+      if (over) return Decision::kStop;
+      const Decision decision = client->OnServerCertificate(question, later);
+      return over ? Decision::kStop : decision;
+    }
+    bool BodyHeld() const override { return heldAt < held.size(); }
+
+    // Offers the bytes the client left to it again: whether it took any.
+    bool OfferHeld() {
+      if (over || !BodyHeld()) return false;
+      const size_t left = held.size() - heldAt;
+      const size_t taken = std::min(client->OnBodyData(held.data() + heldAt, left), left);
+      heldAt += taken;
+      if (!BodyHeld()) {
+        held.clear();
+        heldAt = 0;
+        if (completeWaits && !over) {
+          over = true;
+          client->OnComplete();
+        }
+      }
+      return taken > 0;
     }
   };
 
@@ -61,6 +140,7 @@ struct Loader::Impl {
     context.browser = browser;
     context.pool = &pool;
     context.tls = &tls;
+    context.acceptedCertificates = &acceptedCertificates;
     context.buffer = buffer.get();
     slimDNSInitializePeer(nullptr, nullptr, &context.dnsTickets);
   }
@@ -76,6 +156,7 @@ struct Loader::Impl {
   TlsContext tls;
   ConnectionPool pool;
   ChannelContext context;
+  std::map<std::string, std::string> acceptedCertificates;
   std::unique_ptr<char[]> buffer{new char[ChannelContext::kBufferSize]};
   Reservation bufferMemory;  // taken with the first fetch
   std::vector<std::unique_ptr<Fetch>> fetches;
@@ -104,6 +185,8 @@ void Loader::SetStores(store::CookieJar* cookies, store::HttpCache* cache) {
     cache->SetLimits(impl_->context.settings.cacheSize, impl_->context.settings.cacheEntries);
   }
 }
+
+void Loader::SetLoginStore(store::LoginStore* logins) { impl_->context.logins = logins; }
 
 void Loader::SetTrustedRoots(const TCertList* roots) { impl_->context.roots = roots; }
 
@@ -162,6 +245,8 @@ int32_t Loader::Pump(int32_t nowMs) {
   const size_t count = impl.fetches.size();
   for (size_t i = 0; i < count; ++i) {
     Impl::Fetch* fetch = impl.fetches[i].get();
+    if (fetch->over) continue;
+    moved |= fetch->OfferHeld();
     if (fetch->over) continue;
     const ChannelStep step = fetch->channel->Advance(nowMs);
     moved |= step.moved;

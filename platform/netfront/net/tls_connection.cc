@@ -25,17 +25,27 @@ uint32_t FailureOf(int error) {
     case X509_V_ERR_UNABLE_TO_GET_ISSUER_CERT_LOCALLY:
     case X509_V_ERR_UNABLE_TO_VERIFY_LEAF_SIGNATURE:
     case X509_V_ERR_CERT_UNTRUSTED:
-      return TlsConnection::kUntrusted;
+      return kCertificateUntrusted;
     case X509_V_ERR_CERT_HAS_EXPIRED:
-      return TlsConnection::kExpired;
+      return kCertificateExpired;
     case X509_V_ERR_CERT_NOT_YET_VALID:
-      return TlsConnection::kNotYetValid;
+      return kCertificateNotYetValid;
     case X509_V_ERR_HOSTNAME_MISMATCH:
     case X509_V_ERR_IP_ADDRESS_MISMATCH:
-      return TlsConnection::kNameMismatch;
+      return kCertificateNameMismatch;
     default:
-      return TlsConnection::kOtherFailure;
+      return kCertificateOtherFailure;
   }
+}
+
+std::string DerOf(X509* certificate) {
+  std::string der;
+  const int length = i2d_X509(certificate, nullptr);
+  if (length <= 0) return der;
+  der.resize(static_cast<size_t>(length));
+  auto* out = reinterpret_cast<unsigned char*>(der.data());
+  if (i2d_X509(certificate, &out) != length) der.clear();
+  return der;
 }
 
 TlsConnection* ConnectionOf(X509_STORE_CTX* store) {
@@ -257,7 +267,16 @@ int TlsConnection::VerifyChain(X509_STORE_CTX* store, void* /*unused*/) {
     return 1;
   });
   connection->failures_ = 0;
-  if (X509_verify_cert(store) != 1) connection->failures_ |= kOtherFailure;
+  connection->offered_.clear();
+  if (X509* own = X509_STORE_CTX_get0_cert(store); own != nullptr) {
+    connection->offered_.push_back(DerOf(own));
+    STACK_OF(X509)* others = X509_STORE_CTX_get0_untrusted(store);
+    for (int i = 0; i < sk_X509_num(others); ++i) {
+      X509* other = sk_X509_value(others, i);
+      if (X509_cmp(other, own) != 0) connection->offered_.push_back(DerOf(other));
+    }
+  }
+  if (X509_verify_cert(store) != 1) connection->failures_ |= kCertificateOtherFailure;
   ERR_clear_error();
   if (connection->failures_ == 0) return 1;
   connection->verdict_ = Verdict::kAsked;

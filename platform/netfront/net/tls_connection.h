@@ -21,8 +21,10 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/netfront/base/heap.h"
+#include "platform/netfront/net/fetch.h"
 
 typedef struct ssl_ctx_st SSL_CTX;
 typedef struct ssl_st SSL;
@@ -42,15 +44,6 @@ class TlsConnection {
     kCertificateHeld,  // the handshake waits for AnswerCertificate
   };
 
-  // Why a certificate did not verify (bits of CertificateFailures).
-  enum CertificateFailure : uint32_t {
-    kUntrusted = 0x01,      // its chain does not end in a trusted root
-    kExpired = 0x02,
-    kNotYetValid = 0x04,
-    kNameMismatch = 0x08,   // it is not for the host
-    kOtherFailure = 0x10,
-  };
-
   // A connection to `host` (a name or an IPv4 address) over the connected socket, verifying at
   // `utcNow`; null when OpenSSL fails, or the kit heap has no room (*noMemory set then). The
   // socket stays the caller's.
@@ -67,7 +60,10 @@ class TlsConnection {
 
   // Moves the handshake on as far as it can.
   Result Handshake();
+  // Why the held certificate did not verify: CertificateFailure bits (fetch.h).
   uint32_t CertificateFailures() const { return failures_; }
+  // The certificates the server offered, in DER, its own first (known once one is held).
+  const std::vector<std::string>& OfferedChain() const { return offered_; }
   // The answer to a held certificate; the next Handshake goes on with it.
   void AnswerCertificate(bool accept);
 
@@ -112,6 +108,7 @@ class TlsConnection {
   bool sentAny_ = false;
   bool ended_ = false;      // the socket reached its end
   uint32_t failures_ = 0;
+  std::vector<std::string> offered_;
   Verdict verdict_ = Verdict::kNone;
   Reservation memory_;
 };

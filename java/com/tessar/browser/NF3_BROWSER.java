@@ -177,18 +177,35 @@ public class NF3_BROWSER {
   public native int activateItem(int element, int[] values, String[] texts);
 
   // ---------------------------------------------------------------- dialogs and downloads
+  // Answers to the requests that came as events: script alert (3), confirm (5) and prompt (6), a
+  // log-in (4) and a server certificate (12). Each returns 0 when the answer was taken, -1 when no
+  // request of its kind waits (nothing changes), and 0 while no browser runs.
+
   public native int respondDlgMessage();
 
+  /** {@code answer} 1 OK, 0 cancel. */
   public native int respondDlgConfirm(int answer);
 
+  /** {@code answer} 1 OK with {@code text} (null as empty), 0 cancel. */
   public native int respondDlgPrompt(String text, int answer);
 
+  /** The user name and password are tried, and kept in memory for the realm when they work. */
   public native int respondDlgHTTPAuth(String user, String password, boolean ok);
 
+  /** {@code answer} 1 accept the certificate for this session, 0 refuse the connection. */
   public native int respondDlgServerCertConfirm(int answer);
 
+  /**
+   * Answers a download offer (event 1 with a = 0): the book is written into the download
+   * directory under {@code name}, with progress events (event 1: a = bytes so far, b = length or
+   * -1) and, at its end, event 1 with a = -1 or event 8 with the error. 1 when the download runs;
+   * -1 when it was declined (a null, empty or path-like name, no download directory, another
+   * download running, no browser) or the file cannot be made (a book of that name is never
+   * replaced; the download then ends with error 13).
+   */
   public native int saveFile(String name);
 
+  /** 1 while download {@code identifier} (always 1) runs, else -1. */
   public native int saveFileProgress(int identifier);
 
   // ---------------------------------------------------------------- called by the browser

@@ -161,6 +161,14 @@ class KitTest : public ::testing::Test {
     }));
   }
 
+  // The last title the pane-title hook was given, or empty.
+  std::string LastTitle() {
+    for (auto it = journal_.rbegin(); it != journal_.rend(); ++it) {
+      if (it->rfind("title ", 0) == 0) return it->substr(6);
+    }
+    return "";
+  }
+
   void ExpectLoadEndedLast() {
     ASSERT_GE(journal_.size(), 2u);
     EXPECT_EQ(journal_[journal_.size() - 2], "loading 0");

@@ -58,9 +58,9 @@ struct Client : FetchClient {
     ++calls;
     failed = code;
   }
-  bool OnRedirect(const FetchRedirect& redirect) override {
+  Decision OnRedirect(const FetchRedirect& redirect, const FetchAnswerRef&) override {
     redirects.push_back(redirect);
-    return followRedirects;
+    return followRedirects ? Decision::kGoOn : Decision::kStop;
   }
   bool Ended() const { return complete || failed != 0; }
 };

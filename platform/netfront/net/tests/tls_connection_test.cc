@@ -67,13 +67,13 @@ TEST(TlsConnectionTest, AFailedCheckHoldsTheHandshakeWithItsReasonsUntilAnswered
   } cases[] = {
       {"verifies", MakeServerCertificate("a", {"IP:127.0.0.1"}, &ca), "127.0.0.1", now, 0, false},
       {"self-signed, accepted", MakeServerCertificate("a", {"IP:127.0.0.1"}, nullptr), "127.0.0.1",
-       now, TlsConnection::kUntrusted, true},
+       now, kCertificateUntrusted, true},
       {"another host, refused", MakeServerCertificate("a", {"DNS:pages.example"}, &ca),
-       "other.example", now, TlsConnection::kNameMismatch, false},
+       "other.example", now, kCertificateNameMismatch, false},
       {"checked after it expired", MakeServerCertificate("a", {"IP:127.0.0.1"}, &ca), "127.0.0.1",
-       now + 90 * 86400, TlsConnection::kExpired, true},
+       now + 90 * 86400, kCertificateExpired, true},
       {"checked before it was valid", MakeServerCertificate("a", {"IP:127.0.0.1"}, &ca),
-       "127.0.0.1", now - 10 * 86400, TlsConnection::kNotYetValid, false},
+       "127.0.0.1", now - 10 * 86400, kCertificateNotYetValid, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -87,6 +87,10 @@ TEST(TlsConnectionTest, AFailedCheckHoldsTheHandshakeWithItsReasonsUntilAnswered
     if (c.failures != 0) {
       ASSERT_EQ(result, TlsConnection::kCertificateHeld);
       EXPECT_EQ(tls->CertificateFailures(), c.failures);
+      // The server sends its own certificate alone: that is the chain offered.
+      ASSERT_EQ(tls->OfferedChain().size(), 1u);
+      EXPECT_EQ(tls->OfferedChain()[0],
+                std::string(c.certificate.der.begin(), c.certificate.der.end()));
       // Asking again without an answer keeps it held.
       EXPECT_EQ(tls->Handshake(), TlsConnection::kCertificateHeld);
       tls->AnswerCertificate(c.accept);

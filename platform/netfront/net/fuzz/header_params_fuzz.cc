@@ -1,0 +1,43 @@
+// Feeds arbitrary header values to the readers of Content-Disposition and WWW-Authenticate and to
+// the extension check, and checks what they promise: a file name is never empty and holds no
+// control character, and the kit's reader gives the same name as the value reader.
+#include <stddef.h>
+#include <stdint.h>
+
+#include <cstdlib>
+#include <string>
+#include <string_view>
+
+#include "platform/netfront/include/nf_net.h"
+#include "platform/netfront/net/header_params.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  const std::string value(reinterpret_cast<const char*>(data), size);
+  const std::optional<std::string> name = nfkit::net::ContentDispositionFileName(value);
+  if (name) {
+    if (name->empty()) abort();
+    for (const char c : *name) {
+      if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) abort();
+    }
+  }
+  TString* kit = nullptr;
+  const int32_t read = slim_inet_read_content_disposition(value.data(),
+                                                          static_cast<int32_t>(value.size()), &kit);
+  if ((read > 0) != name.has_value() || (name && static_cast<size_t>(read) != name->size())) {
+    abort();
+  }
+  if (kit != nullptr) {
+    if (std::string_view(String_Lock(kit), static_cast<size_t>(String_Length(kit))) != *name) {
+      abort();
+    }
+    String_Unlock(kit);
+    String_Delete(kit);
+  }
+  nfkit::net::BasicRealm(value);
+  // The first line as the list of extensions, the rest as the address.
+  const size_t cut = value.find('\n');
+  const std::string list = value.substr(0, cut);
+  const std::string url = cut == std::string::npos ? std::string() : value.substr(cut + 1);
+  nfkit::net::HasListedSuffix(url, list);
+  return 0;
+}
