@@ -126,6 +126,9 @@ bool Contains(const TRect& r, int32_t x, int32_t y) {
 
 void Page::Impl::ForgetElements() {
   ClearRecords();
+  forms.Clear();
+  byId.clear();
+  indexHold.Resize(0);
   idOf.clear();
   elementOf.clear();
 }
@@ -133,7 +136,14 @@ void Page::Impl::ForgetElements() {
 void Page::Impl::ClearRecords() {
   items.clear();
   targets.clear();
+  labels.clear();
   recordsHold.Resize(0);
+  boxes.clear();
+  boxOf.clear();
+  runText.clear();
+  childIndex.clear();
+  named.clear();
+  queriesHold.Resize(0);
 }
 
 TElement Page::Impl::IdOf(element* el) {
@@ -203,16 +213,26 @@ void Page::Impl::BuildRecords() {
   }
 
   auto addTarget = [this](element* el, int32_t flags, std::vector<TRect> fragments,
-                          std::string href) {
-    if (fragments.empty()) return;
-    Target target;
-    target.element = IdOf(el);
+                          std::string href) -> Target* {
+    if (fragments.empty()) return nullptr;
+    Target target{};
+    target.kind = TEVENTTARGET_KIND_ELEMENT;
+    target.element = target.node = IdOf(el);
     target.flags = flags;
     target.rect = fragments[0];
+    target.exLeft = fragments[0].x;
+    target.exBottom = fragments[0].y + fragments[0].height;
+    for (const TRect& fragment : fragments) {
+      target.exBottom = std::min(target.exBottom, fragment.y + fragment.height);
+    }
     target.fragments = std::move(fragments);
     target.href = std::move(href);
-    items.push_back(TDisplayItem{TDISPLAYITEM_REGION, flags, target.rect, target.element, nullptr, 0});
+    if ((flags & TTARGET_FOCUSABLE_MASK) != 0 || (flags & TTARGET_FLAG_FRAME) != 0) {
+      items.push_back(
+          TDisplayItem{TDISPLAYITEM_REGION, flags, target.rect, target.element, nullptr, 0});
+    }
     targets.push_back(std::move(target));
+    return &targets.back();
   };
   auto resolved = [this](const char* href) {
     std::string absolute = url::Resolve(baseUrl, href).value_or("");
@@ -252,34 +272,46 @@ void Page::Impl::BuildRecords() {
         }
       }
     }
-    if (visible) {
-      const char* href = IsTag(el, "a") ? el->get_attr("href") : nullptr;
-      if (href != nullptr) {
-        addTarget(el, TTARGET_FLAG_LINK, Fragments(el), resolved(href));
-      } else if (control != nullptr && control->kind == ControlKind::IFrame) {
-        addTarget(el, TTARGET_FLAG_FRAME, Fragments(el), std::string());
-      } else if ((control != nullptr && control->kind != ControlKind::Hidden && !control->disabled) ||
-                 (IsTag(el, "button") && el->get_attr("disabled") == nullptr)) {
-        addTarget(el, TTARGET_FLAG_CONTROL,
-                  control != nullptr && control->kind == ControlKind::Image
-                      ? std::vector<TRect>{imageBox}
-                      : Fragments(el),
-                  std::string());
+    // A target that is not visible keeps its place: its box says it is hidden.
+    const char* href = IsTag(el, "a") ? el->get_attr("href") : nullptr;
+    if (href != nullptr) {
+      addTarget(el, TTARGET_FLAG_LINK, Fragments(el), resolved(href));
+    } else if (control != nullptr && control->kind == ControlKind::IFrame) {
+      addTarget(el, TTARGET_FLAG_FRAME, Fragments(el), std::string());
+    } else if (control != nullptr && control->kind != ControlKind::Hidden && !control->disabled) {
+      addTarget(el, TTARGET_FLAG_CONTROL,
+                control->kind == ControlKind::Image ? std::vector<TRect>{imageBox} : Fragments(el),
+                std::string());
+    } else if (IsTag(el, "label")) {
+      if (Target* label = addTarget(el, TTARGET_FLAG_LABEL, Fragments(el), std::string())) {
+        label->listener = static_cast<int32_t>(labels.size());
+        LabelBinding binding{};
+        binding.listener.kind = TEVENTLISTENER_LABEL;
+        binding.listener.label = label->element;
+        if (const char* forValue = el->get_attr("for")) {
+          binding.hasFor = true;
+          binding.forValue = forValue;
+        } else {
+          binding.listener.control = IdOf(FirstLabelableInside(el));
+        }
+        labels.push_back(std::move(binding));
       }
-      const char* usemap = dynamic_cast<KitImage*>(el) != nullptr ? el->get_attr("usemap") : nullptr;
-      if (usemap != nullptr) {
-        auto map = maps.find(usemap[0] == '#' ? usemap + 1 : usemap);
-        if (map != maps.end()) {
-          std::vector<element*> areas{map->second};
-          for (size_t at = 0; at < areas.size() && areas.size() < 10000; ++at) {
-            element* node = areas[at];
-            for (size_t i = 0; i < node->get_children_count(); ++i) {
-              areas.push_back(node->get_child(static_cast<int>(i)).get());
-            }
-            const char* areaHref = IsTag(node, "area") ? node->get_attr("href") : nullptr;
-            TRect rect;
-            if (areaHref != nullptr && AreaRect(node, imageBox, &rect)) {
-              addTarget(node, TTARGET_FLAG_AREA, {rect}, resolved(areaHref));
+    }
+    const char* usemap = dynamic_cast<KitImage*>(el) != nullptr ? el->get_attr("usemap") : nullptr;
+    if (usemap != nullptr) {
+      auto map = maps.find(usemap[0] == '#' ? usemap + 1 : usemap);
+      if (map != maps.end()) {
+        std::vector<element*> areas{map->second};
+        for (size_t at = 0; at < areas.size() && areas.size() < 10000; ++at) {
+          element* node = areas[at];
+          for (size_t i = 0; i < node->get_children_count(); ++i) {
+            areas.push_back(node->get_child(static_cast<int>(i)).get());
+          }
+          const char* areaHref = IsTag(node, "area") ? node->get_attr("href") : nullptr;
+          TRect rect;
+          if (areaHref != nullptr && AreaRect(node, imageBox, &rect)) {
+            if (Target* area = addTarget(node, TTARGET_FLAG_AREA, {rect}, resolved(areaHref))) {
+              area->image = IdOf(el);
             }
           }
         }
@@ -288,12 +320,18 @@ void Page::Impl::BuildRecords() {
     for (size_t i = el->get_children_count(); i-- > 0;) walk.push_back(el->get_child(static_cast<int>(i)).get());
   }
 
+  // The listeners point at their texts only now that the list stands.
+  for (LabelBinding& binding : labels) {
+    binding.listener.forValue = binding.hasFor ? binding.forValue.c_str() : nullptr;
+  }
   int64_t bytes = static_cast<int64_t>(items.capacity() * sizeof(TDisplayItem) +
                                        targets.capacity() * sizeof(Target) +
+                                       labels.capacity() * sizeof(LabelBinding) +
                                        idOf.size() * 64);
   for (const Target& target : targets) {
     bytes += static_cast<int64_t>(target.fragments.capacity() * sizeof(TRect) + target.href.capacity());
   }
+  for (const LabelBinding& binding : labels) bytes += static_cast<int64_t>(binding.forValue.size());
   if (!recordsHold.Resize(bytes)) {
     ClearRecords();
     NoMemory();
@@ -302,19 +340,31 @@ void Page::Impl::BuildRecords() {
 
 TElement Page::Impl::HitTest(int32_t x, int32_t y) {
   if (!document || !document->root()) return 0;
-  // Image-map areas lie over their image: they come first.
+  // Image-map areas lie over their image: they come first. What is not visible is never hit.
   for (const Target& target : targets) {
-    if ((target.flags & TTARGET_FLAG_AREA) != 0 && Contains(target.rect, x, y)) return target.element;
+    if ((target.flags & TTARGET_FLAG_AREA) != 0 && Contains(target.rect, x, y)) {
+      element* image = ElementOf(target.image);
+      if (image != nullptr && image->get_visibility() == litehtml::visibility_visible) {
+        return target.element;
+      }
+    }
   }
   element::ptr hit = document->root()->get_element_by_point(x, y, x, y);
   for (element* el = hit.get(); el != nullptr; el = el->parent().get()) {
-    auto found = idOf.find(el);
-    if (found == idOf.end()) continue;
-    for (const Target& target : targets) {
-      if (target.element == found->second) return target.element;
-    }
+    if (el->get_visibility() != litehtml::visibility_visible) continue;
+    auto id = idOf.find(el);
+    if (id == idOf.end()) continue;
+    if (const Target* target = FindTarget(id->second)) return target->element;
   }
   return 0;
+}
+
+const Target* Page::Impl::FindTarget(TElement id) const {
+  if (id == 0) return nullptr;
+  for (const Target& target : targets) {
+    if (target.element == id) return &target;
+  }
+  return nullptr;
 }
 
 // ---------------------------------------------------------------- element queries
