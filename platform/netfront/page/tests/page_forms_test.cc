@@ -347,8 +347,13 @@ TEST_F(FormPageTest, AResetButtonGivesEveryControlOfItsFormItsFirstValue) {
   auto text = [&](int32_t index) {
     return std::string(String_Lock(const_cast<TString*>(TTextBoxCompo_TString(control(index)))));
   };
+  const TRect field = TPageDepot_EventTargetAt(form->Depot(), 0)->rect;
+  PaintScreen(form.get());
+  const int64_t first = DarkPixels(field);
   TString* typed = String_NewCS("changed");
   TTextBoxCompo_SetSS(control(0), typed);
+  PaintScreen(form.get());
+  EXPECT_NE(DarkPixels(field), first);  // the box shows its new text
   TTextBoxCompo_SetSS(control(1), typed);
   String_Delete(typed);
   const TElement check = TPageDepot_EventTargetAt(form->Depot(), 2)->element;
@@ -364,6 +369,8 @@ TEST_F(FormPageTest, AResetButtonGivesEveryControlOfItsFormItsFirstValue) {
                                                    0, 0, 0, 0, 0),
             1);
   EXPECT_EQ(text(0), "first");
+  PaintScreen(form.get());
+  EXPECT_EQ(DarkPixels(field), first);
   EXPECT_EQ(text(1), "one\ntwo");
   EXPECT_EQ(TButtonCompo_IsChecked(control(2)), 1);
   EXPECT_EQ(TChoiceCompo_CurrentSelectedItemIndex(control(3)), 1);
