@@ -31,17 +31,28 @@ public final class BrowseDemo {
     browser.setDirectory(NF3_BROWSER.DIRECTORY_PREFERENCES, preferences);
     if (!browser.initialize()) throw new IllegalStateException("the browser did not start");
     System.out.println("browser " + browser.getVersion() + ", " + base);
+    // Cookies and the HTTP cache live in the persistent directory.
+    browser.setDirectory(NF3_BROWSER.DIRECTORY_PERSISTENT, preferences);
     for (String page : PAGES) {
       long start = System.nanoTime();
-      browser.gotoURL(base + page);
-      List<NF3_EVENT> events = pumpUntilReady();
-      double ms = (System.nanoTime() - start) / 1e6;
-      System.out.printf("%-13s \"%s\"  ready in %.1f ms%n", page, browser.getCurrentTitle(), ms);
-      System.out.println("  events: " + describe(events));
-      System.out.println("  screen: " + snapshot());
+      if (!browser.gotoURL(base + page)) throw new IllegalStateException("no navigation to " + page);
+      report(page, start);
       if (page.equals("article.html")) pageThrough();
     }
+    // Back through the history: each page comes back where it was left, from the cache.
+    for (int back = 0; back < 2 && browser.historyNavigate(-1); ++back) {
+      report("back", System.nanoTime());
+    }
     browser.finalize_();
+  }
+
+  // Pumps until the page is ready and says what it took and showed.
+  private void report(String what, long start) throws InterruptedException {
+    List<NF3_EVENT> events = pumpUntilReady();
+    double ms = (System.nanoTime() - start) / 1e6;
+    System.out.printf("%-13s \"%s\"  ready in %.1f ms%n", what, browser.getCurrentTitle(), ms);
+    System.out.println("  events: " + describe(events));
+    System.out.println("  screen: " + snapshot());
   }
 
   // Pages down the article to its end, one screen at a time.

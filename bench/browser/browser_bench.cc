@@ -4,15 +4,24 @@
 //    of the same bytes in the same run (goal: ratio at most 1.5);
 //  - one idle pass of the pump, as progress() runs it (goal: under 2 us);
 //  - 100 page loads in a row (goals: resident memory grows by less than 10 MB; the kit's accounted
-//    heap for the 200 KB page stays under heaplimit, 8 MB, and every page is shown).
+//    heap for the 200 KB page stays under heaplimit, 8 MB, and every page is shown);
+//  - back to a page the HTTP cache holds, from historyNavigate(-1) to page-ready, beside the first
+//    load of the page (goal: ratio at most 0.5);
+//  - 20 small pages from one server over one kept-alive connection, time per page beside the same
+//    pages when the server closes each connection (goal: ratio at most 0.6).
+// The last two are about the network, which loopback makes free: their server is reached through
+// a relay that gives it the round trip and the bandwidth of a device's Wi-Fi (kRoundTrip,
+// kBytesPerSecond), a new connection costing one round trip more.
 #include <benchmark/benchmark.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <filesystem>
 #include <string>
 
+#include "bench/browser/latency_relay.h"
 #include "bench/browser/litehtml_baseline.h"
 #include "browser/bridge/event_queue.h"
 #include "browser/bridge/http_settings.h"
@@ -29,6 +38,9 @@ using Clock = std::chrono::steady_clock;
 using tessar::testing::HttpServer;
 
 constexpr size_t kArticleBytes = 200 * 1024;
+// The network of a device on Wi-Fi, for the benchmarks about the network.
+constexpr std::chrono::milliseconds kRoundTrip{40};
+constexpr int64_t kBytesPerSecond = 1'000'000;
 constexpr int kWidth = 600;
 constexpr int kHeight = 800;
 
@@ -100,14 +112,32 @@ class Browser {
   }
   ~Browser() {
     NF_Finalize();
-    unlink((folder_ + "/netfront.ini").c_str());
-    rmdir(folder_.c_str());
+    std::error_code ignored;
+    std::filesystem::remove_all(folder_, ignored);
   }
 
   const std::string& article() const { return article_; }
 
   // gotoURL, then the pump until page-ready after the end of loading. Seconds taken.
   double LoadArticle() { return Load(server_.Url("/article?" + std::to_string(++loads_))); }
+  double Load(const std::string& url) {
+    const auto start = Clock::now();
+    NF_SetLocation(url.c_str());
+    return UntilLoaded(start);
+  }
+  // historyNavigate(-1), then the pump until page-ready after the end of loading. Seconds taken.
+  double Back() {
+    const auto start = Clock::now();
+    if (NF_HistoryNavigate(-1) != 1) abort();
+    return UntilLoaded(start);
+  }
+  HttpServer& server() { return server_; }
+  // An HTTP cache in a folder of its own, as Java gives one; or none.
+  void UseCache(bool on) {
+    const std::string cache = folder_ + "/cache";
+    if (on) std::filesystem::create_directory(cache);
+    NF_SetDirectory(5, on ? cache.c_str() : "");
+  }
   // An empty page in place of the last one.
   void LoadBlank() {
     Load("about:blank");
@@ -127,9 +157,7 @@ class Browser {
   }
 
  private:
-  double Load(const std::string& url) {
-    const auto start = Clock::now();
-    NF_SetLocation(url.c_str());
+  static double UntilLoaded(Clock::time_point start) {
     for (bool loaded = false;;) {
       NF_WaveMessagePump(0);
       int32_t type, a, b;
@@ -212,6 +240,75 @@ void BM_HundredLoads(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_HundredLoads)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// A page of about 60 KB that the cache may keep for an hour, first loaded over the relay, then
+// left for another page and come back to.
+void BM_BackFromCache(benchmark::State& state) {
+  Browser& browser = TheBrowser();
+  const std::string page = Article(60 * 1024);
+  browser.server().Route("/kept", [page](const HttpServer::Request&) {
+    HttpServer::Response kept = HttpServer::Response::Html(page);
+    kept.headers.emplace_back("Cache-Control", "max-age=3600");
+    return kept;
+  });
+  browser_bench::LatencyRelay relay(browser.server().Port(), kRoundTrip, kBytesPerSecond);
+  const std::string site = "http://127.0.0.1:" + std::to_string(relay.Port());
+  browser.UseCache(true);
+  double first = 0, back = 0;
+  int n = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    browser.LoadBlank();
+    state.ResumeTiming();
+    first += browser.Load(site + "/kept?" + std::to_string(++n));
+    browser.Load("about:blank");
+    const size_t asked = browser.server().Requests().size();
+    back += browser.Back();
+    if (browser.server().Requests().size() != asked || !Browser::Shown()) {
+      state.SkipWithError("the page did not come back from the cache");
+      break;
+    }
+  }
+  browser.UseCache(false);
+  state.counters["first_load_ms"] = first / n * 1e3;
+  state.counters["back_ms"] = back / n * 1e3;
+  state.counters["ratio"] = back / first;
+}
+BENCHMARK(BM_BackFromCache)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+// Pages of about 2 KB, 20 in a row, from a server that keeps the connection or closes it.
+void BM_KeepAlive(benchmark::State& state) {
+  Browser& browser = TheBrowser();
+  const std::string page = Article(2 * 1024);
+  for (const bool keep : {true, false}) {
+    browser.server().Route(keep ? "/kept-alive" : "/closed", [page, keep](const HttpServer::Request&) {
+      HttpServer::Response small = HttpServer::Response::Html(page);
+      small.keepAlive = keep;
+      return small;
+    });
+  }
+  int n = 0;
+  double kept = 0, closed = 0;
+  int keptConnections = 0;
+  for (auto _ : state) {
+    for (const bool keep : {true, false}) {
+      browser_bench::LatencyRelay relay(browser.server().Port(), kRoundTrip, kBytesPerSecond);
+      const std::string base = "http://127.0.0.1:" + std::to_string(relay.Port()) +
+                               (keep ? "/kept-alive?" : "/closed?");
+      double& total = keep ? kept : closed;
+      for (int page = 0; page < 20; ++page) total += browser.Load(base + std::to_string(++n));
+      browser.Settle();
+      if (keep) keptConnections += relay.Connections();
+    }
+  }
+  const double pages = 20.0 * static_cast<double>(state.iterations());
+  state.counters["kept_alive_page_ms"] = kept / pages * 1e3;
+  state.counters["closed_page_ms"] = closed / pages * 1e3;
+  state.counters["ratio"] = kept / closed;
+  state.counters["connections_kept_alive"] =
+      static_cast<double>(keptConnections) / static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_KeepAlive)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
 

@@ -10,6 +10,7 @@
 #pragma once
 
 #include <jni.h>
+#include <stddef.h>
 #include <stdint.h>
 
 #include "platform/netfront/include/nf_app.h"
@@ -44,12 +45,16 @@ typedef struct NFBridgeState {
   JavaVM* javaVM;            // saved by `initialize`, cleared by `finalize_`
 
   // The kit's own procedures that the bridge's replacements hand over to.
-  TPageMakerClientPullProc savedClientPullProc;
   THTMLDefaultStyleProc savedDefaultStyleProc;
   TContentDeterminerAdoptMIMETypeProc savedAdoptMIMETypeProc;
 } NFBridgeState;
 
 extern NFBridgeState gNFBridge;
+
+// A browser runs, with its window: what most operations need before they touch the kit.
+static inline int NF_HasBrowserWindow(void) {
+  return gNFBridge.lib != NULL && gNFBridge.window != 0;
+}
 
 #ifdef __cplusplus
 }  // extern "C"

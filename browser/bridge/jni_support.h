@@ -13,6 +13,7 @@
 #include <optional>
 #include <string>
 
+#include "common/jni/java_string.h"
 #include "platform/netfront/include/nf_base.h"
 
 namespace nfbridge {
@@ -30,6 +31,9 @@ class Utf8Arg {
   const char* get() const { return text_ ? text_->c_str() : nullptr; }
   // The text, or "" for a null string.
   const char* or_empty() const { return text_ ? text_->c_str() : ""; }
+  // False when the text holds U+0000, where get() would end it early: as a path it would name
+  // another file.
+  bool usable_as_path() const { return !text_ || tessar::jni::IsUsablePath(*text_); }
 
  private:
   std::optional<std::string> text_;

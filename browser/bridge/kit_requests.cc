@@ -7,6 +7,7 @@
 #include "browser/bridge/kit_requests.h"
 
 #include "browser/bridge/downloads.h"
+#include "browser/bridge/error_notices.h"
 #include "browser/bridge/event_queue.h"
 
 namespace {

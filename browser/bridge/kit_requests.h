@@ -41,10 +41,6 @@ int32_t NF_NotifyContentState(TBrowserLib* lib, void* request);
 int32_t NF_NotifyStreamState(TBrowserLib* lib, void* request);
 int32_t NF_NotifyChangeBrowsingMode(TBrowserLib* lib, void* request);
 
-// Error notices (error_notices.cc) and downloads (downloads.h).
-int32_t NF_NotifyError(TBrowserLib* lib, void* notice);
-int32_t NF_NotifyContentError(TBrowserLib* lib, void* notice);
-
 // The application record's pane-title hook: a pane got its title. Queues event 23.
 void NF_OnPaneTitle(TBrowserPane* pane, const char* title, int32_t charset);
 

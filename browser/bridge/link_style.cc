@@ -6,18 +6,16 @@ namespace {
 
 int32_t underlineLinks = 1;
 
-bool BrowserWithWindow() { return gNFBridge.lib != nullptr && gNFBridge.window != 0; }
-
 }  // namespace
 
 int32_t NF_SetUnderlineLinkEnable(int32_t enable) {
-  if (!BrowserWithWindow()) return 0;
+  if (!NF_HasBrowserWindow()) return 0;
   underlineLinks = enable;
   return 1;
 }
 
 int32_t NF_SetUnderlineLinkThickness(int32_t thickness) {
-  if (!BrowserWithWindow()) return 0;
+  if (!NF_HasBrowserWindow()) return 0;
   gNFBridge.underlineThickness = thickness < 0 ? 0 : thickness;
   return 1;
 }

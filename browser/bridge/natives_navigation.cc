@@ -9,11 +9,12 @@ using tessar::jni::ScopedLocalRef;
 
 extern "C" {
 
+// True when a navigation was started (or is held for Java's answer); false when no browser runs
+// or the kit took no navigation.
 JNIEXPORT jboolean JNICALL Java_com_tessar_browser_NF3_1BROWSER_gotoURL(JNIEnv* env, jobject,
                                                                        jstring address) {
   nfbridge::Utf8Arg text(env, address);
-  if (text.ok()) NF_SetLocation(text.get());
-  return JNI_TRUE;
+  return text.ok() && NF_SetLocation(text.get()) >= 0 ? JNI_TRUE : JNI_FALSE;
 }
 
 JNIEXPORT jstring JNICALL Java_com_tessar_browser_NF3_1BROWSER_getCurrentUrl(JNIEnv* env,
@@ -51,33 +52,35 @@ JNIEXPORT void JNICALL Java_com_tessar_browser_NF3_1BROWSER_respondSetLocation(J
   NF_RespondSetLocation(ok);
 }
 
-// Reloading, stopping and the history come with the navigation natives: until then nothing can
-// be done.
 JNIEXPORT jboolean JNICALL Java_com_tessar_browser_NF3_1BROWSER_reload(JNIEnv*, jobject) {
-  return JNI_FALSE;
+  return NF_Reload() != 0 ? JNI_TRUE : JNI_FALSE;
 }
 
-JNIEXPORT void JNICALL Java_com_tessar_browser_NF3_1BROWSER_abort(JNIEnv*, jobject) {}
+JNIEXPORT void JNICALL Java_com_tessar_browser_NF3_1BROWSER_abort(JNIEnv*, jobject) { NF_Abort(); }
 
-JNIEXPORT jstring JNICALL Java_com_tessar_browser_NF3_1BROWSER_getHistory(JNIEnv*, jobject, jint) {
-  return nullptr;
+JNIEXPORT jstring JNICALL Java_com_tessar_browser_NF3_1BROWSER_getHistory(JNIEnv* env, jobject,
+                                                                         jint offset) {
+  return nfbridge::KitStringToJava(env, NF_GetHistory(offset));
 }
 
-JNIEXPORT jstring JNICALL Java_com_tessar_browser_NF3_1BROWSER_getHistoryURL(JNIEnv*, jobject,
-                                                                            jint) {
-  return nullptr;
+JNIEXPORT jstring JNICALL Java_com_tessar_browser_NF3_1BROWSER_getHistoryURL(JNIEnv* env, jobject,
+                                                                            jint offset) {
+  return nfbridge::FixedStringToJava(env, NF_GetHistoryURL(offset));
 }
 
-JNIEXPORT jstring JNICALL Java_com_tessar_browser_NF3_1BROWSER_getHistoryTitle(JNIEnv*, jobject,
-                                                                              jint) {
-  return nullptr;
+JNIEXPORT jstring JNICALL Java_com_tessar_browser_NF3_1BROWSER_getHistoryTitle(JNIEnv* env,
+                                                                              jobject,
+                                                                              jint offset) {
+  return nfbridge::KitStringToJava(env, NF_GetHistoryTitle(offset));
 }
 
 JNIEXPORT jboolean JNICALL Java_com_tessar_browser_NF3_1BROWSER_historyNavigate(JNIEnv*, jobject,
-                                                                               jint) {
-  return JNI_FALSE;
+                                                                               jint offset) {
+  return NF_HistoryNavigate(offset) != 0 ? JNI_TRUE : JNI_FALSE;
 }
 
-JNIEXPORT void JNICALL Java_com_tessar_browser_NF3_1BROWSER_clearHistory(JNIEnv*, jobject) {}
+JNIEXPORT void JNICALL Java_com_tessar_browser_NF3_1BROWSER_clearHistory(JNIEnv*, jobject) {
+  NF_ClearHistory();
+}
 
 }  // extern "C"

@@ -9,10 +9,12 @@
 
 extern "C" {
 
+// A null path is the empty text. A path holding U+0000 names no directory (the C library would
+// end it there): it is refused like a path that is too long, and the previous one stays.
 JNIEXPORT void JNICALL Java_com_tessar_browser_NF3_1BROWSER_setDirectory(JNIEnv* env, jobject,
                                                                         jint type, jstring path) {
   nfbridge::Utf8Arg text(env, path);
-  if (text.ok()) NF_SetDirectory(static_cast<unsigned>(type), text.or_empty());
+  if (text.ok() && text.usable_as_path()) NF_SetDirectory(static_cast<unsigned>(type), text.or_empty());
 }
 
 JNIEXPORT jstring JNICALL Java_com_tessar_browser_NF3_1BROWSER_getDirectory(JNIEnv* env, jobject,
@@ -20,31 +22,50 @@ JNIEXPORT jstring JNICALL Java_com_tessar_browser_NF3_1BROWSER_getDirectory(JNIE
   return nfbridge::TextToJava(env, NF_GetDirectory(static_cast<unsigned>(type)));
 }
 
-// The user agent, proxy, extra headers, cookies, cache, preferences and per-site view modes come
-// with their natives: until then nothing can be done, and every site has the default mode.
-JNIEXPORT jboolean JNICALL Java_com_tessar_browser_NF3_1BROWSER_setUserAgent(JNIEnv*, jobject,
-                                                                            jstring) {
-  return JNI_FALSE;
+JNIEXPORT jboolean JNICALL Java_com_tessar_browser_NF3_1BROWSER_setUserAgent(JNIEnv* env, jobject,
+                                                                            jstring agent) {
+  nfbridge::Utf8Arg text(env, agent);
+  return text.ok() && NF_SetUserAgent(text.or_empty()) != 0 ? JNI_TRUE : JNI_FALSE;
 }
 
-JNIEXPORT void JNICALL Java_com_tessar_browser_NF3_1BROWSER_setProxy(JNIEnv*, jobject, jstring,
-                                                                    jint, jint) {}
+JNIEXPORT void JNICALL Java_com_tessar_browser_NF3_1BROWSER_setProxy(JNIEnv* env, jobject,
+                                                                    jstring host, jint port,
+                                                                    jint secondPort) {
+  nfbridge::Utf8Arg text(env, host);
+  if (text.ok()) NF_SetProxy(text.get(), port, secondPort);
+}
 
-JNIEXPORT void JNICALL Java_com_tessar_browser_NF3_1BROWSER_setExtraHTTPHeader(JNIEnv*, jobject,
-                                                                              jstring, jint) {}
+JNIEXPORT void JNICALL Java_com_tessar_browser_NF3_1BROWSER_setExtraHTTPHeader(JNIEnv* env,
+                                                                              jobject,
+                                                                              jstring header,
+                                                                              jint forProxy) {
+  nfbridge::Utf8Arg text(env, header);
+  if (text.ok()) NF_SetExtraHTTPHeader(text.get(), forProxy);
+}
 
-JNIEXPORT void JNICALL Java_com_tessar_browser_NF3_1BROWSER_setHTTPSHeader(JNIEnv*, jobject,
-                                                                          jstring, jstring) {}
+JNIEXPORT void JNICALL Java_com_tessar_browser_NF3_1BROWSER_setHTTPSHeader(JNIEnv* env, jobject,
+                                                                          jstring address,
+                                                                          jstring header) {
+  nfbridge::Utf8Arg url(env, address);
+  nfbridge::Utf8Arg line(env, header);
+  if (url.ok() && line.ok()) NF_SetHTTPSHeader(url.get(), line.get());
+}
 
 JNIEXPORT jboolean JNICALL Java_com_tessar_browser_NF3_1BROWSER_saveCookieEntries(JNIEnv*,
                                                                                  jobject) {
-  return JNI_FALSE;
+  return NF_SaveCookieEntries() != 0 ? JNI_TRUE : JNI_FALSE;
 }
 
-JNIEXPORT void JNICALL Java_com_tessar_browser_NF3_1BROWSER_clearCookies(JNIEnv*, jobject) {}
+JNIEXPORT void JNICALL Java_com_tessar_browser_NF3_1BROWSER_clearCookies(JNIEnv*, jobject) {
+  NF_ClearCookies();
+}
 
-JNIEXPORT void JNICALL Java_com_tessar_browser_NF3_1BROWSER_clearCache(JNIEnv*, jobject) {}
+JNIEXPORT void JNICALL Java_com_tessar_browser_NF3_1BROWSER_clearCache(JNIEnv*, jobject) {
+  NF_ClearCache();
+}
 
+// Preferences and per-site view modes come with their natives: until then nothing can be done,
+// and every site has the default mode.
 JNIEXPORT jint JNICALL Java_com_tessar_browser_NF3_1BROWSER_getPreferences(JNIEnv*, jobject, jint) {
   return 0;
 }

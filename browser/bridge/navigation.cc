@@ -9,31 +9,46 @@ namespace {
 
 TBrowser* Browser() { return TBrowserLib_Browser(gNFBridge.lib); }
 
-bool BrowserWithWindow() { return gNFBridge.lib != nullptr && gNFBridge.window != 0; }
-
 }  // namespace
 
 int32_t NF_SetLocation(const char* address) {
-  if (!BrowserWithWindow()) return NF_E_FAILED;
+  // Without a browser nothing is started, and nothing will report a navigation finished.
+  if (!NF_HasBrowserWindow()) return NF_E_FAILED;
   gNFBridge.navigating = 1;
-  return TBrowserLib_WindowSetLocation(gNFBridge.lib, address != nullptr ? address : NF_START_PAGE,
-                                       gNFBridge.window, 1, 0, 0, 0, 0, -2);
+  const int32_t result =
+      TBrowserLib_WindowSetLocation(gNFBridge.lib, address != nullptr ? address : NF_START_PAGE,
+                                    gNFBridge.window, 1, 0, 0, 0, 0, -2);
+  if (result < 0) gNFBridge.navigating = 0;  // the kit took no navigation
+  return result;
+}
+
+int32_t NF_Reload(void) {
+  if (!NF_HasBrowserWindow()) return 0;
+  TFixedString* url = TBrowser_WindowMakeRootPaneURL(Browser(), gNFBridge.window);
+  if (url == nullptr) return 0;  // no page open
+  TFixedString_Use(url, -1);
+  return TBrowser_WindowReload(Browser(), gNFBridge.window, 1) == NF_OK ? 1 : 0;
+}
+
+int32_t NF_Abort(void) {
+  if (!NF_HasBrowserWindow()) return 0;
+  return TBrowserLib_WindowAbort(gNFBridge.lib, gNFBridge.window);
 }
 
 TFixedString* NF_GetCurrentURL(void) {
-  if (!BrowserWithWindow()) return nullptr;
+  if (!NF_HasBrowserWindow()) return nullptr;
   return TBrowser_WindowMakeRootPaneURL(Browser(), gNFBridge.window);
 }
 
 TString* NF_GetCurrentTitle(void) {
-  if (!BrowserWithWindow()) return nullptr;
+  if (!NF_HasBrowserWindow()) return nullptr;
   return TBrowser_WindowMakeRootPaneTitle(Browser(), gNFBridge.window);
 }
 
 void NF_GetPageLoadingInfo(int32_t* knownContents, int32_t* knownReceived, int32_t* knownTotal,
                            int32_t* unknownContents, int32_t* unknownReceived) {
   *knownContents = *knownReceived = *knownTotal = *unknownContents = *unknownReceived = 0;
-  if (!BrowserWithWindow()) return;
+  if (!NF_HasBrowserWindow()) return;
   TBrowserWindowProgressInfo info{};
   info.head = -1;
   info.unknownReceived = -1;  // the last word, as the record has always been prepared
@@ -46,7 +61,7 @@ void NF_GetPageLoadingInfo(int32_t* knownContents, int32_t* knownReceived, int32
 }
 
 int32_t NF_OnSetLocationCommand(TBrowserLib*, TBrowserCommand* command) {
-  if (command == nullptr || command->address == nullptr || !BrowserWithWindow()) {
+  if (command == nullptr || command->address == nullptr || !NF_HasBrowserWindow()) {
     return TBROWSER_HOOK_PROCEED;
   }
   TBrowserPane* pane = TBrowser_WindowRootPane(Browser(), gNFBridge.window);
@@ -73,17 +88,9 @@ void NF_RespondSetLocation(int32_t ok) {
     TBrowserCommand_Finalize(command);
     lib->currentCommand = nullptr;
     lib->currentReply = nullptr;
+    gNFBridge.navigating = 0;  // the dropped navigation never reports its end
     return;
   }
   if (command->address != nullptr) NF_ApplyViewModeForURL(command->address, 0);
   TBrowserLib_ProcessSetLocation(lib);
-}
-
-// A meta refresh is resolved against the page's base address and its character set, which the
-// kit's page maker keeps; that comes with the navigation natives. Until then the kit's own
-// registration does the work.
-int32_t TPageMaker_RegisterClientPull(TPageMaker* maker, const char* address, int32_t length,
-                                      int32_t delay) {
-  TPageMakerClientPullProc kit = gNFBridge.savedClientPullProc;
-  return kit != nullptr ? kit(maker, address, length, delay) : 0;
 }

@@ -46,7 +46,6 @@ int32_t Fail(int32_t result) {
 void InstallBrowserProcedures(TBrowser* browser) {
   gNFBridge.savedCacheMaintenanceProc = browser->httpCacheMaintenanceProc;
   browser->httpCacheMaintenanceProc = NF_THTTPChannel_CacheMaintenance_Override;
-  gNFBridge.savedClientPullProc = browser->clientPullProc;
   browser->clientPullProc = TPageMaker_RegisterClientPull;
   browser->pageEventDefaultAction = NF_PageEditor_EventDefaultAction;
   if (NF_IniInt("keepalivesleep", 1) != 0) {

@@ -81,6 +81,12 @@ int32_t slimGetTickCountPeer(void) {
   return tick;
 }
 
+int64_t slimGetUTCTimePeer(void) {
+  struct timeval now {};
+  if (Seams().gettimeofday(&now) != 0) return -1;
+  return static_cast<int64_t>(now.tv_sec);
+}
+
 int32_t slimGetTZOffsetPeer(void) {
   // localtime_r need not read TZ again; tzset makes the zone the current one, as localtime would.
   tzset();

@@ -18,6 +18,9 @@ void slimSystemFinalizePeer(void* ignored);
 int32_t uptimesecs(void);
 // The tick in milliseconds. It wraps as a signed 32-bit value after about 24.8 days.
 int32_t slimGetTickCountPeer(void);
+// The current time as seconds since 1970-01-01 00:00:00 UTC (the wall clock, whatever the time
+// zone and daylight saving time); -1 when the system cannot tell.
+int64_t slimGetUTCTimePeer(void);
 // The local time zone's offset from UTC in minutes, positive west of UTC.
 int32_t slimGetTZOffsetPeer(void);
 // The local date and time: year in full, month 0 to 11, day 1 to 31, hour, minute, second and

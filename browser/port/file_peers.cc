@@ -1,6 +1,7 @@
 #include "browser/port/file_peers.h"
 
 #include <fcntl.h>
+#include <stdio.h>
 #include <unistd.h>
 
 namespace {
@@ -23,7 +24,7 @@ extern "C" {
 
 int32_t slimFileOpenPeer(const char* path, int32_t mode) {
   if (path == nullptr) return -1;
-  return open(path, OpenFlags(mode), 0666);
+  return open(path, OpenFlags(mode), (mode & SLIM_FILE_PRIVATE) ? 0600 : 0666);
 }
 
 int32_t slimFileReadPeer(int32_t fd, void* buffer, int32_t size) {
@@ -61,6 +62,11 @@ int32_t slimFileClosePeer(int32_t fd) { return close(fd) == 0 ? 0 : -1; }
 int32_t slimFileDeletePeer(const char* path) {
   if (path == nullptr) return -1;
   return unlink(path) == 0 ? 0 : -1;
+}
+
+int32_t slimFileRenamePeer(const char* from, const char* to) {
+  if (from == nullptr || to == nullptr) return -1;
+  return rename(from, to) == 0 ? 0 : -1;
 }
 
 }  // extern "C"

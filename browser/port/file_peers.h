@@ -15,9 +15,11 @@ enum {
   SLIM_FILE_CREATE = 4,
   SLIM_FILE_TRUNCATE = 8,
   SLIM_FILE_EXCLUSIVE = 16,  // with CREATE: the file must not exist (TRUNCATE is then ignored)
+  SLIM_FILE_PRIVATE = 32,    // with CREATE: a new file is readable and writable by its owner only
 };
 
-// Opens `path` as `mode` says; new files get 0666 less the file-creation mask. A descriptor, or -1.
+// Opens `path` as `mode` says; new files get 0666 (0600 with SLIM_FILE_PRIVATE) less the
+// file-creation mask. A descriptor, or -1.
 int32_t slimFileOpenPeer(const char* path, int32_t mode);
 // Bytes read, 0 at the end of the file, -1 on error (a negative size too).
 int32_t slimFileReadPeer(int32_t fd, void* buffer, int32_t size);
@@ -30,6 +32,10 @@ int32_t slimFileSeekPeer(int32_t fd, int32_t offset, int32_t origin);
 int32_t slimFileClosePeer(int32_t fd);
 // 0, or -1 when the file could not be removed.
 int32_t slimFileDeletePeer(const char* path);
+// Moves the file `from` to `to` in one step, replacing a file there: anyone who opens `to` finds
+// either the old file or the new one whole. Both must lie on one file system. 0, or -1 (nothing
+// moved).
+int32_t slimFileRenamePeer(const char* from, const char* to);
 
 #ifdef __cplusplus
 }  // extern "C"

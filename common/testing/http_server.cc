@@ -4,6 +4,9 @@
 #include <fcntl.h>
 #include <http_parser.h>
 #include <netinet/in.h>
+#include <openssl/err.h>
+#include <openssl/pem.h>
+#include <openssl/ssl.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -237,9 +240,12 @@ struct HttpServer::Impl {
     bool closeWhenSent = false;
     bool silent = false;  // never answers: reads and drops what comes until the client closes
     bool dead = false;
+    SSL* ssl = nullptr;   // HTTPS: the connection's TLS layer over `fd`
+    bool handshaken = false;
   };
 
   int listenFd = -1;
+  SSL_CTX* tls = nullptr;  // HTTPS only
   int wakeFds[2] = {-1, -1};
   int port = 0;
   std::thread thread;
@@ -251,6 +257,12 @@ struct HttpServer::Impl {
   std::map<std::string, std::string> folders;
   std::vector<Request> requests;
   int accepted = 0;
+  int handshakes = 0;
+
+  void Start();
+  // recv and send over the connection's TLS layer when it has one (EAGAIN while it waits).
+  ssize_t Receive(Connection& connection, char* buffer, size_t size);
+  ssize_t Send(Connection& connection, const char* data, size_t size);
 
   static http_parser_settings ParserSettings();
   void Run();
@@ -321,21 +333,45 @@ http_parser_settings HttpServer::Impl::ParserSettings() {
   return settings;
 }
 
-HttpServer::HttpServer() : impl_(std::make_unique<Impl>()) {
-  impl_->listenFd = socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+HttpServer::HttpServer() : impl_(std::make_unique<Impl>()) { impl_->Start(); }
+
+HttpServer::HttpServer(const Tls& tls) : impl_(std::make_unique<Impl>()) {
+  SSL_CTX* context = SSL_CTX_new(TLS_server_method());
+  BIO* certificate = BIO_new_mem_buf(tls.certificatePem.data(),
+                                     static_cast<int>(tls.certificatePem.size()));
+  BIO* key = BIO_new_mem_buf(tls.keyPem.data(), static_cast<int>(tls.keyPem.size()));
+  X509* x509 = PEM_read_bio_X509(certificate, nullptr, nullptr, nullptr);
+  EVP_PKEY* pkey = PEM_read_bio_PrivateKey(key, nullptr, nullptr, nullptr);
+  const bool ok = context != nullptr && x509 != nullptr && pkey != nullptr &&
+                  SSL_CTX_use_certificate(context, x509) == 1 &&
+                  SSL_CTX_use_PrivateKey(context, pkey) == 1;
+  X509_free(x509);
+  EVP_PKEY_free(pkey);
+  BIO_free(certificate);
+  BIO_free(key);
+  if (!ok) {
+    SSL_CTX_free(context);
+    throw std::runtime_error("test HTTPS server: the certificate or key cannot be used");
+  }
+  SSL_CTX_set_mode(context, SSL_MODE_ENABLE_PARTIAL_WRITE | SSL_MODE_ACCEPT_MOVING_WRITE_BUFFER);
+  impl_->tls = context;
+  impl_->Start();
+}
+
+void HttpServer::Impl::Start() {
+  listenFd = socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
   sockaddr_in address{};
   address.sin_family = AF_INET;
   address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
   socklen_t length = sizeof address;
-  if (impl_->listenFd < 0 ||
-      bind(impl_->listenFd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
-      listen(impl_->listenFd, 64) != 0 ||
-      getsockname(impl_->listenFd, reinterpret_cast<sockaddr*>(&address), &length) != 0 ||
-      pipe2(impl_->wakeFds, O_NONBLOCK | O_CLOEXEC) != 0) {
+  if (listenFd < 0 || bind(listenFd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
+      listen(listenFd, 64) != 0 ||
+      getsockname(listenFd, reinterpret_cast<sockaddr*>(&address), &length) != 0 ||
+      pipe2(wakeFds, O_NONBLOCK | O_CLOEXEC) != 0) {
     throw std::runtime_error(std::string("test HTTP server: ") + strerror(errno));
   }
-  impl_->port = ntohs(address.sin_port);
-  impl_->thread = std::thread([impl = impl_.get()] { impl->Run(); });
+  port = ntohs(address.sin_port);
+  thread = std::thread([this] { Run(); });
 }
 
 HttpServer::~HttpServer() {
@@ -347,12 +383,14 @@ HttpServer::~HttpServer() {
   close(impl_->listenFd);
   close(impl_->wakeFds[0]);
   close(impl_->wakeFds[1]);
+  SSL_CTX_free(impl_->tls);
 }
 
 int HttpServer::Port() const { return impl_->port; }
 
 std::string HttpServer::Url(std::string_view path) const {
-  return "http://127.0.0.1:" + std::to_string(impl_->port) + std::string(path);
+  return (impl_->tls != nullptr ? "https://127.0.0.1:" : "http://127.0.0.1:") +
+         std::to_string(impl_->port) + std::string(path);
 }
 
 void HttpServer::Route(std::string path, Handler handler) {
@@ -378,6 +416,11 @@ void HttpServer::ClearRequests() {
 int HttpServer::Connections() const {
   std::lock_guard<std::mutex> lock(impl_->mutex);
   return impl_->accepted;
+}
+
+int HttpServer::Handshakes() const {
+  std::lock_guard<std::mutex> lock(impl_->mutex);
+  return impl_->handshakes;
 }
 
 // ---------------------------------------------------------------- the server's thread
@@ -426,6 +469,11 @@ void HttpServer::Impl::Accept() {
     }
     http_parser_init(&connection->parser, HTTP_REQUEST);
     connection->parser.data = connection.get();
+    if (tls != nullptr) {
+      connection->ssl = SSL_new(tls);
+      SSL_set_fd(connection->ssl, fd);
+      SSL_set_accept_state(connection->ssl);
+    }
     connections.push_back(std::move(connection));
   }
 }
@@ -434,7 +482,7 @@ void HttpServer::Impl::ReadFrom(Connection& connection) {
   static const http_parser_settings settings = ParserSettings();
   char buffer[16384];
   for (;;) {
-    const ssize_t got = recv(connection.fd, buffer, sizeof buffer, 0);
+    const ssize_t got = Receive(connection, buffer, sizeof buffer);
     if (got < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) break;
     if (got <= 0) {  // the client closed the connection, or it failed
       Close(connection);
@@ -491,8 +539,8 @@ void HttpServer::Impl::AnswerNext(Connection& connection) {
 void HttpServer::Impl::WriteTo(Connection& connection) {
   while (!connection.pieces.empty()) {
     const std::string& piece = connection.pieces.front();
-    const ssize_t sent = send(connection.fd, piece.data() + connection.pieceOffset,
-                              piece.size() - connection.pieceOffset, MSG_NOSIGNAL);
+    const ssize_t sent = Send(connection, piece.data() + connection.pieceOffset,
+                              piece.size() - connection.pieceOffset);
     if (sent < 0) {
       if (errno != EAGAIN && errno != EWOULDBLOCK) Close(connection);
       return;
@@ -544,7 +592,41 @@ HttpServer::Response HttpServer::Impl::Dispatch(const Request& request) {
   return NotFound();
 }
 
+ssize_t HttpServer::Impl::Receive(Connection& connection, char* buffer, size_t size) {
+  if (connection.ssl == nullptr) return recv(connection.fd, buffer, size, 0);
+  const int got = SSL_read(connection.ssl, buffer, static_cast<int>(size));
+  if (!connection.handshaken && SSL_is_init_finished(connection.ssl)) {
+    connection.handshaken = true;
+    std::lock_guard<std::mutex> lock(mutex);
+    ++handshakes;
+  }
+  if (got > 0) return got;
+  const int error = SSL_get_error(connection.ssl, got);
+  ERR_clear_error();
+  if (error == SSL_ERROR_WANT_READ || error == SSL_ERROR_WANT_WRITE) {
+    errno = EAGAIN;
+    return -1;
+  }
+  return 0;  // the client closed, or the handshake failed (a client that refused us)
+}
+
+ssize_t HttpServer::Impl::Send(Connection& connection, const char* data, size_t size) {
+  if (connection.ssl == nullptr) return send(connection.fd, data, size, MSG_NOSIGNAL);
+  const int sent = SSL_write(connection.ssl, data, static_cast<int>(size));
+  if (sent > 0) return sent;
+  const int error = SSL_get_error(connection.ssl, sent);
+  ERR_clear_error();
+  errno = error == SSL_ERROR_WANT_READ || error == SSL_ERROR_WANT_WRITE ? EAGAIN : EPIPE;
+  return -1;
+}
+
 void HttpServer::Impl::Close(Connection& connection) {
+  if (connection.ssl != nullptr) {
+    if (SSL_is_init_finished(connection.ssl)) SSL_shutdown(connection.ssl);
+    ERR_clear_error();
+    SSL_free(connection.ssl);
+    connection.ssl = nullptr;
+  }
   if (connection.fd >= 0) {
     shutdown(connection.fd, SHUT_WR);
     close(connection.fd);

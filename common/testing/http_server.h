@@ -11,6 +11,11 @@
 //
 // Responses can be shaped to show a client's faults: chunked, gzip-encoded, sent in small pieces
 // with pauses, closed early, or never answered.
+//
+// Given a certificate and its key, it serves HTTPS instead (see test_certificates.h):
+//
+//   tessar::testing::HttpServer https(HttpServer::Tls{server.certificatePem, server.keyPem});
+//   std::string url = https.Url("/");                   // "https://127.0.0.1:40124/"
 #pragma once
 
 #include <chrono>
@@ -62,13 +67,20 @@ class HttpServer {
 
   using Handler = std::function<Response(const Request&)>;
 
+  // What an HTTPS server shows its clients (PEM).
+  struct Tls {
+    std::string certificatePem;
+    std::string keyPem;
+  };
+
   HttpServer();  // listens on 127.0.0.1 at a port the system picks
+  explicit HttpServer(const Tls& tls);  // the same, speaking HTTPS
   ~HttpServer();  // stops serving and closes every connection
   HttpServer(const HttpServer&) = delete;
   HttpServer& operator=(const HttpServer&) = delete;
 
   int Port() const;
-  std::string Url(std::string_view path) const;  // "http://127.0.0.1:<port>" + path
+  std::string Url(std::string_view path) const;  // "http://127.0.0.1:<port>" + path (https:)
 
   // Exact path match; the longest matching prefix route ending in "/" serves what is below it.
   void Route(std::string path, Handler handler);
@@ -78,6 +90,7 @@ class HttpServer {
   std::vector<Request> Requests() const;  // every request so far, in the order they came
   void ClearRequests();
   int Connections() const;  // connections accepted so far
+  int Handshakes() const;   // HTTPS: TLS handshakes completed so far
 
  private:
   struct Impl;

@@ -2,9 +2,16 @@
 
 #include <stdarg.h>
 
+#include <arpa/inet.h>
+#include <netdb.h>
+
+#include <algorithm>
 #include <sstream>
 #include <thread>
 
+#include "browser/bridge/http_settings.h"
+#include "browser/port/port_seams.h"
+#include "browser/port/viewport_state.h"
 #include "common/jni/java_string.h"
 #include "common/jni/scoped_local_ref.h"
 #include "platform/netfront/include/netfront_testing.h"
@@ -35,8 +42,37 @@ const std::vector<std::pair<std::string, std::string>>& ConfigDefaults() {
       {"httpcompression", "1"},
       {"urlintercept", "0"},
       {"scrolladj", "0"},
+      {"conntimeout", "30000"},
+      {"reqtimeout", "30000"},
+      {"rsptimeout", "30000"},
+      {"keepalivesleep", "1"},
+      {"strictnscookie", "0"},
   };
   return defaults;
+}
+
+std::vector<std::string>& LoopbackNames() {
+  static std::vector<std::string> names;
+  return names;
+}
+
+// The name lookup of the port in tests: the names given and numeric addresses, nothing else.
+struct hostent* LoopbackOnly(const char* name) {
+  static in_addr address;
+  static char* addresses[2] = {reinterpret_cast<char*>(&address), nullptr};
+  static hostent entry{};
+  const std::vector<std::string>& names = LoopbackNames();
+  if (std::find(names.begin(), names.end(), name) != names.end()) {
+    inet_pton(AF_INET, "127.0.0.1", &address);
+  } else if (inet_pton(AF_INET, name, &address) != 1) {
+    h_errno = HOST_NOT_FOUND;
+    return nullptr;
+  }
+  entry.h_name = const_cast<char*>(name);
+  entry.h_addrtype = AF_INET;
+  entry.h_length = 4;
+  entry.h_addr_list = addresses;
+  return &entry;
 }
 
 }  // namespace
@@ -69,13 +105,19 @@ int IndexOf(const std::vector<JavaEvent>& events, int type, std::optional<int> a
 void BrowserTest::SetUp() {
   JvmTest::SetUp();
   NetFrontTesting_Reset();
+  ResolveToLoopback({"localhost"});
+  tessar::port::Seams().gethostbyname = &LoopbackOnly;
   screenawt::testing::Reset(600, 800, 4);
   UseBrowserClass(kBrowserClass);
 }
 
 void BrowserTest::TearDown() {
   if (browser_ != nullptr) Int("finalize_", "()I");
+  // The directories outlive a browser: the next test starts without a persistent or cache one.
+  NF_SetDirectory(NF_DIR_PERSISTENT_FILES, "");
+  NF_SetDirectory(NF_DIR_CACHE_FILES, "");
   NetFrontTesting_Reset();
+  tessar::port::Seams() = tessar::port::DefaultSeams();
   JvmTest::TearDown();
 }
 
@@ -86,6 +128,12 @@ void BrowserTest::UseBrowserClass(const char* class_name) {
   ASSERT_NE(init, nullptr);
   browser_ = Checked(env_->NewObject(browser_class_, init));
   ASSERT_NE(browser_, nullptr);
+}
+
+void BrowserTest::ServePage(const std::string& path, std::string html) {
+  server_.Route(path, [html = std::move(html)](const tessar::testing::HttpServer::Request&) {
+    return tessar::testing::HttpServer::Response::Html(html);
+  });
 }
 
 void BrowserTest::WriteConfig(const std::map<std::string, std::string>& settings) {
@@ -192,9 +240,21 @@ std::vector<JavaEvent> BrowserTest::PumpUntil(
   return seen;
 }
 
-std::vector<JavaEvent> BrowserTest::LoadPage(const std::string& url) {
+void BrowserTest::ResolveToLoopback(std::vector<std::string> names) {
+  LoopbackNames() = std::move(names);
+}
+
+bool BrowserTest::GotoURL(const std::string& url) {
   ScopedLocalRef<jstring> address(env_, JavaString(url));
-  EXPECT_TRUE(Bool("gotoURL", "(Ljava/lang/String;)Z", address.get()));
+  return Bool("gotoURL", "(Ljava/lang/String;)Z", address.get());
+}
+
+std::vector<JavaEvent> BrowserTest::LoadPage(const std::string& url) {
+  EXPECT_TRUE(GotoURL(url));
+  return PumpUntilLoaded();
+}
+
+std::vector<JavaEvent> BrowserTest::PumpUntilLoaded() {
   return PumpUntil([](const std::vector<JavaEvent>& events) {
     const int ended = IndexOf(events, kLoading, 0);
     return ended >= 0 && IndexOf(events, kPageReady, std::nullopt, static_cast<size_t>(ended)) >= 0;
@@ -227,6 +287,21 @@ std::optional<std::string> BrowserTest::Url() {
   ScopedLocalRef<jstring> url(env_,
                               static_cast<jstring>(Object("getCurrentUrl", "()Ljava/lang/String;")));
   return tessar::jni::Utf8FromJava(env_, url.get());
+}
+
+std::optional<std::string> BrowserTest::StringOf(const char* name, int argument) {
+  ScopedLocalRef<jstring> text(env_, static_cast<jstring>(Object(name, "(I)Ljava/lang/String;",
+                                                                 argument)));
+  return tessar::jni::Utf8FromJava(env_, text.get());
+}
+
+void BrowserTest::SetDirectory(int number, const std::optional<std::string>& path) {
+  ScopedLocalRef<jstring> text(env_, path ? JavaString(*path) : nullptr);
+  Void("setDirectory", "(ILjava/lang/String;)V", number, text.get());
+}
+
+std::optional<std::string> BrowserTest::GetDirectory(int number) {
+  return StringOf("getDirectory", number);
 }
 
 std::string BandPage(const std::string& title, int height, int band_top, int band_height) {

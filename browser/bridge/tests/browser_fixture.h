@@ -11,6 +11,7 @@
 #pragma once
 
 #include <jni.h>
+#include <stdint.h>
 
 #include <chrono>
 #include <functional>
@@ -28,13 +29,19 @@ namespace nfbridge::testing {
 // Event types as Java sees them.
 enum EventType {
   kScreenUpdated = 7,
+  kError = 8,
   kPageReady = 9,
   kSecurity = 10,
   kLoading = 11,
   kSimpleViewReady = 20,
+  kLocationHeld = 21,
   kHttpStatus = 22,
   kPaneTitle = 23,
 };
+
+// Grey levels of the frame buffer.
+constexpr uint8_t kBlack = 0;
+constexpr uint8_t kWhite = 255;
 
 struct JavaEvent {
   int type;
@@ -60,6 +67,8 @@ class BrowserTest : public tessar::testing::JvmTest {
   void WriteConfig(const std::map<std::string, std::string>& settings = {});
   // Writes the configuration, points the preference directory at it and starts the browser.
   bool Start(const std::map<std::string, std::string>& settings = {});
+  // Serves `html` at `path` of the test server.
+  void ServePage(const std::string& path, std::string html);
   // Uses an object of `class_name` (a subclass of NF3_BROWSER of the test classes) from now on.
   void UseBrowserClass(const char* class_name);
 
@@ -77,15 +86,27 @@ class BrowserTest : public tessar::testing::JvmTest {
                                    std::chrono::milliseconds limit = std::chrono::seconds(20));
   // gotoURL, then pumps until the page-ready event after the end of loading.
   std::vector<JavaEvent> LoadPage(const std::string& url);
+  // Pumps until the page-ready event after the end of loading (of a load already started).
+  std::vector<JavaEvent> PumpUntilLoaded();
+  bool GotoURL(const std::string& url);
   // Pumps until `passes` calls of progress() found nothing to do.
   std::vector<JavaEvent> Settle(int passes = 3);
 
   std::optional<std::string> Title();
   std::optional<std::string> Url();
   std::string String(jstring s);
+  // A native that takes an int and returns a String, as a std::string or nullopt for null.
+  std::optional<std::string> StringOf(const char* name, int argument);
+  void SetDirectory(int number, const std::optional<std::string>& path);
+  std::optional<std::string> GetDirectory(int number);
+
+  // Host names the browser resolves (to 127.0.0.1), besides addresses written as numbers; any
+  // other name is not found, and no name lookup leaves this machine.
+  static void ResolveToLoopback(std::vector<std::string> names);
 
   tessar::testing::HttpServer server_;
   tessar::testing::TempDir prefs_;
+  tessar::testing::TempDir persistent_;  // for cookie.dat: given to the browser by tests
   jclass browser_class_ = nullptr;
   jobject browser_ = nullptr;
 };

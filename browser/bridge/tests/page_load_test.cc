@@ -24,9 +24,6 @@ class PageLoadTest : public BrowserTest {
     gCurrentViewMode = 2;
     BrowserTest::TearDown();
   }
-  void ServePage(const std::string& path, std::string html) {
-    server_.Route(path, [html](const HttpServer::Request&) { return HttpServer::Response::Html(html); });
-  }
 };
 
 TEST_F(PageLoadTest, EventsOfALoadInOrder) {
@@ -140,7 +137,8 @@ TEST_F(PageLoadTest, LoadingProgressHasFiveNumbers) {
 
 // In simple view a long page is ready as soon as its first screen is there, before an image far
 // below it has come; the end of loading brings a second ready after a repaint. Without
-// opt_earlyready the page is ready only after loading.
+// opt_earlyready the page is ready only after loading. The same holds for the next page, loaded
+// while a long page that is ready shows: the page going away is never reported ready again.
 struct EarlyCase {
   const char* earlyready;
   bool early;
@@ -159,25 +157,32 @@ TEST_P(EarlyReadyTest, LongPageInSimpleView) {
   });
   ASSERT_TRUE(Start({{"opt_earlyready", GetParam().earlyready}}));
   gCurrentViewMode = NF_VIEW_MODE_SIMPLE;
-  std::vector<JavaEvent> events = LoadPage(server_.Url("/"));
-  SCOPED_TRACE(Describe(events));
-  const int ended = IndexOf(events, kLoading, 0);
-  const int first_ready = IndexOf(events, kPageReady);
-  // Each ready is announced for simple view first.
-  for (size_t i = 0; i < events.size(); ++i) {
-    if (events[i].type == kPageReady) {
-      ASSERT_GT(i, 0u);
-      EXPECT_EQ(events[i - 1].type, kSimpleViewReady);
+  for (const char* load : {"first", "next"}) {
+    std::vector<JavaEvent> events = LoadPage(server_.Url("/"));
+    Settle();
+    SCOPED_TRACE(std::string(load) + " load: " + Describe(events));
+    const int ended = IndexOf(events, kLoading, 0);
+    const int first_ready = IndexOf(events, kPageReady);
+    // Never before the page loaded now shows.
+    const int title = IndexOf(events, kPaneTitle);
+    ASSERT_GE(title, 0);
+    EXPECT_GT(first_ready, title);
+    // Each ready is announced for simple view first.
+    for (size_t i = 0; i < events.size(); ++i) {
+      if (events[i].type == kPageReady) {
+        ASSERT_GT(i, 0u);
+        EXPECT_EQ(events[i - 1].type, kSimpleViewReady);
+      }
     }
-  }
-  if (GetParam().early) {
-    EXPECT_LT(first_ready, ended);
-    ASSERT_EQ(OfType(events, kPageReady).size(), 2u);
-    const int second = IndexOf(events, kPageReady, std::nullopt, static_cast<size_t>(ended));
-    EXPECT_EQ(events[static_cast<size_t>(second) - 2].type, kScreenUpdated);
-  } else {
-    EXPECT_GT(first_ready, ended);
-    EXPECT_EQ(OfType(events, kPageReady).size(), 1u);
+    if (GetParam().early) {
+      EXPECT_LT(first_ready, ended);
+      ASSERT_EQ(OfType(events, kPageReady).size(), 2u);
+      const int second = IndexOf(events, kPageReady, std::nullopt, static_cast<size_t>(ended));
+      EXPECT_EQ(events[static_cast<size_t>(second) - 2].type, kScreenUpdated);
+    } else {
+      EXPECT_GT(first_ready, ended);
+      EXPECT_EQ(OfType(events, kPageReady).size(), 1u);
+    }
   }
 }
 

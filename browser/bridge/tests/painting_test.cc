@@ -14,9 +14,6 @@ using screenawt::testing::Pixel;
 using tessar::jni::ScopedLocalRef;
 using tessar::testing::HttpServer;
 
-constexpr uint8_t kBlack = 0;
-constexpr uint8_t kWhite = 255;
-
 class PaintingTest : public BrowserTest {
  protected:
   // A page 3000 pixels high with a black band from 100 to 200.

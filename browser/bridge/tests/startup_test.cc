@@ -113,7 +113,9 @@ TEST_F(StartupTest, EveryNativeAfterFinalizeDoesNothing) {
   EXPECT_EQ(Int("progress", "()I"), 0);
   EXPECT_FALSE(GetEvents().has_value());
   EXPECT_EQ(Int("getActiveWindow", "()I"), 0);
-  EXPECT_TRUE(Bool("gotoURL", "(Ljava/lang/String;)Z", text.get()));
+  // No navigation is started, and Java is told so.
+  EXPECT_FALSE(Bool("gotoURL", "(Ljava/lang/String;)Z", text.get()));
+  EXPECT_FALSE(Bool("gotoURL", "(Ljava/lang/String;)Z", nullptr));
   EXPECT_EQ(Int("progress", "()I"), 0);
   EXPECT_FALSE(Bool("pageDown", "()Z"));
   EXPECT_FALSE(Bool("pageUp", "()Z"));

@@ -165,6 +165,14 @@ TEST_F(ClockPeersTest, TimeZoneOffsetInMinutesWestOfUtc) {
   }
 }
 
+TEST_F(ClockPeersTest, UtcTimeIsTheWallClockWhateverTheZone) {
+  ScopedTimeZone zone("CET-1CEST,M3.5.0,M10.5.0/3");
+  g_clock.wall_usec = 1719835200 * kSecond + 999999;  // 1 Jul 2024 12:00:00 UTC, summer time
+  EXPECT_EQ(slimGetUTCTimePeer(), 1719835200);
+  Seams().gettimeofday = [](struct timeval*) { return -1; };
+  EXPECT_EQ(slimGetUTCTimePeer(), -1);
+}
+
 struct DateCase {
   const char* name;
   const char* zone;

@@ -71,7 +71,9 @@ INSTANTIATE_TEST_SUITE_P(
         ModeCase{"ExclusiveWithoutCreateIsNothing", 26, true, true, false, true, "XYcdef"},
         ModeCase{"ExclusiveWithoutCreateOnMissing", 26, false, false, false, false, kMissing},
         ModeCase{"ReadTruncate", 9, true, true, true, false, ""},
-        ModeCase{"ReadCreate", 5, false, true, true, false, ""}),
+        ModeCase{"ReadCreate", 5, false, true, true, false, ""},
+        ModeCase{"PrivateReplaces", 46, true, true, false, true, "XY"},
+        ModeCase{"PrivateExclusiveOnExistingFails", 54, true, false, false, false, "abcdef"}),
     [](const ::testing::TestParamInfo<ModeCase>& info) { return std::string(info.param.name); });
 
 TEST(FilePeersTest, NewFilesHonourTheCreationMask) {
@@ -84,6 +86,45 @@ TEST(FilePeersTest, NewFilesHonourTheCreationMask) {
   ASSERT_EQ(fstat(fd, &info), 0);
   EXPECT_EQ(info.st_mode & 0777, 0644u);
   EXPECT_EQ(slimFileClosePeer(fd), 0);
+}
+
+// A private file is its owner's alone, whatever the mask lets through; an existing file keeps
+// the bits it had.
+TEST(FilePeersTest, PrivateFilesAreTheOwnersOnly) {
+  tessar::testing::TempDir dir;
+  const mode_t previous = umask(0);
+  const int32_t fd = slimFileOpenPeer(dir.File("new").c_str(), 54);
+  const int32_t open = slimFileOpenPeer(dir.Write("open", "x").c_str(), 46);
+  umask(previous);
+  ASSERT_GE(fd, 0);
+  ASSERT_GE(open, 0);
+  struct stat info {};
+  ASSERT_EQ(fstat(fd, &info), 0);
+  EXPECT_EQ(info.st_mode & 0777, 0600u);
+  struct stat before {};
+  ASSERT_EQ(stat(dir.File("open").c_str(), &before), 0);
+  ASSERT_EQ(fstat(open, &info), 0);
+  EXPECT_EQ(info.st_mode & 0777, before.st_mode & 0777);
+  EXPECT_EQ(slimFileClosePeer(fd), 0);
+  EXPECT_EQ(slimFileClosePeer(open), 0);
+}
+
+TEST(FilePeersTest, RenameReplacesTheTargetWhole) {
+  tessar::testing::TempDir dir;
+  const std::string from = dir.Write("new", "new bytes");
+  const std::string to = dir.Write("old", "old");
+  EXPECT_EQ(slimFileRenamePeer(from.c_str(), to.c_str()), 0);
+  EXPECT_EQ(Contents(to), "new bytes");
+  EXPECT_EQ(Contents(from), kMissing);
+  // Nothing moves when the source is missing, or the target is a folder.
+  EXPECT_EQ(slimFileRenamePeer(from.c_str(), to.c_str()), -1);
+  EXPECT_EQ(Contents(to), "new bytes");
+  std::filesystem::create_directory(dir.File("folder"));
+  dir.Write("folder/inside", "x");
+  EXPECT_EQ(slimFileRenamePeer(to.c_str(), dir.File("folder").c_str()), -1);
+  EXPECT_EQ(Contents(to), "new bytes");
+  EXPECT_EQ(slimFileRenamePeer(nullptr, to.c_str()), -1);
+  EXPECT_EQ(slimFileRenamePeer(to.c_str(), nullptr), -1);
 }
 
 TEST(FilePeersTest, DescriptorsCloseOnExec) {

@@ -27,6 +27,11 @@ void DeleteCommand(CommandRecord* command) {
   Delete(command);
 }
 
+Navigation NavigationOf(const CommandRecord& command) {
+  return Navigation{command.addressText, command.kind,       command.documentFlags,
+                    command.target,      command.unreadable, command.cache};
+}
+
 void DeleteReply(TBrowserReply* reply) {
   Live().erase(reply);
   Delete(reply);
@@ -52,32 +57,44 @@ void IssuePaneCommand(TBrowserLib* lib, Window* window, int32_t number, int32_t 
 }
 
 int32_t RequestNavigation(TBrowserLib* lib, Window* window, const std::string& address,
-                          int32_t kind) {
+                          int32_t kind, const TBrowserHistory::Target& target,
+                          net::CacheUse cache) {
   TBrowserLibImpl* impl = LibImpl(lib);
   if (impl == nullptr || window == nullptr) return NF_E_FAILED;
   const std::string& base = window->pane->current ? window->pane->current->url : address;
   std::optional<std::string> url = url::Resolve(base, address);
-  if (!url) return NF_E_FAILED;
 
   // A new navigation replaces one that waits for the application.
   DropHeldCommand(lib);
   CommandRecord* command = New<CommandRecord>();
   if (command == nullptr) return NF_E_NOMEMORY;
+  try {
+    command->addressText = url.value_or(address);
+    Live().insert(static_cast<TBrowserCommand*>(command));
+  } catch (const std::bad_alloc&) {
+    Delete(command);
+    return NF_E_NOMEMORY;
+  }
   command->lib = lib;
-  command->addressText = *url;
+  command->unreadable = !url;
   command->command = TBROWSER_COMMAND_SET_LOCATION;
   command->kind = kind;
   command->window = window->id;
   command->pane = &window->paneRecord;
   command->address = command->addressText.c_str();
-  if (kind == TBROWSER_SETLOCATION_HISTORY) command->documentFlags = TDOCUMENT_FROM_HISTORY;
-  if (kind == TBROWSER_SETLOCATION_RELOAD) command->documentFlags = TDOCUMENT_RELOADED;
-  Live().insert(static_cast<TBrowserCommand*>(command));
+  command->target = target;
+  command->cache = cache;
+  if (kind == TBROWSER_SETLOCATION_HISTORY) command->documentFlags = TDOCUMENT_HISTORY_MASK;
 
   if (CommandProceeds(lib, command)) {
-    window->pane->Navigate(command->addressText, kind, command->documentFlags);
+    int32_t result = NF_OK;
+    try {
+      window->pane->Navigate(NavigationOf(*command));
+    } catch (const std::bad_alloc&) {
+      result = NF_E_NOMEMORY;
+    }
     DeleteCommand(command);
-    return NF_OK;
+    return result;
   }
   TBrowserReply* reply = New<TBrowserReply>();
   if (reply == nullptr) {
@@ -118,6 +135,22 @@ int32_t TBrowserLib_WindowSetLocation(TBrowserLib* lib, const char* address, TBr
   return nfkit::app::RequestNavigation(lib, w, address, TBROWSER_SETLOCATION_PLAIN);
 }
 
+int32_t TBrowser_WindowReload(TBrowser* browser, TBrowserWindow window, int32_t fromServer) {
+  TBrowserLib* lib = nfkit::app::LibOf(browser);
+  nfkit::app::Window* w = nfkit::app::FindWindow(lib, window);
+  if (w == nullptr || !w->pane->current) return NF_E_FAILED;
+  return nfkit::app::RequestNavigation(
+      lib, w, w->pane->current->url, TBROWSER_SETLOCATION_RELOAD, {},
+      fromServer != 0 ? nfkit::net::CacheUse::kReload : nfkit::net::CacheUse::kNormal);
+}
+
+int32_t TBrowserLib_WindowAbort(TBrowserLib* lib, TBrowserWindow window) {
+  nfkit::app::Window* w = nfkit::app::FindWindow(lib, window);
+  if (w == nullptr) return NF_E_FAILED;
+  w->pane->Abort();
+  return NF_OK;
+}
+
 int32_t TBrowserLib_ProcessSetLocation(TBrowserLib* lib) {
   if (lib == nullptr) return NF_E_FAILED;
   CommandRecord* command = LiveCommand(lib->currentCommand);
@@ -125,12 +158,17 @@ int32_t TBrowserLib_ProcessSetLocation(TBrowserLib* lib) {
   lib->currentCommand = nullptr;
   lib->commandHeld = 0;
   TBrowserReply_Finalize(lib->currentReply);
+  int32_t result = NF_OK;
   if (nfkit::app::Window* w = nfkit::app::FindWindow(lib, command->window);
       w != nullptr && !command->aborted) {
-    w->pane->Navigate(command->addressText, command->kind, command->documentFlags);
+    try {
+      w->pane->Navigate(nfkit::app::NavigationOf(*command));
+    } catch (const std::bad_alloc&) {
+      result = NF_E_NOMEMORY;
+    }
   }
   nfkit::app::DeleteCommand(command);
-  return NF_OK;
+  return result;
 }
 
 void TBrowserReply_Finalize(TBrowserReply* reply) {

@@ -15,9 +15,15 @@ TBrowserLib* LibOf(TBrowser* browser) {
 nfkit::net::Loader* LoaderOf(TBrowserLib* lib) {
   TBrowserLibImpl* impl = LibImpl(lib);
   if (impl == nullptr) return nullptr;
+  // The application sets the browser's cookie rules directly in its record.
+  impl->cookies.SetRules(static_cast<uint32_t>(impl->browser.cookieFlags));
   if (!impl->loader) {
     impl->loader.reset(nfkit::New<nfkit::net::Loader>(&impl->browser));
-    if (impl->loader) ApplyNetSettings(lib);
+    if (impl->loader) {
+      impl->loader->SetStores(&impl->cookies, &impl->cache);
+      impl->loader->SetTrustedRoots(&impl->certs);
+      ApplyNetSettings(lib);
+    }
   }
   return impl->loader.get();
 }
@@ -68,6 +74,8 @@ TBrowserLib* TNetFront_BrowserLib_New(TNetFront* app, const TRect* viewport,
   compo->frame = *viewport;
   impl->compo.reset(compo);
   nfkit::app::InstallBrowserDefaults(lib);
+  nfkit::app::ApplyNetSettings(lib);
+  nfkit::app::ImportTestRoots(&impl->certs);
 
   TBrowserLib** link = &app->libraries;
   while (*link != nullptr) link = &(*link)->next;
@@ -128,10 +136,19 @@ int32_t TBrowserLib_SetProperty(TBrowserLib* lib, int32_t property, intptr_t val
       // The text is copied: the application may change or free its string afterwards.
       auto* text = reinterpret_cast<TString*>(value);
       const char* chars = String_Lock(text);
-      std::string copy = chars == nullptr ? std::string() : std::string(chars, String_Length(text));
+      std::string copy;
+      try {
+        if (chars != nullptr) copy.assign(chars, static_cast<size_t>(String_Length(text)));
+      } catch (const std::bad_alloc&) {
+        String_Unlock(text);
+        return NF_E_NOMEMORY;
+      }
       String_Unlock(text);
-      (property == TBROWSERLIB_PROP_COOKIE_FILE ? impl->cookieFile : impl->cacheDirectory) =
-          std::move(copy);
+      if (property == TBROWSERLIB_PROP_COOKIE_FILE) {
+        impl->cookieFile = std::move(copy);
+      } else {
+        impl->cache.SetDirectory(copy);
+      }
       return NF_OK;
     }
     case TBROWSERLIB_PROP_PAGE_SCROLL_X:

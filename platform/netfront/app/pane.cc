@@ -1,9 +1,11 @@
+// A pane: the navigations of its window, the page it shows and the one coming, and what the
+// library hears of them.
 #include "platform/netfront/app/pane.h"
 
 #include <algorithm>
 
-#include "browser/port/clock_peers.h"
 #include "browser/port/drawing_peers.h"
+#include "platform/netfront/app/notices.h"
 #include "platform/netfront/app/window.h"
 #include "platform/netfront/base/url.h"
 
@@ -11,8 +13,6 @@ namespace nfkit::app {
 namespace {
 
 constexpr uint32_t kWhite = 0xFFFFFF;
-
-const BrowserSettings& SettingsOf(TBrowserLib* lib) { return LibImpl(lib)->browserImpl.settings; }
 
 // The file name extension of an address's path, in lower case, or empty.
 std::string ExtensionOf(const std::string& address) {
@@ -27,9 +27,14 @@ std::string ExtensionOf(const std::string& address) {
   return extension;
 }
 
-net::FetchRequest Get(const std::string& address) {
+}  // namespace
+
+net::FetchRequest RequestFor(const std::string& url, net::CacheUse cache,
+                             const std::string& pageUrl) {
   net::FetchRequest request;
-  request.url = address;
+  request.url = url;
+  request.cache = cache;
+  request.pageUrl = pageUrl;
   return request;
 }
 
@@ -38,196 +43,11 @@ void CancelFetch(TBrowserLib* lib, net::FetchId id) {
     loader->Cancel(id);
 }
 
-}  // namespace
-
-// ---------------------------------------------------------------- subresources
-
-void ResourceFetch::OnResponse(const net::FetchResponse& response) {
-  if (kind != page::ResourceKind::Image) return;
-  // An image larger than the window loads by itself is left out.
-  int32_t bound = owner->pane->window->imageBound;
-  if (bound >= 0 && response.contentLength > bound) refused = true;
-}
-
-void ResourceFetch::OnBody(const char* data, size_t length) {
-  if (refused) return;
-  owner->page->OnResourceData(resource, data, length);
-  owner->wantsUpdate = true;
-}
-
-void ResourceFetch::OnComplete() {
-  finished = true;
-  Answer(!refused);
-}
-
-void ResourceFetch::OnFailed(int32_t) {
-  finished = true;
-  Answer(false);
-}
-
-void ResourceFetch::Answer(bool ok) {
-  if (answered) return;
-  answered = true;
-  owner->page->OnResourceDone(resource, ok);
-  owner->wantsUpdate = true;
-}
-
-// ---------------------------------------------------------------- a page of a pane
-
-LoadedPage::~LoadedPage() {
-  for (auto& fetch : fetches) {
-    if (!fetch->finished) CancelFetch(pane->lib, fetch->id);
-  }
-  if (maker.pullTimer != 0) {
-    if (TNetFrontImpl* kit = RunningKit()) kit->timers.Cancel(maker.pullTimer);
-  }
-}
-
-bool LoadedPage::Create(const page::PageSettings& settings) {
-  try {
-    page.reset(New<page::Page>(this, url, settings));
-  } catch (const std::bad_alloc&) {
-    page.reset();
-  }
-  return page != nullptr;
-}
-
-bool LoadedPage::Update(int32_t budgetMs) {
-  if (!refused.empty()) {
-    std::vector<page::ResourceId> answers;
-    answers.swap(refused);
-    for (page::ResourceId id : answers) page->OnResourceDone(id, false);
-    wantsUpdate = true;
-  }
-  if (!wantsUpdate) return false;
-  wantsUpdate = page->Update(budgetMs);
-  return wantsUpdate;
-}
-
-bool LoadedPage::Complete() const {
-  if (!documentDone || wantsUpdate || !refused.empty()) return false;
-  for (const auto& fetch : fetches) {
-    if (!fetch->finished) return false;
-  }
-  return page->Complete();
-}
-
-void LoadedPage::ReapFetches() {
-  for (auto& fetch : fetches) {
-    if (fetch->refused && !fetch->finished) {
-      CancelFetch(pane->lib, fetch->id);
-      fetch->finished = true;
-      fetch->Answer(false);
-    }
-  }
-  fetches.erase(
-      std::remove_if(fetches.begin(), fetches.end(), [](const auto& f) { return f->finished; }),
-      fetches.end());
-}
-
-void LoadedPage::RequestResource(page::ResourceId id, const std::string& address,
-                                 page::ResourceKind kind) {
-  TBrowserLib* lib = pane->lib;
-  MarkWorkPending(lib);
-  bool wanted = kind != page::ResourceKind::Image || SettingsOf(lib).imageDisables == 0;
-  net::Loader* loader =
-      wanted && SchemeAvailable(lib, url::Scheme(address)) ? LoaderOf(lib) : nullptr;
-  KitPtr<ResourceFetch> fetch(loader == nullptr ? nullptr : New<ResourceFetch>(this, id, kind));
-  if (fetch) {
-    fetch->id = loader->Start(Get(address), fetch.get());
-    if (fetch->id != 0) {
-      try {
-        fetches.push_back(std::move(fetch));
-        return;
-      } catch (const std::bad_alloc&) {
-        loader->Cancel(fetch->id);
-      }
-    }
-  }
-  // The page hears of a refusal at the next pass, never inside its own call.
-  refused.push_back(id);
-}
-
-void LoadedPage::InvalidateDocument(const TRect& area) { invalid = TRect_Union(&invalid, &area); }
-
-void LoadedPage::LayoutChanged() {
-  laidOut = true;
-  layoutChanged = true;
-}
-
-void LoadedPage::TitleChanged(const std::string&) { titleChanged = true; }
-
-void LoadedPage::MetaRefresh(const std::string& address, int32_t delaySeconds) {
-  refresh = std::make_pair(address, delaySeconds);
-}
-
-std::string LoadedPage::SubstituteCharacter(uint32_t character) {
-  TBrowserLibImpl* impl = LibImpl(pane->lib);
-  if (impl == nullptr || impl->substituteProc == nullptr) return {};
-  const char* text = nullptr;
-  int32_t length = 0;
-  if (impl->substituteProc(static_cast<int32_t>(character), TBROWSER_SUBSTITUTE_PAGE_TEXT, &text,
-                           &length) != 1 ||
-      text == nullptr || length < 0) {
-    return {};
-  }
-  return std::string(text, static_cast<size_t>(length));
-}
-
-// ---------------------------------------------------------------- the document
-
-void DocumentFetch::OnResponse(const net::FetchResponse& response) {
-  pane->DocumentResponse(*this, response);
-}
-
-void DocumentFetch::OnBody(const char* data, size_t length) {
-  if (refused || target == nullptr) return;
-  target->page->AppendDocument(data, length);
-  target->wantsUpdate = true;
-}
-
-void DocumentFetch::OnComplete() {
-  finished = true;
-  if (refused || target == nullptr) return;
-  target->page->FinishDocument();
-  target->documentDone = true;
-  target->wantsUpdate = true;
-}
-
-void DocumentFetch::OnFailed(int32_t contentError) {
-  finished = true;
-  pane->lastError = contentError;
-  if (refused || target == nullptr) return;
-  // What came before the failure is shown.
-  target->page->FinishDocument();
-  target->documentDone = true;
-  target->wantsUpdate = true;
-}
-
-int32_t KitRegisterClientPull(TPageMaker* maker, const char* address, int32_t length,
-                              int32_t delay) {
-  TNetFrontImpl* kit = RunningKit();
-  if (maker == nullptr || maker->page == nullptr || kit == nullptr) return 0;
-  LoadedPage* page = maker->page;
-  std::string reference =
-      address == nullptr || length <= 0 ? std::string() : std::string(address, length);
-  std::optional<std::string> target;
-  if (!reference.empty()) target = url::Resolve(page->page->BaseUrl(), reference);
-  std::string url = target.value_or(page->url);
-  if (maker->pullTimer != 0) kit->timers.Cancel(maker->pullTimer);
-  int32_t delayMs = std::clamp(delay, 0, INT32_MAX / 1000) * 1000;
-  TBrowserPaneImpl* pane = page->pane;
-  maker->pullTimer = kit->timers.Add(slimGetTickCountPeer(), delayMs,
-                                     [pane, page, url] { pane->PullDue(page, url); });
-  return maker->pullTimer == 0 ? 0 : 1;
-}
-
 }  // namespace nfkit::app
 
 using nfkit::app::LibImpl;
 using nfkit::app::LoadedPage;
-
-// ---------------------------------------------------------------- the pane
+using nfkit::app::Navigation;
 
 TBrowserPaneImpl::~TBrowserPaneImpl() {
   CancelDocument();
@@ -235,21 +55,35 @@ TBrowserPaneImpl::~TBrowserPaneImpl() {
   current.reset();
 }
 
-void TBrowserPaneImpl::Navigate(std::string url, int32_t kind, int32_t documentFlags) {
-  pending_ = Navigation{std::move(url), kind, documentFlags};
+void TBrowserPaneImpl::Navigate(Navigation navigation) {
+  pending_ = std::move(navigation);
+  nfkit::app::MarkWorkPending(lib);
+}
+
+void TBrowserPaneImpl::Abort() {
+  pending_.reset();
+  CancelDocument();
+  incoming.reset();
+  restore_.reset();
+  if (current) {
+    current->StopFetches();
+    current->CancelPull();
+  }
   nfkit::app::MarkWorkPending(lib);
 }
 
 bool TBrowserPaneImpl::Busy() const {
   if (pending_ || loading_ || document || incoming || secure_ || !TRect_IsEmpty(&repaint_))
     return true;
-  return current &&
-         (current->wantsUpdate || !current->refused.empty() || !current->fetches.empty());
+  return current && (current->wantsUpdate || !current->refused.empty() ||
+                     !current->fetches.empty() || !current->failures.empty());
 }
 
 void TBrowserPaneImpl::CancelDocument() {
   if (!document) return;
   if (!document->finished) nfkit::app::CancelFetch(lib, document->id);
+  // A page the document fed shows what came of it.
+  if (document->target != nullptr && !document->refused) document->target->EndDocument();
   document.reset();
 }
 
@@ -265,27 +99,36 @@ bool TBrowserPaneImpl::Work() {
     nfkit::app::CancelFetch(lib, document->id);
     document->finished = true;
   }
-  if (document && document->finished) document.reset();
+  if (document && document->finished) {
+    if (document->error != 0) {
+      nfkit::app::QueueContentError(lib, window->id, TCONTENT_ROLE_DOCUMENT, document->error,
+                                    navigation_.url);
+    }
+    document.reset();
+  }
   if (secure_) {
     int32_t secure = *secure_;
     secure_.reset();
     nfkit::app::NotifyState(lib, window->id, TBROWSER_STATE_SECURE, secure);
   }
-  int32_t budget = nfkit::app::SettingsOf(lib).stays[2];
+  int32_t budget = LibImpl(lib)->browserImpl.settings.stays[2];
   if (incoming) {
     incoming->ReapFetches();
     more |= incoming->Update(budget);
+    ReportFailures(*incoming);
     if (incoming->noMemory) more |= MakeRoomForIncoming();
     if (incoming->laidOut || (incoming->documentDone && !incoming->wantsUpdate)) Show();
   }
   if (current) {
     current->ReapFetches();
     more |= current->Update(budget);
+    ReportFailures(*current);
     RefreshMetrics();
     ActOnReports(*current);
   }
   FlushRepaint();
-  if (loading_ && !pending_ && !document && !incoming && (!current || current->Complete())) {
+  if (loading_ && !pending_ && !document && !incoming && (!current || current->Complete()) &&
+      !nfkit::app::NoticesPending(lib, window->id)) {
     EndLoad();
     more = true;
   }
@@ -295,8 +138,14 @@ bool TBrowserPaneImpl::Work() {
 void TBrowserPaneImpl::StartNavigation(const Navigation& navigation) {
   CancelDocument();
   incoming.reset();
+  restore_.reset();
+  left_.reset();
+  lowMemoryReported_ = false;
+  if (current) current->CancelPull();
+  navigation_ = navigation;
+  // The page shown is going: nothing on it counts as the coming page's content.
+  if (current) current->page->SetLeaving(true);
   record->incomingDocumentFlags = navigation.flags;
-  lastError = 0;
   if (!loading_) {
     loading_ = true;
     nfkit::app::NotifyState(lib, window->id, TBROWSER_STATE_NAVIGATING, 1);
@@ -304,16 +153,25 @@ void TBrowserPaneImpl::StartNavigation(const Navigation& navigation) {
     // The pane's old content no longer counts.
     nfkit::app::IssuePaneCommand(lib, window, TBROWSER_COMMAND_PANE_STATE, 0);
   }
+  if (navigation.unreadable) {
+    nfkit::app::QueueError(lib, window->id, TKIT_ERROR_BAD_URL, navigation.url);
+    return;
+  }
   if (!nfkit::app::SchemeAvailable(lib, nfkit::url::Scheme(navigation.url))) {
-    lastError = NF_E_FAILED;
+    nfkit::app::QueueContentError(lib, window->id, TCONTENT_ROLE_DOCUMENT, TCONTENT_ERROR_GENERIC,
+                                  navigation.url);
     return;
   }
   nfkit::net::Loader* loader = nfkit::app::LoaderOf(lib);
   document.reset(loader == nullptr ? nullptr : nfkit::New<nfkit::app::DocumentFetch>(this));
-  if (document) document->id = loader->Start(nfkit::app::Get(navigation.url), document.get());
+  if (document) {
+    document->id = loader->Start(nfkit::app::RequestFor(navigation.url, navigation.cache, {}),
+                                 document.get());
+  }
   if (!document || document->id == 0) {
     document.reset();
-    lastError = NF_E_NOMEMORY;
+    nfkit::app::QueueContentError(lib, window->id, TCONTENT_ROLE_DOCUMENT,
+                                  TCONTENT_ERROR_NO_MEMORY, navigation.url);
   }
 }
 
@@ -330,16 +188,16 @@ bool TBrowserPaneImpl::ShowsType(const nfkit::net::FetchResponse& response) cons
 
 void TBrowserPaneImpl::DocumentResponse(nfkit::app::DocumentFetch& fetch,
                                         const nfkit::net::FetchResponse& response) {
-  secure_ = nfkit::url::Scheme(response.url) == "https" ? 1 : 0;
+  secure_ = response.secure ? 1 : 0;
   if (!ShowsType(response)) {
     fetch.refused = true;
     return;
   }
-  incoming.reset(nfkit::New<LoadedPage>(this, response.url));
+  incoming.reset(nfkit::New<LoadedPage>(this, response.url, navigation_.cache));
   if (!incoming || !incoming->Create(CurrentPageSettings())) {
     incoming.reset();
-    lastError = NF_E_NOMEMORY;
     fetch.refused = true;
+    nfkit::app::QueueError(lib, window->id, TKIT_ERROR_LOW_MEMORY, response.url);
     return;
   }
   incoming->page->SetContentType(response.mimeType, response.charset);
@@ -349,11 +207,16 @@ void TBrowserPaneImpl::DocumentResponse(nfkit::app::DocumentFetch& fetch,
 bool TBrowserPaneImpl::MakeRoomForIncoming() {
   incoming->noMemory = false;
   if (!current) {
-    lastError = NF_E_NOMEMORY;
+    // It does not fit even alone: it shows what it could keep, and the application hears of it.
+    if (!lowMemoryReported_) {
+      lowMemoryReported_ = true;
+      nfkit::app::QueueError(lib, window->id, TKIT_ERROR_LOW_MEMORY, incoming->url);
+    }
     return false;
   }
   // The kit heap holds one large page: the page shown gives way to the one coming, which then
-  // tries again.
+  // tries again. Its position goes to the history when the new page shows.
+  left_ = CurrentPosition();
   current.reset();
   RefreshMetrics();
   incoming->page->Retry();
@@ -362,6 +225,18 @@ bool TBrowserPaneImpl::MakeRoomForIncoming() {
 }
 
 void TBrowserPaneImpl::Show() {
+  std::optional<Position> leaving = current ? std::optional<Position>(CurrentPosition()) : left_;
+  left_.reset();
+  TBrowserHistory& history = window->history;
+  if (leaving) history.SaveState(TBrowserHistorySavedState{-1, leaving->y, leaving->x});
+  std::optional<TBrowserHistorySavedState> kept =
+      history.Commit(navigation_.kind, incoming->url, navigation_.target);
+  if (navigation_.kind == TBROWSER_SETLOCATION_HISTORY && kept) {
+    restore_ = Position{kept->scrollX, kept->scrollY};
+  } else if (navigation_.kind == TBROWSER_SETLOCATION_RELOAD && leaving) {
+    restore_ = leaving;
+  }
+
   nfkit::KitPtr<LoadedPage> old = std::move(current);
   current = std::move(incoming);
   old.reset();
@@ -379,10 +254,21 @@ void TBrowserPaneImpl::Show() {
 
 void TBrowserPaneImpl::EndLoad() {
   loading_ = false;
+  RefreshMetrics();
+  restore_.reset();
+  // A navigation that brought no page of its own leaves the page it started from in force.
+  if (current) current->page->SetLeaving(false);
   record->incomingDocumentFlags = 0;
+  LibImpl(lib)->cache.Flush();
   TBrowserWindow id = window->id;
   nfkit::app::NotifyState(lib, id, TBROWSER_STATE_LOADING, 0);
   nfkit::app::NotifyState(lib, id, TBROWSER_STATE_NAVIGATING, 0);
+}
+
+void TBrowserPaneImpl::ReportFailures(LoadedPage& page) {
+  for (const nfkit::app::ContentFailure& failure : page.failures)
+    nfkit::app::QueueContentError(lib, window->id, failure.role, failure.code, failure.url);
+  page.failures.clear();
 }
 
 void TBrowserPaneImpl::ActOnReports(LoadedPage& page) {
@@ -407,13 +293,16 @@ void TBrowserPaneImpl::ActOnReports(LoadedPage& page) {
     auto [address, delay] = std::move(*page.refresh);
     page.refresh.reset();
     TPageMakerClientPullProc pull = LibImpl(lib)->browser.clientPullProc;
-    if (pull != nullptr)
-      pull(&page.maker, address.data(), static_cast<int32_t>(address.size()), delay);
+    if (pull != nullptr && page.PrepareMaker() &&
+        pull(&page.maker, address.data(), static_cast<int32_t>(address.size()), delay) == 1) {
+      page.SchedulePull();
+    }
   }
 }
 
 void TBrowserPaneImpl::SetTitle(const std::string& text) {
   title = text;
+  window->history.SetTitle(text);
   TNetFront* app = LibImpl(lib)->app;
   if (!text.empty() && app->paneTitleHook != nullptr)
     app->paneTitleHook(record, title.c_str(), TCHARSET_UTF8);
@@ -433,6 +322,8 @@ void TBrowserPaneImpl::RefreshMetrics() {
   int32_t maxY = std::max(record->contentHeight - record->visibleHeight, 0);
   record->scrollX = std::clamp(record->scrollX, 0, maxX);
   record->scrollY = std::clamp(record->scrollY, 0, maxY);
+  // A position to restore is reached as far as the layout allows, and again as it grows.
+  if (restore_) ScrollTo(restore_->x, restore_->y);
 }
 
 void TBrowserPaneImpl::RepaintPane() {
@@ -457,7 +348,7 @@ void TBrowserPaneImpl::Paint(const TRect& area, const TRect& frame) {
 
 nfkit::page::PageSettings TBrowserPaneImpl::CurrentPageSettings() const {
   TBrowserLibImpl* impl = LibImpl(lib);
-  const BrowserSettings& s = impl->browserImpl.settings;
+  const BrowserSettings& s = window->settings;
   nfkit::page::PageSettings settings;
   settings.viewportWidth = std::max(record->visibleWidth, 1);
   settings.viewportHeight = std::max(record->visibleHeight, 1);
@@ -465,7 +356,7 @@ nfkit::page::PageSettings TBrowserPaneImpl::CurrentPageSettings() const {
   if (impl->app->impl != nullptr) std::copy_n(impl->app->impl->fontSizes, 9, settings.fontSizes);
   settings.imagesEnabled = s.imageDisables == 0;
   settings.userStyleSheet = s.defaultStyleSheet;
-  settings.imageDecodeStay = s.stays[5];
+  settings.imageDecodeStay = impl->browserImpl.settings.stays[5];
   return settings;
 }
 
@@ -498,8 +389,13 @@ bool TBrowserPaneImpl::ScrollTo(int32_t x, int32_t y) {
   return true;
 }
 
+bool TBrowserPaneImpl::UserScrollTo(int32_t x, int32_t y) {
+  restore_.reset();
+  return ScrollTo(x, y);
+}
+
 void TBrowserPaneImpl::PullDue(LoadedPage* page, const std::string& url) {
-  page->maker.pullTimer = 0;
+  page->pullTimer = 0;
   if (current.get() != page) return;
   nfkit::app::RequestNavigation(lib, window, url, TBROWSER_SETLOCATION_PULL);
 }

@@ -6,9 +6,10 @@
 // Around it the library hears, in this order: navigation 1, loading 1 (command 25 with pane state
 // 0: the old content no longer counts), secure 1 or 0 once the document answers, command 25 with
 // pane state 1 when the new page shows, command 18 whenever part of the pane must be painted
-// again, the title through the application's pane-title hook, and at the end loading 0 and then
-// navigation 0. Loader and page callbacks only record what happened; the pass acts on it, so
-// that no procedure of the application runs inside the loader or the page.
+// again, the title through the application's pane-title hook, the error notices of what failed,
+// and at the end, once every notice was acknowledged, loading 0 and then navigation 0. Loader and
+// page callbacks only record what happened; the pass acts on it, so that no procedure of the
+// application runs inside the loader or the page.
 #pragma once
 
 #include <stdint.h>
@@ -17,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/netfront/app/history.h"
 #include "platform/netfront/app/records.h"
 #include "platform/netfront/net/fetch.h"
 #include "platform/netfront/page/page.h"
@@ -27,22 +29,28 @@ namespace nfkit::app {
 class LoadedPage;
 }
 
-// The page maker of a page: what the client-pull procedure is handed.
-struct TPageMaker {
+// What the kit keeps of a page maker beside its public fields.
+struct TPageMakerImpl {
   nfkit::app::LoadedPage* page = nullptr;
-  int32_t pullTimer = 0;
 };
 
 namespace nfkit::app {
 
 class Window;
-class LoadedPage;
+
+// A content of a page that could not be loaded, to be reported.
+struct ContentFailure {
+  int32_t role;  // TCONTENT_ROLE_*
+  int32_t code;  // TCONTENT_ERROR_*
+  std::string url;
+};
 
 // One subresource of a page on its way.
 class ResourceFetch : public net::FetchClient {
  public:
-  ResourceFetch(LoadedPage* owner, page::ResourceId resource, page::ResourceKind kind)
-      : owner(owner), resource(resource), kind(kind) {}
+  ResourceFetch(LoadedPage* owner, page::ResourceId resource, page::ResourceKind kind,
+                std::string url)
+      : owner(owner), resource(resource), kind(kind), url(std::move(url)) {}
   void OnResponse(const net::FetchResponse& response) override;
   void OnBody(const char* data, size_t length) override;
   void OnComplete() override;
@@ -53,6 +61,7 @@ class ResourceFetch : public net::FetchClient {
   LoadedPage* owner;
   page::ResourceId resource;
   page::ResourceKind kind;
+  std::string url;
   net::FetchId id = 0;
   bool finished = false;  // the loader is done with it
   bool refused = false;   // it is not wanted after all: cancel it
@@ -62,8 +71,10 @@ class ResourceFetch : public net::FetchClient {
 // A page of a pane, shown or coming, and the host of its page.
 class LoadedPage : public page::PageHost {
  public:
-  LoadedPage(TBrowserPaneImpl* pane, std::string url) : pane(pane), url(std::move(url)) {
-    maker.page = this;
+  LoadedPage(TBrowserPaneImpl* pane, std::string url, net::CacheUse cache)
+      : pane(pane), url(std::move(url)), cache(cache) {
+    makerImpl.page = this;
+    maker.impl = &makerImpl;
   }
   ~LoadedPage() override;
 
@@ -75,6 +86,15 @@ class LoadedPage : public page::PageHost {
   bool Complete() const;
   // Ends the fetches whose answers have come.
   void ReapFetches();
+  // Gives up every fetch still under way: the page goes on without what did not come.
+  void StopFetches();
+  // The document ends with what came of it.
+  void EndDocument();
+  // Fills the maker's fields a client-pull procedure reads; false when memory runs out.
+  bool PrepareMaker();
+  // Arms the pull the maker holds (none: nothing).
+  void SchedulePull();
+  void CancelPull();
 
   void RequestResource(page::ResourceId id, const std::string& url,
                        page::ResourceKind kind) override;
@@ -87,9 +107,11 @@ class LoadedPage : public page::PageHost {
 
   TBrowserPaneImpl* pane;
   std::string url;
+  net::CacheUse cache;  // how its contents may come from the HTTP cache
   KitPtr<page::Page> page;
   std::vector<KitPtr<ResourceFetch>> fetches;
   std::vector<page::ResourceId> refused;  // answered as failed at the next pass
+  std::vector<ContentFailure> failures;   // reported at the next pass
   bool wantsUpdate = false;
   bool documentDone = false;
   bool laidOut = false;
@@ -99,7 +121,9 @@ class LoadedPage : public page::PageHost {
   bool noMemory = false;      // something of the page did not fit the kit heap
   TRect invalid{0, 0, 0, 0};  // document coordinates
   std::optional<std::pair<std::string, int32_t>> refresh;
-  TPageMaker maker;
+  TPageMaker maker{};
+  TPageMakerImpl makerImpl;
+  int32_t pullTimer = 0;
 };
 
 // The main document of a navigation on its way.
@@ -116,12 +140,30 @@ class DocumentFetch : public net::FetchClient {
   net::FetchId id = 0;
   bool finished = false;
   bool refused = false;  // its content is not shown: cancel it
+  int32_t error = 0;     // the content error it failed with
 };
 
 // The kit's own client-pull registration (the browser's slot holds it until the application
-// puts its own there): the page goes to the address after the delay.
+// puts its own there): the text resolved against the page's base, or the document's own address
+// when it makes none, is stored with the delay in the maker.
 int32_t KitRegisterClientPull(TPageMaker* maker, const char* address, int32_t length,
                               int32_t delay);
+
+// The request for `url` made for the window: a document (`pageUrl` empty) or a content of the
+// page at `pageUrl`.
+net::FetchRequest RequestFor(const std::string& url, net::CacheUse cache,
+                             const std::string& pageUrl);
+void CancelFetch(TBrowserLib* lib, net::FetchId id);
+
+// A navigation of a pane, as its set-location command asked for it.
+struct Navigation {
+  std::string url;  // absolute; as written when it cannot be read
+  int32_t kind = TBROWSER_SETLOCATION_PLAIN;
+  int32_t flags = 0;                // TDOCUMENT_* of the document it loads
+  TBrowserHistory::Target target;   // a move in the history: the entry it goes to
+  bool unreadable = false;          // the address cannot be read as one
+  net::CacheUse cache = net::CacheUse::kNormal;  // for the document and everything of its page
+};
 
 }  // namespace nfkit::app
 
@@ -131,7 +173,9 @@ struct TBrowserPaneImpl {
   ~TBrowserPaneImpl();
 
   // Queues a navigation; the next pass starts it.
-  void Navigate(std::string url, int32_t kind, int32_t documentFlags);
+  void Navigate(nfkit::app::Navigation navigation);
+  // Stops what is under way; the load ends at the next pass.
+  void Abort();
   // One pass: true when there is more to do at once.
   bool Work();
   // Something is under way: a navigation, a load, a page with work.
@@ -142,6 +186,8 @@ struct TBrowserPaneImpl {
   void Resize(int32_t width, int32_t height);
   // Clamped to the content; true when the position moved.
   bool ScrollTo(int32_t x, int32_t y);
+  // A scroll the application asked for: a position still to be restored is given up.
+  bool UserScrollTo(int32_t x, int32_t y);
   nfkit::page::PageSettings CurrentPageSettings() const;
   // The settings of the browser or the application changed: pages lay themselves out again.
   void SettingsChanged();
@@ -159,29 +205,33 @@ struct TBrowserPaneImpl {
   nfkit::KitPtr<nfkit::app::LoadedPage> incoming;
   nfkit::KitPtr<nfkit::app::DocumentFetch> document;
   std::string title;
-  int32_t lastError = 0;  // the content error of the last load, 0 none
 
  private:
-  struct Navigation {
-    std::string url;
-    int32_t kind;
-    int32_t flags;
+  struct Position {
+    int32_t x;
+    int32_t y;
   };
-  void StartNavigation(const Navigation& navigation);
+  void StartNavigation(const nfkit::app::Navigation& navigation);
   bool ShowsType(const nfkit::net::FetchResponse& response) const;
   // Frees the page shown when the incoming page ran out of kit heap: true when it did.
   bool MakeRoomForIncoming();
   void Show();
   void EndLoad();
+  void ReportFailures(nfkit::app::LoadedPage& page);
   void ActOnReports(nfkit::app::LoadedPage& page);
   void SetTitle(const std::string& text);
   void RefreshMetrics();
   void CancelDocument();
   void RepaintPane();
   void FlushRepaint();
+  Position CurrentPosition() const { return Position{record->scrollX, record->scrollY}; }
 
-  std::optional<Navigation> pending_;
-  bool loading_ = false;           // between loading 1 and loading 0
-  std::optional<int32_t> secure_;  // the secure state to report
-  TRect repaint_{0, 0, 0, 0};      // pane coordinates
+  std::optional<nfkit::app::Navigation> pending_;
+  nfkit::app::Navigation navigation_;  // the one under way, or the last
+  bool loading_ = false;               // between loading 1 and loading 0
+  std::optional<int32_t> secure_;      // the secure state to report
+  TRect repaint_{0, 0, 0, 0};          // pane coordinates
+  std::optional<Position> restore_;    // where the page shown is to be scrolled once it can
+  std::optional<Position> left_;       // where the page freed for the incoming one stood
+  bool lowMemoryReported_ = false;
 };

@@ -5,18 +5,20 @@
 
 #include <stdint.h>
 
+#include <deque>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "platform/netfront/app/history.h"
 #include "platform/netfront/base/heap.h"
 #include "platform/netfront/include/nf_browser.h"
 #include "platform/netfront/loop/screen.h"
 #include "platform/netfront/loop/timers.h"
+#include "platform/netfront/net/fetch.h"
+#include "platform/netfront/store/cookie_jar.h"
+#include "platform/netfront/store/http_cache.h"
 
-namespace nfkit::net {
-class Loader;
-}
 namespace nfkit::app {
 class Window;
 class WindowCompo;
@@ -73,7 +75,8 @@ struct TCertList {
   std::vector<Entry> entries;
 };
 
-// The browser's settings, as the preference sets leave them.
+// The browser's settings, as the preference sets leave them; each window has its own copy, which
+// the window's preference sets change.
 struct BrowserSettings {
   int32_t media = TPREF_MEDIA_SCREEN;
   TSlimIPAddress nameServers[2]{};
@@ -116,6 +119,17 @@ struct TBrowserImpl {
 
 enum { kHookedCommands = 32 };
 
+// An error notice of the kit, queued until it is raised and then kept until it is acknowledged.
+struct PendingNotice {
+  int32_t slot = TBROWSERLIB_SLOT_NOTIFY_ERROR;
+  bool raised = false;
+  std::string url;
+  TStream stream{};
+  TContent content{};
+  KitErrorNotice error{};
+  ContentErrorNotice contentError{};
+};
+
 struct TBrowserLibImpl {
   TBrowserLib* lib = nullptr;
   TNetFront* app = nullptr;
@@ -127,8 +141,7 @@ struct TBrowserLibImpl {
   TBrowserLibFocusMoveProc focusMoveProc = nullptr;
   TBrowserLibSubstituteUnicodeProc substituteProc = nullptr;
 
-  std::string cacheDirectory;                  // property 2
-  std::string cookieFile;                      // property 7
+  std::string cookieFile;                      // property 7 (property 2 lives in the cache)
   int32_t scrollProperties[4] = {0, 0, 0, 0};  // properties 12 to 15
   int32_t smartFocusWrap = 0;                  // property 30
   bool smartFocusEnabled = false;
@@ -138,6 +151,9 @@ struct TBrowserLibImpl {
   std::vector<nfkit::KitPtr<nfkit::app::Window>> windows;
   nfkit::KitPtr<nfkit::net::Loader> loader;
   TCertList certs;
+  nfkit::store::CookieJar cookies;
+  nfkit::store::HttpCache cache;
+  std::deque<nfkit::KitPtr<PendingNotice>> notices;
 
   // Something is under way (a command waits, a load runs, a page has work): the progress
   // procedure looks. Cleared by the progress procedure when it finds nothing.
@@ -149,6 +165,9 @@ struct CommandRecord : TBrowserCommand {
   TBrowserLib* lib = nullptr;
   std::string addressText;
   int32_t documentFlags = 0;  // TDOCUMENT_* of the document it loads
+  TBrowserHistory::Target target;  // a move in the history: where it goes
+  bool unreadable = false;         // the address cannot be read as one
+  nfkit::net::CacheUse cache = nfkit::net::CacheUse::kNormal;
   bool aborted = false;
 };
 
@@ -176,10 +195,12 @@ void NotifyState(TBrowserLib* lib, TBrowserWindow window, int32_t kind, int32_t 
 bool CommandProceeds(TBrowserLib* lib, TBrowserCommand* command);
 // Issues command 18 or 25 for the window's pane through its hook.
 void IssuePaneCommand(TBrowserLib* lib, Window* window, int32_t command, int32_t paneState);
-// Starts a navigation as a set-location command of `kind` through the command-0 hook. 0 started
-// or held, negative when the address cannot be used.
+// Starts a navigation as a set-location command of `kind` through the command-0 hook (a move in
+// the history: to `target`). An address that cannot be read makes a navigation that ends with
+// the general error TKIT_ERROR_BAD_URL. 0 started or held, NF_E_NOMEMORY.
 int32_t RequestNavigation(TBrowserLib* lib, Window* window, const std::string& address,
-                          int32_t kind);
+                          int32_t kind, const TBrowserHistory::Target& target = {},
+                          nfkit::net::CacheUse cache = nfkit::net::CacheUse::kNormal);
 // Drops every command the library holds.
 void DropHeldCommand(TBrowserLib* lib);
 
@@ -187,8 +208,11 @@ void DropHeldCommand(TBrowserLib* lib);
 nfkit::net::Loader* LoaderOf(TBrowserLib* lib);
 // Fills the browser's slots with the kit's own procedures and its MIME table with the known types.
 void InstallBrowserDefaults(TBrowserLib* lib);
-// Hands the browser's network settings to the loader, when there is one.
+// Hands the network settings to the loader, when there is one, and the store settings to the
+// cookie jar and the cache.
 void ApplyNetSettings(TBrowserLib* lib);
+// The time the stores work with: seconds since 1970 UTC.
+int64_t StoreNow();
 // Whether the browser fetches addresses of the scheme (lower case, without ":").
 bool SchemeAvailable(TBrowserLib* lib, const std::string& scheme);
 // The identifier of a MIME type name, -1 when the table does not know it.

@@ -28,15 +28,15 @@ void NetFrontTesting_FailNext(enum NetFrontTestingStep step) {
 
 void NetFrontTesting_Reset(void) {
   for (bool& fail : gFailNext) fail = false;
+  nfkit::app::ForgetTestRoots();
 }
 
 int64_t NetFrontTesting_HeapInUse(void) { return nfkit::Heap::Kit().InUse(); }
 int64_t NetFrontTesting_HeapPeak(void) { return nfkit::Heap::Kit().Peak(); }
 void NetFrontTesting_ResetHeapPeak(void) { nfkit::Heap::Kit().ResetPeak(); }
 
-int32_t NetFrontTesting_WindowLoadError(TBrowserLib* lib, TBrowserWindow window) {
-  nfkit::app::Window* w = nfkit::app::FindWindow(lib, window);
-  return w == nullptr ? 0 : w->pane->lastError;
+int32_t NetFrontTesting_AddRootCertificate(const uint8_t* der, int32_t length) {
+  return nfkit::app::AddTestRoot(der, length);
 }
 
 }  // extern "C"

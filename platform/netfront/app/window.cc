@@ -2,6 +2,7 @@
 // application reads of them.
 #include "platform/netfront/app/window.h"
 
+#include "platform/netfront/app/notices.h"
 #include "platform/netfront/app/pane.h"
 #include "platform/netfront/app/test_switches.h"
 #include "platform/netfront/base/id_table.h"
@@ -23,6 +24,8 @@ Window* Window::Create(TBrowserLib* lib, TBrowserCompo* browserCompo) {
   if (!window) return nullptr;
   window->lib = lib;
   window->imageBound = LibImpl(lib)->browserImpl.settings.imageBound;
+  window->settings = LibImpl(lib)->browserImpl.settings;
+  window->history.SetMaxLength(window->settings.historyLength);
   window->compo.reset(New<WindowCompo>());
   window->pane.reset(New<TBrowserPaneImpl>(&window->paneRecord, window.get(), lib));
   if (!window->compo || !window->pane) return nullptr;
@@ -39,6 +42,7 @@ Window* Window::Create(TBrowserLib* lib, TBrowserCompo* browserCompo) {
 }
 
 Window::~Window() {
+  DropNotices(lib, id);
   pane.reset();
   if (compo) compo->Detach();
   if (id != 0) Windows().Remove(id);
@@ -161,7 +165,7 @@ TBrowserPane* TBrowser_WindowRootPane(TBrowser* browser, TBrowserWindow window) 
 
 void TBrowserLib_PaneScrollBy(TBrowserLib* lib, TBrowserPane* pane, int32_t dx, int32_t dy) {
   if (Window* w = WindowOfPane(lib, pane)) {
-    w->pane->ScrollTo(static_cast<int32_t>(
+    w->pane->UserScrollTo(static_cast<int32_t>(
                           std::clamp<int64_t>(int64_t{pane->scrollX} + dx, INT32_MIN, INT32_MAX)),
                       static_cast<int32_t>(
                           std::clamp<int64_t>(int64_t{pane->scrollY} + dy, INT32_MIN, INT32_MAX)));
@@ -169,7 +173,7 @@ void TBrowserLib_PaneScrollBy(TBrowserLib* lib, TBrowserPane* pane, int32_t dx, 
 }
 
 void TBrowserLib_PaneScrollTo(TBrowserLib* lib, TBrowserPane* pane, int32_t x, int32_t y) {
-  if (Window* w = WindowOfPane(lib, pane)) w->pane->ScrollTo(x, y);
+  if (Window* w = WindowOfPane(lib, pane)) w->pane->UserScrollTo(x, y);
 }
 
 void TBrowser_PaneScrollBy(TBrowser* browser, TBrowserPane* pane, int32_t dx, int32_t dy) {

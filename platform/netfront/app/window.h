@@ -43,6 +43,8 @@ class Window {
   KitPtr<TBrowserPaneImpl> pane;
   int32_t properties[4] = {0, 0, 0, 0};  // window properties 12 to 15
   int32_t imageBound = -1;
+  BrowserSettings settings;  // the browser's, as the window's preference sets changed them
+  TBrowserHistory history;
 };
 
 }  // namespace nfkit::app

@@ -20,7 +20,7 @@ enum NetFrontTestingStep {
   NETFRONT_FAIL_STEP_COUNT
 };
 void NetFrontTesting_FailNext(enum NetFrontTestingStep step);
-// Turns every switch off.
+// Turns every switch off; libraries made from now on get no root certificate of a test.
 void NetFrontTesting_Reset(void);
 
 // Bytes the kit holds against its heap limit now, and the most it held since the last reset.
@@ -28,10 +28,10 @@ int64_t NetFrontTesting_HeapInUse(void);
 int64_t NetFrontTesting_HeapPeak(void);
 void NetFrontTesting_ResetHeapPeak(void);
 
-// The content error that ended the window's last load (the loader's codes: -197 host not found,
-// -195 connection refused, -194 read error, -188/-187 time-outs, -300/-299 file errors, -6 no
-// memory, -1 anything else), 0 when it ended well or the window is unknown.
-int32_t NetFrontTesting_WindowLoadError(TBrowserLib* lib, TBrowserWindow window);
+// Adds a root certificate (DER, `length` bytes) to the certificate database of every running
+// library and of every library made later, until NetFrontTesting_Reset. 0, or -1 for bytes that
+// are not one whole certificate.
+int32_t NetFrontTesting_AddRootCertificate(const uint8_t* der, int32_t length);
 
 #ifdef __cplusplus
 }  // extern "C"

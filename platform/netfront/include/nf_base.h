@@ -59,6 +59,16 @@ static inline const char* TFixedString_Chars(const TFixedString* s) {
   return (const char*)(s + 1);
 }
 
+// ---------------------------------------------------------------- addresses
+// Makes the address a page wrote (`length` bytes of `text`, UTF-8, as in an href or a meta
+// refresh; surrounding blanks and line breaks are dropped) absolute against `base`, into a new
+// fixed string for the caller (*out, one use). A query part is written in the page's character
+// set `charset` (IANA number) as servers expect of a page in it; 0 means UTF-8. *out is null when
+// the text makes no address (it is empty, or cannot be read, or the base cannot). NF_OK;
+// NF_E_NOMEMORY (*out null); NF_E_FAILED for a null text, base or out, or a negative length.
+int32_t slim_www_make_html_url(const char* text, int32_t length, const TFixedString* base,
+                               int32_t charset, TFixedString** out);
+
 // ---------------------------------------------------------------- lists
 // A doubly linked list of records of one fixed size, each copied into a node of its own.
 //

@@ -49,6 +49,78 @@ typedef struct TBrowserLibCallBacks {
   TBrowserLibRequestProc procs[TBROWSERLIB_CALLBACK_COUNT];
 } TBrowserLibCallBacks;
 
+// Slots of the request table that this kit raises so far.
+enum {
+  TBROWSERLIB_SLOT_NOTIFY_ERROR = 0,          // KitErrorNotice
+  TBROWSERLIB_SLOT_NOTIFY_CONTENT_ERROR = 1,  // ContentErrorNotice
+};
+
+// General errors of the browser (KitErrorNotice.code).
+enum {
+  TKIT_ERROR_LOW_MEMORY = 0,        // a page does not fit the kit heap even alone
+  TKIT_ERROR_IMAGE_LOW_MEMORY = 1,  // an image does not fit the kit heap
+  TKIT_ERROR_BAD_URL = 5,           // an address that cannot be read as one
+  TKIT_ERROR_BAD_MIMETYPE = 6,
+};
+// A general error, handed to slot 0. The kit goes on once the application acknowledged it with
+// TBrowserLib_ReplyNotifyError (inside the procedure or later); the load it ended then ends as
+// every load does (loading 0, navigating 0).
+typedef struct KitErrorNotice {
+  TBrowserWindow window;  // the window concerned, or 0
+  int32_t code;           // TKIT_ERROR_*
+  const char* url;        // the address concerned, NUL-terminated, or null
+  const char* text;       // a description of the kit's, or null
+} KitErrorNotice;
+
+// Content errors (ContentErrorNotice.code): why a content could not be loaded.
+enum {
+  TCONTENT_ERROR_GENERIC = -1,  // anything else: a malformed response or address, an address of
+                                // a scheme the browser does not fetch (a file: one too, while
+                                // local files are off), a corrupt body
+  TCONTENT_ERROR_NO_MEMORY = -6,
+  TCONTENT_ERROR_TOO_MANY_CONTINUES = -174,
+  TCONTENT_ERROR_RESPONSE_HEADER_TOO_BIG = -175,
+  TCONTENT_ERROR_REQUEST_HEADER_TOO_BIG = -177,
+  TCONTENT_ERROR_RESPONSE_TIMEOUT = -187,  // no byte of the response came in time
+  TCONTENT_ERROR_REQUEST_TIMEOUT = -188,   // connecting and sending took too long
+  TCONTENT_ERROR_SSL_WRITE = -189,
+  TCONTENT_ERROR_SSL_READ = -190,
+  TCONTENT_ERROR_SSL_HANDSHAKE = -191,     // also: the server's certificate was not trusted
+  TCONTENT_ERROR_SSL_CONNECT = -192,
+  TCONTENT_ERROR_TCP_WRITE = -193,
+  TCONTENT_ERROR_TCP_READ = -194,          // also: the server closed before the response ended
+  TCONTENT_ERROR_TCP_CONNECT = -195,       // refused, unreachable
+  TCONTENT_ERROR_TCP_OPEN = -196,
+  TCONTENT_ERROR_HOST_NOT_FOUND = -197,
+  TCONTENT_ERROR_BAD_HOST_NAME = -200,
+  TCONTENT_ERROR_FILE_READ = -299,
+  TCONTENT_ERROR_FILE_OPEN = -300,         // also: a local file that is not there
+  TCONTENT_ERROR_TOO_MANY_REDIRECTS = -598,
+};
+// What a content is to its page (ContentErrorNotice.role).
+enum {
+  TCONTENT_ROLE_DOCUMENT = 0,
+  TCONTENT_ROLE_STYLE_SHEET = 1,
+  TCONTENT_ROLE_IMAGE = 2,
+};
+// A content that could not be loaded, handed to slot 1: the document of a navigation (whose load
+// then ends: loading 0 and navigating 0 follow once the notice is acknowledged), or a style sheet
+// or image of a page (the page goes on without it). Acknowledged with
+// TBrowserLib_ReplyNotifyContentError, inside the procedure or later; the record lives until then.
+typedef struct ContentErrorNotice {
+  TBrowserWindow window;
+  TContent* content;     // the content that failed
+  int32_t code;          // TCONTENT_ERROR_*
+  int32_t role;          // TCONTENT_ROLE_*
+  const char* url;       // the content's address, NUL-terminated; null when the kit has none
+  int32_t streamStatus;  // as content->stream->status; 0 when the content has no stream
+} ContentErrorNotice;
+
+// Acknowledge the notice the kit raised: 0, or -1 (nothing changes) when `notice` is not the
+// notice of that kind the kit waits for.
+int32_t TBrowserLib_ReplyNotifyError(TBrowserLib* lib, KitErrorNotice* notice);
+int32_t TBrowserLib_ReplyNotifyContentError(TBrowserLib* lib, ContentErrorNotice* notice);
+
 // Kinds of TBrowserStateNotice.
 enum {
   TBROWSER_STATE_LOADING = 0,     // value 1 loading started, 0 ended
@@ -174,9 +246,25 @@ int32_t TBrowserLib_WindowSetProperty(TBrowserLib* lib, TBrowserWindow window, i
                                       intptr_t value);
 
 // ---------------------------------------------------------------- the browser
-typedef struct TPageMaker TPageMaker;
-// (page maker, address text, its length, delay in seconds) → 1 registered, 0 no memory. Called
-// for a meta refresh of the page being built.
+// The page maker of a page being built: what a client pull (a meta refresh) is registered in.
+// The kit fills `charset`, `base` and `documentAddress` before it calls the browser's client-pull
+// procedure, and reads `pullAddress`, `pullDelay` and `flags` after it: the page goes to
+// `pullAddress` once `pullDelay` seconds have passed, or at the next pass of the loop when
+// TPAGEMAKER_FLAG_PULL_NOW is set. The strings are the maker's: one use each, which the maker
+// drops when it goes; a procedure that puts a new pull address in drops the use of the old one.
+enum { TPAGEMAKER_FLAG_PULL_NOW = 0x10000 };
+typedef struct TPageMaker {
+  int32_t charset;                // the page's character set (IANA number, TCHARSET_*)
+  TFixedString* base;             // the page's own base (<base href>), or null when it set none
+  TFixedString* documentAddress;  // the document's address
+  TFixedString* pullAddress;      // where the pull goes; null: no pull registered
+  int32_t pullDelay;              // seconds
+  int32_t flags;                  // TPAGEMAKER_FLAG_*
+  struct TPageMakerImpl* impl;
+} TPageMaker;
+// (page maker, address text as the page wrote it (UTF-8), its length, delay in seconds) → 1
+// registered, 0 no memory. Called for a meta refresh of the page being built; the kit's own
+// procedure resolves the text as the application's must (see TPageMaker).
 typedef int32_t (*TPageMakerClientPullProc)(TPageMaker* maker, const char* address,
                                             int32_t length, int32_t delay);
 typedef struct TPageEvent TPageEvent;
@@ -233,9 +321,11 @@ void TBrowserCompo_Reshape(TBrowserCompo* compo, const TRect* frame);
 
 // ---------------------------------------------------------------- panes
 // Flags of a pane's documents.
+// A move in the history marks the incoming document with both, and the document shown keeps them
+// once it replaced the one before. A reload marks nothing: the kit keeps the position itself.
 enum {
-  TDOCUMENT_FROM_HISTORY = 0x4000,  // reached by a move in the history
-  TDOCUMENT_RELOADED = 0x8000,      // reached by a reload
+  TDOCUMENT_FROM_HISTORY = 0x4000,     // reached by a move in the history
+  TDOCUMENT_RESTORE_POSITION = 0x8000, // the position its history entry kept is restored
   TDOCUMENT_HISTORY_MASK = 0xc000,
 };
 
@@ -245,7 +335,7 @@ enum {
   TDISPLAYITEM_REGION = 2,   // a focusable target or a frame, for dividing the screen
 };
 enum {
-  TDISPLAYITEM_FLAG_PENDING = 0x2,  // its content is not laid out yet
+  TDISPLAYITEM_FLAG_PENDING = 0x2,  // its content is not laid out yet, or is about to be replaced
   TTARGET_FLAG_LINK = 0x1,
   TTARGET_FLAG_AREA = 0x8,
   TTARGET_FLAG_CONTROL = 0x20,
@@ -350,16 +440,72 @@ void TPageDepot_AutoSetFocus(TPageDepot* depot);
 // ---------------------------------------------------------------- navigation
 // Starts loading `address` (absolute, or relative to the window's page) into the window as a
 // set-location command of kind TBROWSER_SETLOCATION_PLAIN; the command-0 hook sees it first. The
-// load itself runs in later passes of the loop. 0 started (or held), negative on failure.
+// load itself runs in later passes of the loop. An address that cannot be read as one still makes
+// a navigation, which ends with the general error TKIT_ERROR_BAD_URL. 0 started (or held),
+// NF_E_FAILED for an unknown window or a null or empty address, NF_E_NOMEMORY.
 int32_t TBrowserLib_WindowSetLocation(TBrowserLib* lib, const char* address, TBrowserWindow window,
                                       int32_t a, int32_t b, int32_t c, int32_t d, int32_t e,
                                       int32_t f);
-// Carries out the library's held set-location command.
+// Carries out the library's held set-location command. 0, or NF_E_FAILED when none is held.
 int32_t TBrowserLib_ProcessSetLocation(TBrowserLib* lib);
 // Dropping a held command: its reply, then the command itself.
 void TBrowserReply_Finalize(TBrowserReply* reply);
 void TBrowserCommand_Abort(TBrowserCommand* command);
 void TBrowserCommand_Finalize(TBrowserCommand* command);
+// Loads the window's root page again, as a set-location command of kind
+// TBROWSER_SETLOCATION_RELOAD: with `fromServer` 1 every content is asked of its server again (a
+// kept copy only when the server says it is still good), with 0 the cache may answer. The
+// position in the page is kept. 0 started (or held), NF_E_FAILED when the window shows no page.
+int32_t TBrowser_WindowReload(TBrowser* browser, TBrowserWindow window, int32_t fromServer);
+// Stops whatever the window loads: the navigation waiting to start, the document and every
+// content of the page on their way, and a client pull still to come. The page shown stays, with
+// what came of it. A load under way ends as every load does (loading 0, then navigating 0, at the
+// next pass), without an error notice. 0, or NF_E_FAILED for an unknown window.
+int32_t TBrowserLib_WindowAbort(TBrowserLib* lib, TBrowserWindow window);
+
+// ---------------------------------------------------------------- history
+// Each window keeps the pages it showed, oldest first, at most the history length of its
+// preferences (TPREF_HISTORY_LENGTH); the entry of the page shown is the current one. Offsets
+// count from it: -1 the page before, 1 the page after, 0 the page shown. A navigation to a new
+// address drops the entries after the current one; a client pull, and the address of the page
+// shown asked for again, take the current entry's place.
+typedef struct TBrowserHistory TBrowserHistory;
+// What the page of an entry looked like when it was left, kept in its entry until the page is
+// shown again.
+typedef struct TBrowserHistorySavedState {
+  int32_t value;    // the number of the page's target that had the focus, in document order; -1
+                    // none
+  int32_t scrollY;  // the scroll position, content coordinates
+  int32_t scrollX;
+} TBrowserHistorySavedState;
+typedef struct TBrowserHistoryEntry {
+  const char* address;                  // NUL-terminated
+  const char* title;                    // NUL-terminated; null when the page had none
+  TBrowserHistorySavedState* savedState;  // null while the page was not left
+} TBrowserHistoryEntry;
+
+// The window's history, or null for an unknown window.
+TBrowserHistory* TBrowserLib_WindowHistory(TBrowserLib* lib, TBrowserWindow window);
+// The entry at `offset` from the current one, or null when there is none. Kit-owned: valid until
+// the history changes (a page is shown, the history is cleared) or the window goes.
+TBrowserHistoryEntry* TBrowserHistory_BackForwPix(TBrowserHistory* history, int32_t offset);
+// 1 when the window's history has an entry at `offset` (for -1 and 1: a move there is possible),
+// else 0. Through `address` (one use for the caller) and `title` (a new string for the caller;
+// null when the page had no title) the entry's address and title, when asked for and there is an
+// entry; otherwise they are set to null. `reserved` is 0.
+int32_t TBrowserLib_WindowHistoryCanBackForw(TBrowserLib* lib, TBrowserWindow window,
+                                             int32_t offset, TFixedString** address,
+                                             TString** title, int32_t reserved);
+// Moves `offset` entries through the history (-1 back, 1 forward; further as asked): a
+// set-location command of kind TBROWSER_SETLOCATION_HISTORY whose document comes marked
+// TDOCUMENT_FROM_HISTORY | TDOCUMENT_RESTORE_POSITION, from the cache when it holds a copy. The
+// entry becomes the current one when its page shows; the position it kept is restored then and at
+// the end of the load. 0 started (or held), NF_E_FAILED when there is no such entry.
+int32_t TBrowserLib_WindowHistoryBackForw(TBrowserLib* lib, TBrowserWindow window, int32_t offset);
+// Forgets the window's history; with `keepCurrent` 1 the entry of the page shown stays (it then has
+// no entry before or after it). `reserved` is ignored. 0, or NF_E_FAILED for an unknown window.
+int32_t TBrowserLib_WindowClearHistory(TBrowserLib* lib, TBrowserWindow window,
+                                       int32_t keepCurrent, int32_t reserved);
 // The address of the window's root pane (caller drops its use), or null when nothing is shown.
 TFixedString* TBrowser_WindowMakeRootPaneURL(TBrowser* browser, TBrowserWindow window);
 // The title of the window's root pane (caller deletes it), or null when it has none.

@@ -18,6 +18,18 @@ typedef struct TContentChannel TContentChannel;
 typedef struct TMIMETable TMIMETable;
 typedef struct TCertList TCertList;
 
+// ---------------------------------------------------------------- contents and streams
+// A stream: the bytes of one content on their way.
+typedef struct TStream {
+  int32_t status;  // 0 while it goes well; the content error it ended with (NF_E_NOMEMORY (-6)
+                   // when memory ran out)
+} TStream;
+// One content the browser loads: a document, a style sheet, an image.
+typedef struct TContent {
+  TStream* stream;  // null when no stream was opened for it
+  const char* url;  // its address, NUL-terminated
+} TContent;
+
 // ---------------------------------------------------------------- HTTP requests
 // Header tokens of the kit: the number of a header line kind.
 enum {
@@ -122,11 +134,27 @@ const TCertEntry* TCertList_Entry(const TCertList* list, int32_t index);
 int32_t TCertList_ImportCert(TCertList* list, const TSlimX509CertificateInfo* certificate,
                              int32_t flags);
 
-// ---------------------------------------------------------------- cookies
-// Writes the cookie file (library property 7): 1 written, 0 when no file is set or it failed.
+// ---------------------------------------------------------------- cookies and cache
+// The cookie file, library property 7, holds the cookies that have an expiry still to come, one a
+// line: domain, path, flags, expiry, name and value separated by TAB (a value may hold a TAB:
+// it runs to the end of the line), the expiry as "%d %b %Y %H:%M:%S GMT" in UTC. Flags:
+enum {
+  TCOOKIE_PERSISTENT = 0x1,     // it has an expiry
+  TCOOKIE_SECURE = 0x2,         // only for https:
+  TCOOKIE_DOMAIN_GIVEN = 0x4,   // the server named its domain
+  TCOOKIE_PATH_GIVEN = 0x8,     // the server named its path
+  TCOOKIE_VERSIONED = 0x10,     // sent back with its path and domain attributes
+};
+// Writes the cookie file as a new file readable by its owner only, which replaces the old one
+// whole: 1 written; 0 when no file is set or it could not be written (the old file then stays).
 int32_t TBrowserLib_SaveCookieEntries(TBrowserLib* lib);
-// Reads the cookie file into the store; nothing when no file is set or it cannot be opened.
+// Reads the cookie file into the store, keeping the cookies it holds; a line that cannot be read
+// is skipped. Nothing when no file is set or it cannot be opened.
 void TBrowserLib_LoadCookieEntries(TBrowserLib* lib);
+// Forgets every cookie in memory (the file follows at the next save). 0.
+int32_t TBrowserLib_ClearCookie(TBrowserLib* lib);
+// Empties the HTTP cache and removes its files from the cache folder (library property 2). 0.
+int32_t TBrowserLib_ClearCache(TBrowserLib* lib);
 
 #ifdef __cplusplus
 }  // extern "C"

@@ -19,14 +19,18 @@ extern "C" {
 #endif
 
 typedef struct TBrowser TBrowser;
+typedef struct TBrowserLib TBrowserLib;
 typedef int32_t TBrowserWindow;
 
 enum TBrowserPrefKey {
   TPREF_MEDIA,              // CSS media of the style sheets applied: 16, 32, 64 or 128
   TPREF_NAME_SERVERS,
   TPREF_USER_AGENT,
-  TPREF_PROXY,              // proxyEnabled, proxyHost, proxyPort, proxySecondPort
-  TPREF_CACHE_LIMITS,       // cacheSize, cacheSize2, cacheEntries, cacheLimits[3]
+  TPREF_PROXY,              // proxyEnabled (0 off), proxyHost, proxyPort (for http:),
+                            // proxySecondPort (for https:, through CONNECT); the host and ports
+                            // are taken only when both ports are at least 1 (defaults 8080)
+  TPREF_CACHE_LIMITS,       // cacheSize (bytes the HTTP cache keeps), cacheEntries (responses it
+                            // keeps); cacheSize2 and cacheLimits[3] mean nothing to this kit
   TPREF_COOKIE_MODE,
   TPREF_COOKIE_TOTAL,       // largest total length of the stored cookies, bytes
   TPREF_DISPLAY_SIZE,       // displayWidth, displayHeight
@@ -50,7 +54,10 @@ enum {
   TPREF_MEDIA_PROJECTION = 64,
   TPREF_MEDIA_SCREEN = 128,
 };
-enum { TPREF_COOKIE_MODE_ACCEPT = 1 };
+enum {
+  TPREF_COOKIE_MODE_REFUSE = 0,  // no cookie is taken or sent
+  TPREF_COOKIE_MODE_ACCEPT = 1,  // cookies are taken without asking
+};
 
 typedef struct TBrowserPrefSet {
   uint64_t isSet;
@@ -91,6 +98,15 @@ void TBrowserPrefSet_Finalize(TBrowserPrefSet* set);
 int32_t TBrowser_SetPref(TBrowser* browser, const TBrowserPrefSet* set, int32_t relayout);
 // The current values: every bit set, strings copied into the set.
 int32_t TBrowser_GetPref(TBrowser* browser, TBrowserPrefSet* set);
+
+// Applies the set's values to one window only: the user agent, the proxy, the time-outs and the
+// cookie mode of the requests made for it, the history length, and how its pages look (images,
+// scripts, media, style sheet). Values for the whole browser (cache limits, cookie total, name
+// servers, streams, stays, local files off, display size) apply to the browser, as with
+// TBrowser_SetPref. A later TBrowser_SetPref sets its values in every window. 0, or
+// NF_E_FAILED for an unknown window.
+int32_t TBrowserLib_SetPref(TBrowserLib* lib, TBrowserWindow window, const TBrowserPrefSet* set,
+                            int32_t relayout);
 
 #ifdef __cplusplus
 }  // extern "C"

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "browser/port/clock_peers.h"
+#include "platform/netfront/app/notices.h"
 #include "platform/netfront/app/pane.h"
 #include "platform/netfront/app/records.h"
 #include "platform/netfront/app/window.h"
@@ -41,6 +42,8 @@ int32_t LibraryProgress(TBrowserLib* lib) {
     more |= pane->Work();
     busy |= pane->Busy();
   }
+  // What failed is told after the pass that found it, one notice at a time.
+  more |= app::RaiseNotices(lib);
   impl->workPending = more || busy || fetchWait >= 0;
   if (more || fetchWait == 0) return 0;
   int32_t wait =

@@ -2,21 +2,14 @@
 
 #include <algorithm>
 
+#include "platform/netfront/base/ticks.h"
+
 namespace nfkit::loop {
-namespace {
-
-// How far `due` lies after `now` on the wrapping tick.
-int32_t Until(int32_t due, int32_t now) {
-  return static_cast<int32_t>(static_cast<uint32_t>(due) - static_cast<uint32_t>(now));
-}
-
-}  // namespace
 
 int32_t Timers::Add(int32_t now, int32_t delay, Callback callback) {
   int32_t id = next_;
   next_ = next_ == INT32_MAX ? 1 : next_ + 1;
-  int32_t due =
-      static_cast<int32_t>(static_cast<uint32_t>(now) + static_cast<uint32_t>(std::max(delay, 0)));
+  int32_t due = TickAfter(now, std::max(delay, 0));
   try {
     timers_.push_back(Timer{id, due, false, std::move(callback)});
   } catch (const std::bad_alloc&) {
@@ -35,7 +28,7 @@ int32_t Timers::WaitFrom(int32_t now) const {
   int32_t wait = -1;
   for (const Timer& t : timers_) {
     if (t.handedOut) continue;
-    int32_t until = std::max(Until(t.due, now), 0);
+    int32_t until = std::max(TicksBetween(now, t.due), 0);
     wait = wait < 0 ? until : std::min(wait, until);
   }
   return wait;
@@ -44,8 +37,8 @@ int32_t Timers::WaitFrom(int32_t now) const {
 int32_t Timers::TakeDue(int32_t now) {
   Timer* earliest = nullptr;
   for (Timer& t : timers_) {
-    if (t.handedOut || Until(t.due, now) > 0) continue;
-    if (earliest == nullptr || Until(t.due, earliest->due) < 0) earliest = &t;
+    if (t.handedOut || TicksBetween(now, t.due) > 0) continue;
+    if (earliest == nullptr || TicksBetween(earliest->due, t.due) < 0) earliest = &t;
   }
   if (earliest == nullptr) return 0;
   earliest->handedOut = true;

@@ -1,15 +1,17 @@
-// A channel fetches one address of its scheme (http:, file:, about:) for the loader. It moves on
-// only inside Advance, which the loader calls from Pump, and tells its fetch what happened
-// through FetchEvents.
+// A channel fetches one address of its scheme (http: and https:, file:, about:) for the loader.
+// It moves on only inside Advance, which the loader calls from Pump, and tells its fetch what
+// happened through FetchEvents.
 #pragma once
 
 #include <stdint.h>
 
+#include "browser/port/clock_peers.h"
 #include "platform/netfront/net/fetch.h"
 
 namespace nfkit::net {
 
 class ConnectionPool;
+class TlsContext;
 
 // What a channel tells its fetch. A call that returns false means the fetch is over (its client
 // cancelled it from inside the call): the channel stops at once and calls nothing more.
@@ -21,6 +23,8 @@ class FetchEvents {
   virtual void Complete() = 0;
   virtual void Fail(int32_t contentError) = 0;
   virtual void SetProgress(int64_t received, int64_t total) = 0;
+  // Whether the client lets the fetch follow the redirect (false also when it was cancelled).
+  virtual bool Redirect(const FetchRedirect& redirect) = 0;
 };
 
 // What the channels of one loader share.
@@ -28,11 +32,18 @@ struct ChannelContext {
   TBrowser* browser = nullptr;  // may be null
   NetSettings settings;
   ConnectionPool* pool = nullptr;
+  TlsContext* tls = nullptr;
+  const TCertList* roots = nullptr;         // may be null
+  store::CookieJar* cookies = nullptr;      // may be null
+  store::HttpCache* cache = nullptr;        // may be null
+  UtcClock clock = nullptr;                 // null: the port's
   void* dnsTickets = nullptr;
   char* buffer = nullptr;       // for reading, kBufferSize bytes; free between two calls
   static constexpr int32_t kBufferSize = 16 * 1024;
   // What one fetch may read in one pass of the loop before the others get their turn.
   static constexpr int32_t kBytesPerPass = 64 * 1024;
+
+  int64_t UtcNow() const { return clock != nullptr ? clock() : slimGetUTCTimePeer(); }
 };
 
 // The outcome of one Advance.

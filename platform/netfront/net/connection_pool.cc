@@ -15,7 +15,8 @@ constexpr int32_t kStillOpenWrapped = -3;
 
 }  // namespace
 
-int32_t DefaultKeepAliveCheck(void* /*pool*/, int32_t socket, void* /*tls*/) {
+int32_t DefaultKeepAliveCheck(void* /*pool*/, int32_t socket, void* tls) {
+  if (tls != nullptr) return static_cast<TlsConnection*>(tls)->CheckIdle();
   char byte;
   const int32_t read = slimTCPReadPeer(socket, &byte, 1);
   if (read == 0 || read == SLIM_E_WOULDBLOCK) return read;
@@ -24,24 +25,25 @@ int32_t DefaultKeepAliveCheck(void* /*pool*/, int32_t socket, void* /*tls*/) {
 
 ConnectionPool::~ConnectionPool() { CloseIdle(); }
 
-int32_t ConnectionPool::TakeIdle(const std::string& key) {
+Connection ConnectionPool::TakeIdle(const std::string& key) {
   for (size_t i = idle_.size(); i-- > 0;) {  // the most recently used first
     if (idle_[i].key != key) continue;
-    const int32_t socket = idle_[i].socket;
+    Connection connection = std::move(idle_[i].connection);
     idle_.erase(idle_.begin() + static_cast<ptrdiff_t>(i));
     THTTPStreamPool* pool = browser_ != nullptr ? &browser_->streamPool : nullptr;
-    THTTPKeepAliveProc check = pool != nullptr && pool->keepAliveProc[0] != nullptr
-                                   ? pool->keepAliveProc[0]
+    const int slot = connection.tls ? 1 : 0;
+    THTTPKeepAliveProc check = pool != nullptr && pool->keepAliveProc[slot] != nullptr
+                                   ? pool->keepAliveProc[slot]
                                    : DefaultKeepAliveCheck;
-    const int32_t open = check(pool, socket, nullptr);
-    if (open == kStillOpen || open == kStillOpenWrapped) return socket;
-    Close(socket);
+    const int32_t open = check(pool, connection.socket, connection.tls.get());
+    if (open == kStillOpen || open == kStillOpenWrapped) return connection;
+    Close(connection);
   }
-  return -1;
+  return {};
 }
 
-void ConnectionPool::GiveBack(const std::string& key, int32_t socket) {
-  idle_.push_back({key, socket});
+void ConnectionPool::GiveBack(const std::string& key, Connection connection) {
+  idle_.push_back({key, std::move(connection)});
 }
 
 bool ConnectionPool::MayOpen(int32_t maxStreams) const {
@@ -50,7 +52,7 @@ bool ConnectionPool::MayOpen(int32_t maxStreams) const {
 
 int32_t ConnectionPool::Open(int32_t maxStreams) {
   if (open_ >= maxStreams && !idle_.empty()) {
-    const int32_t oldest = idle_.front().socket;
+    Connection oldest = std::move(idle_.front().connection);
     idle_.erase(idle_.begin());
     Close(oldest);
   }
@@ -61,14 +63,17 @@ int32_t ConnectionPool::Open(int32_t maxStreams) {
   return socket;
 }
 
-void ConnectionPool::Close(int32_t socket) {
-  if (socket < 0) return;
-  slimTCPClosePeer(socket);
+void ConnectionPool::Close(Connection& connection) {
+  if (connection.tls) connection.tls->Close();
+  connection.tls.reset();
+  if (connection.socket < 0) return;
+  slimTCPClosePeer(connection.socket);
+  connection.socket = -1;
   --open_;
 }
 
 void ConnectionPool::CloseIdle() {
-  for (const Idle& idle : idle_) Close(idle.socket);
+  for (Idle& idle : idle_) Close(idle.connection);
   idle_.clear();
 }
 

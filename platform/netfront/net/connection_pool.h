@@ -1,16 +1,37 @@
 // The loader's TCP sockets: how many are open, and the kept-alive connections that wait idle for
-// another request to the same host and port. Before an idle connection is used again, the
-// browser's keep-alive check (streamPool.keepAliveProc[0]) is asked whether it is still open.
+// another request to the same place (scheme, host and port, and the proxy they go through).
+// Before an idle connection is used again, the browser's keep-alive check is asked whether it is
+// still open: streamPool.keepAliveProc[0] for a plain connection, [1] for a TLS one.
 #pragma once
 
 #include <stdint.h>
 
+#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/netfront/include/nf_browser.h"
+#include "platform/netfront/net/tls_connection.h"
 
 namespace nfkit::net {
+
+// One connection: its socket, and its TLS layer when it is an HTTPS one.
+// Moving one leaves the other without a socket.
+struct Connection {
+  int32_t socket = -1;
+  std::unique_ptr<TlsConnection> tls;
+
+  Connection() = default;
+  Connection(Connection&& other) noexcept
+      : socket(std::exchange(other.socket, -1)), tls(std::move(other.tls)) {}
+  Connection& operator=(Connection&& other) noexcept {
+    socket = std::exchange(other.socket, -1);
+    tls = std::move(other.tls);
+    return *this;
+  }
+  bool Open() const { return socket >= 0; }
+};
 
 class ConnectionPool {
  public:
@@ -19,11 +40,11 @@ class ConnectionPool {
   ConnectionPool(const ConnectionPool&) = delete;
   ConnectionPool& operator=(const ConnectionPool&) = delete;
 
-  // The socket of an idle connection to `key` that the keep-alive check finds open, or -1. Those
-  // found closed or failed are closed on the way.
-  int32_t TakeIdle(const std::string& key);
-  // Keeps the socket of a connection whose response has ended for another request to `key`.
-  void GiveBack(const std::string& key, int32_t socket);
+  // An idle connection to `key` that the keep-alive check finds open, or none (socket -1).
+  // Those found closed or failed are closed on the way.
+  Connection TakeIdle(const std::string& key);
+  // Keeps a connection whose response has ended for another request to `key`.
+  void GiveBack(const std::string& key, Connection connection);
 
   // Whether a new socket may be opened with at most `maxStreams` open, when idle ones are closed
   // to make room.
@@ -31,7 +52,8 @@ class ConnectionPool {
   // A new TCP socket, closing the oldest idle connection when `maxStreams` are open: -1 when the
   // peer cannot open one, -2 when the limit holds.
   int32_t Open(int32_t maxStreams);
-  void Close(int32_t socket);
+  // Closes the connection (a TLS one says goodbye first) and leaves it without a socket.
+  void Close(Connection& connection);
   void CloseIdle();
 
   int32_t OpenCount() const { return open_; }
@@ -40,7 +62,7 @@ class ConnectionPool {
  private:
   struct Idle {
     std::string key;
-    int32_t socket;
+    Connection connection;
   };
 
   TBrowser* browser_;

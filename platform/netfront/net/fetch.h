@@ -1,8 +1,15 @@
 // Fetching one address: the kit's loader over the port's name-lookup, TCP and file peers.
 //
 //   nfkit::net::Loader loader(browser);
-//   FetchId id = loader.Start({.url = "http://example.org/"}, &client);
+//   loader.SetStores(&cookieJar, &httpCache);      // the library's; either may be null
+//   loader.SetTrustedRoots(certificateDatabase);   // the roots HTTPS servers are checked against
+//   FetchId id = loader.Start({.url = "https://example.org/"}, &client);
 //   while (loader.Pump(now) >= 0) ...    // the client hears of the response from inside Pump
+//
+// HTTP and HTTPS fetches go through the proxy of the settings when it is on, send the cookie
+// jar's cookies and hand each Set-Cookie to it, are answered from the HTTP cache when it holds a
+// fresh copy (or any copy, for a move through the history), and follow redirects to the final
+// address, which the response names.
 //
 // The loader never calls a client from inside Start or Cancel, only from Pump, and never again
 // for a fetch after its OnComplete or OnFailed, or after Cancel. Everything runs on the kit's one
@@ -16,6 +23,11 @@
 
 #include "platform/netfront/include/nf_browser.h"
 
+namespace nfkit::store {
+class CookieJar;
+class HttpCache;
+}  // namespace nfkit::store
+
 namespace nfkit::net {
 
 struct Header {
@@ -24,35 +36,59 @@ struct Header {
 };
 using HeaderList = std::vector<Header>;
 
+// How a fetch uses the HTTP cache (GET only; other methods never take a copy from it).
+enum class CacheUse {
+  kNormal,   // a fresh copy is served without the network; a stale one is asked about (304)
+  kHistory,  // a move through the history: any copy kept is served as it is
+  kReload,   // every copy counts as stale: the server is asked (a copy it confirms is served)
+};
+
 struct FetchRequest {
   std::string url;             // absolute: http:, https:, file: or about:
   std::string method = "GET";  // GET, POST, HEAD
   HeaderList headers;          // further request headers (Referer, Content-Type of a form)
   std::string body;            // POST body
+  // The address of the page the fetch serves (an image, a style sheet, a frame); empty when the
+  // fetch is the page itself. The cookie jar's first-party rule reads it.
+  std::string pageUrl;
+  CacheUse cache = CacheUse::kNormal;
 };
 
 struct FetchResponse {
-  std::string url;             // the address the response is for
+  std::string url;             // the address the response is for: after redirects, the last
   int32_t status = 0;          // HTTP status; 200 for a file: or about: content
   std::string reason;          // HTTP reason phrase
   HeaderList headers;
   std::string mimeType;        // from Content-Type (lower case, without parameters), else guessed
   std::string charset;         // from Content-Type, else empty
-  int64_t contentLength = -1;  // bytes of the body once decoded when known (file:), else the
-                               // Content-Length of an unencoded body, else -1
+  int64_t contentLength = -1;  // bytes of the body once decoded when known (file:, a copy from
+                               // the cache), else the Content-Length of an unencoded body, else -1
+  bool secure = false;         // it came over a verified TLS connection (or is the cache's copy
+                               // of an https: address)
+  bool fromCache = false;      // the HTTP cache served it (a fresh copy, a history move, or a
+                               // copy the server confirmed with 304)
 };
 
 // The kit's content error codes with which a fetch fails (the application's error notice shows
 // each with its own text).
 enum ContentError : int32_t {
   kErrorGeneric = -1,                // anything else: a malformed response or address, an
-                                     // address the loader cannot fetch, a corrupt body
+                                     // address the loader cannot fetch (file: while local files
+                                     // are off, too), a corrupt body
   kErrorNoMemory = -6,
   kErrorTooManyContinues = -174,     // interim responses without end
   kErrorResponseHeaderTooBig = -175,
   kErrorRequestHeaderTooBig = -177,
+  kErrorRedirectCancelled = -179,    // the client refused to follow a redirect
+  kErrorBadRedirect = -180,          // a redirect without a Location the loader can follow
   kErrorRequestTimeout = -188,       // connecting and sending took longer than their time-outs
   kErrorResponseTimeout = -187,      // no byte of the response came within its time-out
+  kErrorSslWrite = -189,
+  kErrorSslRead = -190,              // also: the TLS connection closed before the response ended
+  kErrorSslHandshake = -191,         // the handshake failed, or the server's certificate did not
+                                     // verify against the trusted roots and the host name
+  kErrorSslConnect = -192,           // the TLS connection could not be set up (a proxy refused
+                                     // the tunnel, the TLS engine could not start)
   kErrorTcpWrite = -193,
   kErrorTcpRead = -194,              // also: the connection closed before the response ended
   kErrorTcpConnect = -195,           // refused, unreachable
@@ -61,6 +97,15 @@ enum ContentError : int32_t {
   kErrorBadHostName = -200,          // a host name the lookup cannot take
   kErrorFileRead = -299,
   kErrorFileOpen = -300,
+  kErrorTooManyRedirects = -598,     // more than Loader::kMaxRedirects in a row
+};
+
+// A redirect the loader is about to follow.
+struct FetchRedirect {
+  int32_t status = 0;     // 301, 302, 303, 307 or 308
+  std::string from;       // the address that answered with the redirect
+  std::string to;         // the address it names, made absolute
+  std::string method;     // the method the next request will use ("GET" after a 303, ...)
 };
 
 class FetchClient {
@@ -72,16 +117,33 @@ class FetchClient {
   virtual void OnComplete() = 0;
   // One of the ContentError codes.
   virtual void OnFailed(int32_t contentError) = 0;
+  // Asked before each redirect is followed: false ends the fetch with kErrorRedirectCancelled.
+  // The loader calls nothing else of the client from inside this call.
+  virtual bool OnRedirect(const FetchRedirect& /*redirect*/) { return true; }
 };
 
 using FetchId = int32_t;  // > 0
 
+struct ProxySettings {
+  bool enabled = false;   // on with a host: every http: and https: fetch goes through it
+  std::string host;       // a name or an IPv4 address
+  int32_t httpPort = 8080;   // for http: addresses (requests in absolute form)
+  int32_t httpsPort = 8080;  // for https: addresses (a CONNECT tunnel)
+};
+
+// The preferences the loader follows. The application's preference sets fill them.
 struct NetSettings {
   std::string userAgent;
+  ProxySettings proxy;
   int32_t connectTimeout = 30000;   // ms
   int32_t requestTimeout = 30000;
   int32_t responseTimeout = 30000;
   int32_t maxStreams = 4;           // connections open at once
+  // The HTTP cache's limits, applied to the cache of SetStores.
+  int64_t cacheSize = 0x500000;     // bytes
+  int32_t cacheEntries = 500;
+  int32_t cookieMode = 1;           // 0: no cookie is sent or taken; any other value: cookies on
+  bool localFilesOff = false;       // file: addresses fail with kErrorGeneric
 };
 
 // Progress of one fetch, for the window's loading information.
@@ -91,9 +153,13 @@ struct FetchProgress {
 };
 
 // The kit's own keep-alive check of an idle pooled connection, for the browser's
-// streamPool.keepAliveProc[0]: a one-byte look at the socket. 0 the peer closed it, -2 it would
+// streamPool.keepAliveProc[0] (plain) and [1] (TLS): a one-byte look at the socket, or, for a TLS
+// connection (`tls` not null), a look through its TLS layer. 0 the peer closed it, -2 it would
 // block (still open), -1 it failed or bytes came that nobody asked for (not to be used again).
 int32_t DefaultKeepAliveCheck(void* pool, int32_t socket, void* tls);
+
+// Seconds since 1970 UTC.
+using UtcClock = int64_t (*)();
 
 class Loader {
  public:
@@ -106,7 +172,20 @@ class Loader {
   Loader(const Loader&) = delete;
   Loader& operator=(const Loader&) = delete;
 
+  // Redirects followed in a row before a fetch fails with kErrorTooManyRedirects.
+  static constexpr int32_t kMaxRedirects = 10;
+
   void SetSettings(const NetSettings& settings);
+  // The library's cookie jar and HTTP cache (either may be null: none). They stay the caller's
+  // and must outlive the loader, or be replaced first.
+  void SetStores(store::CookieJar* cookies, store::HttpCache* cache);
+  // The certificate database whose entries (DER) are the only roots an HTTPS server's chain may
+  // end in. Read again whenever its entries have changed; null: none (no server verifies). It
+  // must outlive the loader, or be replaced first.
+  void SetTrustedRoots(const TCertList* roots);
+  // Where cookie expiry, cache freshness and certificate validity take the time from; null: the
+  // port's UTC clock peer.
+  void SetUtcClock(UtcClock clock);
   FetchId Start(FetchRequest request, FetchClient* client);  // 0 when it cannot start (no memory)
   void Cancel(FetchId id);
   // {0, -1} for a fetch that has ended or was never started.
@@ -116,7 +195,7 @@ class Loader {
   // does not count). When no fetch could move, it waits for one awaited socket with one
   // readiness check of a peer (at most 100 ms), and moves that fetch on if it became ready.
   int32_t Pump(int32_t nowMs);
-  // Closes every kept-alive connection.
+  // Closes every kept-alive connection (plain and TLS).
   void CloseIdleConnections();
 
  private:

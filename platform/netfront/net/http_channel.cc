@@ -4,31 +4,45 @@
 
 #include "browser/port/dns_peers.h"
 #include "browser/port/socket_peers.h"
+#include "platform/netfront/base/ticks.h"
 #include "platform/netfront/net/connection_pool.h"
 #include "platform/netfront/net/content_type.h"
+#include "platform/netfront/net/redirect.h"
+#include "platform/netfront/net/text.h"
+#include "platform/netfront/net/tls_context.h"
+#include "platform/netfront/store/cache_policy.h"
+#include "platform/netfront/store/cookie_jar.h"
 
 namespace nfkit::net {
 namespace {
 
 // Addresses of a host tried one after another when a connection is refused.
 constexpr int32_t kMaxAddresses = 4;
+// The body of a redirect is read to its end (so that its connection can serve again) up to
+// this much; a longer one costs its connection instead.
+constexpr int64_t kMaxDiscarded = 64 * 1024;
 
-// Ticks wrap as signed 32-bit values: differences are taken modulo 2^32.
-int32_t TicksUntil(int32_t deadline, int32_t now) {
-  return static_cast<int32_t>(static_cast<uint32_t>(deadline) - static_cast<uint32_t>(now));
-}
+// Hears the status of a proxy's answer to CONNECT.
+struct TunnelAnswer : ResponseReader::Sink {
+  int32_t status = 0;
+  bool OnHead(const FetchResponse& head) override {
+    status = head.status;
+    return true;
+  }
+  bool OnBody(const char*, size_t) override { return true; }
+};
 
 }  // namespace
 
 HttpChannel::HttpChannel(const ChannelContext& context, FetchRequest request, FetchEvents& events)
     : context_(context), request_(std::move(request)), events_(events) {}
 
-HttpChannel::~HttpChannel() { DropSocket(); }
+HttpChannel::~HttpChannel() { DropConnection(); }
 
 ChannelStep HttpChannel::Advance(int32_t nowMs) {
   ChannelStep step;
   if (over_) return step;
-  if (hasDeadline_ && TicksUntil(deadline_, nowMs) <= 0) {
+  if (hasDeadline_ && TicksBetween(nowMs, deadline_) <= 0) {
     Fail(deadlineCode_);
     step.moved = true;
     return step;
@@ -40,7 +54,8 @@ ChannelStep HttpChannel::Advance(int32_t nowMs) {
     switch (state_) {
       case State::kStart: next = Begin(); break;
       case State::kWaitStream: next = Connect(nowMs); break;
-      case State::kConnecting:
+      case State::kTunnel: next = Tunnel(nowMs); break;
+      case State::kHandshake: next = Handshake(nowMs); break;
       case State::kSending: next = Send(nowMs); break;
       case State::kReceiving: next = Receive(nowMs); break;
       case State::kOver: break;
@@ -48,43 +63,79 @@ ChannelStep HttpChannel::Advance(int32_t nowMs) {
     if (state_ != before || sent_ != sentBefore || over_) step.moved = true;
     if (next == Next::kGoOn && !over_) continue;
     step.awaitsSocket = next == Next::kWaitSocket && !over_;
-    if (hasDeadline_ && !over_) step.dueMs = std::max(0, TicksUntil(deadline_, nowMs));
+    if (hasDeadline_ && !over_) step.dueMs = std::max(0, TicksBetween(nowMs, deadline_));
     return step;
   }
 }
 
 bool HttpChannel::AwaitSocket() {
-  if (over_ || socket_ < 0) return false;
-  if (state_ == State::kConnecting) return slimTCPIsConnectedPeer(socket_) != 0;
-  const int32_t check = state_ == State::kSending ? SLIM_NET_WRITE : SLIM_NET_READ;
-  return slimTCPCanReadWritePeer(socket_, check) != 0;
+  if (over_ || !connection_.Open()) return false;
+  if (!confirmed_) return slimTCPIsConnectedPeer(connection_.socket) != 0;
+  return slimTCPCanReadWritePeer(connection_.socket, waitFor_ != 0 ? waitFor_ : SLIM_NET_READ) != 0;
 }
 
 HttpChannel::Next HttpChannel::Begin() {
-  if (const int32_t split = SplitHttpAddress(request_.url, &target_); split != 0) {
-    Fail(split);
+  int32_t result = SplitHttpAddress(request_.url, &target_);
+  if (result == 0) result = RouteFor(target_, context_.settings.proxy, &route_);
+  if (result != 0) {
+    Fail(result);
     return Next::kStop;
   }
-  key_ = target_.PoolKey();
-  int32_t built = BuildHttpRequest(context_.browser, request_, target_,
-                                         context_.settings.userAgent, &requestBytes_);
-  if (built == 0 && !requestMemory_.Resize(static_cast<int64_t>(requestBytes_.size()))) {
-    built = kErrorNoMemory;
+  const int64_t now = context_.UtcNow();
+  cache_.emplace(context_.cache, request_, context_.settings.cacheSize, now);
+  if (std::optional<store::CacheHit> copy = cache_->TakeServable()) {
+    ServeCopy(std::move(*copy));
+    return Next::kStop;
   }
-  if (built != 0) {
-    Fail(built);
+  HeaderList extra = cache_->Validators();
+  if (context_.cookies != nullptr && context_.settings.cookieMode != 0) {
+    std::string cookies = context_.cookies->HeaderFor(request_.url, now);
+    if (!cookies.empty()) extra.push_back({"Cookie", std::move(cookies)});
+  }
+  result = BuildHttpRequest(context_.browser, request_, target_, route_,
+                            context_.settings.userAgent, extra, &text_);
+  if (result == 0 && !requestMemory_.Resize(static_cast<int64_t>(text_.bytes.size() +
+                                                                  text_.connect.size()))) {
+    result = kErrorNoMemory;
+  }
+  if (result != 0) {
+    Fail(result);
     return Next::kStop;
   }
   state_ = State::kWaitStream;
   return Next::kGoOn;
 }
 
+void HttpChannel::ServeCopy(store::CacheHit hit) {
+  FetchResponse response = std::move(hit.response);
+  response.url = request_.url;
+  response.secure = target_.secure;
+  response.fromCache = true;
+  if (response.mimeType.empty()) response.mimeType = GuessMimeType(target_.path);
+  status_ = response.status;
+  statusText_ = response.reason;
+  ReportChannelState(THTTP_CHANNEL_STATE_FROM_CACHE);
+  const auto size = static_cast<int64_t>(hit.body.size());
+  events_.SetProgress(0, size);
+  bool goesOn = events_.Response(response);
+  if (goesOn && size > 0) {
+    events_.SetProgress(size, size);
+    goesOn = events_.Body(hit.body.data(), hit.body.size());
+  }
+  if (!goesOn) {  // the client cancelled the fetch
+    over_ = true;
+    state_ = State::kOver;
+    return;
+  }
+  Finish();
+}
+
 HttpChannel::Next HttpChannel::Connect(int32_t nowMs) {
   ConnectionPool& pool = *context_.pool;
   sent_ = 0;
   if (!retried_) {
-    if (const int32_t idle = pool.TakeIdle(key_); idle >= 0) {
-      socket_ = idle;
+    if (Connection idle = pool.TakeIdle(route_.poolKey); idle.Open()) {
+      connection_ = std::move(idle);
       reused_ = confirmed_ = true;
       state_ = State::kSending;
       SetDeadline(nowMs, context_.settings.requestTimeout, kErrorRequestTimeout);
@@ -106,20 +157,25 @@ HttpChannel::Next HttpChannel::Connect(int32_t nowMs) {
     Fail(kErrorTcpOpen);
     return Next::kStop;
   }
-  socket_ = socket;
+  connection_.socket = socket;
   reused_ = confirmed_ = false;
   SetDeadline(nowMs, context_.settings.connectTimeout, kErrorRequestTimeout);
-  if (slimTCPConnectPeer(socket_, &addresses_[addressIndex_], target_.port) == SLIM_E_FAILED) {
+  if (slimTCPConnectPeer(socket, &addresses_[addressIndex_], route_.port) == SLIM_E_FAILED) {
     return ConnectionFailed(kErrorTcpConnect);
   }
-  // Connected at once or on the way: the first byte of the request that goes out tells.
-  state_ = State::kConnecting;
+  // Connected at once or on the way: the first byte that goes out tells.
+  if (route_.tunnel) {
+    state_ = State::kTunnel;
+    return Next::kGoOn;
+  }
+  if (target_.secure) return StartTls();
+  state_ = State::kSending;
   return Next::kGoOn;
 }
 
 int32_t HttpChannel::Resolve() {
-  const int32_t ticket = slimDNSRequestResolvePeer(context_.dnsTickets, target_.host.data(),
-                                                   static_cast<int32_t>(target_.host.size()));
+  const int32_t ticket = slimDNSRequestResolvePeer(context_.dnsTickets, route_.host.data(),
+                                                   static_cast<int32_t>(route_.host.size()));
   if (ticket == SLIM_E_NOSLOT) return SLIM_E_NOSLOT;
   if (ticket < 0) return kErrorBadHostName;
   TSlimIPAddress found[kMaxAddresses];
@@ -135,19 +191,86 @@ int32_t HttpChannel::Resolve() {
   return 0;
 }
 
-HttpChannel::Next HttpChannel::Send(int32_t nowMs) {
-  const size_t left = requestBytes_.size() - sent_;
-  const int32_t piece = static_cast<int32_t>(std::min<size_t>(left, 1 << 30));
-  const int32_t written = slimTCPWritePeer(socket_, requestBytes_.data() + sent_, piece);
-  if (written == SLIM_E_WOULDBLOCK || written == 0) return Next::kWaitSocket;
-  if (written < 0) return ConnectionFailed(confirmed_ ? kErrorTcpWrite : kErrorTcpConnect);
-  if (!confirmed_) {
-    confirmed_ = true;
-    SetDeadline(nowMs, context_.settings.requestTimeout, kErrorRequestTimeout);
+HttpChannel::Next HttpChannel::StartTls() {
+  bool noMemory = false;
+  SSL_CTX* tls = context_.tls->Get(context_.roots, &noMemory);
+  if (tls != nullptr) {
+    connection_.tls = TlsConnection::Create(tls, connection_.socket, target_.host,
+                                            context_.UtcNow(), &noMemory);
   }
-  state_ = State::kSending;
-  sent_ += static_cast<size_t>(written);
-  if (sent_ < requestBytes_.size()) return Next::kGoOn;
+  if (!connection_.tls) {
+    Fail(noMemory ? kErrorNoMemory : kErrorSslConnect);
+    return Next::kStop;
+  }
+  state_ = State::kHandshake;
+  return Next::kGoOn;
+}
+
+HttpChannel::Next HttpChannel::Tunnel(int32_t nowMs) {
+  // The CONNECT request goes out first, as the request-header hook left it.
+  while (!reader_ && sent_ < text_.connect.size()) {
+    const int32_t written = Write(text_.connect.data() + sent_, text_.connect.size() - sent_);
+    if (written == SLIM_E_WOULDBLOCK) return Next::kWaitSocket;
+    if (written < 0) return ConnectionFailed(written);
+    Confirm(nowMs);
+    sent_ += static_cast<size_t>(written);
+  }
+  if (!reader_) reader_ = std::make_unique<ResponseReader>(/*headRequest=*/true);
+  // Then the proxy's answer: 2xx opens the tunnel, and whatever follows it is the server's.
+  TunnelAnswer answer;
+  for (;;) {
+    const int32_t got = Read(context_.buffer, ChannelContext::kBufferSize);
+    if (got == SLIM_E_WOULDBLOCK) return Next::kWaitSocket;
+    int32_t result = got;
+    if (got > 0) result = reader_->Read(context_.buffer, static_cast<size_t>(got), answer);
+    if (got == 0) result = reader_->ReadEnd(answer);
+    if (result == ResponseReader::kMore) continue;
+    if (result != ResponseReader::kDone || answer.status / 100 != 2) break;
+    const size_t used = got > 0 ? reader_->UsedOfLastPiece() : 0;
+    reader_.reset();
+    if (StartTls() == Next::kStop) return Next::kStop;
+    if (got > 0) connection_.tls->Prepend(context_.buffer + used, static_cast<size_t>(got) - used);
+    return Next::kGoOn;
+  }
+  Fail(kErrorSslConnect);  // the proxy refused the tunnel, or its answer made no sense
+  return Next::kStop;
+}
+
+HttpChannel::Next HttpChannel::Handshake(int32_t nowMs) {
+  TlsConnection& tls = *connection_.tls;
+  for (;;) {
+    const TlsConnection::Result result = tls.Handshake();
+    if (tls.SentAny()) Confirm(nowMs);
+    switch (result) {
+      case TlsConnection::kDone:
+        state_ = State::kSending;
+        sent_ = 0;
+        SetDeadline(nowMs, context_.settings.requestTimeout, kErrorRequestTimeout);
+        return Next::kGoOn;
+      case TlsConnection::kWouldBlock:
+        waitFor_ = tls.WaitsFor();
+        return Next::kWaitSocket;
+      case TlsConnection::kCertificateHeld:
+        // Nobody is asked about a certificate that does not verify: it is refused.
+        tls.AnswerCertificate(false);
+        continue;
+      case TlsConnection::kSocketFailed:
+        return ConnectionFailed(confirmed_ ? kErrorSslHandshake : kErrorTcpConnect);
+      default:
+        Fail(kErrorSslHandshake);
+        return Next::kStop;
+    }
+  }
+}
+
+HttpChannel::Next HttpChannel::Send(int32_t nowMs) {
+  while (sent_ < text_.bytes.size()) {
+    const int32_t written = Write(text_.bytes.data() + sent_, text_.bytes.size() - sent_);
+    if (written == SLIM_E_WOULDBLOCK) return Next::kWaitSocket;
+    if (written < 0) return ConnectionFailed(written);
+    Confirm(nowMs);
+    sent_ += static_cast<size_t>(written);
+  }
   reader_ = std::make_unique<ResponseReader>(request_.method == "HEAD");
   state_ = State::kReceiving;
   SetDeadline(nowMs, context_.settings.responseTimeout, kErrorResponseTimeout);
@@ -156,25 +279,26 @@ HttpChannel::Next HttpChannel::Send(int32_t nowMs) {
 
 HttpChannel::Next HttpChannel::Receive(int32_t nowMs) {
   for (int32_t taken = 0; taken < ChannelContext::kBytesPerPass;) {
-    const int32_t got = slimTCPReadPeer(socket_, context_.buffer, ChannelContext::kBufferSize);
+    const int32_t got = Read(context_.buffer, ChannelContext::kBufferSize);
     if (got == SLIM_E_WOULDBLOCK) return Next::kWaitSocket;
-    int32_t result;
+    int32_t result = got;
     if (got > 0) {
       taken += got;
       SetDeadline(nowMs, context_.settings.responseTimeout, kErrorResponseTimeout);
       result = reader_->Read(context_.buffer, static_cast<size_t>(got), *this);
     } else if (got == 0) {
       result = reader_->ReadEnd(*this);
-    } else {
-      result = kErrorTcpRead;
+      if (result == kErrorTcpRead && connection_.tls) result = kErrorSslRead;
     }
-    if (over_ || result == ResponseReader::kStopped) return Next::kStop;
-    if (result == ResponseReader::kDone) {
-      Finish();
-      return Next::kStop;
+    if (over_) return Next::kStop;
+    if (result == ResponseReader::kDone || result == ResponseReader::kStopped) {
+      // Stopped without being over: a redirect's body went on too long to be read to its end.
+      ResponseEnded(result == ResponseReader::kDone && reader_->KeepAlive());
+      return over_ ? Next::kStop : Next::kGoOn;
     }
     if (result < 0) {
-      if (result == kErrorTcpRead && !reader_->Started()) return ConnectionFailed(result);
+      const bool cut = result == kErrorTcpRead || result == kErrorSslRead;
+      if (cut && !reader_->Started()) return ConnectionFailed(result);
       Fail(result);
       return Next::kStop;
     }
@@ -182,8 +306,52 @@ HttpChannel::Next HttpChannel::Receive(int32_t nowMs) {
   return Next::kStop;  // enough for this pass; Pump comes back at once
 }
 
+int32_t HttpChannel::Write(const char* data, size_t length) {
+  const auto piece = static_cast<int32_t>(std::min<size_t>(length, 1 << 30));
+  if (!connection_.tls) {
+    const int32_t written = slimTCPWritePeer(connection_.socket, data, piece);
+    if (written == SLIM_E_WOULDBLOCK || written == 0) {
+      waitFor_ = SLIM_NET_WRITE;
+      return SLIM_E_WOULDBLOCK;
+    }
+    if (written < 0) return confirmed_ ? kErrorTcpWrite : kErrorTcpConnect;
+    return written;
+  }
+  int32_t written = 0;
+  switch (connection_.tls->Write(data, piece, &written)) {
+    case TlsConnection::kDone: return written;
+    case TlsConnection::kWouldBlock:
+      waitFor_ = connection_.tls->WaitsFor();
+      return SLIM_E_WOULDBLOCK;
+    default: return kErrorSslWrite;
+  }
+}
+
+int32_t HttpChannel::Read(char* buffer, int32_t size) {
+  if (!connection_.tls) {
+    const int32_t got = slimTCPReadPeer(connection_.socket, buffer, size);
+    if (got == SLIM_E_WOULDBLOCK) waitFor_ = SLIM_NET_READ;
+    return got >= 0 || got == SLIM_E_WOULDBLOCK ? got : kErrorTcpRead;
+  }
+  int32_t got = 0;
+  switch (connection_.tls->Read(buffer, size, &got)) {
+    case TlsConnection::kDone: return got;
+    case TlsConnection::kWouldBlock:
+      waitFor_ = connection_.tls->WaitsFor();
+      return SLIM_E_WOULDBLOCK;
+    case TlsConnection::kClosed: return 0;
+    default: return kErrorSslRead;
+  }
+}
+
+void HttpChannel::Confirm(int32_t nowMs) {
+  if (confirmed_) return;
+  confirmed_ = true;
+  SetDeadline(nowMs, context_.settings.requestTimeout, kErrorRequestTimeout);
+}
+
 HttpChannel::Next HttpChannel::ConnectionFailed(int32_t code) {
-  DropSocket();
+  DropConnection();
   if (reused_ && !retried_) {
     retried_ = true;  // the server closed the kept-alive connection as the request went out
   } else if (!confirmed_ && addressIndex_ + 1 < addresses_.size()) {
@@ -200,7 +368,7 @@ HttpChannel::Next HttpChannel::ConnectionFailed(int32_t code) {
 
 void HttpChannel::SetDeadline(int32_t nowMs, int32_t timeoutMs, int32_t code) {
   hasDeadline_ = timeoutMs > 0;
-  deadline_ = static_cast<int32_t>(static_cast<uint32_t>(nowMs) + static_cast<uint32_t>(timeoutMs));
+  deadline_ = TickAfter(nowMs, timeoutMs);
   deadlineCode_ = code;
 }
 
@@ -208,9 +376,40 @@ bool HttpChannel::OnHead(const FetchResponse& head) {
   status_ = head.status;
   statusText_ = head.reason;
   announcedLength_ = reader_->AnnouncedLength();
+  const int64_t now = context_.UtcNow();
+  if (context_.cookies != nullptr && context_.settings.cookieMode != 0) {
+    for (const Header& header : head.headers) {
+      if (EqualsNoCase(header.name, "Set-Cookie")) {
+        context_.cookies->SetFromHeader(request_.url, header.value, now, request_.pageUrl);
+      }
+    }
+  }
   ReportChannelState(THTTP_CHANNEL_STATE_STATUS);
+  if (IsRedirect(status_)) {
+    FetchRequest next;
+    int32_t result =
+        RedirectedRequest(request_, status_, store::FindHeader(head.headers, "Location"), &next);
+    if (result == 0 && redirects_ >= Loader::kMaxRedirects) result = kErrorTooManyRedirects;
+    if (result != 0) {
+      Fail(result);
+      return false;
+    }
+    redirect_ = std::move(next);
+    then_ = Then::kRedirect;
+    return true;
+  }
+  if (std::optional<store::CacheHit> copy = cache_->Head(head, now)) {
+    copy_ = std::move(copy);
+    then_ = Then::kServeCopy;
+    return true;
+  }
+  if (cache_->Refetch() && !requestedAgain_) {
+    then_ = Then::kRequestAgain;
+    return true;
+  }
   FetchResponse response = head;
   response.url = request_.url;
+  response.secure = target_.secure;
   if (response.mimeType.empty()) response.mimeType = GuessMimeType(target_.path);
   events_.SetProgress(0, announcedLength_);
   if (!events_.Response(response)) over_ = true;
@@ -218,13 +417,18 @@ bool HttpChannel::OnHead(const FetchResponse& head) {
 }
 
 bool HttpChannel::OnBody(const char* data, size_t length) {
+  if (then_ != Then::kDeliver) {
+    discarded_ += static_cast<int64_t>(length);
+    return discarded_ <= kMaxDiscarded;
+  }
+  cache_->Body(data, length);
   events_.SetProgress(reader_->BodyBytes(), announcedLength_);
   if (!events_.Body(data, length)) over_ = true;
   return !over_;
 }
 
 void HttpChannel::ReportChannelState(int32_t state) {
-  if (state == THTTP_CHANNEL_STATE_STATUS) statusReported_ = true;
+  statusReported_ = state != THTTP_CHANNEL_STATE_DONE;
   if (context_.browser == nullptr || context_.browser->httpCacheMaintenanceProc == nullptr) return;
   THTTPChannelContent content{};
   content.state = state;
@@ -234,12 +438,63 @@ void HttpChannel::ReportChannelState(int32_t state) {
   context_.browser->httpCacheMaintenanceProc(&content, this, 0);
 }
 
-void HttpChannel::Finish() {
-  if (reader_->KeepAlive()) {
-    context_.pool->GiveBack(key_, socket_);
-    socket_ = -1;
+void HttpChannel::ResponseEnded(bool keepAlive) {
+  if (keepAlive) context_.pool->GiveBack(route_.poolKey, std::move(connection_));
+  DropConnection();
+  reader_.reset();
+  switch (then_) {
+    case Then::kDeliver:
+      cache_->Complete(context_.UtcNow());
+      Finish();
+      break;
+    case Then::kServeCopy:
+      ServeCopy(std::move(*copy_));
+      break;
+    case Then::kRedirect:
+      FollowRedirect();
+      break;
+    case Then::kRequestAgain:
+      // The copy the server confirmed could not be read: the address is asked for anew.
+      ReportChannelState(THTTP_CHANNEL_STATE_DONE);
+      requestedAgain_ = true;
+      StartOver();
+      break;
   }
-  DropSocket();
+}
+
+void HttpChannel::FollowRedirect() {
+  ReportChannelState(THTTP_CHANNEL_STATE_DONE);
+  const FetchRedirect redirect{status_, request_.url, redirect_->url, redirect_->method};
+  if (!events_.Redirect(redirect)) {
+    Fail(kErrorRedirectCancelled);
+    return;
+  }
+  ++redirects_;
+  request_ = std::move(*redirect_);
+  requestedAgain_ = false;
+  StartOver();
+}
+
+void HttpChannel::StartOver() {
+  cache_.reset();
+  text_ = HttpRequestText{};
+  addresses_.clear();
+  addressIndex_ = 0;
+  reused_ = retried_ = confirmed_ = false;
+  then_ = Then::kDeliver;
+  redirect_.reset();
+  copy_.reset();
+  discarded_ = 0;
+  announcedLength_ = -1;
+  status_ = 0;
+  statusText_.clear();
+  hasDeadline_ = false;
+  sent_ = 0;
+  state_ = State::kStart;
+}
+
+void HttpChannel::Finish() {
+  DropConnection();
   over_ = true;
   state_ = State::kOver;
   ReportChannelState(THTTP_CHANNEL_STATE_DONE);
@@ -247,16 +502,15 @@ void HttpChannel::Finish() {
 }
 
 void HttpChannel::Fail(int32_t code) {
-  DropSocket();
+  DropConnection();
   over_ = true;
   state_ = State::kOver;
   if (statusReported_) ReportChannelState(THTTP_CHANNEL_STATE_DONE);
   events_.Fail(code);
 }
 
-void HttpChannel::DropSocket() {
-  if (socket_ >= 0) context_.pool->Close(socket_);
-  socket_ = -1;
+void HttpChannel::DropConnection() {
+  if (connection_.Open() || connection_.tls) context_.pool->Close(connection_);
 }
 
 }  // namespace nfkit::net

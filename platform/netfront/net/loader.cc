@@ -12,6 +12,8 @@
 #include "platform/netfront/net/fetch.h"
 #include "platform/netfront/net/file_channel.h"
 #include "platform/netfront/net/http_channel.h"
+#include "platform/netfront/net/tls_context.h"
+#include "platform/netfront/store/http_cache.h"
 
 namespace nfkit::net {
 namespace {
@@ -50,11 +52,15 @@ struct Loader::Impl {
       client->OnFailed(contentError);
     }
     void SetProgress(int64_t received, int64_t total) override { progress = {received, total}; }
+    bool Redirect(const FetchRedirect& redirect) override {
+      return !over && client->OnRedirect(redirect) && !over;
+    }
   };
 
   explicit Impl(TBrowser* browser) : pool(browser) {
     context.browser = browser;
     context.pool = &pool;
+    context.tls = &tls;
     context.buffer = buffer.get();
     slimDNSInitializePeer(nullptr, nullptr, &context.dnsTickets);
   }
@@ -66,7 +72,8 @@ struct Loader::Impl {
     return nullptr;
   }
 
-  // Declared first, destroyed last: the channels give their sockets back to it.
+  // Declared first, destroyed last: the channels give their connections back to it.
+  TlsContext tls;
   ConnectionPool pool;
   ChannelContext context;
   std::unique_ptr<char[]> buffer{new char[ChannelContext::kBufferSize]};
@@ -85,7 +92,22 @@ Loader::~Loader() { delete impl_; }
 void Loader::SetSettings(const NetSettings& settings) {
   impl_->context.settings = settings;
   impl_->context.settings.maxStreams = std::max(1, settings.maxStreams);
+  if (impl_->context.cache != nullptr) {
+    impl_->context.cache->SetLimits(settings.cacheSize, settings.cacheEntries);
+  }
 }
+
+void Loader::SetStores(store::CookieJar* cookies, store::HttpCache* cache) {
+  impl_->context.cookies = cookies;
+  impl_->context.cache = cache;
+  if (cache != nullptr) {
+    cache->SetLimits(impl_->context.settings.cacheSize, impl_->context.settings.cacheEntries);
+  }
+}
+
+void Loader::SetTrustedRoots(const TCertList* roots) { impl_->context.roots = roots; }
+
+void Loader::SetUtcClock(UtcClock clock) { impl_->context.clock = clock; }
 
 FetchId Loader::Start(FetchRequest request, FetchClient* client) {
   if (client == nullptr) return 0;
@@ -100,12 +122,13 @@ FetchId Loader::Start(FetchRequest request, FetchClient* client) {
   fetch->client = client;
   fetch->id = impl_->lastId = impl_->lastId == INT32_MAX ? 1 : impl_->lastId + 1;
   const std::string scheme = url::Scheme(request.url);
-  if (scheme == "file") {
+  if (scheme == "file" && !impl_->context.settings.localFilesOff) {
     fetch->channel = std::make_unique<FileChannel>(impl_->context, request.url, *fetch);
   } else if (scheme == "about") {
     fetch->channel = std::make_unique<AboutChannel>(request.url, *fetch);
   } else {
-    // http:, and any address the HTTP channel refuses with its error.
+    // http: and https:, and any address the HTTP channel refuses with its error (file: while
+    // local files are off among them).
     fetch->channel = std::make_unique<HttpChannel>(impl_->context, std::move(request), *fetch);
   }
   const FetchId id = fetch->id;

@@ -174,6 +174,7 @@ int32_t ResponseReader::ReadEnd(Sink& sink) {
 }
 
 int32_t ResponseReader::Finish(size_t used, size_t length) {
+  used_ = used;
   const http_errno error = HTTP_PARSER_ERRNO(&parser_);
   if (done_) {
     // Bytes after the response on a connection that is kept alive: the next use would read

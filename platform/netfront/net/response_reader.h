@@ -62,6 +62,9 @@ class ResponseReader {
   // body that is not chunked announced (-1 none).
   int64_t BodyBytes() const { return bodyBytes_; }
   int64_t AnnouncedLength() const { return announcedLength_; }
+  // Bytes of the last piece read that belonged to the response: once it is done, the rest of
+  // the piece is what follows it on the connection (a tunnel's first bytes, after CONNECT).
+  size_t UsedOfLastPiece() const { return used_; }
 
  private:
   struct Callbacks;
@@ -80,6 +83,7 @@ class ResponseReader {
   bool done_ = false;
   bool keepAlive_ = false;
   int32_t failure_ = 0;  // a code set by a callback that stopped the parser
+  size_t used_ = 0;
   int64_t bodyBytes_ = 0;
   int64_t announcedLength_ = -1;
   std::unique_ptr<ContentDecoder> decoder_;

@@ -54,7 +54,8 @@ bool IsValidUtf8(std::string_view text) {
   return true;
 }
 
-std::string Normalize(std::string_view name) {
+// `inPage`: the name comes from a <meta> of the page itself, not from the server's header.
+std::string Normalize(std::string_view name, bool inPage) {
   std::string lower;
   for (char c : name) {
     if (c != ' ' && c != '"' && c != '\'') lower += static_cast<char>(tolower(static_cast<unsigned char>(c)));
@@ -66,8 +67,12 @@ std::string Normalize(std::string_view name) {
       lower == "x-cp1252") {
     return "WINDOWS-1252";
   }
-  // A page cannot declare UTF-16 in its own ASCII bytes; such a declaration means UTF-8.
-  if (lower.rfind("utf-16", 0) == 0) return "UTF-8";
+  if (lower.rfind("utf-16", 0) == 0) {
+    // A page cannot declare UTF-16 in its own ASCII bytes; such a declaration means UTF-8. The
+    // server's header can, and its plain "utf-16" is read as browsers read it: little-endian.
+    if (inPage) return "UTF-8";
+    if (lower == "utf-16") return "UTF-16LE";
+  }
   std::string upper;
   for (char c : lower) upper += static_cast<char>(toupper(static_cast<unsigned char>(c)));
   return upper;
@@ -99,9 +104,9 @@ std::string ChooseCharset(std::string_view declared, std::string_view head) {
   if (head.size() >= 2 && (head.substr(0, 2) == "\xFF\xFE" || head.substr(0, 2) == "\xFE\xFF")) {
     return "UTF-16";
   }
-  if (!declared.empty()) return Normalize(declared);
+  if (!declared.empty()) return Normalize(declared, false);
   std::string meta = MetaCharset(head);
-  if (!meta.empty()) return Normalize(meta);
+  if (!meta.empty()) return Normalize(meta, true);
   return IsValidUtf8(head) ? "UTF-8" : "WINDOWS-1252";
 }
 

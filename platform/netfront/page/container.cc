@@ -81,9 +81,11 @@ std::string AlphaNumeral(int value, bool upper) {
 }  // namespace
 
 int32_t SnapFontSize(int32_t pixels, const FontSettings& fonts) {
+  // Distances in 64 bits: the engine's size may lie anywhere in the 32-bit range.
+  auto distance = [pixels](int32_t size) { return std::llabs(int64_t{size} - pixels); };
   int32_t best = fonts.sizes[0];
   for (int32_t size : fonts.sizes) {
-    if (abs(size - pixels) < abs(best - pixels)) best = size;
+    if (distance(size) < distance(best)) best = size;
   }
   const int64_t zoomed = static_cast<int64_t>(best) * std::clamp(fonts.zoom, 10, 1000) / 100;
   return static_cast<int32_t>(std::max<int64_t>(zoomed, 1));

@@ -1,6 +1,7 @@
 #include "platform/netfront/page/html4_elements.h"
 
 #include <ctype.h>
+#include <stdlib.h>
 #include <string.h>
 
 #include "platform/netfront/page/container.h"
@@ -100,6 +101,14 @@ void KitCell::parse_attributes() {
   m_style.add_property("padding", css.c_str(), nullptr, false, this);
   std::string height = Html4Length(Attribute(*this, "height"));
   if (!height.empty()) m_style.add_property("height", height.c_str(), nullptr, false, this);
+  // The layout engine makes a cell of the table's grid for every column a cell spans: a span
+  // is capped as HTML caps it, so that no page can ask for more memory than there is.
+  if (const char* span = get_attr("colspan")) {
+    constexpr long long kMostColumns = 1000;
+    if (strtoll(span, nullptr, 10) > kMostColumns) {
+      set_attr("colspan", std::to_string(kMostColumns).c_str());
+    }
+  }
   el_td::parse_attributes();
 }
 

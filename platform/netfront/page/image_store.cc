@@ -1,6 +1,7 @@
 #include "platform/netfront/page/image_store.h"
 
 #include "browser/port/clock_peers.h"
+#include "platform/netfront/base/ticks.h"
 
 #include <string.h>
 
@@ -153,7 +154,7 @@ bool ImageStore::Work(int32_t rowsPerImage, int32_t deadline, std::vector<Reveal
   for (const auto& [url, owned] : images_) {
     TWWWImage* image = owned.get();
     if (image->state == TWWWImage::State::Decoding) {
-      if (decoded && slimGetTickCountPeer() - deadline > 0) {
+      if (decoded && TicksBetween(deadline, slimGetTickCountPeer()) > 0) {
         more = true;
         continue;
       }

@@ -7,6 +7,7 @@
 #include <unordered_set>
 
 #include "browser/port/clock_peers.h"
+#include "platform/netfront/base/ticks.h"
 #include "platform/netfront/base/url.h"
 #include "platform/netfront/include/nf_base.h"
 #include "platform/netfront/page/default_style.h"
@@ -218,7 +219,7 @@ bool Page::Impl::ReadyToBuild() const {
   if (!charsetChosen || SheetsPending()) return false;
   if (document && sheetsChanged) return true;
   if (finished) return !builtFinished;  // a document that did not fit is not built again and again
-  const int32_t sinceLast = slimGetTickCountPeer() - lastBuildTick;
+  const int32_t sinceLast = TicksBetween(lastBuildTick, slimGetTickCountPeer());
   return text.size() >= builtSize + std::max(kLeastGrowth, builtSize / 2) &&
          sinceLast >= kBuildIntervalMs;
 }
@@ -446,7 +447,8 @@ bool Page::Update(int32_t budgetMs) {
   if (p.ReadyToBuild()) p.Build();
   if (p.needLayout && !p.SheetsPending()) p.Layout();
   if (p.laidOut) {
-    p.RevealImages(start + std::clamp(std::min(budgetMs, p.settings.imageDecodeStay), 0, 10000));
+    p.RevealImages(
+        TickAfter(start, std::clamp(std::min(budgetMs, p.settings.imageDecodeStay), 0, 10000)));
   }
   return p.ReadyToBuild() || (p.needLayout && !p.SheetsPending()) ||
          (p.laidOut && p.images.Working());
@@ -482,6 +484,7 @@ void Page::Paint(const TRect& screenArea, int32_t originX, int32_t originY, int3
 const std::string& Page::Url() const { return impl_->url; }
 const std::string& Page::BaseUrl() const { return impl_->baseUrl; }
 const std::string& Page::Title() const { return impl_->reportedTitle; }
+const std::string& Page::Charset() const { return impl_->decoder.charset(); }
 const std::vector<TDisplayItem>& Page::DisplayItems() const { return impl_->items; }
 const std::vector<Target>& Page::Targets() const { return impl_->targets; }
 TPageEditor* Page::Editor() { return &impl_->editor; }

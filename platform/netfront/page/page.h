@@ -103,6 +103,10 @@ class Page {
   // The host freed memory after the page reported NoMemory: the document that did not fit is
   // built, or laid out, again at the next Update.
   void Retry();
+  // A navigation away from the page is under way (true) or ended without replacing it (false).
+  // Meanwhile its root display item is pending: what the pane shows is about to go, and nothing
+  // on it may be taken as the content of the page that comes.
+  void SetLeaving(bool leaving);
 
   int32_t ContentWidth() const;
   int32_t ContentHeight() const;
@@ -116,6 +120,8 @@ class Page {
   const std::string& Url() const;
   const std::string& BaseUrl() const;  // <base href>, else the document's address
   const std::string& Title() const;
+  // The character set the document is decoded from, as iconv names it; empty until it is chosen.
+  const std::string& Charset() const;
 
   const std::vector<TDisplayItem>& DisplayItems() const;
   const std::vector<Target>& Targets() const;

@@ -73,6 +73,8 @@ struct Page::Impl : public ContainerHost, public widgets::ControlOwner {
 
   // page_records.cc
   void BuildRecords();
+  // The root display item's flags.
+  int32_t RootItemFlags() const;
   void ClearRecords();
   void ForgetElements();  // the ids too: the elements are about to go
   TElement IdOf(litehtml::element* element);
@@ -161,6 +163,7 @@ struct Page::Impl : public ContainerHost, public widgets::ControlOwner {
   Reservation documentHold;
   size_t builtSize = 0;
   bool builtFinished = false;
+  bool leaving = false;  // a navigation away from the page is under way
   bool sheetsChanged = false;
   bool needLayout = false;
   bool laidOut = false;

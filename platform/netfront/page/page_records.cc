@@ -124,6 +124,18 @@ bool Contains(const TRect& r, int32_t x, int32_t y) {
 
 }  // namespace
 
+int32_t Page::Impl::RootItemFlags() const {
+  // While the document has not all come, or the page is about to be replaced, what the layout
+  // shows does not stand.
+  return builtFinished && !leaving ? 0 : TDISPLAYITEM_FLAG_PENDING;
+}
+
+void Page::SetLeaving(bool leaving) {
+  Impl& p = *impl_;
+  p.leaving = leaving;
+  if (!p.items.empty() && p.items.front().isRoot) p.items.front().flags = p.RootItemFlags();
+}
+
 void Page::Impl::ForgetElements() {
   ClearRecords();
   forms.Clear();
@@ -239,8 +251,7 @@ void Page::Impl::BuildRecords() {
     return absolute.empty() ? std::string(href) : absolute;
   };
 
-  // While the document has not all come, what the layout shows may still move: the root says so.
-  items.push_back(TDisplayItem{TDISPLAYITEM_CONTENT, builtFinished ? 0 : TDISPLAYITEM_FLAG_PENDING,
+  items.push_back(TDisplayItem{TDISPLAYITEM_CONTENT, RootItemFlags(),
                                TRect{0, 0, contentWidth, contentHeight}, IdOf(root.get()),
                                ImageOf(root.get()), 1});
 

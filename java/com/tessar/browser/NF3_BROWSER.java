@@ -69,44 +69,80 @@ public class NF3_BROWSER {
   public native Rectangle[] getRegions();
 
   // ---------------------------------------------------------------- navigation
-  /** Opens the address (null: the configured start page); always true. */
+  /**
+   * Opens the address (null: the start page, "about:blank"). True when a navigation was started,
+   * or is held for {@link #respondSetLocation} (with {@code urlintercept=1}, event 21); false when
+   * no browser runs or the address could not be taken. How it ends comes as events.
+   */
   public native boolean gotoURL(String address);
 
+  /** Loads the page shown again; false when no page is shown. */
   public native boolean reload();
 
+  /** Stops what the page loads; the page shown stays. */
   public native void abort();
 
   public native String getCurrentUrl();
 
   public native String getCurrentTitle();
 
+  /**
+   * The page {@code offset} steps back (-1) or forward (1) in the history, or the one shown (0):
+   * its title, or its address when it has none; null when there is no such page.
+   */
   public native String getHistory(int offset);
 
   public native String getHistoryURL(int offset);
 
+  /** Null when there is no such page or it has no title. */
   public native String getHistoryTitle(int offset);
 
+  /** Moves in the history; the page comes back where it was left. False when it cannot. */
   public native boolean historyNavigate(int offset);
 
+  /** Forgets the history but the page shown. */
   public native void clearHistory();
 
   public native NF3_PAGELOADINGINFO[] getPageLoadingInfo();
 
+  /** Answers event 21: 0 drops the held navigation (the page stays), anything else loads it. */
   public native void respondSetLocation(int ok);
 
   // ---------------------------------------------------------------- HTTP, files, preferences
+  /**
+   * Sets a directory (null: none). A path longer than 100 bytes, or holding U+0000, is refused:
+   * the previous one stays. Setting the persistent directory on a running browser saves the
+   * cookies to the old "cookie.dat" and reads them from the new one; an empty one means no cookie
+   * file.
+   */
   public native void setDirectory(int type, String path);
 
   public native String getDirectory(int type);
 
+  /** False when no browser runs. Null sets an empty agent. */
   public native boolean setUserAgent(String agent);
 
+  /**
+   * The proxy for http addresses ({@code port}) and https addresses ({@code secondPort}); both
+   * must be at least 1 for the host and ports to be taken. A null host turns the proxy off.
+   */
   public native void setProxy(String host, int port, int secondPort);
 
+  /**
+   * One header line ("Name: value") added to every request, to every host; null removes it. With
+   * {@code alsoThroughProxies} non-zero an https request through a proxy carries it in its CONNECT
+   * request to the proxy instead. A line that is empty or holds a line break is not taken (and
+   * removes the one before).
+   */
   public native void setExtraHTTPHeader(String header, int alsoThroughProxies);
 
+  /**
+   * One header line added to https requests for exactly {@code address} (compared whole) and no
+   * other; nulls remove them.
+   */
   public native void setHTTPSHeader(String address, String header);
 
+  /** Writes "cookie.dat" now; false without a running browser or a persistent directory. */
   public native boolean saveCookieEntries();
 
   public native void clearCookies();

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <stdint.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -47,7 +48,8 @@ class FakeClock {
 };
 
 // What the kit told the application, in order: "navigating 1", "loading 0", "secure 0",
-// "command 25 1", "command 18", "title <text>", "command 0 <address>".
+// "command 25 1", "command 18", "title <text>", "command 0 <address>", "error <code> <address>"
+// (slot 0), "content error <code> <role> <address>" (slot 1).
 using Journal = std::vector<std::string>;
 
 class KitTest : public ::testing::Test {
@@ -87,6 +89,10 @@ class KitTest : public ::testing::Test {
     ASSERT_NE(lib_, nullptr);
     browser_ = TBrowserLib_Browser(lib_);
     lib_->notifyStateChangeProc = OnState;
+    tableAtStart_ = lib_->callBacks;
+    callBacks_.procs[TBROWSERLIB_SLOT_NOTIFY_ERROR] = OnError;
+    callBacks_.procs[TBROWSERLIB_SLOT_NOTIFY_CONTENT_ERROR] = OnContentError;
+    lib_->callBacks = &callBacks_;
     for (int32_t command :
          {TBROWSER_COMMAND_PANE_STATE, TBROWSER_COMMAND_REPAINT, TBROWSER_COMMAND_SET_LOCATION}) {
       TBrowserLib_HookBrowserCommand(lib_, command, OnCommand, nullptr);
@@ -125,6 +131,44 @@ class KitTest : public ::testing::Test {
     return passes;
   }
 
+  void Navigate(const std::string& url) {
+    ASSERT_EQ(TBrowserLib_WindowSetLocation(lib_, url.c_str(), window_, 1, 0, 0, 0, 0, -2), 0);
+  }
+
+  // Loads `url` and lets the kit finish; the journal then holds this load only.
+  void Load(const std::string& url) {
+    Settle();
+    journal_.clear();
+    Navigate(url);
+    Settle();
+  }
+
+  std::string RootUrl() {
+    TFixedString* url = TBrowser_WindowMakeRootPaneURL(browser_, window_);
+    std::string text = url == nullptr ? std::string() : std::string(TFixedString_Chars(url));
+    TFixedString_Use(url, -1);
+    return text;
+  }
+
+  size_t Find(const std::string& line) {
+    return static_cast<size_t>(std::find(journal_.begin(), journal_.end(), line) -
+                               journal_.begin());
+  }
+
+  int CountStarting(const std::string& prefix) {
+    return static_cast<int>(std::count_if(journal_.begin(), journal_.end(), [&](const auto& line) {
+      return line.rfind(prefix, 0) == 0;
+    }));
+  }
+
+  void ExpectLoadEndedLast() {
+    ASSERT_GE(journal_.size(), 2u);
+    EXPECT_EQ(journal_[journal_.size() - 2], "loading 0");
+    EXPECT_EQ(journal_.back(), "navigating 0");
+    EXPECT_EQ(std::count(journal_.begin(), journal_.end(), "navigating 1"), 1);
+    EXPECT_EQ(std::count(journal_.begin(), journal_.end(), "loading 1"), 1);
+  }
+
   static int64_t DarkPixels(const TRect& r, uint8_t below = 128) {
     int64_t count = 0;
     for (int32_t y = r.y; y < r.y + r.height; ++y) {
@@ -143,10 +187,22 @@ class KitTest : public ::testing::Test {
   TBrowserWindow window_ = 0;
   Journal journal_;
   int32_t setLocationAnswer_ = TBROWSER_HOOK_PROCEED;
+  std::vector<int32_t> commandKinds_;   // of every set-location command, in order
+  int32_t flagsAtLoadingStart_ = -1;   // the incoming document's flags when the last load began
+  TBrowserLibCallBacks callBacks_{};
+  TBrowserLibCallBacks* tableAtStart_ = nullptr;  // what the kit's library came with
+  // Notices are acknowledged inside their procedure unless a test keeps them for later.
+  bool acknowledgeNotices_ = true;
+  KitErrorNotice* heldError_ = nullptr;
+  ContentErrorNotice* heldContentError_ = nullptr;
   int64_t heapBefore_ = 0;
 
  private:
   static int32_t OnState(TBrowserLib*, const TBrowserStateNotice* notice) {
+    if (notice->kind == TBROWSER_STATE_LOADING && notice->value == 1) {
+      TBrowserPane* pane = current_->Pane();
+      current_->flagsAtLoadingStart_ = pane == nullptr ? -1 : pane->incomingDocumentFlags;
+    }
     static const char* const kKinds[] = {"loading", "navigating", "kind2", "secure", "kind4"};
     const char* kind = notice->kind >= 0 && notice->kind < 5 ? kKinds[notice->kind] : "kind?";
     current_->journal_.push_back(std::string(kind) + " " + std::to_string(notice->value));
@@ -157,12 +213,40 @@ class KitTest : public ::testing::Test {
     if (command->command == TBROWSER_COMMAND_PANE_STATE)
       line += " " + std::to_string(command->paneState);
     if (command->command == TBROWSER_COMMAND_SET_LOCATION) {
+      current_->commandKinds_.push_back(command->kind);
       line += " " + std::string(command->address == nullptr ? "" : command->address);
       current_->journal_.push_back(line);
       return current_->setLocationAnswer_;
     }
     current_->journal_.push_back(line);
     return TBROWSER_HOOK_PROCEED;
+  }
+  static int32_t OnError(TBrowserLib* lib, void* record) {
+    auto* notice = static_cast<KitErrorNotice*>(record);
+    current_->journal_.push_back("error " + std::to_string(notice->code) + " " +
+                                 (notice->url == nullptr ? "" : notice->url));
+    EXPECT_EQ(notice->window, current_->window_);
+    if (!current_->acknowledgeNotices_) {
+      current_->heldError_ = notice;
+      return 0;
+    }
+    return TBrowserLib_ReplyNotifyError(lib, notice);
+  }
+  static int32_t OnContentError(TBrowserLib* lib, void* record) {
+    auto* notice = static_cast<ContentErrorNotice*>(record);
+    current_->journal_.push_back("content error " + std::to_string(notice->code) + " " +
+                                 std::to_string(notice->role) + " " +
+                                 (notice->url == nullptr ? "" : notice->url));
+    EXPECT_EQ(notice->window, current_->window_);
+    EXPECT_NE(notice->content, nullptr);
+    if (notice->content != nullptr && notice->content->stream != nullptr) {
+      EXPECT_EQ(notice->content->stream->status, notice->streamStatus);
+    }
+    if (!current_->acknowledgeNotices_) {
+      current_->heldContentError_ = notice;
+      return 0;
+    }
+    return TBrowserLib_ReplyNotifyContentError(lib, notice);
   }
   static void OnTitle(TBrowserPane* pane, const char* title, int32_t charset) {
     EXPECT_EQ(charset, TCHARSET_UTF8);

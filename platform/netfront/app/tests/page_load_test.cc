@@ -74,38 +74,6 @@ class PageLoadTest : public KitTest {
     });
   }
 
-  void Navigate(const std::string& url) {
-    ASSERT_EQ(TBrowserLib_WindowSetLocation(lib_, url.c_str(), window_, 1, 0, 0, 0, 0, -2), 0);
-  }
-
-  // Loads `url` and lets the kit finish; the journal then holds this load only.
-  void Load(const std::string& url) {
-    Settle();
-    journal_.clear();
-    Navigate(url);
-    Settle();
-  }
-
-  std::string RootUrl() {
-    TFixedString* url = TBrowser_WindowMakeRootPaneURL(browser_, window_);
-    std::string text = url == nullptr ? std::string() : std::string(TFixedString_Chars(url));
-    TFixedString_Use(url, -1);
-    return text;
-  }
-
-  size_t Find(const std::string& line) {
-    return static_cast<size_t>(std::find(journal_.begin(), journal_.end(), line) -
-                               journal_.begin());
-  }
-
-  void ExpectLoadEndedLast() {
-    ASSERT_GE(journal_.size(), 2u);
-    EXPECT_EQ(journal_[journal_.size() - 2], "loading 0");
-    EXPECT_EQ(journal_.back(), "navigating 0");
-    EXPECT_EQ(std::count(journal_.begin(), journal_.end(), "navigating 1"), 1);
-    EXPECT_EQ(std::count(journal_.begin(), journal_.end(), "loading 1"), 1);
-  }
-
   HttpServer server_;
 };
 
@@ -155,7 +123,7 @@ TEST_F(PageLoadTest, APageLoadsWithItsNotificationsInOrderAndShowsOnTheScreen) {
   TWaveEvent event{};
   EXPECT_EQ(TWave_Event_GetNextEvent(&app_, &event, 0), 0);
   EXPECT_EQ(lib_->progressProc(lib_), -1);
-  EXPECT_EQ(NetFrontTesting_WindowLoadError(lib_, window_), 0);
+  EXPECT_EQ(CountStarting("content error"), 0);
 }
 
 TEST_F(PageLoadTest, ATitleBeyondTheBasicPlaneReachesTheHookWhole) {
@@ -220,17 +188,35 @@ TEST_F(PageLoadTest, FailuresEndTheLoadWithTheKitsErrorAndKeepThePageShown) {
     Load(c.url);
     EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(5)) << c.url;
     ExpectLoadEndedLast();
-    EXPECT_EQ(NetFrontTesting_WindowLoadError(lib_, window_), c.error) << c.url;
+    if (c.error == 0) {
+      EXPECT_EQ(CountStarting("content error"), 0) << c.url;
+    } else {
+      // The notice comes before the load ends, with the content's own address.
+      ASSERT_GE(journal_.size(), 3u);
+      EXPECT_EQ(journal_[journal_.size() - 3],
+                "content error " + std::to_string(c.error) + " 0 " + c.url);
+      EXPECT_EQ(CountStarting("content error"), 1) << c.url;
+    }
     EXPECT_EQ(RootUrl(), shown) << c.url;
     EXPECT_EQ(Find("command 25 1"), journal_.size()) << c.url;
+    // The page that stays counts again.
+    ASSERT_GT(Pane()->displayItemCount, 0) << c.url;
+    EXPECT_EQ(Pane()->displayItems[0].flags & TDISPLAYITEM_FLAG_PENDING, 0) << c.url;
   }
   tessar::port::Seams() = tessar::port::DefaultSeams();
+
+  // An address that cannot be read is a navigation that ends with the general error "bad url".
+  Load("http://[broken");
+  EXPECT_EQ(journal_, (Journal{"command 0 http://[broken", "navigating 1", "loading 1",
+                               "command 25 0", "error 5 http://[broken", "loading 0",
+                               "navigating 0"}));
+  EXPECT_EQ(RootUrl(), shown);
 
   // Once registered, the about channel serves its pages.
   TBrowser_RegisterChannel(browser_, TCONTENT_CHANNEL_ABOUT, browser_->aboutChannel);
   Load("about:blank");
   EXPECT_EQ(RootUrl(), "about:blank");
-  EXPECT_EQ(NetFrontTesting_WindowLoadError(lib_, window_), 0);
+  EXPECT_EQ(CountStarting("content error"), 0);
 }
 
 TEST_F(PageLoadTest, AHeldNavigationWaitsForTheApplicationAndADroppedOneLoadsNothing) {
@@ -266,11 +252,10 @@ TEST_F(PageLoadTest, AHeldNavigationWaitsForTheApplicationAndADroppedOneLoadsNot
   EXPECT_EQ(RootUrl(), server_.Url("/"));
   ExpectLoadEndedLast();
 
-  // A relative address resolves against the page shown; an unreadable one is refused.
+  // A relative address resolves against the page shown; no address, or no window, is refused.
   setLocationAnswer_ = TBROWSER_HOOK_PROCEED;
   Load("long");
   EXPECT_EQ(RootUrl(), server_.Url("/long"));
-  EXPECT_NE(TBrowserLib_WindowSetLocation(lib_, "http://[broken", window_, 1, 0, 0, 0, 0, -2), 0);
   EXPECT_NE(TBrowserLib_WindowSetLocation(lib_, "", window_, 1, 0, 0, 0, 0, -2), 0);
   EXPECT_NE(TBrowserLib_WindowSetLocation(lib_, "/x", window_ + 1000, 1, 0, 0, 0, 0, -2), 0);
 }
@@ -292,6 +277,31 @@ TEST_F(PageLoadTest, ANavigationDuringALoadReplacesItWithinOneLoadingBracket) {
   ExpectLoadEndedLast();
   EXPECT_EQ(RootUrl(), server_.Url("/"));
   EXPECT_EQ(Find("title Slow"), journal_.size());
+}
+
+// From the start of a navigation the page shown no longer counts: its root display item is pending
+// until the new page takes its place.
+TEST_F(PageLoadTest, ThePageShownIsPendingWhileANavigationIsUnderWay) {
+  server_.Route("/slow", [](const HttpServer::Request&) {
+    HttpServer::Response response = HttpServer::Response::Html("<title>Slow</title><p>x</p>");
+    response.pieceDelay = std::chrono::milliseconds(300);
+    return response;
+  });
+  Start();
+  Load(server_.Url("/long"));
+  auto rootPending = [this] {
+    EXPECT_GT(Pane()->displayItemCount, 0);
+    EXPECT_EQ(Pane()->displayItems[0].isRoot, 1);
+    return (Pane()->displayItems[0].flags & TDISPLAYITEM_FLAG_PENDING) != 0;
+  };
+  EXPECT_FALSE(rootPending());
+  Navigate(server_.Url("/slow"));
+  Pass();
+  EXPECT_EQ(RootUrl(), server_.Url("/long"));
+  EXPECT_TRUE(rootPending());
+  Settle();
+  EXPECT_EQ(RootUrl(), server_.Url("/slow"));
+  EXPECT_FALSE(rootPending());
 }
 
 TEST_F(PageLoadTest, ScrollingStaysWithinTheContent) {

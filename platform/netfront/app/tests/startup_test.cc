@@ -11,7 +11,7 @@ TEST_F(StartupTest, StartsWithItsOwnProceduresInEverySlotAndEndsCleanly) {
   Start();
   EXPECT_EQ(app_.libraries, lib_);
   EXPECT_NE(lib_->progressProc, nullptr);
-  EXPECT_EQ(lib_->callBacks, nullptr);  // the application brings its request table
+  EXPECT_EQ(tableAtStart_, nullptr);  // the application brings its request table
   // Slots the application wraps hold the kit's own procedures to chain to.
   EXPECT_NE(browser_->httpCacheMaintenanceProc, nullptr);
   EXPECT_NE(browser_->streamPool.keepAliveProc[0], nullptr);

@@ -1,6 +1,7 @@
 // Feeds arbitrary bytes to the loader's response reader as the bytes of a connection, cut into
 // pieces of random sizes, and checks what it reports: one head before any body, nothing after
-// the end, an end that is a result the loader knows.
+// the end, an end that is a result the loader knows. A redirect's Location goes on to the
+// request that would follow it, which must be an http: or https: one.
 //
 // Input: one byte of switches (1 the request was HEAD, 2 the connection closes after the bytes,
 // 4 the client stops at its third body piece), one byte that seeds the piece sizes, then the
@@ -10,10 +11,14 @@
 
 #include <algorithm>
 
+#include "platform/netfront/base/url.h"
+#include "platform/netfront/net/redirect.h"
 #include "platform/netfront/net/response_reader.h"
+#include "platform/netfront/store/cache_policy.h"
 
 namespace {
 
+using nfkit::net::FetchRequest;
 using nfkit::net::FetchResponse;
 using nfkit::net::ResponseReader;
 
@@ -27,6 +32,15 @@ struct CheckingSink : ResponseReader::Sink {
     if (ended || heads != 0 || bodies != 0) __builtin_trap();
     if (head.status < 0 || head.status > 999 || head.contentLength < -1) __builtin_trap();
     ++heads;
+    if (nfkit::net::IsRedirect(head.status)) {
+      FetchRequest request{.url = "https://example.org/a/b?c#d", .method = "POST", .body = "x"};
+      FetchRequest next;
+      const std::string* location = nfkit::store::FindHeader(head.headers, "Location");
+      if (nfkit::net::RedirectedRequest(request, head.status, location, &next) == 0) {
+        const std::string scheme = nfkit::url::Scheme(next.url);
+        if (scheme != "http" && scheme != "https") __builtin_trap();
+      }
+    }
     return true;
   }
   bool OnBody(const char* data, size_t length) override {
@@ -58,6 +72,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     random ^= random << 5;
     const size_t piece = std::min<size_t>(size - at, 1 + random % 97);
     result = reader.Read(reinterpret_cast<const char*>(data + at), piece, sink);
+    if (reader.UsedOfLastPiece() > piece) __builtin_trap();
     at += piece;
   }
   if ((switches & 2) != 0 && !IsEnd(result)) result = reader.ReadEnd(sink);

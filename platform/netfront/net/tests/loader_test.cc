@@ -14,23 +14,12 @@
 #include "common/testing/temp_dir.h"
 #include "platform/netfront/base/heap.h"
 #include "platform/netfront/net/fetch.h"
+#include "platform/netfront/net/tests/loader_harness.h"
 
 namespace nfkit::net {
 namespace {
 
 using tessar::testing::HttpServer;
-
-int32_t NowMs() {
-  return static_cast<int32_t>(std::chrono::duration_cast<std::chrono::milliseconds>(
-                                  std::chrono::steady_clock::now().time_since_epoch())
-                                  .count());
-}
-
-FetchRequest Get(const std::string& url) {
-  FetchRequest request;
-  request.url = url;
-  return request;
-}
 
 // A TCP socket bound to a loopback port the system picks, and its address.
 int BoundLoopbackSocket(sockaddr_in* address) {
@@ -43,37 +32,6 @@ int BoundLoopbackSocket(sockaddr_in* address) {
   EXPECT_EQ(getsockname(fd, reinterpret_cast<sockaddr*>(address), &length), 0);
   return fd;
 }
-
-// What a client heard of its fetch.
-struct Client : FetchClient {
-  int responses = 0;
-  FetchResponse response;
-  std::string body;
-  bool complete = false;
-  int32_t failed = 0;
-  int calls = 0;  // every call, to show none comes after the end
-  std::function<void()> onBody;
-
-  void OnResponse(const FetchResponse& r) override {
-    ++calls;
-    ++responses;
-    response = r;
-  }
-  void OnBody(const char* data, size_t length) override {
-    ++calls;
-    body.append(data, length);
-    if (onBody) onBody();
-  }
-  void OnComplete() override {
-    ++calls;
-    complete = true;
-  }
-  void OnFailed(int32_t code) override {
-    ++calls;
-    failed = code;
-  }
-  bool Ended() const { return complete || failed != 0; }
-};
 
 // The browser's slots as the application would fill them, with recorders.
 struct Recorders {
@@ -128,60 +86,17 @@ struct Recorders {
   }
 };
 
-class LoaderTest : public ::testing::Test {
+class LoaderTest : public LoaderHarness {
  protected:
   LoaderTest() {
     Recorders::Reset();
     browser_.streamPool.keepAliveProc[0] = Recorders::Check;
-    NetSettings settings;
-    settings.userAgent = "TestAgent/1.0";
-    settings.connectTimeout = 2000;
-    settings.requestTimeout = 2000;
-    settings.responseTimeout = 2000;
-    loader_.SetSettings(settings);
     server_.Route("/page", [](const HttpServer::Request&) {
       return HttpServer::Response::Html("<p>Hello</p>");
     });
   }
-  ~LoaderTest() override { tessar::port::Seams() = tessar::port::DefaultSeams(); }
-
-  void Settings(int32_t timeoutMs, int32_t maxStreams = 4) {
-    NetSettings settings;
-    settings.connectTimeout = settings.requestTimeout = settings.responseTimeout = timeoutMs;
-    settings.maxStreams = maxStreams;
-    loader_.SetSettings(settings);
-  }
-
-  // Pumps until every client has heard the end, or 10 s have gone.
-  void Run(std::vector<Client*> clients) {
-    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (std::chrono::steady_clock::now() < limit) {
-      const int32_t wait = loader_.Pump(NowMs());
-      bool all = true;
-      for (Client* client : clients) all &= client->Ended();
-      if (all) {
-        EXPECT_EQ(wait, -1) << "fetches left after every client heard the end";
-        return;
-      }
-      ASSERT_NE(wait, -1) << "the loader stopped before its clients heard the end";
-      if (wait > 0) std::this_thread::sleep_for(std::chrono::milliseconds(std::min(wait, 5)));
-    }
-    FAIL() << "fetches did not end";
-  }
-
-  Client Fetch(const std::string& url, std::string method = "GET", std::string body = "") {
-    Client client;
-    FetchRequest request = Get(url);
-    request.method = std::move(method);
-    request.body = std::move(body);
-    EXPECT_GT(loader_.Start(std::move(request), &client), 0);
-    Run({&client});
-    return client;
-  }
 
   HttpServer server_;
-  TBrowser browser_{};
-  Loader loader_{&browser_};
 };
 
 TEST_F(LoaderTest, FetchesPagesShapedEveryWay) {
@@ -269,7 +184,7 @@ TEST_F(LoaderTest, AKeptConnectionThatFailsUnderTheRequestIsReplacedOnce) {
 }
 
 TEST_F(LoaderTest, ConnectionsStayWithinTheLimit) {
-  Settings(2000, /*maxStreams=*/1);
+  Settings(2000, [](NetSettings& s) { s.maxStreams = 1; });
   server_.Route("/slow", [](const HttpServer::Request& request) {
     HttpServer::Response response = HttpServer::Response::Text(request.query);
     response.pieceSize = 20;
@@ -300,6 +215,27 @@ TEST_F(LoaderTest, TheHookSeesAndEditsEveryRequest) {
     EXPECT_EQ(request.Header("Accept-Encoding"), "");
     EXPECT_EQ(request.Header("X-Extra"), "1");
     EXPECT_EQ(request.Header("Host"), host);
+  }
+}
+
+TEST_F(LoaderTest, CompressionFollowsTheAcceptEncodingTheHookLeaves) {
+  const std::string text(20000, 'z');
+  server_.Route("/text", [&](const HttpServer::Request& request) {
+    HttpServer::Response response = HttpServer::Response::Text(text);
+    response.gzip = request.Header("Accept-Encoding").find("gzip") != std::string::npos;
+    return response;
+  });
+  for (const bool on : {true, false}) {
+    browser_.requestHeaderHook = on ? nullptr : Recorders::Hook;
+    browser_.requestHeaderHookData = &Recorders::headerTexts;
+    const Client client = Fetch(server_.Url("/text"));
+    EXPECT_TRUE(client.body == text) << on;
+    bool encoded = false;
+    for (const Header& header : client.response.headers) {
+      encoded |= header.name == "Content-Encoding" && header.value == "gzip";
+    }
+    EXPECT_EQ(encoded, on);
+    EXPECT_EQ(server_.Requests().back().Header("Accept-Encoding"), on ? "gzip, deflate" : "");
   }
 }
 
@@ -463,7 +399,6 @@ TEST_F(LoaderTest, FailuresEndWithTheKitsCodes) {
       {"http://" + std::string(300, 'a') + "/", kErrorBadHostName},
       {"http://127.0.0.1:0/", kErrorGeneric},
       {"http://127.0.0.1:99999/", kErrorGeneric},
-      {"https://127.0.0.1/", kErrorGeneric},
       {"gopher://127.0.0.1/", kErrorGeneric},
       {"not an address", kErrorGeneric},
   };
@@ -537,6 +472,9 @@ TEST_F(LoaderTest, ReadsLocalFiles) {
   EXPECT_EQ(Fetch("file://elsewhere" + dir.path() + "/a%20b.html").failed, kErrorFileOpen);
   dir.Write("a", "not this one");
   EXPECT_EQ(Fetch("file://" + dir.path() + "/a%00b.html").failed, kErrorFileOpen);
+  // Local files off: no file is read, and the address counts as one the loader cannot fetch.
+  Settings(2000, [](NetSettings& s) { s.localFilesOff = true; });
+  EXPECT_EQ(Fetch("file://" + dir.path() + "/a%20b.html").failed, kErrorGeneric);
 }
 
 TEST_F(LoaderTest, ServesAboutPages) {

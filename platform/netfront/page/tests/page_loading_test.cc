@@ -5,6 +5,7 @@
 #include "browser/port/clock_peers.h"
 #include "browser/port/port_seams.h"
 #include "platform/netfront/base/heap.h"
+#include "platform/netfront/page/tests/page_image_files.h"
 #include "platform/netfront/page/tests/page_test_support.h"
 
 namespace nfkit::page::testing {
@@ -41,6 +42,15 @@ class PageLoadingTest : public PageTest {
     return page;
   }
   static void Append(Page* page, const std::string& text) { page->AppendDocument(text.data(), text.size()); }
+  // `pieces` paragraphs of the document, one at a time, each followed by a pass, `stepMs` apart.
+  static void Trickle(Page* page, int pieces, int stepMs) {
+    const std::string paragraph = "<p>" + std::string(500, 'w') + "</p>\n";
+    for (int i = 0; i < pieces; ++i) {
+      Append(page, paragraph);
+      page->Update(100);
+      FakeClock::ms += stepMs;
+    }
+  }
   void Answer(Page* page, const std::string& url, const std::string& text, bool ok = true) {
     const RecordingHost::Request* request = host_.Find(url);
     ASSERT_NE(request, nullptr) << url;
@@ -90,20 +100,11 @@ TEST_F(PageLoadingTest, AStyleSheetThatFailsLeavesThePageUnstyled) {
 TEST_F(PageLoadingTest, LaysOutWhenEnoughHasComeNeverForEachPiece) {
   FakeClock clock;
   auto page = Start();
-  const std::string paragraph = "<p>" + std::string(500, 'w') + "</p>\n";
   // Pieces that come quickly: nothing is laid out until the end.
-  for (int i = 0; i < 40; ++i) {
-    Append(page.get(), paragraph);
-    page->Update(100);
-    FakeClock::ms += 5;
-  }
+  Trickle(page.get(), 40, 5);
   EXPECT_EQ(host_.layouts, 0);
   // Pieces over a slow connection: a layout now and then, far fewer than the pieces.
-  for (int i = 0; i < 200; ++i) {
-    Append(page.get(), paragraph);
-    page->Update(100);
-    FakeClock::ms += 100;
-  }
+  Trickle(page.get(), 200, 100);
   EXPECT_GE(host_.layouts, 1);
   EXPECT_LE(host_.layouts, 5);
   // What is shown of a document still coming may move: no early page-ready over it.
@@ -114,6 +115,30 @@ TEST_F(PageLoadingTest, LaysOutWhenEnoughHasComeNeverForEachPiece) {
   EXPECT_EQ(host_.layouts, before + 1);
   EXPECT_EQ(page->DisplayItems().at(0).flags & TDISPLAYITEM_FLAG_PENDING, 0);
   EXPECT_GE(page->ContentHeight(), 240 * 17);
+}
+
+// The port's tick wraps after 2^31 ms: a page loading just then keeps its pace, and decodes its
+// images, as at any other time.
+TEST_F(PageLoadingTest, ThePaceHoldsAcrossTheWrapOfTheTick) {
+  FakeClock clock;
+  auto tickAt = [](int32_t tick) {  // the tick starts again from 0, then moves on to `tick`
+    slimSystemInitializePeer();
+    FakeClock::ms += tick;
+  };
+  tickAt(INT32_MAX - 2000);  // two seconds short of the wrap
+  auto page = Start();
+  Append(page.get(), "<img src='a.png' width=8 height=8><img src='b.png' width=8 height=8>");
+  Trickle(page.get(), 40, 100);  // across the wrap
+  EXPECT_GE(host_.layouts, 1);
+  EXPECT_LE(host_.layouts, 5);
+  // Both images are decoded in one pass that starts just short of the wrap.
+  tickAt(INT32_MAX - 30);
+  page->FinishDocument();
+  const std::string png = Png(8, 8, GreyPixels(8, 8, [](int, int) { return 0; }));
+  Answer(page.get(), "http://pages.test/dir/a.png", png);
+  Answer(page.get(), "http://pages.test/dir/b.png", png);
+  Settle(page.get());
+  EXPECT_TRUE(page->Complete());
 }
 
 TEST_F(PageLoadingTest, ReportsTitleBaseAndRefreshOnce) {
@@ -156,6 +181,19 @@ TEST_F(PageLoadingTest, EverythingThePageHoldsIsAccountedAndGivenBack) {
   }
   nfkit::Heap::Kit().SetLimit(limit);
   EXPECT_EQ(nfkit::Heap::Kit().InUse(), before);
+}
+
+// A cell may span at most 1000 columns, as HTML has it: the layout engine makes a cell of its grid
+// for every column spanned, and a larger span from a page would ask for all the memory there is.
+TEST_F(PageLoadingTest, ACellSpansAtMostAThousandColumns) {
+  for (const char* span : {"2147483647", "99999999999", "1001"}) {
+    SCOPED_TRACE(span);
+    auto page = Load(std::string("<body style='margin:0'><table cellspacing=0 border=0>") +
+                     "<tr><td colspan=" + span + ">wide</td></tr>"
+                     "<tr><td style='width:4px;height:20px;background:#000'></td></tr></table>");
+    EXPECT_TRUE(page->Complete());
+    EXPECT_GT(page->ContentHeight(), 20);
+  }
 }
 
 TEST_F(PageLoadingTest, Html4AttributesShapeThePage) {

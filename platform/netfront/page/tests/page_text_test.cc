@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/netfront/page/charset.h"
+#include "platform/netfront/page/container.h"
 #include "platform/netfront/page/tests/page_test_support.h"
 
 namespace nfkit::page::testing {
@@ -51,6 +52,24 @@ TEST(Utf8DecoderTest, ChoosesTheCharacterSetAsBrowsersDo) {
             "SHIFT_JIS");
   EXPECT_EQ(ChooseCharset("", "<p>caf\xC3\xA9</p>"), "UTF-8");  // then the bytes themselves
   EXPECT_EQ(ChooseCharset("", "<p>caf\xE9</p>"), "WINDOWS-1252");
+  // A page cannot declare UTF-16 in its own ASCII bytes: that <meta> means UTF-8. The server can.
+  EXPECT_EQ(ChooseCharset("", "<meta charset=\"utf-16\"><p>"), "UTF-8");
+  const std::string wide("<\0p\0>\0", 6);
+  EXPECT_EQ(ChooseCharset("utf-16le", wide), "UTF-16LE");
+  EXPECT_EQ(ChooseCharset("UTF-16BE", wide), "UTF-16BE");
+  EXPECT_EQ(ChooseCharset("utf-16", wide), "UTF-16LE");  // as browsers read the plain label
+}
+
+TEST_F(PageTest, AUtf16PageTheServerDeclaresReadsAsItsText) {
+  const std::u16string text = u"<title>Caf\u00E9 \U0001D11E</title><p>x</p>";
+  const std::string bytes(reinterpret_cast<const char*>(text.data()), text.size() * 2);  // LE
+  RecordingHost host;
+  Page page(&host, "http://pages.test/", PageSettings());
+  page.SetContentType("text/html", "utf-16le");
+  page.AppendDocument(bytes.data(), bytes.size());
+  page.FinishDocument();
+  Settle(&page);
+  EXPECT_EQ(page.Title(), "Caf\xC3\xA9 \xF0\x9D\x84\x9E");
 }
 
 TEST_F(PageTest, ALatin1PageReadsAsItsText) {
@@ -103,6 +122,11 @@ TEST_F(PageTest, FontSizesSnapToTheNineSizesTimesTheZoom) {
   EXPECT_EQ(width("30px", 100), width("32px", 100));
   EXPECT_EQ(width("16px", 200), width("32px", 100));  // twice the normal size
   EXPECT_GT(width("16px", 150), width("16px", 100));
+  // However far off the size the layout engine makes of a page's font-size, the nearest size
+  // of the nine is found.
+  EXPECT_EQ(SnapFontSize(INT32_MIN, FontSettings()), 12);
+  EXPECT_EQ(SnapFontSize(INT32_MAX, FontSettings()), 48);
+  EXPECT_EQ(width("2147483647px", 100), width("12px", 100));  // the engine's INT32_MIN
 }
 
 }  // namespace

@@ -1,0 +1,276 @@
+// A page of a pane: its fetches, its reports, its client pull; and the document of a navigation.
+#include <algorithm>
+
+#include "browser/port/clock_peers.h"
+#include "platform/netfront/app/pane.h"
+#include "platform/netfront/app/window.h"
+#include "platform/netfront/base/charsets.h"
+#include "platform/netfront/base/url.h"
+
+namespace nfkit::app {
+
+// ---------------------------------------------------------------- subresources
+
+void ResourceFetch::OnResponse(const net::FetchResponse& response) {
+  if (kind != page::ResourceKind::Image) return;
+  // An image larger than the window loads by itself is left out.
+  int32_t bound = owner->pane->window->imageBound;
+  if (bound >= 0 && response.contentLength > bound) refused = true;
+}
+
+void ResourceFetch::OnBody(const char* data, size_t length) {
+  if (refused) return;
+  owner->page->OnResourceData(resource, data, length);
+  owner->wantsUpdate = true;
+}
+
+void ResourceFetch::OnComplete() {
+  finished = true;
+  Answer(!refused);
+}
+
+void ResourceFetch::OnFailed(int32_t contentError) {
+  finished = true;
+  Answer(false);
+  try {
+    owner->failures.push_back(ContentFailure{kind == page::ResourceKind::Image
+                                                 ? TCONTENT_ROLE_IMAGE
+                                                 : TCONTENT_ROLE_STYLE_SHEET,
+                                             contentError, url});
+  } catch (const std::bad_alloc&) {
+  }
+}
+
+void ResourceFetch::Answer(bool ok) {
+  if (answered) return;
+  answered = true;
+  owner->page->OnResourceDone(resource, ok);
+  owner->wantsUpdate = true;
+}
+
+// ---------------------------------------------------------------- a page of a pane
+
+LoadedPage::~LoadedPage() {
+  for (auto& fetch : fetches) {
+    if (!fetch->finished) CancelFetch(pane->lib, fetch->id);
+  }
+  CancelPull();
+  TFixedString_Use(maker.base, -1);
+  TFixedString_Use(maker.documentAddress, -1);
+  TFixedString_Use(maker.pullAddress, -1);
+}
+
+namespace {
+
+// Puts a new fixed string of `text` in `slot` when it differs; false when memory runs out.
+bool SetFixed(TFixedString** slot, const std::string& text) {
+  if (*slot != nullptr && std::string_view(TFixedString_Chars(*slot),
+                                           static_cast<size_t>((*slot)->length)) == text) {
+    return true;
+  }
+  TFixedString* made = TFixedString_New(text.data(), static_cast<int32_t>(text.size()));
+  if (made == nullptr) return false;
+  TFixedString_Use(*slot, -1);
+  *slot = made;
+  return true;
+}
+
+}  // namespace
+
+bool LoadedPage::PrepareMaker() {
+  maker.charset = charsets::NumberOf(page->Charset());
+  if (maker.charset == 0) maker.charset = TCHARSET_UTF8;
+  if (!SetFixed(&maker.documentAddress, url)) return false;
+  if (page->BaseUrl() == url) {
+    TFixedString_Use(maker.base, -1);
+    maker.base = nullptr;
+    return true;
+  }
+  return SetFixed(&maker.base, page->BaseUrl());
+}
+
+void LoadedPage::SchedulePull() {
+  CancelPull();
+  TNetFrontImpl* kit = RunningKit();
+  if (kit == nullptr || maker.pullAddress == nullptr) return;
+  std::string target(TFixedString_Chars(maker.pullAddress),
+                     static_cast<size_t>(maker.pullAddress->length));
+  int32_t delayMs = (maker.flags & TPAGEMAKER_FLAG_PULL_NOW) != 0
+                        ? 0
+                        : std::clamp(maker.pullDelay, 0, INT32_MAX / 1000) * 1000;
+  TBrowserPaneImpl* owner = pane;
+  pullTimer = kit->timers.Add(slimGetTickCountPeer(), delayMs,
+                              [owner, this, target] { owner->PullDue(this, target); });
+}
+
+void LoadedPage::CancelPull() {
+  if (pullTimer == 0) return;
+  if (TNetFrontImpl* kit = RunningKit()) kit->timers.Cancel(pullTimer);
+  pullTimer = 0;
+}
+
+bool LoadedPage::Create(const page::PageSettings& settings) {
+  try {
+    page.reset(New<page::Page>(this, url, settings));
+  } catch (const std::bad_alloc&) {
+    page.reset();
+  }
+  return page != nullptr;
+}
+
+bool LoadedPage::Update(int32_t budgetMs) {
+  if (!refused.empty()) {
+    std::vector<page::ResourceId> answers;
+    answers.swap(refused);
+    for (page::ResourceId id : answers) page->OnResourceDone(id, false);
+    wantsUpdate = true;
+  }
+  if (!wantsUpdate) return false;
+  wantsUpdate = page->Update(budgetMs);
+  return wantsUpdate;
+}
+
+bool LoadedPage::Complete() const {
+  if (!documentDone || wantsUpdate || !refused.empty()) return false;
+  for (const auto& fetch : fetches) {
+    if (!fetch->finished) return false;
+  }
+  return page->Complete();
+}
+
+void LoadedPage::StopFetches() {
+  for (auto& fetch : fetches) fetch->refused = true;
+  ReapFetches();
+  std::vector<page::ResourceId> answers;
+  answers.swap(refused);
+  for (page::ResourceId id : answers) page->OnResourceDone(id, false);
+  wantsUpdate = true;
+}
+
+void LoadedPage::EndDocument() {
+  if (documentDone) return;
+  page->FinishDocument();
+  documentDone = true;
+  wantsUpdate = true;
+}
+
+void LoadedPage::ReapFetches() {
+  for (auto& fetch : fetches) {
+    if (fetch->refused && !fetch->finished) {
+      CancelFetch(pane->lib, fetch->id);
+      fetch->finished = true;
+      fetch->Answer(false);
+    }
+  }
+  fetches.erase(
+      std::remove_if(fetches.begin(), fetches.end(), [](const auto& f) { return f->finished; }),
+      fetches.end());
+}
+
+void LoadedPage::RequestResource(page::ResourceId id, const std::string& address,
+                                 page::ResourceKind kind) {
+  TBrowserLib* lib = pane->lib;
+  MarkWorkPending(lib);
+  bool wanted =
+      kind != page::ResourceKind::Image || pane->window->settings.imageDisables == 0;
+  net::Loader* loader =
+      wanted && SchemeAvailable(lib, url::Scheme(address)) ? LoaderOf(lib) : nullptr;
+  KitPtr<ResourceFetch> fetch;
+  if (loader != nullptr) {
+    try {
+      fetch.reset(New<ResourceFetch>(this, id, kind, address));
+    } catch (const std::bad_alloc&) {
+    }
+  }
+  if (fetch) {
+    fetch->id = loader->Start(RequestFor(address, cache, url), fetch.get());
+    if (fetch->id != 0) {
+      try {
+        fetches.push_back(std::move(fetch));
+        return;
+      } catch (const std::bad_alloc&) {
+        loader->Cancel(fetch->id);
+      }
+    }
+  }
+  // The page hears of a refusal at the next pass, never inside its own call.
+  refused.push_back(id);
+}
+
+void LoadedPage::InvalidateDocument(const TRect& area) { invalid = TRect_Union(&invalid, &area); }
+
+void LoadedPage::LayoutChanged() {
+  laidOut = true;
+  layoutChanged = true;
+}
+
+void LoadedPage::TitleChanged(const std::string&) { titleChanged = true; }
+
+void LoadedPage::MetaRefresh(const std::string& address, int32_t delaySeconds) {
+  refresh = std::make_pair(address, delaySeconds);
+}
+
+std::string LoadedPage::SubstituteCharacter(uint32_t character) {
+  TBrowserLibImpl* impl = LibImpl(pane->lib);
+  if (impl == nullptr || impl->substituteProc == nullptr) return {};
+  const char* text = nullptr;
+  int32_t length = 0;
+  if (impl->substituteProc(static_cast<int32_t>(character), TBROWSER_SUBSTITUTE_PAGE_TEXT, &text,
+                           &length) != 1 ||
+      text == nullptr || length < 0) {
+    return {};
+  }
+  return std::string(text, static_cast<size_t>(length));
+}
+
+// ---------------------------------------------------------------- the document
+
+void DocumentFetch::OnResponse(const net::FetchResponse& response) {
+  pane->DocumentResponse(*this, response);
+}
+
+void DocumentFetch::OnBody(const char* data, size_t length) {
+  if (refused || target == nullptr) return;
+  target->page->AppendDocument(data, length);
+  target->wantsUpdate = true;
+}
+
+void DocumentFetch::OnComplete() {
+  finished = true;
+  if (!refused && target != nullptr) target->EndDocument();
+}
+
+void DocumentFetch::OnFailed(int32_t contentError) {
+  finished = true;
+  error = contentError;
+  // What came before the failure is shown.
+  if (!refused && target != nullptr) target->EndDocument();
+}
+
+int32_t KitRegisterClientPull(TPageMaker* maker, const char* address, int32_t length,
+                              int32_t delay) {
+  if (maker == nullptr || maker->documentAddress == nullptr) return 0;
+  TFixedString* target = nullptr;
+  if (address != nullptr && length > 0) {
+    const TFixedString* base = maker->base != nullptr ? maker->base : maker->documentAddress;
+    if (slim_www_make_html_url(address, length, base, maker->charset, &target) == NF_E_NOMEMORY)
+      return 0;
+  }
+  if (target == nullptr) {
+    // No address of its own: the page pulls itself again.
+    target = maker->documentAddress;
+    TFixedString_Use(target, 1);
+  }
+  TFixedString_Use(maker->pullAddress, -1);
+  maker->pullAddress = target;
+  maker->pullDelay = std::max(delay, 0);
+  if (maker->pullDelay == 0) {
+    maker->flags |= TPAGEMAKER_FLAG_PULL_NOW;
+  } else {
+    maker->flags &= ~TPAGEMAKER_FLAG_PULL_NOW;
+  }
+  return 1;
+}
+
+}  // namespace nfkit::app
+
