@@ -1,6 +1,6 @@
-// Natives of com/tessar/browser/NF3_BROWSER for keys, focus, active items, dialogs and downloads.
-// They come with the focus, item, dialog and download handling; until then nothing can be done
-// and each gives that answer.
+// Natives of com/tessar/browser/NF3_BROWSER for keys, focus, dialogs and downloads. They come with
+// the focus, dialog and download handling; until then nothing can be done and each gives that
+// answer.
 #include <jni.h>
 
 extern "C" {
@@ -30,16 +30,6 @@ JNIEXPORT jboolean JNICALL Java_com_tessar_browser_NF3_1BROWSER_setDrawFocus(JNI
 JNIEXPORT jboolean JNICALL Java_com_tessar_browser_NF3_1BROWSER_autoFocusEdge(JNIEnv*, jobject,
                                                                              jint) {
   return JNI_FALSE;
-}
-
-JNIEXPORT jobjectArray JNICALL Java_com_tessar_browser_NF3_1BROWSER_getActiveItems(JNIEnv*,
-                                                                                  jobject, jint) {
-  return nullptr;
-}
-
-JNIEXPORT jint JNICALL Java_com_tessar_browser_NF3_1BROWSER_activateItem(JNIEnv*, jobject, jint,
-                                                                        jintArray, jobjectArray) {
-  return 0;
 }
 
 JNIEXPORT jint JNICALL Java_com_tessar_browser_NF3_1BROWSER_respondDlgMessage(JNIEnv*, jobject) {
