@@ -237,7 +237,7 @@ iconv_t OpenEncoder(const std::string& charset) {
 std::string FormCharset(std::string_view acceptCharset, std::string_view pageCharset) {
   auto writable = [](std::string_view label, std::string* name) {
     if (label.empty()) return false;
-    *name = Normalize(label);
+    *name = Normalize(label, true);
     if (name->rfind("UTF-16", 0) == 0 || name->rfind("UTF-32", 0) == 0) *name = "UTF-8";
     if (*name == "UTF-8") return true;
     iconv_t cd = OpenEncoder(*name);
