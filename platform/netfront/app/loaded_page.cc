@@ -197,6 +197,19 @@ void LoadedPage::RequestResource(page::ResourceId id, const std::string& address
   refused.push_back(id);
 }
 
+void LoadedPage::NavigationRequested(const page::NavigationRequest& request) {
+  // Only the page shown acts on the user's clicks.
+  if (pane->current.get() != this) return;
+  try {
+    const bool byPost = request.method == "POST";
+    const PostData post{byPost ? request.body : std::string(), request.contentType};
+    RequestNavigation(pane->lib, pane->window, request.url, request.kind, {},
+                      net::CacheUse::kNormal, byPost ? &post : nullptr);
+  } catch (const std::bad_alloc&) {
+    // The click is lost, as a navigation that could not be asked for.
+  }
+}
+
 void LoadedPage::InvalidateDocument(const TRect& area) { invalid = TRect_Union(&invalid, &area); }
 
 void LoadedPage::LayoutChanged() {

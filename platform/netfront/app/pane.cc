@@ -30,11 +30,16 @@ std::string ExtensionOf(const std::string& address) {
 }  // namespace
 
 net::FetchRequest RequestFor(const std::string& url, net::CacheUse cache,
-                             const std::string& pageUrl) {
+                             const std::string& pageUrl, const PostData* post) {
   net::FetchRequest request;
   request.url = url;
   request.cache = cache;
   request.pageUrl = pageUrl;
+  if (post != nullptr) {
+    request.method = "POST";
+    request.body = post->body;
+    request.headers.push_back(net::Header{"Content-Type", post->contentType});
+  }
   return request;
 }
 
@@ -165,8 +170,10 @@ void TBrowserPaneImpl::StartNavigation(const Navigation& navigation) {
   nfkit::net::Loader* loader = nfkit::app::LoaderOf(lib);
   document.reset(loader == nullptr ? nullptr : nfkit::New<nfkit::app::DocumentFetch>(this));
   if (document) {
-    document->id = loader->Start(nfkit::app::RequestFor(navigation.url, navigation.cache, {}),
-                                 document.get());
+    document->id = loader->Start(
+        nfkit::app::RequestFor(navigation.url, navigation.cache, {},
+                               navigation.post ? &*navigation.post : nullptr),
+        document.get());
   }
   if (!document || document->id == 0) {
     document.reset();

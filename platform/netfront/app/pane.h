@@ -104,6 +104,8 @@ class LoadedPage : public page::PageHost {
   void MetaRefresh(const std::string& address, int32_t delaySeconds) override;
   std::string SubstituteCharacter(uint32_t character) override;
   void NoMemory() override { noMemory = true; }
+  // A link followed or a form sent on the page shown: a set-location of its window.
+  void NavigationRequested(const page::NavigationRequest& request) override;
 
   TBrowserPaneImpl* pane;
   std::string url;
@@ -150,9 +152,9 @@ int32_t KitRegisterClientPull(TPageMaker* maker, const char* address, int32_t le
                               int32_t delay);
 
 // The request for `url` made for the window: a document (`pageUrl` empty) or a content of the
-// page at `pageUrl`.
+// page at `pageUrl`; a document a form sends by POST with its `post` data.
 net::FetchRequest RequestFor(const std::string& url, net::CacheUse cache,
-                             const std::string& pageUrl);
+                             const std::string& pageUrl, const PostData* post = nullptr);
 void CancelFetch(TBrowserLib* lib, net::FetchId id);
 
 // A navigation of a pane, as its set-location command asked for it.
@@ -163,6 +165,7 @@ struct Navigation {
   TBrowserHistory::Target target;   // a move in the history: the entry it goes to
   bool unreadable = false;          // the address cannot be read as one
   net::CacheUse cache = net::CacheUse::kNormal;  // for the document and everything of its page
+  std::optional<PostData> post;                  // a form sent by POST
 };
 
 }  // namespace nfkit::app

@@ -69,6 +69,13 @@ typedef struct TNamedMapEntry {
 // The entry of `element`, or null when it has no id.
 const TNamedMapEntry* TPageDepot_FindNamedMapByElement(TPageDepot* depot, TElement element);
 
+// ---------------------------------------------------------------- frames
+// The pane that shows the document of the page's frame `frame` (an inline frame, or a frame of
+// the frameset that stands for the body): its own page (editor, depot, display items) and scroll
+// position. The frame's target (flag TTARGET_FLAG_FRAME) gives where the pane shows on this page.
+// Null for an element that is no frame of this page, or while nothing is shown in it.
+TBrowserPane* TPageDepot_FindPageFrameByElement(TPageDepot* depot, TElement frame);
+
 // ---------------------------------------------------------------- layout boxes
 // Kinds of boxes, and what an application walking out from an element finds in them.
 enum {

@@ -57,6 +57,9 @@ class PageHost {
   // The user followed a link or sent a form of the page: called inside the call that made the
   // page act (a fired click, a pressed button), never from a pass of the page's work.
   virtual void NavigationRequested(const NavigationRequest&) {}
+  // The pane that shows the document of the page's frame `frame` (Page::Frames), or null when
+  // the host shows none there (yet).
+  virtual TBrowserPane* FramePane(TElement /*frame*/) { return nullptr; }
 };
 
 struct PageSettings {
@@ -78,6 +81,15 @@ struct Target : TEventTarget {
   std::string href;                 // absolute address of a link or area, else empty
   TElement image = 0;               // an area's image
   int32_t listener = -1;            // a label's binding, in the page's list of them
+};
+
+// An inline frame, or a frame of the frameset that stands for the page's body: a document of its
+// own, shown by the host in a pane of its own over the page's rectangle for it.
+struct Frame {
+  TElement element = 0;
+  std::string url;   // absolute; "about:blank" when it names none
+  std::string name;  // what links and forms name it by (`target`)
+  TRect rect{};      // document coordinates of the page: where the frame's document shows
 };
 
 class Page {
@@ -125,6 +137,9 @@ class Page {
 
   const std::vector<TDisplayItem>& DisplayItems() const;
   const std::vector<Target>& Targets() const;
+  // The page's frames in document order, as the last layout placed them. A frameset page lays
+  // out nothing else: its content is its viewport.
+  const std::vector<Frame>& Frames() const;
   // Element queries behind TPageEditor_* (0 / null / false for a stale or unknown element).
   int32_t ElementBindType(TElement element) const;
   int32_t ElementFlags(TElement element) const;

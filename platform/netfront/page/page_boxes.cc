@@ -64,6 +64,19 @@ const TLayoutBox* Page::Impl::BoxOf(element* el) {
   auto known = boxOf.find(el);
   if (known != boxOf.end()) return known->second;
   if (strcmp(el->get_tagName(), "area") == 0) return AreaBox(el);
+  if (auto frame = framesetRects.find(el); frame != framesetRects.end()) {
+    // A frame of a frameset: its share of the viewport, straight inside the root.
+    const TLayoutBox* root = BoxOf(document->root().get());
+    if (root == nullptr || !HoldMore(sizeof(TLayoutBox) + 64)) return nullptr;
+    TLayoutBox box{};
+    box.kind = TBOX_REPLACED;
+    box.rect = frame->second;
+    box.element = IdOf(el);
+    box.parent = root;
+    const TLayoutBox* made = &boxes.emplace_back(box);
+    boxOf.emplace(el, made);
+    return made;
+  }
   if (!InLayout(el)) return nullptr;
   // The boxes of the ancestors first, from the outermost that has none yet.
   std::vector<element*> chain;

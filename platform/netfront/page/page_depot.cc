@@ -54,6 +54,15 @@ const TEventListener* TPageDepot_FindEventListenerByType(TPageDepot* depot,
   return &page->impl().labels[static_cast<size_t>(known->listener)].listener;
 }
 
+TBrowserPane* TPageDepot_FindPageFrameByElement(TPageDepot* depot, TElement frame) {
+  Page* page = LivePageOf(depot);
+  if (page == nullptr || frame == 0) return nullptr;
+  for (const nfkit::page::Frame& known : page->Frames()) {
+    if (known.element == frame) return page->impl().host->FramePane(frame);
+  }
+  return nullptr;
+}
+
 const TLayoutBox* TPageEditor_ElementBoxPix(TPageEditor* editor, TElement element) {
   Page* page = LivePageOf(editor);
   return page != nullptr ? page->impl().BoxOf(page->impl().ElementOf(element)) : nullptr;

@@ -88,6 +88,8 @@ struct Page::Impl : public ContainerHost, public widgets::ControlOwner {
   // text, name-map entries); false past the kit heap's limit.
   bool HoldMore(int64_t bytes) { return queriesHold.Resize(queriesHold.Bytes() + bytes); }
 
+  Frame MakeFrame(litehtml::element* element, const TRect& rect);
+
   // page_boxes.cc
   const TLayoutBox* BoxOf(litehtml::element* element);
   const TLayoutBox* AreaBox(litehtml::element* area);
@@ -177,6 +179,9 @@ struct Page::Impl : public ContainerHost, public widgets::ControlOwner {
   std::vector<TDisplayItem> items;
   std::vector<Target> targets;
   std::vector<LabelBinding> labels;
+  std::vector<Frame> frames;
+  // The frames of a frameset page, which the layout does not place: their rectangles.
+  std::unordered_map<const litehtml::element*, TRect> framesetRects;
   Reservation recordsHold;
   std::unordered_map<const litehtml::element*, TElement> idOf;
   std::unordered_map<TElement, litehtml::element*> elementOf;

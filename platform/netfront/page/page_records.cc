@@ -11,8 +11,10 @@
 #include "platform/netfront/base/url.h"
 #include "platform/netfront/include/nf_base.h"
 #include "platform/netfront/page/form_controls.h"
+#include "platform/netfront/page/frames.h"
 #include "platform/netfront/page/html4_elements.h"
 #include "platform/netfront/page/page_impl.h"
+#include "platform/netfront/page/text_shaping.h"
 
 namespace nfkit::page {
 namespace {
@@ -149,6 +151,8 @@ void Page::Impl::ClearRecords() {
   items.clear();
   targets.clear();
   labels.clear();
+  frames.clear();
+  framesetRects.clear();
   recordsHold.Resize(0);
   boxes.clear();
   boxOf.clear();
@@ -176,7 +180,12 @@ element* Page::Impl::ElementOf(TElement id) const {
 
 bool Page::Impl::ElementBox(element* el, TRect* rect) const {
   *rect = TRect{};
-  if (el == nullptr || !Displayed(el)) return false;
+  if (el == nullptr) return false;
+  if (auto frame = framesetRects.find(el); frame != framesetRects.end()) {
+    *rect = frame->second;
+    return true;
+  }
+  if (!Displayed(el)) return false;
   if (!el->have_parent()) {  // the root: the whole document
     *rect = TRect{0, 0, contentWidth, contentHeight};
     return true;
@@ -204,6 +213,19 @@ TWWWImage* Page::Impl::ImageOf(element* el) const {
   if (background == nullptr || background->m_image.empty()) return nullptr;
   return const_cast<PageContainer&>(container).FindImage(background->m_image, background->m_baseurl);
 }
+
+Frame Page::Impl::MakeFrame(element* el, const TRect& rect) {
+  Frame frame;
+  frame.element = IdOf(el);
+  frame.rect = rect;
+  const char* src = el->get_attr("src");
+  const std::string written = src != nullptr ? TrimSpaces(src) : std::string();
+  frame.url = written.empty() ? "about:blank" : url::Resolve(baseUrl, written).value_or("about:blank");
+  if (const char* name = el->get_attr("name")) frame.name = name;
+  return frame;
+}
+
+const std::vector<Frame>& Page::Frames() const { return impl_->frames; }
 
 void Page::Impl::BuildRecords() {
   ClearRecords();
@@ -251,9 +273,22 @@ void Page::Impl::BuildRecords() {
     return absolute.empty() ? std::string(href) : absolute;
   };
 
+  // A frameset stands for the body: its frames share the viewport, and the page shows nothing
+  // else.
+  element* frameset = DocumentFrameset(root.get());
+  if (frameset != nullptr) {
+    contentWidth = settings.viewportWidth;
+    contentHeight = settings.viewportHeight;
+  }
   items.push_back(TDisplayItem{TDISPLAYITEM_CONTENT, RootItemFlags(),
                                TRect{0, 0, contentWidth, contentHeight}, IdOf(root.get()),
                                ImageOf(root.get()), 1});
+  for (const auto& [frame, rect] : LayFrameset(frameset, TRect{0, 0, contentWidth, contentHeight})) {
+    framesetRects.emplace(frame, rect);
+    if (addTarget(frame, TTARGET_FLAG_FRAME, {rect}, std::string()) != nullptr) {
+      frames.push_back(MakeFrame(frame, rect));
+    }
+  }
 
   // Document order, depth first; a subtree that is not displayed is passed over.
   std::vector<element*> walk;
@@ -288,7 +323,9 @@ void Page::Impl::BuildRecords() {
     if (href != nullptr) {
       addTarget(el, TTARGET_FLAG_LINK, Fragments(el), resolved(href));
     } else if (control != nullptr && control->kind == ControlKind::IFrame) {
-      addTarget(el, TTARGET_FLAG_FRAME, Fragments(el), std::string());
+      if (addTarget(el, TTARGET_FLAG_FRAME, Fragments(el), std::string()) != nullptr) {
+        frames.push_back(MakeFrame(el, ToRect(el->get_placement())));
+      }
     } else if (control != nullptr && control->kind != ControlKind::Hidden && !control->disabled) {
       addTarget(el, TTARGET_FLAG_CONTROL,
                 control->kind == ControlKind::Image ? std::vector<TRect>{imageBox} : Fragments(el),
@@ -343,6 +380,9 @@ void Page::Impl::BuildRecords() {
     bytes += static_cast<int64_t>(target.fragments.capacity() * sizeof(TRect) + target.href.capacity());
   }
   for (const LabelBinding& binding : labels) bytes += static_cast<int64_t>(binding.forValue.size());
+  for (const Frame& frame : frames) {
+    bytes += static_cast<int64_t>(sizeof(Frame) + frame.url.capacity() + frame.name.capacity() + 64);
+  }
   if (!recordsHold.Resize(bytes)) {
     ClearRecords();
     NoMemory();

@@ -30,6 +30,7 @@ struct RecordingHost : PageHost {
   std::vector<uint32_t> substituteAsked;
   int noMemory = 0;
   std::vector<NavigationRequest> navigations;
+  std::map<TElement, TBrowserPane*> framePanes;  // what FramePane answers
 
   void RequestResource(ResourceId id, const std::string& url, ResourceKind kind) override {
     requests.push_back({id, url, kind});
@@ -48,6 +49,11 @@ struct RecordingHost : PageHost {
   void NoMemory() override { ++noMemory; }
   void NavigationRequested(const NavigationRequest& request) override {
     navigations.push_back(request);
+  }
+
+  TBrowserPane* FramePane(TElement frame) override {
+    auto found = framePanes.find(frame);
+    return found != framePanes.end() ? found->second : nullptr;
   }
 
   const Request* Find(const std::string& url) const {
