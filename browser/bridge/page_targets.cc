@@ -68,9 +68,10 @@ namespace nfbridge {
 
 namespace {
 
-// The pane of the frame an element of `pane` stands for, or null. Frames with panes of their own
-// come with the kit's frames; until then a frame shows nothing the user can act on.
-TBrowserPane* FramePane(TBrowserPane*, TElement) { return nullptr; }
+// The pane of the frame an element of `pane` stands for, or null.
+TBrowserPane* FramePane(TBrowserPane* pane, TElement frame) {
+  return pane->depot != nullptr ? TPageDepot_FindPageFrameByElement(pane->depot, frame) : nullptr;
+}
 
 }  // namespace
 
