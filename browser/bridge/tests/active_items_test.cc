@@ -51,7 +51,9 @@ constexpr char kFormPage[] =
     "<select name=many multiple><option value=x>X<option value=y>Y</select><br>"
     "<input type=submit name=go value='Send'><input type=submit value='Never' disabled>"
     "<input type=hidden name=h value=1>"
-    "</form></body></html>";
+    "</form><img src='/none.png' usemap='#m' width=40 height=40>"
+    "<map name=m><area shape=rect coords='0,0,20,20' href='/zone' alt='Zone'></map>"
+    "</body></html>";
 
 class ActiveItemsTest : public BrowserTest {
  protected:
@@ -136,8 +138,8 @@ class ActiveItemsTest : public BrowserTest {
   }
 };
 
-// Every type in page order with its text, value and address; labels, alt texts and text beyond
-// the Basic Multilingual Plane whole; nothing disabled, read-only or hidden.
+// Every type in page order with its text, value and address; labels, alt texts, image-map areas
+// and text beyond the Basic Multilingual Plane whole; nothing disabled, read-only or hidden.
 TEST_F(ActiveItemsTest, EveryTypeWithItsTexts) {
   ASSERT_TRUE(StartOnForm());
   const std::optional<std::vector<Item>> items = Items();
@@ -162,6 +164,7 @@ TEST_F(ActiveItemsTest, EveryTypeWithItsTexts) {
       {kSelect, "Banana", "single", "", 3},
       {kSelect, "", "multiple", "", 2},
       {kButton, "Send", "", "", 0},
+      {kLink, "Zone", "", base + "/zone", 0},  // an image-map area
   };
   ASSERT_EQ(items->size(), std::size(kExpected));
   for (size_t n = 0; n < items->size(); ++n) {
