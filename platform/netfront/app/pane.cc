@@ -131,7 +131,8 @@ bool TBrowserPaneImpl::Work() {
     RefreshMetrics();
     ActOnReports(*current);
   }
-  FlushRepaint();
+  // The paint it asks for comes at the next pass.
+  more |= FlushRepaint();
   if (loading_ && !pending_ && !document && !incoming && (!current || current->Complete()) &&
       !nfkit::app::NoticesPending(lib, window->id)) {
     EndLoad();
@@ -337,12 +338,13 @@ void TBrowserPaneImpl::RepaintPane() {
   repaint_ = TRect{0, 0, record->visibleWidth, record->visibleHeight};
 }
 
-void TBrowserPaneImpl::FlushRepaint() {
-  if (TRect_IsEmpty(&repaint_)) return;
+bool TBrowserPaneImpl::FlushRepaint() {
+  if (TRect_IsEmpty(&repaint_)) return false;
   TRect area = repaint_;
   repaint_ = TRect{0, 0, 0, 0};
   nfkit::app::IssuePaneCommand(lib, window, TBROWSER_COMMAND_REPAINT, 0);
   window->compo->Invalidate(area);
+  return true;
 }
 
 void TBrowserPaneImpl::Paint(const TRect& area, const TRect& frame) {
@@ -362,6 +364,12 @@ nfkit::page::PageSettings TBrowserPaneImpl::CurrentPageSettings() const {
   settings.media = s.media;
   if (impl->app->impl != nullptr) std::copy_n(impl->app->impl->fontSizes, 9, settings.fontSizes);
   settings.imagesEnabled = s.imageDisables == 0;
+  settings.fontZoom = window->fontZoom;
+  settings.fitIntoPane = window->view.fitIntoPane != 0;
+  settings.tableLayout = window->view.tableLayout == TTABLE_LAYOUT_FITTED
+                             ? nfkit::page::kTableLayoutFitted
+                             : nfkit::page::kTableLayoutAsWritten;
+  settings.simpleView = window->view.browsingMode == TBROWSING_MODE_SIMPLE;
   settings.userStyleSheet = s.defaultStyleSheet;
   settings.imageDecodeStay = impl->browserImpl.settings.stays[5];
   return settings;
@@ -374,6 +382,18 @@ void TBrowserPaneImpl::SettingsChanged() {
     page->wantsUpdate = true;
   }
   nfkit::app::MarkWorkPending(lib);
+}
+
+void TBrowserPaneImpl::Renovate() {
+  SettingsChanged();
+  if (!current) return;
+  // Laid out again even when nothing changed.
+  current->page->Retry();
+  current->wantsUpdate = true;
+  if (loading_ || pending_) return;
+  loading_ = true;
+  nfkit::app::NotifyState(lib, window->id, TBROWSER_STATE_NAVIGATING, 1);
+  nfkit::app::NotifyState(lib, window->id, TBROWSER_STATE_LOADING, 1);
 }
 
 void TBrowserPaneImpl::Resize(int32_t width, int32_t height) {

@@ -103,6 +103,7 @@ class LoadedPage : public page::PageHost {
   void TitleChanged(const std::string& title) override;
   void MetaRefresh(const std::string& address, int32_t delaySeconds) override;
   std::string SubstituteCharacter(uint32_t character) override;
+  std::string ElementStyle(TElement element, const char* tag) override;
   void NoMemory() override { noMemory = true; }
   // A link followed or a form sent on the page shown: a set-location of its window.
   void NavigationRequested(const page::NavigationRequest& request) override;
@@ -194,6 +195,8 @@ struct TBrowserPaneImpl {
   nfkit::page::PageSettings CurrentPageSettings() const;
   // The settings of the browser or the application changed: pages lay themselves out again.
   void SettingsChanged();
+  // Lays the page shown out again as a load of its own, unless a load is under way already.
+  void Renovate();
 
   // Called by the document's fetch with its response.
   void DocumentResponse(nfkit::app::DocumentFetch& fetch,
@@ -226,7 +229,8 @@ struct TBrowserPaneImpl {
   void RefreshMetrics();
   void CancelDocument();
   void RepaintPane();
-  void FlushRepaint();
+  // Asks for the paint of what must be shown again; true when there was something.
+  bool FlushRepaint();
   Position CurrentPosition() const { return Position{record->scrollX, record->scrollY}; }
 
   std::optional<nfkit::app::Navigation> pending_;
