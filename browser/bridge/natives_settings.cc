@@ -4,6 +4,7 @@
 
 #include "browser/bridge/http_settings.h"
 #include "browser/bridge/jni_support.h"
+#include "browser/bridge/preferences.h"
 #include "browser/bridge/view_modes.h"
 #include "browser/port/viewport_state.h"
 
@@ -64,14 +65,14 @@ JNIEXPORT void JNICALL Java_com_tessar_browser_NF3_1BROWSER_clearCache(JNIEnv*, 
   NF_ClearCache();
 }
 
-// Preferences come with their natives: until then nothing can be read or changed.
-JNIEXPORT jint JNICALL Java_com_tessar_browser_NF3_1BROWSER_getPreferences(JNIEnv*, jobject, jint) {
-  return 0;
+JNIEXPORT jint JNICALL Java_com_tessar_browser_NF3_1BROWSER_getPreferences(JNIEnv*, jobject,
+                                                                          jint key) {
+  return NF_GetPreferences(static_cast<unsigned>(key));
 }
 
-JNIEXPORT jint JNICALL Java_com_tessar_browser_NF3_1BROWSER_setPreferences(JNIEnv*, jobject, jint,
-                                                                          jint) {
-  return 0;
+JNIEXPORT jint JNICALL Java_com_tessar_browser_NF3_1BROWSER_setPreferences(JNIEnv*, jobject,
+                                                                          jint key, jint value) {
+  return NF_SetPreferences(static_cast<unsigned>(key), value);
 }
 
 // A domain holding U+0000 is refused as one holding any other control character would be.

@@ -151,9 +151,27 @@ int32_t ModeForURL(const char* url) {
   return mode;
 }
 
-// The window changes of a mode.
+// The window changes of a mode: fitted into the pane with tables as the page sizes them (2) or
+// fitted too (1); simple view (3); the page's own widths (4).
 void ChangeWindowMode(int32_t mode) {
-  (void)mode;
+  TBrowser* browser = TBrowserLib_Browser(gNFBridge.lib);
+  const TBrowserWindow window = gNFBridge.window;
+  if (mode == 4) {
+    TBrowser_WindowSetFitIntoPane(browser, window, 0);
+    TBrowserLib_WindowSetRenderingMode(gNFBridge.lib, window, TRENDERING_MODE_STANDARD);
+    return;
+  }
+  TBrowser_WindowSetFitIntoPane(browser, window, 1);
+  if (mode == 3) {
+    TBrowser_WindowSetBrowsingMode(browser, window, TBROWSING_MODE_SIMPLE);
+    return;
+  }
+  TBrowserWindowView* view = TBrowser_WindowView(browser, window);
+  if (view == nullptr) return;
+  if (view->browsingMode != TBROWSING_MODE_NORMAL) {
+    TBrowser_WindowSetBrowsingMode(browser, window, TBROWSING_MODE_NORMAL);
+  }
+  view->tableLayout = mode == 1 ? TTABLE_LAYOUT_FITTED : TTABLE_LAYOUT_AS_WRITTEN;
 }
 
 }  // namespace
@@ -181,7 +199,9 @@ int32_t NF_ApplyViewMode(int32_t mode, int32_t makeDefault, int32_t relayout) {
       gCurrentViewMode = mode;
       NF_ApplyLinkStyleSheet(NF_GetUnderlineLinkEnable(), NF_GetUnderlineLinkThickness());
       ChangeWindowMode(mode);
-      (void)relayout;
+      if (relayout) {
+        TBrowser_WindowRenovate(TBrowserLib_Browser(gNFBridge.lib), gNFBridge.window, 1, 0);
+      }
       changed = 1;
     }
   }

@@ -7,6 +7,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "browser/bridge/bridge_state.h"
+#include "browser/bridge/painting.h"
 #include "browser/bridge/tests/browser_fixture.h"
 #include "common/jni/scoped_local_ref.h"
 
@@ -199,6 +201,40 @@ TEST_F(ViewModeTest, ModeOfThePagesHost) {
   SetViewMode(1, "");  // the default applies to other hosts
   EXPECT_FALSE(ShownInSimpleView("other.test"));
   EXPECT_TRUE(ShownInSimpleView("www.shop.example.org"));
+}
+
+// Each mode sets the window's layout: fitted into the pane, with or without table layout, simple
+// view, or the page's own widths; a mode outside 1 to 4 changes nothing.
+TEST_F(ViewModeTest, WindowLayoutOfEachMode) {
+  ServePage("/wide", "<body style='margin:0'><div style='width:1200px;height:50px'>Wide</div>"
+                     "</body>");
+  ASSERT_TRUE(Start());
+  LoadPage(server_.Url("/wide"));
+  const struct {
+    int mode;
+    int fit;
+    int browsing;
+    int table;  // -1: not looked at
+    bool wide;  // the page keeps its own width
+  } kCases[] = {
+      {4, 0, 0, -1, true}, {1, 1, 0, 2, false}, {3, 1, 3, -1, false},
+      {2, 1, 0, 0, false}, {9, 1, 0, 0, false},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE("mode " + std::to_string(c.mode));
+    SetViewMode(c.mode, "");
+    Settle();
+    const TBrowserWindowView* view =
+        TBrowser_WindowView(TBrowserLib_Browser(gNFBridge.lib), gNFBridge.window);
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->fitIntoPane, c.fit);
+    EXPECT_EQ(view->browsingMode, c.browsing);
+    if (c.table >= 0) {
+      EXPECT_EQ(view->tableLayout, c.table);
+    }
+    ASSERT_NE(nfbridge::ActivePane(), nullptr);
+    EXPECT_EQ(nfbridge::ActivePane()->contentWidth > 600, c.wide);
+  }
 }
 
 }  // namespace
