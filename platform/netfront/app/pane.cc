@@ -81,7 +81,8 @@ bool TBrowserPaneImpl::Busy() const {
   if (pending_ || loading_ || document || incoming || secure_ || !TRect_IsEmpty(&repaint_))
     return true;
   return current && (current->wantsUpdate || !current->refused.empty() ||
-                     !current->fetches.empty() || !current->failures.empty());
+                     !current->fetches.empty() || !current->failures.empty() ||
+                     current->FramesBusy());
 }
 
 void TBrowserPaneImpl::CancelDocument() {
@@ -127,6 +128,7 @@ bool TBrowserPaneImpl::Work() {
   if (current) {
     current->ReapFetches();
     more |= current->Update(budget);
+    more |= current->WorkFrames();
     ReportFailures(*current);
     RefreshMetrics();
     ActOnReports(*current);
@@ -151,7 +153,9 @@ void TBrowserPaneImpl::StartNavigation(const Navigation& navigation) {
   // The page shown is going: nothing on it counts as the coming page's content.
   if (current) current->page->SetLeaving(true);
   record->incomingDocumentFlags = navigation.flags;
-  if (!loading_) {
+  if (!loading_ && frameChild != nullptr) {
+    loading_ = true;
+  } else if (!loading_) {
     loading_ = true;
     nfkit::app::NotifyState(lib, window->id, TBROWSER_STATE_NAVIGATING, 1);
     nfkit::app::NotifyState(lib, window->id, TBROWSER_STATE_LOADING, 1);
@@ -235,9 +239,12 @@ void TBrowserPaneImpl::Show() {
   std::optional<Position> leaving = current ? std::optional<Position>(CurrentPosition()) : left_;
   left_.reset();
   TBrowserHistory& history = window->history;
-  if (leaving) history.SaveState(TBrowserHistorySavedState{-1, leaving->y, leaving->x});
+  if (leaving && frameChild == nullptr) {
+    history.SaveState(TBrowserHistorySavedState{-1, leaving->y, leaving->x});
+  }
   std::optional<TBrowserHistorySavedState> kept =
-      history.Commit(navigation_.kind, incoming->url, navigation_.target);
+      frameChild != nullptr ? std::nullopt
+                       : history.Commit(navigation_.kind, incoming->url, navigation_.target);
   if (navigation_.kind == TBROWSER_SETLOCATION_HISTORY && kept) {
     restore_ = Position{kept->scrollX, kept->scrollY};
   } else if (navigation_.kind == TBROWSER_SETLOCATION_RELOAD && leaving) {
@@ -254,7 +261,7 @@ void TBrowserPaneImpl::Show() {
   current->titleChanged = !current->page->Title().empty();
   current->invalid = TRect{0, 0, 0, 0};
   RefreshMetrics();
-  nfkit::app::IssuePaneCommand(lib, window, TBROWSER_COMMAND_PANE_STATE, 1);
+  if (frameChild == nullptr) nfkit::app::IssuePaneCommand(lib, window, TBROWSER_COMMAND_PANE_STATE, 1);
   RepaintPane();
   ActOnReports(*current);
 }
@@ -266,6 +273,7 @@ void TBrowserPaneImpl::EndLoad() {
   // A navigation that brought no page of its own leaves the page it started from in force.
   if (current) current->page->SetLeaving(false);
   record->incomingDocumentFlags = 0;
+  if (frameChild != nullptr) return;
   LibImpl(lib)->cache.Flush();
   TBrowserWindow id = window->id;
   nfkit::app::NotifyState(lib, id, TBROWSER_STATE_LOADING, 0);
@@ -281,6 +289,7 @@ void TBrowserPaneImpl::ReportFailures(LoadedPage& page) {
 void TBrowserPaneImpl::ActOnReports(LoadedPage& page) {
   if (page.layoutChanged) {
     page.layoutChanged = false;
+    page.SyncFrames();
     RefreshMetrics();
     RepaintPane();
   }
@@ -309,6 +318,7 @@ void TBrowserPaneImpl::ActOnReports(LoadedPage& page) {
 
 void TBrowserPaneImpl::SetTitle(const std::string& text) {
   title = text;
+  if (frameChild != nullptr) return;
   window->history.SetTitle(text);
   TNetFront* app = LibImpl(lib)->app;
   if (!text.empty() && app->paneTitleHook != nullptr)
@@ -341,6 +351,13 @@ void TBrowserPaneImpl::FlushRepaint() {
   if (TRect_IsEmpty(&repaint_)) return;
   TRect area = repaint_;
   repaint_ = TRect{0, 0, 0, 0};
+  if (frameChild != nullptr) {
+    // The page the frame is part of repaints it.
+    TRect onOwner{frameChild->rect.x + area.x, frameChild->rect.y + area.y, area.width, area.height};
+    frameChild->owner->InvalidateDocument(onOwner);
+    nfkit::app::MarkWorkPending(lib);
+    return;
+  }
   nfkit::app::IssuePaneCommand(lib, window, TBROWSER_COMMAND_REPAINT, 0);
   window->compo->Invalidate(area);
 }
@@ -348,6 +365,7 @@ void TBrowserPaneImpl::FlushRepaint() {
 void TBrowserPaneImpl::Paint(const TRect& area, const TRect& frame) {
   if (current) {
     current->page->Paint(area, frame.x, frame.y, record->scrollX, record->scrollY);
+    current->PaintFrames(area, frame.x - record->scrollX, frame.y - record->scrollY);
   } else {
     waveFillRectPeer(window->compo->screen->number, &area, nfkit::app::kWhite);
   }
@@ -372,6 +390,7 @@ void TBrowserPaneImpl::SettingsChanged() {
     if (page == nullptr) continue;
     page->page->SetSettings(CurrentPageSettings());
     page->wantsUpdate = true;
+    page->FramesSettingsChanged();
   }
   nfkit::app::MarkWorkPending(lib);
 }
@@ -392,6 +411,11 @@ bool TBrowserPaneImpl::ScrollTo(int32_t x, int32_t y) {
   if (x == record->scrollX && y == record->scrollY) return false;
   record->scrollX = x;
   record->scrollY = y;
+  if (frameChild != nullptr) {
+    RepaintPane();
+    FlushRepaint();
+    return true;
+  }
   window->compo->Invalidate(TRect{0, 0, record->visibleWidth, record->visibleHeight});
   return true;
 }
