@@ -107,7 +107,7 @@ bool TBrowserPaneImpl::Work() {
   }
   if (document && document->finished) {
     if (document->error != 0) {
-      nfkit::app::QueueContentError(lib, window->id, TCONTENT_ROLE_DOCUMENT, document->error,
+      nfkit::app::QueueContentError(lib, window->id, DocumentRole(), document->error,
                                     navigation_.url);
     }
     document.reset();
@@ -115,7 +115,8 @@ bool TBrowserPaneImpl::Work() {
   if (secure_) {
     int32_t secure = *secure_;
     secure_.reset();
-    nfkit::app::NotifyState(lib, window->id, TBROWSER_STATE_SECURE, secure);
+    // Only the root document's security is the window's.
+    if (frameChild == nullptr) nfkit::app::NotifyState(lib, window->id, TBROWSER_STATE_SECURE, secure);
   }
   int32_t budget = LibImpl(lib)->browserImpl.settings.stays[2];
   if (incoming) {
@@ -167,7 +168,7 @@ void TBrowserPaneImpl::StartNavigation(const Navigation& navigation) {
     return;
   }
   if (!nfkit::app::SchemeAvailable(lib, nfkit::url::Scheme(navigation.url))) {
-    nfkit::app::QueueContentError(lib, window->id, TCONTENT_ROLE_DOCUMENT, TCONTENT_ERROR_GENERIC,
+    nfkit::app::QueueContentError(lib, window->id, DocumentRole(), TCONTENT_ERROR_GENERIC,
                                   navigation.url);
     return;
   }
@@ -181,7 +182,7 @@ void TBrowserPaneImpl::StartNavigation(const Navigation& navigation) {
   }
   if (!document || document->id == 0) {
     document.reset();
-    nfkit::app::QueueContentError(lib, window->id, TCONTENT_ROLE_DOCUMENT,
+    nfkit::app::QueueContentError(lib, window->id, DocumentRole(),
                                   TCONTENT_ERROR_NO_MEMORY, navigation.url);
   }
 }

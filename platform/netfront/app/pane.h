@@ -258,6 +258,9 @@ struct TBrowserPaneImpl {
   void RepaintPane();
   void FlushRepaint();
   Position CurrentPosition() const { return Position{record->scrollX, record->scrollY}; }
+  int32_t DocumentRole() const {
+    return frameChild != nullptr ? TCONTENT_ROLE_FRAME : TCONTENT_ROLE_DOCUMENT;
+  }
 
   std::optional<nfkit::app::Navigation> pending_;
   nfkit::app::Navigation navigation_;  // the one under way, or the last

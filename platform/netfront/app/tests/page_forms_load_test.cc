@@ -100,7 +100,10 @@ TEST_F(PageFormsLoadTest, FramesShowTheirDocumentsInPanesOfTheirOwn) {
   Start();
   Load(server_.Url("/framed"));
   ExpectLoadEndedLast();
+  // The frame's load tells the application nothing of its own: one load, one security state.
   EXPECT_EQ(std::count(journal_.begin(), journal_.end(), "navigating 1"), 1);
+  EXPECT_EQ(CountStarting("secure"), 1);
+  EXPECT_EQ(CountStarting("command 25 1"), 1);
   ASSERT_EQ(TPageDepot_EventTargetCount(Pane()->depot), 1);
   const TEventTarget* frame = TargetAt(0);
   EXPECT_EQ(frame->flags, TTARGET_FLAG_FRAME);
