@@ -116,7 +116,9 @@ bool TBrowserPaneImpl::Work() {
     int32_t secure = *secure_;
     secure_.reset();
     // Only the root document's security is the window's.
-    if (frameChild == nullptr) nfkit::app::NotifyState(lib, window->id, TBROWSER_STATE_SECURE, secure);
+    if (frameChild == nullptr) {
+      nfkit::app::NotifyState(lib, window->id, TBROWSER_STATE_SECURE, secure);
+    }
   }
   int32_t budget = LibImpl(lib)->browserImpl.settings.stays[2];
   if (incoming) {
@@ -155,7 +157,7 @@ void TBrowserPaneImpl::StartNavigation(const Navigation& navigation) {
   if (current) current->page->SetLeaving(true);
   record->incomingDocumentFlags = navigation.flags;
   if (!loading_ && frameChild != nullptr) {
-    loading_ = true;
+    loading_ = true;  // a frame's load is part of its page's
   } else if (!loading_) {
     loading_ = true;
     nfkit::app::NotifyState(lib, window->id, TBROWSER_STATE_NAVIGATING, 1);
@@ -262,7 +264,9 @@ void TBrowserPaneImpl::Show() {
   current->titleChanged = !current->page->Title().empty();
   current->invalid = TRect{0, 0, 0, 0};
   RefreshMetrics();
-  if (frameChild == nullptr) nfkit::app::IssuePaneCommand(lib, window, TBROWSER_COMMAND_PANE_STATE, 1);
+  if (frameChild == nullptr) {
+    nfkit::app::IssuePaneCommand(lib, window, TBROWSER_COMMAND_PANE_STATE, 1);
+  }
   RepaintPane();
   ActOnReports(*current);
 }
@@ -354,7 +358,8 @@ void TBrowserPaneImpl::FlushRepaint() {
   repaint_ = TRect{0, 0, 0, 0};
   if (frameChild != nullptr) {
     // The page the frame is part of repaints it.
-    TRect onOwner{frameChild->rect.x + area.x, frameChild->rect.y + area.y, area.width, area.height};
+    TRect onOwner{frameChild->rect.x + area.x, frameChild->rect.y + area.y, area.width,
+                  area.height};
     frameChild->owner->InvalidateDocument(onOwner);
     nfkit::app::MarkWorkPending(lib);
     return;
