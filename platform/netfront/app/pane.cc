@@ -73,7 +73,7 @@ void TBrowserPaneImpl::Abort() {
 }
 
 bool TBrowserPaneImpl::Busy() const {
-  if (pending_ || loading_ || document || incoming || secure_ || !TRect_IsEmpty(&repaint_))
+  if (pending_ || renovating_ || loading_ || document || incoming || secure_ || !TRect_IsEmpty(&repaint_))
     return true;
   return current && (current->wantsUpdate || !current->refused.empty() ||
                      !current->fetches.empty() || !current->failures.empty());
@@ -94,6 +94,14 @@ bool TBrowserPaneImpl::Work() {
     pending_.reset();
     StartNavigation(navigation);
     more = true;
+  }
+  if (renovating_) {
+    renovating_ = false;
+    if (!loading_ && current) {
+      loading_ = true;
+      nfkit::app::NotifyState(lib, window->id, TBROWSER_STATE_NAVIGATING, 1);
+      nfkit::app::NotifyState(lib, window->id, TBROWSER_STATE_LOADING, 1);
+    }
   }
   if (document && document->refused && !document->finished) {
     nfkit::app::CancelFetch(lib, document->id);
@@ -383,10 +391,8 @@ void TBrowserPaneImpl::Renovate() {
   // Laid out again even when nothing changed.
   current->page->Retry();
   current->wantsUpdate = true;
-  if (loading_ || pending_) return;
-  loading_ = true;
-  nfkit::app::NotifyState(lib, window->id, TBROWSER_STATE_NAVIGATING, 1);
-  nfkit::app::NotifyState(lib, window->id, TBROWSER_STATE_LOADING, 1);
+  // Heard at the next pass, never inside the application's call.
+  if (!loading_ && !pending_) renovating_ = true;
 }
 
 void TBrowserPaneImpl::Resize(int32_t width, int32_t height) {

@@ -233,6 +233,7 @@ struct TBrowserPaneImpl {
   std::optional<nfkit::app::Navigation> pending_;
   nfkit::app::Navigation navigation_;  // the one under way, or the last
   bool loading_ = false;               // between loading 1 and loading 0
+  bool renovating_ = false;            // a new layout of the page shown is to be heard as a load
   std::optional<int32_t> secure_;      // the secure state to report
   TRect repaint_{0, 0, 0, 0};          // pane coordinates
   std::optional<Position> restore_;    // where the page shown is to be scrolled once it can
