@@ -69,23 +69,6 @@ static inline const char* TFixedString_Chars(const TFixedString* s) {
 int32_t slim_www_make_html_url(const char* text, int32_t length, const TFixedString* base,
                                int32_t charset, TFixedString** out);
 
-// The parts of an absolute address, each a new string the caller deletes (TSlimURLParts_Finalize
-// deletes them all); a part the address does not have is null. The scheme and host come in lower
-// case, the host of an IPv6 address without its brackets.
-typedef struct TSlimURLParts {
-  TString* scheme;
-  TString* userInfo;
-  TString* host;
-  int32_t port;  // as written, else -1
-  TString* path;
-  TString* query;
-  TString* fragment;
-} TSlimURLParts;
-// Splits `length` bytes of `url` (a negative length: up to its NUL). 1 split; 0 when the text is
-// no absolute address or memory runs out (every part null).
-int32_t slim_split_url_ss(const char* url, int32_t length, TSlimURLParts* parts);
-void TSlimURLParts_Finalize(TSlimURLParts* parts);
-
 // ---------------------------------------------------------------- lists
 // A doubly linked list of records of one fixed size, each copied into a node of its own.
 //

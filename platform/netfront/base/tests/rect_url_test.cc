@@ -85,44 +85,4 @@ TEST(UrlTest, SplitsAddressesIntoTheirParts) {
   EXPECT_EQ(nfkit::url::WithoutFragment("http://a/#x#y"), "http://a/");
 }
 
-std::string Text(TString* s) {
-  if (s == nullptr) return "<null>";
-  std::string text(String_Lock(s), static_cast<size_t>(String_Length(s)));
-  String_Unlock(s);
-  return text;
-}
-
-TEST(UrlTest, TheCSplitterHandsOutEachPartAsAStringOfItsOwn) {
-  struct Case {
-    const char* url;
-    int32_t length;
-    int32_t split;
-    const char* host;
-    int32_t port;
-    const char* query;
-  };
-  const Case cases[] = {
-      {"HTTP://user@WWW.Example.org:8080/a?q=1#f", -1, 1, "www.example.org", 8080, "q=1"},
-      {"http://news.example.org/more text after", 24, 1, "news.example.org", -1, "<null>"},
-      {"about:blank", -1, 1, "<null>", -1, "<null>"},
-      {"/relative/only", -1, 0, "<null>", -1, "<null>"},
-      {"", 0, 0, "<null>", -1, "<null>"},
-  };
-  for (const Case& c : cases) {
-    TSlimURLParts parts;
-    EXPECT_EQ(slim_split_url_ss(c.url, c.length, &parts), c.split) << c.url;
-    EXPECT_EQ(Text(parts.host), c.host) << c.url;
-    EXPECT_EQ(parts.port, c.port) << c.url;
-    EXPECT_EQ(Text(parts.query), c.query) << c.url;
-    if (c.split == 1) {
-      EXPECT_NE(parts.scheme, nullptr) << c.url;
-    }
-    TSlimURLParts_Finalize(&parts);
-    EXPECT_EQ(parts.host, nullptr);
-  }
-  TSlimURLParts parts;
-  EXPECT_EQ(slim_split_url_ss(nullptr, 5, &parts), 0);
-  EXPECT_EQ(slim_split_url_ss("http://a/", -1, nullptr), 0);
-}
-
 }  // namespace
