@@ -131,7 +131,7 @@ bool LoadedPage::Update(int32_t budgetMs) {
 }
 
 bool LoadedPage::Complete() const {
-  if (!documentDone || wantsUpdate || !refused.empty()) return false;
+  if (!documentDone || wantsUpdate || !refused.empty() || FramesBusy()) return false;
   for (const auto& fetch : fetches) {
     if (!fetch->finished) return false;
   }
@@ -201,6 +201,7 @@ void LoadedPage::NavigationRequested(const page::NavigationRequest& request) {
   // Only the page shown acts on the user's clicks.
   if (pane->current.get() != this) return;
   try {
+    if (pane->frameChild != nullptr && NavigatesFrame(request)) return;
     const bool byPost = request.method == "POST";
     const PostData post{byPost ? request.body : std::string(), request.contentType};
     RequestNavigation(pane->lib, pane->window, request.url, request.kind, {},

@@ -69,6 +69,16 @@ typedef struct TNamedMapEntry {
 // The entry of `element`, or null when it has no id.
 const TNamedMapEntry* TPageDepot_FindNamedMapByElement(TPageDepot* depot, TElement element);
 
+// ---------------------------------------------------------------- the page's document
+// The address the page's links resolve against: its <base href>, else the document's own address.
+// A fixed string of which the caller holds one use (TFixedString_Use(s, -1)); null for a page that
+// is gone or when memory runs out.
+TFixedString* TPageDepot_BaseURL(TPageDepot* depot);
+// The character set the page's document was decoded from, as its IANA number (TCHARSET_*):
+// what its forms and addresses are written in. TCHARSET_UTF8 for UTF-8 and for a set the kit has
+// no number for; 0 for a page that is gone.
+int32_t TPageDepot_Charset(TPageDepot* depot);
+
 // ---------------------------------------------------------------- frames
 // The pane that shows the document of the page's frame `frame` (an inline frame, or a frame of
 // the frameset that stands for the body): its own page (editor, depot, display items) and scroll

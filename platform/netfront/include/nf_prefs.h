@@ -205,10 +205,11 @@ int32_t TBrowser_WindowSetFitIntoPane(TBrowser* browser, TBrowserWindow window, 
 int32_t TBrowser_WindowSetBrowsingMode(TBrowser* browser, TBrowserWindow window, int32_t mode);
 int32_t TBrowser_WindowSetTableLayout(TBrowser* browser, TBrowserWindow window, int32_t layout);
 int32_t TBrowserLib_WindowSetRenderingMode(TBrowserLib* lib, TBrowserWindow window, int32_t mode);
-// Lays the window's page out again with the window's current settings, as a load of its own: the
-// library hears navigating 1 and loading 1 at once, the new layout is shown (command 25 with pane
-// state 1, command 18), then loading 0 and navigating 0. `a` and `b` (1 and 0) are ignored.
-// NF_OK (nothing is heard while the window shows no page), NF_E_FAILED for an unknown window.
+// Lays the window's page out again with the window's current settings, as a load of its own: at
+// the next pass the library hears navigating 1 and loading 1, the new layout is shown (command
+// 18), then loading 0 and navigating 0. During a load under way the load's own notifications are
+// all it hears. `a` and `b` (1 and 0) are ignored. NF_OK (nothing is heard while the window shows
+// no page), NF_E_FAILED for an unknown window.
 int32_t TBrowser_WindowRenovate(TBrowser* browser, TBrowserWindow window, int32_t a, int32_t b);
 
 #ifdef __cplusplus

@@ -216,9 +216,6 @@ void FormControl::parse_attributes() {
     std::string height = Html4Length(Attribute(this, "height"));
     if (!width.empty()) m_style.add_property("width", width.c_str(), nullptr, false, this);
     if (!height.empty()) m_style.add_property("height", height.c_str(), nullptr, false, this);
-    if (get_attr("frameborder") != nullptr && Attribute(this, "frameborder") == "0") {
-      m_style.add_property("border-style", "none", nullptr, false, this);
-    }
   }
   html_tag::parse_attributes();
 }

@@ -2,6 +2,7 @@
 // it act. Every record and id handed in is checked: a page that is gone, or an id it does not
 // know, gives the neutral result.
 #include "platform/netfront/include/nf_page.h"
+#include "platform/netfront/base/charsets.h"
 #include "platform/netfront/page/form_controls.h"
 #include "platform/netfront/page/page_impl.h"
 
@@ -52,6 +53,20 @@ const TEventListener* TPageDepot_FindEventListenerByType(TPageDepot* depot,
   const nfkit::page::Target* known = TargetOf(page, target);
   if (known == nullptr || kind != TEVENTLISTENER_LABEL || known->listener < 0) return nullptr;
   return &page->impl().labels[static_cast<size_t>(known->listener)].listener;
+}
+
+TFixedString* TPageDepot_BaseURL(TPageDepot* depot) {
+  Page* page = LivePageOf(depot);
+  if (page == nullptr) return nullptr;
+  const std::string& base = page->BaseUrl();
+  return TFixedString_New(base.data(), static_cast<int32_t>(base.size()));
+}
+
+int32_t TPageDepot_Charset(TPageDepot* depot) {
+  Page* page = LivePageOf(depot);
+  if (page == nullptr) return 0;
+  const int32_t number = nfkit::charsets::NumberOf(page->Charset());
+  return number != 0 ? number : TCHARSET_UTF8;
 }
 
 TBrowserPane* TPageDepot_FindPageFrameByElement(TPageDepot* depot, TElement frame) {

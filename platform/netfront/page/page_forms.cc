@@ -199,7 +199,8 @@ bool Page::Impl::FormNodeInfo(TElement id, TFormNodeInfo* out) {
     if (state->multiple && node->kind == TFORMNODE_SELECT) out->flags |= TFORMNODE_FLAG_MULTIPLE;
     if (node->kind == TFORMNODE_INPUT) {
       TRect box;
-      if (state->kind != ControlKind::Radio || !ElementBox(el, &box) ||
+      // A radio button without a name, or not shown, belongs to no group.
+      if (state->kind != ControlKind::Radio || state->name.empty() || !ElementBox(el, &box) ||
           el->get_visibility() != litehtml::visibility_visible) {
         out->flags |= TFORMNODE_FLAG_NOT_RADIO;
       }

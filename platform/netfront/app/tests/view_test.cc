@@ -362,6 +362,7 @@ TEST_F(ViewTest, LayingOutAgainIsHeardAsALoadOfItsOwn) {
   LoadPage("/text");
   journal_.clear();
   ASSERT_EQ(TBrowser_WindowRenovate(browser_, window_, 1, 0), NF_OK);
+  EXPECT_TRUE(journal_.empty()) << "heard in the kit's passes, not inside the call";
   Settle();
   ASSERT_GE(journal_.size(), 4u);
   EXPECT_EQ(journal_[0], "navigating 1");

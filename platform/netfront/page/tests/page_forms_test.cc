@@ -237,6 +237,31 @@ TEST_F(FormPageTest, RadioButtonsOfAGroupShareTheirFormAndNameWhateverItsCase) {
   EXPECT_NE(Node(size->element).flags & TFORMNODE_FLAG_CHECKED, 0);
 }
 
+TEST_F(PageTest, RadioButtonsWithoutANameOrNotShownBelongToNoGroup) {
+  auto page = Load(
+      "<form><input type=radio name=a checked><input type=radio value=nameless>"
+      "<input type=radio name=a style='display:none'><input type=radio name=a "
+      "style='visibility:hidden'><input type=radio name=a disabled></form>");
+  const int32_t kFlags[] = {TFORMNODE_FLAG_CHECKED, TFORMNODE_FLAG_NOT_RADIO,
+                            TFORMNODE_FLAG_NOT_RADIO, TFORMNODE_FLAG_NOT_RADIO,
+                            TFORMNODE_FLAG_DISABLED};
+  TFormNodeInfo form;
+  TFormNode first = 0;
+  TPageEditor_ElementAWSControl(page->Editor(), TPageDepot_EventTargetAt(page->Depot(), 0)->element,
+                                &first);
+  ASSERT_EQ(TPageDepot_FormNodeInfo(page->Depot(), first, &form), 1);
+  ASSERT_EQ(TPageDepot_FormNodeInfo(page->Depot(), form.parent, &form), 1);
+  size_t i = 0;
+  for (TFormNode child = form.firstChild; child != 0; ++i) {
+    TFormNodeInfo node;
+    ASSERT_EQ(TPageDepot_FormNodeInfo(page->Depot(), child, &node), 1);
+    ASSERT_LT(i, std::size(kFlags));
+    EXPECT_EQ(node.flags, kFlags[i]) << i;
+    child = node.nextSibling;
+  }
+  EXPECT_EQ(i, std::size(kFlags));
+}
+
 TEST_F(FormPageTest, OptionsComeWithTheirGroupsAndFlags) {
   const TEventTarget* select = At(8);
   TWnd* choice = Control(select->element);

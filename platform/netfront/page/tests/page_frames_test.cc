@@ -138,6 +138,8 @@ TEST_F(PageTest, AnInlineFrameShowsItsDocumentInsideItsBorderInTheOrderOfThePage
   EXPECT_EQ(TPageDepot_EventTargetAt(page->Depot(), 2)->flags, TTARGET_FLAG_LINK);
   EXPECT_EQ(page->Frames()[1].url, "about:blank");
   EXPECT_EQ(TPageDepot_EventTargetAt(page->Depot(), 3)->element, page->Frames()[1].element);
+  // frameborder=0 takes the border away.
+  EXPECT_EQ(Parts(TPageDepot_EventTargetAt(page->Depot(), 3)->rect), Parts(page->Frames()[1].rect));
 }
 
 }  // namespace

@@ -132,6 +132,22 @@ TEST_F(SubmissionTest, LinksAreFollowedAndFormsWithoutActionGoToTheirPage) {
   EXPECT_EQ(host_.navigations[0].url, "http://other.test/base/next.html#part");
   EXPECT_EQ(host_.navigations[0].target, "win");
 
+  // What the application resolves the page's addresses against, and writes them in.
+  TFixedString* base = TPageDepot_BaseURL(page->Depot());
+  ASSERT_NE(base, nullptr);
+  EXPECT_STREQ(TFixedString_Chars(base), "http://other.test/base/");
+  TFixedString_Use(base, -1);
+  EXPECT_EQ(TPageDepot_Charset(page->Depot()), TCHARSET_UTF8);
+  EXPECT_EQ(TPageDepot_Charset(LoadIn("<p>x", "windows-1252")->Depot()), 2252);
+  EXPECT_EQ(TPageDepot_Charset(LoadIn("<p>x", "iso-8859-15")->Depot()), 111);
+  {
+    auto plain = LoadIn("<p>x", "");
+    base = TPageDepot_BaseURL(plain->Depot());
+    ASSERT_NE(base, nullptr);
+    EXPECT_STREQ(TFixedString_Chars(base), "http://pages.test/dir/index.html");
+    TFixedString_Use(base, -1);
+  }
+
   // A <button> is a push button titled by its text; its form goes to the page's own address.
   TWnd* button = TPageEditor_ElementAWSControl(page->Editor(), Named(page.get(), "b"), nullptr);
   EXPECT_EQ(TButtonCompo_Kind(button), TBUTTONCOMPO_PUSH);
