@@ -371,7 +371,7 @@ bool TBrowserPaneImpl::FlushRepaint() {
                   area.height};
     frameChild->owner->InvalidateDocument(onOwner);
     nfkit::app::MarkWorkPending(lib);
-    return;
+    return true;
   }
   nfkit::app::IssuePaneCommand(lib, window, TBROWSER_COMMAND_REPAINT, 0);
   window->compo->Invalidate(area);
