@@ -170,16 +170,16 @@ void AddSelect(Walk& walk, NF_ActiveItem* item, TFormNode select) {
   Append(walk.list, item);
 }
 
-// The resolved address of a link or area and its text (else the alt text of its first image,
-// else its own).
+// The address of a link or area, resolved against its page's base in the page's character set,
+// and its text (else the alt text of its first image, else its own).
 void LinkDetails(const Walk& walk, NF_ActiveItem* item, TElement node) {
   TBrowserPane* pane = walk.view.pane;
   if (TString* href = TBrowserPane_ElementAttrValToString(pane, node, "href")) {
-    TFixedString* base = TBrowser_WindowMakeRootPaneURL(TBrowserLib_Browser(gNFBridge.lib),
-                                                        gNFBridge.window);
+    TFixedString* base = TPageDepot_BaseURL(pane->depot);
     if (base != nullptr) {
       TFixedString* url = nullptr;
-      if (slim_www_make_html_url(String_Lock(href), String_Length(href), base, 0, &url) == NF_OK) {
+      if (slim_www_make_html_url(String_Lock(href), String_Length(href), base,
+                                 TPageDepot_Charset(pane->depot), &url) == NF_OK) {
         item->url = url;
       }
       String_Unlock(href);
@@ -203,7 +203,7 @@ void CollectPane(Walk& walk, int32_t index, const TRect& region, int depth);
 // One target of the pane: skipped, a frame walked, or an item appended.
 void CollectTarget(Walk& walk, const TEventTarget& target, int32_t index, const TRect& region,
                    int depth) {
-  if (target.kind != TEVENTTARGET_KIND_ELEMENT || (target.flags & TTARGET_FOCUSABLE_MASK) == 0) {
+  if (target.kind != TEVENTTARGET_KIND_ELEMENT || (target.flags & nfbridge::kWalkedTargetFlags) == 0) {
     return;
   }
   TRect own;

@@ -28,6 +28,9 @@ namespace nfbridge {
 
 // Frames inside frames are followed this deep at most.
 constexpr int kMaxFrameDepth = 8;
+// What the walks look at: focusable targets, and frames (whose targets are walked in their
+// place; the kit marks a frame with its frame flag alone).
+constexpr int32_t kWalkedTargetFlags = TTARGET_FOCUSABLE_MASK | TTARGET_FLAG_FRAME;
 
 // A pane as the walks see it: its targets move by dx, dy into the root page's document
 // coordinates (a frame's position less its own scroll position), and only what meets `clip`

@@ -52,7 +52,7 @@ bool ViewHasActiveItem(const PaneView& view, int depth) {
   const TBrowserPane* pane = view.pane;
   for (int32_t i = 0; i < pane->displayItemCount; ++i) {
     const TDisplayItem& item = pane->displayItems[i];
-    if (item.kind != TDISPLAYITEM_REGION || (item.flags & TTARGET_FOCUSABLE_MASK) == 0) continue;
+    if (item.kind != TDISPLAYITEM_REGION || (item.flags & nfbridge::kWalkedTargetFlags) == 0) continue;
     TRect own;
     TRect moved;
     if (!nfbridge::TargetRect(view, item.element, item.rect, &own, &moved) ||

@@ -1,6 +1,6 @@
 // The screen cut into regions as Java asks for them (every regionheight, regionoffset and
-// regionempty setting; what is clipped away or hidden does not count), and the page numbers of a
-// long page.
+// regionempty setting; what is clipped away or hidden does not count; a frame's links do), and the
+// page numbers of a long page.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -118,6 +118,33 @@ TEST_F(RegionsTest, FollowTheScrollPositionAndTheContentsEnd) {
   ASSERT_TRUE(Start({{"regionempty", "1"}}));
   LoadPage(server_.Url("/short"));
   EXPECT_EQ(Regions(), (std::vector<Band>{{0, 80}, {80, 80}, {160, 80}, {240, 60}}));
+}
+
+// The links of an inline frame make its region qualify.
+TEST_F(RegionsTest, LinksInsideAFrame) {
+  ServePage("/inner", "<body style='margin:0'><a href='/x'>Inside</a></body>");
+  ServePage("/", "<body style='margin:0'><div style='height:400px'></div>"
+                 "<iframe src='/inner' style='border:0;width:300px;height:60px'></iframe>"
+                 "<div style='height:400px'></div></body>");
+  ASSERT_TRUE(Start());
+  LoadPage(server_.Url("/"));
+  Settle(10);
+  EXPECT_EQ(Regions(), (std::vector<Band>{{400, 80}}));
+  // Its item stands where the frame shows it on the screen, its address resolved in the frame.
+  ScopedLocalRef<jobjectArray> items(
+      env_, static_cast<jobjectArray>(
+                Object("getActiveItems", "(I)[Lcom/tessar/browser/NF3_ACTIVEITEM;", 0)));
+  ASSERT_NE(items.get(), nullptr);
+  ASSERT_EQ(env_->GetArrayLength(items.get()), 1);
+  ScopedLocalRef<jobject> item(env_, env_->GetObjectArrayElement(items.get(), 0));
+  jclass item_class = env_->GetObjectClass(item.get());
+  EXPECT_EQ(env_->GetIntField(item.get(), env_->GetFieldID(item_class, "y", "I")), 400);
+  EXPECT_GT(env_->GetIntField(item.get(), env_->GetFieldID(item_class, "width", "I")), 0);
+  ScopedLocalRef<jstring> url(env_, static_cast<jstring>(env_->GetObjectField(
+                                        item.get(), env_->GetFieldID(item_class, "url",
+                                                                     "Ljava/lang/String;"))));
+  EXPECT_EQ(String(url.get()), server_.Url("/x"));
+  env_->DeleteLocalRef(item_class);
 }
 
 // The page count and the page shown, by both counting rules; nothing for a screen of no height,
