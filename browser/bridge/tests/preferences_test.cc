@@ -95,6 +95,22 @@ TEST_F(PreferencesTest, ImagesOffAndOn) {
   EXPECT_EQ(Pixel(50, 50), kBlack);
 }
 
+// With local files off a file: address is refused with an error; on again, it loads.
+TEST_F(PreferencesTest, LocalFilesOff) {
+  tessar::testing::TempDir files;
+  const std::string page =
+      "file://" + files.Write("page.html", "<title>Local</title><body>Here</body>");
+  ASSERT_TRUE(Start());
+  EXPECT_EQ(Set(10, 1), 0);
+  std::vector<JavaEvent> events = LoadPage(page);
+  EXPECT_EQ(OfType(events, kError).size(), 1u) << Describe(events);
+  EXPECT_NE(Title(), "Local");
+  EXPECT_EQ(Set(10, 0), 0);
+  events = LoadPage(page);
+  EXPECT_TRUE(OfType(events, kError).empty()) << Describe(events);
+  EXPECT_EQ(Title(), "Local");
+}
+
 // The eight text size steps and the raw zoom: the step read back counts the steps below the zoom,
 // and larger text covers more of the screen.
 TEST_F(PreferencesTest, TextSize) {
