@@ -323,7 +323,8 @@ void Page::Impl::BuildRecords() {
     if (href != nullptr) {
       addTarget(el, TTARGET_FLAG_LINK, Fragments(el), resolved(href));
     } else if (control != nullptr && control->kind == ControlKind::IFrame) {
-      if (addTarget(el, TTARGET_FLAG_FRAME, Fragments(el), std::string()) != nullptr) {
+      // A hidden frame keeps its place as a target; nothing of it is shown.
+      if (addTarget(el, TTARGET_FLAG_FRAME, Fragments(el), std::string()) != nullptr && visible) {
         frames.push_back(MakeFrame(el, ToRect(el->get_placement())));
       }
     } else if (control != nullptr && control->kind != ControlKind::Hidden && !control->disabled) {
