@@ -90,6 +90,7 @@ struct Frame {
   std::string url;   // absolute; "about:blank" when it names none
   std::string name;  // what links and forms name it by (`target`)
   TRect rect{};      // document coordinates of the page: where the frame's document shows
+  TRect shown{};     // the part of `rect` that the boxes around it do not clip away
 };
 
 class Page {

@@ -217,7 +217,13 @@ TWWWImage* Page::Impl::ImageOf(element* el) const {
 Frame Page::Impl::MakeFrame(element* el, const TRect& rect) {
   Frame frame;
   frame.element = IdOf(el);
-  frame.rect = rect;
+  frame.rect = frame.shown = rect;
+  for (element* up = el->parent().get(); up != nullptr; up = up->parent().get()) {
+    TRect box;
+    if (up->get_overflow() > litehtml::overflow_visible && ElementBox(up, &box)) {
+      frame.shown = TRect_Intersect(&frame.shown, &box);
+    }
+  }
   const char* src = el->get_attr("src");
   const std::string written = src != nullptr ? TrimSpaces(src) : std::string();
   frame.url = written.empty() ? "about:blank" : url::Resolve(baseUrl, written).value_or("about:blank");

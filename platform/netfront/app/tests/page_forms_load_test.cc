@@ -142,6 +142,17 @@ TEST_F(PageFormsLoadTest, FramesShowTheirDocumentsInPanesOfTheirOwn) {
   Settle();
   EXPECT_EQ(RootUrl(), server_.Url("/next?to=top"));
 
+  // A frame inside a box that clips shows only what the box lets show.
+  server_.Route("/clipped", [](const HttpServer::Request&) {
+    return HttpServer::Response::Html(
+        "<body style='margin:0'><div style='overflow:hidden;width:50px;height:10px'>"
+        "<iframe src='/inner' width=200 height=100 frameborder=0></iframe></div></body>");
+  });
+  Load(server_.Url("/clipped"));
+  EXPECT_EQ(DarkPixels(TRect{0, 0, 50, 10}), 50 * 10);
+  EXPECT_EQ(DarkPixels(TRect{50, 0, 60, 20}), 0);
+  EXPECT_EQ(DarkPixels(TRect{0, 10, 110, 10}), 0);
+
   // A frameset's frames share the window.
   Load(server_.Url("/set"));
   ExpectLoadEndedLast();
