@@ -30,11 +30,16 @@ std::string ExtensionOf(const std::string& address) {
 }  // namespace
 
 net::FetchRequest RequestFor(const std::string& url, net::CacheUse cache,
-                             const std::string& pageUrl) {
+                             const std::string& pageUrl, const PostData* post) {
   net::FetchRequest request;
   request.url = url;
   request.cache = cache;
   request.pageUrl = pageUrl;
+  if (post != nullptr) {
+    request.method = "POST";
+    request.body = post->body;
+    request.headers.push_back(net::Header{"Content-Type", post->contentType});
+  }
   return request;
 }
 
@@ -76,7 +81,8 @@ bool TBrowserPaneImpl::Busy() const {
   if (pending_ || renovating_ || loading_ || document || incoming || secure_ || !TRect_IsEmpty(&repaint_))
     return true;
   return current && (current->wantsUpdate || !current->refused.empty() ||
-                     !current->fetches.empty() || !current->failures.empty());
+                     !current->fetches.empty() || !current->failures.empty() ||
+                     current->FramesBusy());
 }
 
 void TBrowserPaneImpl::CancelDocument() {
@@ -109,7 +115,7 @@ bool TBrowserPaneImpl::Work() {
   }
   if (document && document->finished) {
     if (document->error != 0) {
-      nfkit::app::QueueContentError(lib, window->id, TCONTENT_ROLE_DOCUMENT, document->error,
+      nfkit::app::QueueContentError(lib, window->id, DocumentRole(), document->error,
                                     navigation_.url);
     }
     document.reset();
@@ -117,7 +123,10 @@ bool TBrowserPaneImpl::Work() {
   if (secure_) {
     int32_t secure = *secure_;
     secure_.reset();
-    nfkit::app::NotifyState(lib, window->id, TBROWSER_STATE_SECURE, secure);
+    // Only the root document's security is the window's.
+    if (frameChild == nullptr) {
+      nfkit::app::NotifyState(lib, window->id, TBROWSER_STATE_SECURE, secure);
+    }
   }
   int32_t budget = LibImpl(lib)->browserImpl.settings.stays[2];
   if (incoming) {
@@ -130,6 +139,7 @@ bool TBrowserPaneImpl::Work() {
   if (current) {
     current->ReapFetches();
     more |= current->Update(budget);
+    more |= current->WorkFrames();
     ReportFailures(*current);
     RefreshMetrics();
     ActOnReports(*current);
@@ -155,7 +165,9 @@ void TBrowserPaneImpl::StartNavigation(const Navigation& navigation) {
   // The page shown is going: nothing on it counts as the coming page's content.
   if (current) current->page->SetLeaving(true);
   record->incomingDocumentFlags = navigation.flags;
-  if (!loading_) {
+  if (!loading_ && frameChild != nullptr) {
+    loading_ = true;  // a frame's load is part of its page's
+  } else if (!loading_) {
     loading_ = true;
     nfkit::app::NotifyState(lib, window->id, TBROWSER_STATE_NAVIGATING, 1);
     nfkit::app::NotifyState(lib, window->id, TBROWSER_STATE_LOADING, 1);
@@ -167,19 +179,21 @@ void TBrowserPaneImpl::StartNavigation(const Navigation& navigation) {
     return;
   }
   if (!nfkit::app::SchemeAvailable(lib, nfkit::url::Scheme(navigation.url))) {
-    nfkit::app::QueueContentError(lib, window->id, TCONTENT_ROLE_DOCUMENT, TCONTENT_ERROR_GENERIC,
+    nfkit::app::QueueContentError(lib, window->id, DocumentRole(), TCONTENT_ERROR_GENERIC,
                                   navigation.url);
     return;
   }
   nfkit::net::Loader* loader = nfkit::app::LoaderOf(lib);
   document.reset(loader == nullptr ? nullptr : nfkit::New<nfkit::app::DocumentFetch>(this));
   if (document) {
-    document->id = loader->Start(nfkit::app::RequestFor(navigation.url, navigation.cache, {}),
-                                 document.get());
+    document->id = loader->Start(
+        nfkit::app::RequestFor(navigation.url, navigation.cache, {},
+                               navigation.post ? &*navigation.post : nullptr),
+        document.get());
   }
   if (!document || document->id == 0) {
     document.reset();
-    nfkit::app::QueueContentError(lib, window->id, TCONTENT_ROLE_DOCUMENT,
+    nfkit::app::QueueContentError(lib, window->id, DocumentRole(),
                                   TCONTENT_ERROR_NO_MEMORY, navigation.url);
   }
 }
@@ -237,9 +251,12 @@ void TBrowserPaneImpl::Show() {
   std::optional<Position> leaving = current ? std::optional<Position>(CurrentPosition()) : left_;
   left_.reset();
   TBrowserHistory& history = window->history;
-  if (leaving) history.SaveState(TBrowserHistorySavedState{-1, leaving->y, leaving->x});
+  if (leaving && frameChild == nullptr) {
+    history.SaveState(TBrowserHistorySavedState{-1, leaving->y, leaving->x});
+  }
   std::optional<TBrowserHistorySavedState> kept =
-      history.Commit(navigation_.kind, incoming->url, navigation_.target);
+      frameChild != nullptr ? std::nullopt
+                       : history.Commit(navigation_.kind, incoming->url, navigation_.target);
   if (navigation_.kind == TBROWSER_SETLOCATION_HISTORY && kept) {
     restore_ = Position{kept->scrollX, kept->scrollY};
   } else if (navigation_.kind == TBROWSER_SETLOCATION_RELOAD && leaving) {
@@ -256,7 +273,9 @@ void TBrowserPaneImpl::Show() {
   current->titleChanged = !current->page->Title().empty();
   current->invalid = TRect{0, 0, 0, 0};
   RefreshMetrics();
-  nfkit::app::IssuePaneCommand(lib, window, TBROWSER_COMMAND_PANE_STATE, 1);
+  if (frameChild == nullptr) {
+    nfkit::app::IssuePaneCommand(lib, window, TBROWSER_COMMAND_PANE_STATE, 1);
+  }
   RepaintPane();
   ActOnReports(*current);
 }
@@ -268,6 +287,7 @@ void TBrowserPaneImpl::EndLoad() {
   // A navigation that brought no page of its own leaves the page it started from in force.
   if (current) current->page->SetLeaving(false);
   record->incomingDocumentFlags = 0;
+  if (frameChild != nullptr) return;
   LibImpl(lib)->cache.Flush();
   TBrowserWindow id = window->id;
   nfkit::app::NotifyState(lib, id, TBROWSER_STATE_LOADING, 0);
@@ -283,6 +303,7 @@ void TBrowserPaneImpl::ReportFailures(LoadedPage& page) {
 void TBrowserPaneImpl::ActOnReports(LoadedPage& page) {
   if (page.layoutChanged) {
     page.layoutChanged = false;
+    page.SyncFrames();
     RefreshMetrics();
     RepaintPane();
   }
@@ -311,6 +332,7 @@ void TBrowserPaneImpl::ActOnReports(LoadedPage& page) {
 
 void TBrowserPaneImpl::SetTitle(const std::string& text) {
   title = text;
+  if (frameChild != nullptr) return;
   window->history.SetTitle(text);
   TNetFront* app = LibImpl(lib)->app;
   if (!text.empty() && app->paneTitleHook != nullptr)
@@ -343,6 +365,14 @@ bool TBrowserPaneImpl::FlushRepaint() {
   if (TRect_IsEmpty(&repaint_)) return false;
   TRect area = repaint_;
   repaint_ = TRect{0, 0, 0, 0};
+  if (frameChild != nullptr) {
+    // The page the frame is part of repaints it.
+    TRect onOwner{frameChild->rect.x + area.x, frameChild->rect.y + area.y, area.width,
+                  area.height};
+    frameChild->owner->InvalidateDocument(onOwner);
+    nfkit::app::MarkWorkPending(lib);
+    return true;
+  }
   nfkit::app::IssuePaneCommand(lib, window, TBROWSER_COMMAND_REPAINT, 0);
   window->compo->Invalidate(area);
   return true;
@@ -351,6 +381,7 @@ bool TBrowserPaneImpl::FlushRepaint() {
 void TBrowserPaneImpl::Paint(const TRect& area, const TRect& frame) {
   if (current) {
     current->page->Paint(area, frame.x, frame.y, record->scrollX, record->scrollY);
+    current->PaintFrames(area, frame.x - record->scrollX, frame.y - record->scrollY);
   } else {
     waveFillRectPeer(window->compo->screen->number, &area, nfkit::app::kWhite);
   }
@@ -381,6 +412,7 @@ void TBrowserPaneImpl::SettingsChanged() {
     if (page == nullptr) continue;
     page->page->SetSettings(CurrentPageSettings());
     page->wantsUpdate = true;
+    page->FramesSettingsChanged();
   }
   nfkit::app::MarkWorkPending(lib);
 }
@@ -411,6 +443,11 @@ bool TBrowserPaneImpl::ScrollTo(int32_t x, int32_t y) {
   if (x == record->scrollX && y == record->scrollY) return false;
   record->scrollX = x;
   record->scrollY = y;
+  if (frameChild != nullptr) {
+    RepaintPane();
+    FlushRepaint();
+    return true;
+  }
   window->compo->Invalidate(TRect{0, 0, record->visibleWidth, record->visibleHeight});
   return true;
 }

@@ -12,6 +12,7 @@
 #include "platform/netfront/include/nf_base.h"
 #include "platform/netfront/page/default_style.h"
 #include "platform/netfront/page/page_impl.h"
+#include "platform/netfront/page/text_shaping.h"
 #include "platform/netfront/page/view_style.h"
 
 namespace nfkit::page {
@@ -44,21 +45,6 @@ litehtml::context& KitContext() {
     return made;
   }();
   return *context;
-}
-
-std::string CollapseSpaces(const std::string& text) {
-  std::string out;
-  bool space = false;
-  for (char c : text) {
-    if (isspace(static_cast<unsigned char>(c))) {
-      space = !out.empty();
-      continue;
-    }
-    if (space) out += ' ';
-    space = false;
-    out += c;
-  }
-  return out;
 }
 
 std::string EscapeText(const std::string& text) {
@@ -119,6 +105,10 @@ Page* LivePageOf(const TPageDepot* depot) {
   return depot != nullptr && LiveRecords().count(depot) != 0 ? depot->page : nullptr;
 }
 
+Page* LivePageOf(const TPageOutline* outline) {
+  return outline != nullptr && LiveRecords().count(outline) != 0 ? outline->page : nullptr;
+}
+
 // ---------------------------------------------------------------- Impl
 Page::Impl::Impl(Page* owner_, PageHost* host_, std::string url_, const PageSettings& settings_)
     : owner(owner_),
@@ -127,15 +117,18 @@ Page::Impl::Impl(Page* owner_, PageHost* host_, std::string url_, const PageSett
       baseUrl(url),
       container(this, &images),
       editor{owner_},
-      depot{owner_} {
+      depot{owner_},
+      outline{owner_} {
   LiveRecords().insert(&editor);
   LiveRecords().insert(&depot);
+  LiveRecords().insert(&outline);
   ApplySettings(settings_);
 }
 
 Page::Impl::~Impl() {
   LiveRecords().erase(&editor);
   LiveRecords().erase(&depot);
+  LiveRecords().erase(&outline);
   ForgetElements();
   document.reset();
 }
@@ -233,6 +226,7 @@ bool Page::Impl::ReadyToBuild() const {
 }
 
 void Page::Impl::Build() {
+  KeepControlValues();
   ForgetElements();
   document.reset();
   documentHold.Resize(0);
@@ -255,6 +249,7 @@ void Page::Impl::Build() {
   document = litehtml::document::createFromUTF8(text.c_str(), &container, &KitContext(),
                                                 userStyles.get());
   if (document) ApplyElementStyles();
+  SetUpForms();
   if (title != reportedTitle) {
     reportedTitle = title;
     host->TitleChanged(title);
@@ -275,6 +270,8 @@ void Page::Impl::Layout() {
   canvas.height = contentHeight;
   container.Record(document.get(), canvas, &displayList);
   if (!displayList.Finish()) NoMemory();
+  displayStale = false;
+  controlsPlaced = false;
   BuildRecords();
   laidOut = true;
   host->LayoutChanged();
@@ -487,6 +484,8 @@ int32_t Page::ContentHeight() const { return impl_->contentHeight; }
 void Page::Paint(const TRect& screenArea, int32_t originX, int32_t originY, int32_t scrollX,
                  int32_t scrollY) {
   Impl& p = *impl_;
+  p.RecordAgainIfStale();
+  p.PlaceControls(originX - scrollX, originY - scrollY);
   p.displayList.Replay(screenArea, originX - scrollX, originY - scrollY, &p.images);
 }
 
@@ -498,5 +497,6 @@ const std::vector<TDisplayItem>& Page::DisplayItems() const { return impl_->item
 const std::vector<Target>& Page::Targets() const { return impl_->targets; }
 TPageEditor* Page::Editor() { return &impl_->editor; }
 TPageDepot* Page::Depot() { return &impl_->depot; }
+TPageOutline* Page::Outline() { return &impl_->outline; }
 
 }  // namespace nfkit::page

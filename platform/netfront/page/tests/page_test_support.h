@@ -29,6 +29,8 @@ struct RecordingHost : PageHost {
   std::map<uint32_t, std::string> substitutes;
   std::vector<uint32_t> substituteAsked;
   int noMemory = 0;
+  std::vector<NavigationRequest> navigations;
+  std::map<TElement, TBrowserPane*> framePanes;  // what FramePane answers
 
   void RequestResource(ResourceId id, const std::string& url, ResourceKind kind) override {
     requests.push_back({id, url, kind});
@@ -45,6 +47,14 @@ struct RecordingHost : PageHost {
     return found != substitutes.end() ? found->second : std::string();
   }
   void NoMemory() override { ++noMemory; }
+  void NavigationRequested(const NavigationRequest& request) override {
+    navigations.push_back(request);
+  }
+
+  TBrowserPane* FramePane(TElement frame) override {
+    auto found = framePanes.find(frame);
+    return found != framePanes.end() ? found->second : nullptr;
+  }
 
   const Request* Find(const std::string& url) const {
     for (const Request& request : requests) {
