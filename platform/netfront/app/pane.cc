@@ -78,7 +78,7 @@ void TBrowserPaneImpl::Abort() {
 }
 
 bool TBrowserPaneImpl::Busy() const {
-  if (pending_ || loading_ || document || incoming || secure_ || !TRect_IsEmpty(&repaint_))
+  if (pending_ || renovating_ || loading_ || document || incoming || secure_ || !TRect_IsEmpty(&repaint_))
     return true;
   return current && (current->wantsUpdate || !current->refused.empty() ||
                      !current->fetches.empty() || !current->failures.empty() ||
@@ -100,6 +100,14 @@ bool TBrowserPaneImpl::Work() {
     pending_.reset();
     StartNavigation(navigation);
     more = true;
+  }
+  if (renovating_) {
+    renovating_ = false;
+    if (!loading_ && current) {
+      loading_ = true;
+      nfkit::app::NotifyState(lib, window->id, TBROWSER_STATE_NAVIGATING, 1);
+      nfkit::app::NotifyState(lib, window->id, TBROWSER_STATE_LOADING, 1);
+    }
   }
   if (document && document->refused && !document->finished) {
     nfkit::app::CancelFetch(lib, document->id);
@@ -136,7 +144,8 @@ bool TBrowserPaneImpl::Work() {
     RefreshMetrics();
     ActOnReports(*current);
   }
-  FlushRepaint();
+  // The paint it asks for comes at the next pass.
+  more |= FlushRepaint();
   if (loading_ && !pending_ && !document && !incoming && (!current || current->Complete()) &&
       !nfkit::app::NoticesPending(lib, window->id)) {
     EndLoad();
@@ -352,8 +361,8 @@ void TBrowserPaneImpl::RepaintPane() {
   repaint_ = TRect{0, 0, record->visibleWidth, record->visibleHeight};
 }
 
-void TBrowserPaneImpl::FlushRepaint() {
-  if (TRect_IsEmpty(&repaint_)) return;
+bool TBrowserPaneImpl::FlushRepaint() {
+  if (TRect_IsEmpty(&repaint_)) return false;
   TRect area = repaint_;
   repaint_ = TRect{0, 0, 0, 0};
   if (frameChild != nullptr) {
@@ -362,10 +371,11 @@ void TBrowserPaneImpl::FlushRepaint() {
                   area.height};
     frameChild->owner->InvalidateDocument(onOwner);
     nfkit::app::MarkWorkPending(lib);
-    return;
+    return true;
   }
   nfkit::app::IssuePaneCommand(lib, window, TBROWSER_COMMAND_REPAINT, 0);
   window->compo->Invalidate(area);
+  return true;
 }
 
 void TBrowserPaneImpl::Paint(const TRect& area, const TRect& frame) {
@@ -386,6 +396,12 @@ nfkit::page::PageSettings TBrowserPaneImpl::CurrentPageSettings() const {
   settings.media = s.media;
   if (impl->app->impl != nullptr) std::copy_n(impl->app->impl->fontSizes, 9, settings.fontSizes);
   settings.imagesEnabled = s.imageDisables == 0;
+  settings.fontZoom = window->fontZoom;
+  settings.fitIntoPane = window->view.fitIntoPane != 0;
+  settings.tableLayout = window->view.tableLayout == TTABLE_LAYOUT_FITTED
+                             ? nfkit::page::kTableLayoutFitted
+                             : nfkit::page::kTableLayoutAsWritten;
+  settings.simpleView = window->view.browsingMode == TBROWSING_MODE_SIMPLE;
   settings.userStyleSheet = s.defaultStyleSheet;
   settings.imageDecodeStay = impl->browserImpl.settings.stays[5];
   return settings;
@@ -399,6 +415,16 @@ void TBrowserPaneImpl::SettingsChanged() {
     page->FramesSettingsChanged();
   }
   nfkit::app::MarkWorkPending(lib);
+}
+
+void TBrowserPaneImpl::Renovate() {
+  SettingsChanged();
+  if (!current) return;
+  // Laid out again even when nothing changed.
+  current->page->Retry();
+  current->wantsUpdate = true;
+  // Heard at the next pass, never inside the application's call.
+  if (!loading_ && !pending_) renovating_ = true;
 }
 
 void TBrowserPaneImpl::Resize(int32_t width, int32_t height) {

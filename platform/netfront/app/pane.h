@@ -115,6 +115,7 @@ class LoadedPage : public page::PageHost {
   void TitleChanged(const std::string& title) override;
   void MetaRefresh(const std::string& address, int32_t delaySeconds) override;
   std::string SubstituteCharacter(uint32_t character) override;
+  std::string ElementStyle(TElement element, const char* tag) override;
   void NoMemory() override { noMemory = true; }
   TBrowserPane* FramePane(TElement frame) override;
 
@@ -221,6 +222,8 @@ struct TBrowserPaneImpl {
   nfkit::page::PageSettings CurrentPageSettings() const;
   // The settings of the browser or the application changed: pages lay themselves out again.
   void SettingsChanged();
+  // Lays the page shown out again as a load of its own, unless a load is under way already.
+  void Renovate();
 
   // Called by the document's fetch with its response.
   void DocumentResponse(nfkit::app::DocumentFetch& fetch,
@@ -257,7 +260,8 @@ struct TBrowserPaneImpl {
   void RefreshMetrics();
   void CancelDocument();
   void RepaintPane();
-  void FlushRepaint();
+  // Asks for the paint of what must be shown again; true when there was something.
+  bool FlushRepaint();
   Position CurrentPosition() const { return Position{record->scrollX, record->scrollY}; }
   int32_t DocumentRole() const {
     return frameChild != nullptr ? TCONTENT_ROLE_FRAME : TCONTENT_ROLE_DOCUMENT;
@@ -266,6 +270,7 @@ struct TBrowserPaneImpl {
   std::optional<nfkit::app::Navigation> pending_;
   nfkit::app::Navigation navigation_;  // the one under way, or the last
   bool loading_ = false;               // between loading 1 and loading 0
+  bool renovating_ = false;            // a new layout of the page shown is to be heard as a load
   std::optional<int32_t> secure_;      // the secure state to report
   TRect repaint_{0, 0, 0, 0};          // pane coordinates
   std::optional<Position> restore_;    // where the page shown is to be scrolled once it can

@@ -13,6 +13,7 @@
 #include "platform/netfront/page/default_style.h"
 #include "platform/netfront/page/page_impl.h"
 #include "platform/netfront/page/text_shaping.h"
+#include "platform/netfront/page/view_style.h"
 
 namespace nfkit::page {
 namespace {
@@ -235,6 +236,7 @@ void Page::Impl::Build() {
   std::copy(std::begin(settings.fontSizes), std::end(settings.fontSizes), fonts.sizes);
   fonts.zoom = settings.fontZoom;
   container.SetFonts(fonts);
+  container.SetImagesShown(settings.imagesEnabled);
   builtSize = text.size();
   builtFinished = finished;
   sheetsChanged = false;
@@ -246,6 +248,7 @@ void Page::Impl::Build() {
   }
   document = litehtml::document::createFromUTF8(text.c_str(), &container, &KitContext(),
                                                 userStyles.get());
+  if (document) ApplyElementStyles();
   SetUpForms();
   if (title != reportedTitle) {
     reportedTitle = title;
@@ -417,19 +420,24 @@ void Page::Impl::ApplySettings(const PageSettings& newSettings) {
                                    std::begin(p.settings.fontSizes)) ||
                        settings.fontZoom != p.settings.fontZoom || settings.media != p.settings.media ||
                        settings.userStyleSheet != p.settings.userStyleSheet ||
-                       settings.imagesEnabled != p.settings.imagesEnabled || !p.userStyles;
+                       settings.imagesEnabled != p.settings.imagesEnabled ||
+                       settings.fitIntoPane != p.settings.fitIntoPane ||
+                       settings.tableLayout != p.settings.tableLayout ||
+                       settings.simpleView != p.settings.simpleView || !p.userStyles;
   const bool relayout = settings.viewportWidth != p.settings.viewportWidth ||
                         settings.viewportHeight != p.settings.viewportHeight;
   p.settings = settings;
   p.settings.viewportWidth = std::clamp(settings.viewportWidth, 1, 1 << 15);
   p.settings.viewportHeight = std::clamp(settings.viewportHeight, 1, 1 << 15);
   if (rebuild) {
+    // The view's sheet comes last: it holds against the browser's sheet too.
     p.userStyles = std::make_unique<litehtml::css>();
-    if (!settings.userStyleSheet.empty()) {
-      p.userStyles->parse_stylesheet(settings.userStyleSheet.c_str(), nullptr,
-                                     litehtml::document::ptr(), litehtml::media_query_list::ptr());
-      p.userStyles->sort_selectors();
+    for (const std::string& sheet : {settings.userStyleSheet, ViewStyleSheet(settings)}) {
+      if (sheet.empty()) continue;
+      p.userStyles->parse_stylesheet(sheet.c_str(), nullptr, litehtml::document::ptr(),
+                                     litehtml::media_query_list::ptr());
     }
+    p.userStyles->sort_selectors();
     // Fonts are chosen while the document is built: another size or zoom builds it again.
     if (p.document) p.sheetsChanged = true;
   } else if (relayout && p.document) {

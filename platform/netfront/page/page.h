@@ -54,6 +54,12 @@ class PageHost {
   // The page could not keep something within the kit's heap limit (its document, an image):
   // what it shows is incomplete.
   virtual void NoMemory() {}
+  // Declarations of the browser's own style for an element of a document just built (its tag in
+  // lower case), applied after what the sheets and its style attribute gave it (`!important`
+  // declarations hold against the page's own); empty for none. `element` is the element's id in
+  // the page. Only the element's own properties count: what its descendants inherit from it
+  // (colour) they take as they draw.
+  virtual std::string ElementStyle(TElement /*element*/, const char* /*tag*/) { return {}; }
   // The user followed a link or sent a form of the page: called inside the call that made the
   // page act (a fired click, a pressed button), never from a pass of the page's work.
   virtual void NavigationRequested(const NavigationRequest&) {}
@@ -61,6 +67,10 @@ class PageHost {
   // the host shows none there (yet).
   virtual TBrowserPane* FramePane(TElement /*frame*/) { return nullptr; }
 };
+
+// Table layouts of a fitted page.
+constexpr int32_t kTableLayoutAsWritten = 0;  // tables as wide as the page makes them
+constexpr int32_t kTableLayoutFitted = 2;     // tables at most as wide as the pane
 
 struct PageSettings {
   int32_t viewportWidth = 600;
@@ -70,6 +80,11 @@ struct PageSettings {
   int32_t fontZoom = 100;        // percent
   bool imagesEnabled = true;
   std::string userStyleSheet;    // the browser's default style sheet, applied after the kit's
+  // The view: the page fitted into the pane's width (else it keeps its own widths), its tables
+  // too (kTableLayout*), or the simple view's single column.
+  bool fitIntoPane = false;
+  int32_t tableLayout = kTableLayoutAsWritten;
+  bool simpleView = false;
   int32_t imageDecodeStay = 150; // ms a pass may spend decoding image rows
 };
 

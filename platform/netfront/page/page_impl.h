@@ -68,6 +68,9 @@ struct Page::Impl : public ContainerHost, public widgets::ControlOwner {
   bool ReadyToBuild() const;
   void Build();
   void Layout();
+  // Gives every element of the document just built the browser's own style for it
+  // (element_styles.cc).
+  void ApplyElementStyles();
   void RevealImages(int32_t deadline);  // a tick
   void NoMemory();
 
