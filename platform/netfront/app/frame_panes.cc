@@ -70,6 +70,7 @@ void LoadedPage::SyncFrames() {
         }
         child->element = frame.element;
         child->rect = frame.rect;
+        child->shown = frame.shown;
         child->pane->Resize(frame.rect.width, frame.rect.height);
         kept.push_back(std::move(child));
       }
@@ -102,7 +103,9 @@ void LoadedPage::PaintFrames(const TRect& area, int32_t originX, int32_t originY
   for (const auto& child : frames) {
     const TRect onScreen{originX + child->rect.x, originY + child->rect.y, child->rect.width,
                          child->rect.height};
-    const TRect part = TRect_Intersect(&area, &onScreen);
+    const TRect shown{originX + child->shown.x, originY + child->shown.y, child->shown.width,
+                      child->shown.height};
+    const TRect part = TRect_Intersect(&area, &shown);
     if (!TRect_IsEmpty(&part)) child->pane->Paint(part, onScreen);
   }
 }

@@ -480,13 +480,25 @@ extern "C" void TBrowserWindow_CalcProgressInfo(TBrowserWindow window,
       unknownReceived += progress.received;
     }
   };
-  if (loader != nullptr) {
-    TBrowserPaneImpl& pane = *w->pane;
+  // The window's pane and, within its page, the panes of its frames.
+  std::vector<const TBrowserPaneImpl*> panes;
+  try {
+    if (loader != nullptr) panes.push_back(w->pane.get());
+  } catch (const std::bad_alloc&) {
+  }
+  for (size_t i = 0; i < panes.size(); ++i) {
+    const TBrowserPaneImpl& pane = *panes[i];
     if (pane.document && !pane.document->finished) count(pane.document->id);
     for (LoadedPage* page : {pane.incoming.get(), pane.current.get()}) {
       if (page == nullptr) continue;
       for (const auto& fetch : page->fetches) {
         if (!fetch->finished) count(fetch->id);
+      }
+    }
+    if (pane.current) {
+      try {
+        for (const auto& frame : pane.current->frames) panes.push_back(frame->pane.get());
+      } catch (const std::bad_alloc&) {  // the frames' contents go uncounted
       }
     }
   }

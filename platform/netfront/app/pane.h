@@ -45,6 +45,7 @@ struct FrameChild {
   TElement element = 0;
   std::string url;
   TRect rect{};                 // where it shows: the owner page's document coordinates
+  TRect shown{};                // the part of it the page does not clip away
   TBrowserPane record{};
   KitPtr<TBrowserPaneImpl> pane;
 };

@@ -248,8 +248,8 @@ void Page::Impl::Build() {
   }
   document = litehtml::document::createFromUTF8(text.c_str(), &container, &KitContext(),
                                                 userStyles.get());
-  SetUpForms();
   if (document) ApplyElementStyles();
+  SetUpForms();
   if (title != reportedTitle) {
     reportedTitle = title;
     host->TitleChanged(title);

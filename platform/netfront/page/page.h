@@ -54,18 +54,18 @@ class PageHost {
   // The page could not keep something within the kit's heap limit (its document, an image):
   // what it shows is incomplete.
   virtual void NoMemory() {}
-  // The user followed a link or sent a form of the page: called inside the call that made the
-  // page act (a fired click, a pressed button), never from a pass of the page's work.
-  virtual void NavigationRequested(const NavigationRequest&) {}
-  // The pane that shows the document of the page's frame `frame` (Page::Frames), or null when
-  // the host shows none there (yet).
-  virtual TBrowserPane* FramePane(TElement /*frame*/) { return nullptr; }
   // Declarations of the browser's own style for an element of a document just built (its tag in
   // lower case), applied after what the sheets and its style attribute gave it (`!important`
   // declarations hold against the page's own); empty for none. `element` is the element's id in
   // the page. Only the element's own properties count: what its descendants inherit from it
   // (colour) they take as they draw.
   virtual std::string ElementStyle(TElement /*element*/, const char* /*tag*/) { return {}; }
+  // The user followed a link or sent a form of the page: called inside the call that made the
+  // page act (a fired click, a pressed button), never from a pass of the page's work.
+  virtual void NavigationRequested(const NavigationRequest&) {}
+  // The pane that shows the document of the page's frame `frame` (Page::Frames), or null when
+  // the host shows none there (yet).
+  virtual TBrowserPane* FramePane(TElement /*frame*/) { return nullptr; }
 };
 
 // Table layouts of a fitted page.
@@ -105,6 +105,7 @@ struct Frame {
   std::string url;   // absolute; "about:blank" when it names none
   std::string name;  // what links and forms name it by (`target`)
   TRect rect{};      // document coordinates of the page: where the frame's document shows
+  TRect shown{};     // the part of `rect` that the boxes around it do not clip away
 };
 
 class Page {

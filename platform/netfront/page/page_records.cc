@@ -217,7 +217,13 @@ TWWWImage* Page::Impl::ImageOf(element* el) const {
 Frame Page::Impl::MakeFrame(element* el, const TRect& rect) {
   Frame frame;
   frame.element = IdOf(el);
-  frame.rect = rect;
+  frame.rect = frame.shown = rect;
+  for (element* up = el->parent().get(); up != nullptr; up = up->parent().get()) {
+    TRect box;
+    if (up->get_overflow() > litehtml::overflow_visible && ElementBox(up, &box)) {
+      frame.shown = TRect_Intersect(&frame.shown, &box);
+    }
+  }
   const char* src = el->get_attr("src");
   const std::string written = src != nullptr ? TrimSpaces(src) : std::string();
   frame.url = written.empty() ? "about:blank" : url::Resolve(baseUrl, written).value_or("about:blank");
@@ -323,7 +329,8 @@ void Page::Impl::BuildRecords() {
     if (href != nullptr) {
       addTarget(el, TTARGET_FLAG_LINK, Fragments(el), resolved(href));
     } else if (control != nullptr && control->kind == ControlKind::IFrame) {
-      if (addTarget(el, TTARGET_FLAG_FRAME, Fragments(el), std::string()) != nullptr) {
+      // A hidden frame keeps its place as a target; nothing of it is shown.
+      if (addTarget(el, TTARGET_FLAG_FRAME, Fragments(el), std::string()) != nullptr && visible) {
         frames.push_back(MakeFrame(el, ToRect(el->get_placement())));
       }
     } else if (control != nullptr && control->kind != ControlKind::Hidden && !control->disabled) {

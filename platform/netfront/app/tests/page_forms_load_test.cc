@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -141,6 +142,17 @@ TEST_F(PageFormsLoadTest, FramesShowTheirDocumentsInPanesOfTheirOwn) {
   Settle();
   EXPECT_EQ(RootUrl(), server_.Url("/next?to=top"));
 
+  // A frame inside a box that clips shows only what the box lets show.
+  server_.Route("/clipped", [](const HttpServer::Request&) {
+    return HttpServer::Response::Html(
+        "<body style='margin:0'><div style='overflow:hidden;width:50px;height:10px'>"
+        "<iframe src='/inner' width=200 height=100 frameborder=0></iframe></div></body>");
+  });
+  Load(server_.Url("/clipped"));
+  EXPECT_EQ(DarkPixels(TRect{0, 0, 50, 10}), 50 * 10);
+  EXPECT_EQ(DarkPixels(TRect{50, 0, 60, 20}), 0);
+  EXPECT_EQ(DarkPixels(TRect{0, 10, 110, 10}), 0);
+
   // A frameset's frames share the window.
   Load(server_.Url("/set"));
   ExpectLoadEndedLast();
@@ -153,6 +165,34 @@ TEST_F(PageFormsLoadTest, FramesShowTheirDocumentsInPanesOfTheirOwn) {
   EXPECT_EQ(right->visibleWidth, kWidth - 100);
   EXPECT_EQ(DarkPixels(TRect{0, 0, 100, 20}), 100 * 20);
   EXPECT_EQ(TPageDepot_FindPageFrameByElement(left->depot, TargetAt(0)->element), nullptr);
+}
+
+TEST_F(PageFormsLoadTest, TheProgressRecordCountsTheFramesContents) {
+  server_.Route("/slowframes", [](const HttpServer::Request&) {
+    return HttpServer::Response::Html("<iframe src='/slow'></iframe><iframe src='/slow?2'></iframe>");
+  });
+  server_.Route("/slow", [](const HttpServer::Request&) {
+    HttpServer::Response response = HttpServer::Response::Html(std::string(400, 'x'));
+    response.pieceSize = 40;
+    response.pieceDelay = std::chrono::milliseconds(60);
+    return response;
+  });
+  Start();
+  Navigate(server_.Url("/slowframes"));
+  TBrowserWindowProgressInfo info{-1, {0, 0, 0}, -1, -1, -1, -1, -1};
+  auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  do {
+    Pass();
+    TBrowserWindow_CalcProgressInfo(window_, &info);
+    // The page's own document may still be counted while the frames start.
+  } while ((info.knownContents != 2 || info.knownTotal != 2 * 400) &&
+           std::chrono::steady_clock::now() < until);
+  EXPECT_EQ(info.knownContents, 2);  // both frames' documents
+  EXPECT_EQ(info.knownTotal, 2 * 400);
+  Settle();
+  ExpectLoadEndedLast();
+  TBrowserWindow_CalcProgressInfo(window_, &info);
+  EXPECT_EQ(info.knownContents + info.unknownContents, 0);
 }
 
 }  // namespace

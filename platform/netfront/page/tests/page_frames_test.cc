@@ -120,14 +120,20 @@ TEST_F(PageTest, AnInlineFrameShowsItsDocumentInsideItsBorderInTheOrderOfThePage
   auto page = Load(
       "<body style='margin:0'><a href=before.html>before</a><br>"
       "<iframe src='inner.html' name=box width=200 height=100 style='border:3px solid black'>"
-      "</iframe><br><a href=after.html>after</a><iframe src=' ' frameborder=0></iframe></body>");
+      "</iframe><br><a href=after.html>after</a><iframe src=' ' frameborder=0></iframe>"
+      "<div style='visibility:hidden'><iframe src=hidden.html></iframe></div></body>");
   ASSERT_EQ(page->Frames().size(), 2u);
   const Frame& frame = page->Frames()[0];
   EXPECT_EQ(frame.url, "http://pages.test/inner.html");
   EXPECT_EQ(frame.name, "box");
   EXPECT_EQ(frame.rect.width, 200);
   EXPECT_EQ(frame.rect.height, 100);
-  ASSERT_EQ(TPageDepot_EventTargetCount(page->Depot()), 4);
+  // The hidden frame is a target with a hidden box, and shows nothing.
+  ASSERT_EQ(TPageDepot_EventTargetCount(page->Depot()), 5);
+  const TLayoutBox* hidden =
+      TPageEditor_ElementBoxPix(page->Editor(), TPageDepot_EventTargetAt(page->Depot(), 4)->element);
+  ASSERT_NE(hidden, nullptr);
+  EXPECT_EQ(hidden->style, TBOX_STYLE_HIDDEN);
   const TEventTarget* target = TPageDepot_EventTargetAt(page->Depot(), 1);
   EXPECT_EQ(target->element, frame.element);
   EXPECT_EQ(target->flags, TTARGET_FLAG_FRAME);
@@ -136,10 +142,21 @@ TEST_F(PageTest, AnInlineFrameShowsItsDocumentInsideItsBorderInTheOrderOfThePage
   EXPECT_EQ(frame.rect.y, target->rect.y + 3);
   EXPECT_EQ(target->rect.width, 206);
   EXPECT_EQ(TPageDepot_EventTargetAt(page->Depot(), 2)->flags, TTARGET_FLAG_LINK);
+  EXPECT_EQ(Parts(frame.shown), Parts(frame.rect));
   EXPECT_EQ(page->Frames()[1].url, "about:blank");
   EXPECT_EQ(TPageDepot_EventTargetAt(page->Depot(), 3)->element, page->Frames()[1].element);
   // frameborder=0 takes the border away.
   EXPECT_EQ(Parts(TPageDepot_EventTargetAt(page->Depot(), 3)->rect), Parts(page->Frames()[1].rect));
+}
+
+TEST_F(PageTest, AFrameShowsOnlyWhatTheBoxesAroundItDoNotClip) {
+  auto page = Load(
+      "<body style='margin:0'><div style='overflow:hidden;width:100px;height:40px'>"
+      "<div style='margin-left:30px'><iframe src=a.html width=200 height=100 frameborder=0>"
+      "</iframe></div></div></body>");
+  ASSERT_EQ(page->Frames().size(), 1u);
+  EXPECT_EQ(Parts(page->Frames()[0].rect), (std::vector<int32_t>{30, 0, 200, 100}));
+  EXPECT_EQ(Parts(page->Frames()[0].shown), (std::vector<int32_t>{30, 0, 70, 40}));
 }
 
 }  // namespace
