@@ -173,6 +173,18 @@ TEST_F(ViewTest, TheWindowsPreferencesReadBackWithTheBrowsersForTheRest) {
   EXPECT_EQ(set.scriptEngine, 0);
   EXPECT_EQ(set.scriptDisables, TPREF_SCRIPTS_OFF);
   EXPECT_EQ(set.imageDisables, 0);
+  EXPECT_EQ(set.cacheEntries, 500) << "only the sizes were given";
+  TBrowserPrefSet_Finalize(&set);
+
+  // One time-out alone leaves the other two.
+  TBrowserPrefSet_Initialize(&set, 0);
+  set.isSet = TPREF_BIT(TPREF_TIMEOUTS);
+  set.connectTimeout = 25000;
+  ASSERT_EQ(TBrowserLib_SetPref(lib_, window_, &set, 0), NF_OK);
+  ASSERT_EQ(TBrowserLib_GetPref(lib_, window_, &set), NF_OK);
+  EXPECT_EQ(set.connectTimeout, 25000);
+  EXPECT_EQ(set.requestTimeout, 21000);
+  EXPECT_EQ(set.responseTimeout, 22000);
   TBrowserPrefSet_Finalize(&set);
   // The window's own values stay the window's.
   ASSERT_EQ(TBrowser_GetPref(browser_, &set), NF_OK);
