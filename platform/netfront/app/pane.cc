@@ -78,8 +78,10 @@ void TBrowserPaneImpl::Abort() {
 }
 
 bool TBrowserPaneImpl::Busy() const {
-  if (pending_ || renovating_ || loading_ || document || incoming || secure_ || !TRect_IsEmpty(&repaint_))
+  if (pending_ || renovating_ || loading_ || document || incoming || secure_ ||
+      !TRect_IsEmpty(&repaint_)) {
     return true;
+  }
   return current && (current->wantsUpdate || !current->refused.empty() ||
                      !current->fetches.empty() || !current->failures.empty() ||
                      current->FramesBusy());

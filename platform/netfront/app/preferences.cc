@@ -55,7 +55,8 @@ bool Apply(BrowserSettings& s, const TBrowserPrefSet& set, uint64_t keys) {
   if (has(TPREF_CACHE_LIMITS)) {
     s.cacheSize = set.cacheSize;
     s.cacheSize2 = set.cacheSize2;
-    s.cacheEntries = set.cacheEntries;
+    // A set that gives only the sizes leaves the number of responses as it is.
+    if (set.cacheEntries > 0) s.cacheEntries = set.cacheEntries;
     std::copy(set.cacheLimits, set.cacheLimits + 3, s.cacheLimits);
   }
   if (has(TPREF_COOKIE_MODE)) s.cookieMode = set.cookieMode;

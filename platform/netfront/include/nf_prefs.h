@@ -33,11 +33,13 @@ enum TBrowserPrefKey {
                             // proxySecondPort (for https:, through CONNECT); the host and ports
                             // are taken only when both ports are at least 1 (defaults 8080)
   TPREF_CACHE_LIMITS,       // cacheSize (bytes the HTTP cache keeps), cacheEntries (responses it
-                            // keeps); cacheSize2 and cacheLimits[3] mean nothing to this kit
+                            // keeps; 0 or less: as it is); cacheSize2 and cacheLimits[3] mean
+                            // nothing to this kit
   TPREF_COOKIE_MODE,
   TPREF_COOKIE_TOTAL,       // largest total length of the stored cookies, bytes
   TPREF_DISPLAY_SIZE,       // displayWidth, displayHeight
-  TPREF_TIMEOUTS,           // connectTimeout, requestTimeout, responseTimeout (ms)
+  TPREF_TIMEOUTS,           // connectTimeout, requestTimeout, responseTimeout (ms; each 0 or
+                            // less: as it is)
   TPREF_STAYS,              // stays[6]: how long (ms) each of the kit's tasks may run at a time
   TPREF_MAX_STREAMS,
   TPREF_IMAGE_BOUND,        // largest image loaded by itself, bytes; -1 no limit

@@ -15,7 +15,8 @@ void ForEachElement(const litehtml::element::ptr& root, Visit visit) {
     litehtml::element* el = stack.back();
     stack.pop_back();
     visit(el);
-    for (size_t i = el->get_children_count(); i-- > 0;) stack.push_back(el->get_child(static_cast<int>(i)).get());
+    for (size_t i = el->get_children_count(); i-- > 0;)
+      stack.push_back(el->get_child(static_cast<int>(i)).get());
   }
 }
 

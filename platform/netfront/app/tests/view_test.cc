@@ -46,7 +46,8 @@ class ViewTest : public KitTest {
   }
 
   void Page(const std::string& path, const std::string& html) {
-    server_.Route(path, [html](const HttpServer::Request&) { return HttpServer::Response::Html(html); });
+    server_.Route(path,
+                  [html](const HttpServer::Request&) { return HttpServer::Response::Html(html); });
   }
   void LoadPage(const std::string& path) { Load(server_.Url(path)); }
 
@@ -72,7 +73,8 @@ class ViewTest : public KitTest {
   }
   int32_t ImageRequests() {
     int32_t count = 0;
-    for (const HttpServer::Request& request : server_.Requests()) count += request.path == "/black.png";
+    for (const HttpServer::Request& request : server_.Requests())
+      count += request.path == "/black.png";
     return count;
   }
   void SetImages(int32_t disables) {
@@ -123,6 +125,10 @@ TEST_F(ViewTest, ImagesSwitchedOffGoFromThePageAndComeBackWhenSwitchedOn) {
 
   SetImages(7);
   EXPECT_EQ(DarkPixels(image), 0);
+  // Nothing shown waits for an image.
+  for (int32_t i = 0; i < Pane()->displayItemCount; ++i) {
+    EXPECT_EQ(Pane()->displayItems[i].image, nullptr) << i;
+  }
   TBrowserPrefSet set;
   ASSERT_EQ(TBrowserLib_GetPref(lib_, window_, &set), NF_OK);
   EXPECT_EQ(set.imageDisables, 7);
@@ -167,6 +173,18 @@ TEST_F(ViewTest, TheWindowsPreferencesReadBackWithTheBrowsersForTheRest) {
   EXPECT_EQ(set.scriptEngine, 0);
   EXPECT_EQ(set.scriptDisables, TPREF_SCRIPTS_OFF);
   EXPECT_EQ(set.imageDisables, 0);
+  EXPECT_EQ(set.cacheEntries, 500) << "only the sizes were given";
+  TBrowserPrefSet_Finalize(&set);
+
+  // One time-out alone leaves the other two.
+  TBrowserPrefSet_Initialize(&set, 0);
+  set.isSet = TPREF_BIT(TPREF_TIMEOUTS);
+  set.connectTimeout = 25000;
+  ASSERT_EQ(TBrowserLib_SetPref(lib_, window_, &set, 0), NF_OK);
+  ASSERT_EQ(TBrowserLib_GetPref(lib_, window_, &set), NF_OK);
+  EXPECT_EQ(set.connectTimeout, 25000);
+  EXPECT_EQ(set.requestTimeout, 21000);
+  EXPECT_EQ(set.responseTimeout, 22000);
   TBrowserPrefSet_Finalize(&set);
   // The window's own values stay the window's.
   ASSERT_EQ(TBrowser_GetPref(browser_, &set), NF_OK);
@@ -205,8 +223,10 @@ struct StyleProbe {
     ++calls;
     const int32_t number = TOutlineItem_GetHTMLElementInfoX(element, 0) & 0xffff;
     numbers.insert(number);
-    if (number != THTML_ELEMENT_A) return THTMLPageMaker_CallDefaultStyleProc(maker, value, element, style);
-    ElementStyle_Init_AddEnumOrColor(style, TSTYLE_BORDER_BOTTOM_COLOR, 0, TSTYLE_VALUE, 0xff000000);
+    if (number != THTML_ELEMENT_A)
+      return THTMLPageMaker_CallDefaultStyleProc(maker, value, element, style);
+    ElementStyle_Init_AddEnumOrColor(style, TSTYLE_BORDER_BOTTOM_COLOR, 0, TSTYLE_VALUE,
+                                     0xff000000);
     ElementStyle_Init_AddEnumOrColor(style, TSTYLE_COLOR, 0, TSTYLE_VALUE, 0xff000000);
     if (thickness > 0) {
       for (int32_t side : {11, 12, 14}) ElementStyle_Init_AddEnum(style, side, 0, TSTYLE_NONE);
