@@ -15,6 +15,7 @@
 
 #include <stdint.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -61,8 +62,18 @@ class PageHost {
   // (colour) they take as they draw.
   virtual std::string ElementStyle(TElement /*element*/, const char* /*tag*/) { return {}; }
   // The user followed a link or sent a form of the page: called inside the call that made the
-  // page act (a fired click, a pressed button), never from a pass of the page's work.
+  // page act (a fired click, a pressed button), or in the `then` of the handler that ran first
+  // (RunEventHandler); never from a pass of the page's own work.
   virtual void NavigationRequested(const NavigationRequest&) {}
+  // The page is about to act on an event whose element has a handler (`body`: the text of its
+  // `onclick`, or of its form's `onsubmit`). A host that runs scripts runs it and calls
+  // `then(cancelled)` later, never from inside this call and never once the page is gone
+  // (`cancelled`: the handler returned false), and answers true; the page acts then, unless
+  // cancelled. False: the page acts at once.
+  virtual bool RunEventHandler(TElement /*element*/, const std::string& /*body*/,
+                               std::function<void(bool cancelled)> /*then*/) {
+    return false;
+  }
   // The pane that shows the document of the page's frame `frame` (Page::Frames), or null when
   // the host shows none there (yet).
   virtual TBrowserPane* FramePane(TElement /*frame*/) { return nullptr; }

@@ -222,27 +222,55 @@ bool Page::Impl::SetOptionSelected(TElement option, bool selected) {
 }
 
 // ---------------------------------------------------------------- clicks
+bool Page::Impl::RunHandler(element* el, const char* body, std::function<void()> act) {
+  try {
+    return host->RunEventHandler(IdOf(el), body, [act = std::move(act)](bool cancelled) {
+      if (!cancelled) act();
+    });
+  } catch (const std::bad_alloc&) {
+    return false;
+  }
+}
+
 bool Page::Impl::Click(TElement id, int32_t x, int32_t y) {
   element* clicked = ElementOf(id);
   if (clicked == nullptr) return false;
+  // The nearest handler on the click's way up to the element that acts on it runs first.
+  for (element* el = clicked; el != nullptr; el = el->parent().get()) {
+    if (const char* onclick = el->get_attr("onclick")) {
+      // By id: the document may be built again before the handler is done.
+      if (RunHandler(el, onclick, [this, id, x, y] { ActOnClick(id, x, y); })) return true;
+      break;
+    }
+    if (((IsTag(el, "a") || IsTag(el, "area")) && el->get_attr("href") != nullptr) ||
+        ControlStateOf(el) != nullptr || IsTag(el, "label")) {
+      break;
+    }
+  }
+  ActOnClick(id, x, y);
+  return true;
+}
+
+void Page::Impl::ActOnClick(TElement id, int32_t x, int32_t y) {
+  element* clicked = ElementOf(id);
+  if (clicked == nullptr) return;
   // The click goes up from the element; the first element on its way that acts on a click does.
   for (element* el = clicked; el != nullptr; el = el->parent().get()) {
     if ((IsTag(el, "a") || IsTag(el, "area")) && el->get_attr("href") != nullptr) {
       FollowLink(el);
-      return true;
+      return;
     }
     if (ControlState* state = ControlStateOf(el)) {
       if (!state->disabled) Activate(el, state, x, y);
-      return true;
+      return;
     }
     if (IsTag(el, "label")) {
       element* control = LabeledControl(el);
       ControlState* state = control != nullptr ? ControlStateOf(control) : nullptr;
       if (state != nullptr && !state->disabled) Activate(control, state, 0, 0);
-      return true;
+      return;
     }
   }
-  return true;
 }
 
 void Page::Impl::Activate(element* el, ControlState* state, int32_t x, int32_t y) {
@@ -291,6 +319,19 @@ void Page::Impl::FollowLink(element* link) {
 }
 
 void Page::Impl::Submit(FormNode* form, element* submitter, int32_t x, int32_t y) {
+  if (const char* onsubmit = form->element->get_attr("onsubmit")) {
+    const TElement formId = IdOf(form->element), submitterId = IdOf(submitter);
+    auto send = [this, formId, submitterId, x, y] {
+      element* formElement = ElementOf(formId);
+      FormNode* node = formElement != nullptr ? forms.Find(formElement) : nullptr;
+      if (node != nullptr) SendForm(node, ElementOf(submitterId), x, y);
+    };
+    if (RunHandler(form->element, onsubmit, send)) return;
+  }
+  SendForm(form, submitter, x, y);
+}
+
+void Page::Impl::SendForm(FormNode* form, element* submitter, int32_t x, int32_t y) {
   element* el = form->element;
   const std::string charset = FormCharset(Attribute(el, "accept-charset"), decoder.charset());
   const std::string data = EncodeFormEntries(FormEntries(*form, submitter, x, y), charset);

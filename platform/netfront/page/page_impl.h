@@ -119,9 +119,15 @@ struct Page::Impl : public ContainerHost, public widgets::ControlOwner {
   bool SetOptionSelected(TElement option, bool selected);
   // A click at the element: the page's own action for it follows. False for an unknown element.
   bool Click(TElement id, int32_t x, int32_t y);
+  // The click's own action, once its handler (if any) let it through.
+  void ActOnClick(TElement id, int32_t x, int32_t y);
+  // Runs `body`, the handler of `element`, through the host, and `act` after it unless it
+  // cancelled; false when the host runs no handler (the caller acts at once).
+  bool RunHandler(litehtml::element* element, const char* body, std::function<void()> act);
   void Activate(litehtml::element* element, ControlState* state, int32_t x, int32_t y);
   void FollowLink(litehtml::element* link);
   void Submit(FormNode* form, litehtml::element* submitter, int32_t x, int32_t y);
+  void SendForm(FormNode* form, litehtml::element* submitter, int32_t x, int32_t y);
   void Reset(FormNode* form);
   void RecordAgainIfStale();
   void PlaceControls(int32_t dx, int32_t dy);  // document to screen offset of the last paint

@@ -160,5 +160,66 @@ TEST_F(SubmissionTest, LinksAreFollowedAndFormsWithoutActionGoToTheirPage) {
   EXPECT_EQ(host_.navigations.size(), 2u);
 }
 
+TEST_F(SubmissionTest, HandlersRunBeforeTheClickAndTheSubmissionAndMayCancelThem) {
+  auto page = LoadIn(
+      "<a href=a.html onclick='return go()'><b>link</b></a>"
+      "<form action=f onsubmit='return check()'><input name=q value=1>"
+      "<input type=submit name=s value=S onclick='pressed()'></form>",
+      "");
+  const TElement link = TPageDepot_EventTargetAt(page->Depot(), 0)->element;
+  const TElement bold = TPageOutline_FindElementByX(page->Outline(), link, "b");
+  const TElement submit = Named(page.get(), "s");
+  // A host that runs no scripts: the page acts at once.
+  TPageEditor_FireEventAtElement(page->Editor(), bold, TPAGEEVENT_CLICK);
+  ASSERT_EQ(host_.navigations.size(), 1u);
+
+  host_.runsHandlers = true;
+  host_.navigations.clear();
+  // The link's handler runs for a click inside it; cancelled, nothing follows; else the link.
+  for (bool cancelled : {true, false}) {
+    TPageEditor_FireEventAtElement(page->Editor(), bold, TPAGEEVENT_CLICK);
+    ASSERT_EQ(host_.handlers.size(), 1u);
+    EXPECT_EQ(host_.handlers[0].element, link);
+    EXPECT_EQ(host_.handlers[0].body, "return go()");
+    EXPECT_TRUE(host_.navigations.empty());
+    auto then = std::move(host_.handlers[0].then);
+    host_.handlers.clear();
+    then(cancelled);
+  }
+  ASSERT_EQ(host_.navigations.size(), 1u);
+  EXPECT_EQ(host_.navigations[0].url, "http://pages.test/dir/a.html");
+
+  // The button's handler, then the form's, then the form is sent, unless one cancels.
+  const struct {
+    bool buttonCancels;
+    bool formCancels;
+    size_t handlers;
+    bool sent;
+  } kCases[] = {{true, false, 1, false}, {false, true, 2, false}, {false, false, 2, true}};
+  for (const auto& c : kCases) {
+    host_.navigations.clear();
+    TBrowser_PageInputNotifyClickWithParam(
+        nullptr, page->Depot(),
+        TWnd_UserData(TPageEditor_ElementAWSControl(page->Editor(), submit, nullptr)), 0, 0, 0, 0,
+        0, 0);
+    std::vector<std::string> bodies;
+    for (size_t i = 0; i < host_.handlers.size(); ++i) {
+      bodies.push_back(host_.handlers[i].body);
+      auto then = std::move(host_.handlers[i].then);
+      then(i == 0 ? c.buttonCancels : c.formCancels);
+    }
+    host_.handlers.clear();
+    ASSERT_EQ(bodies.size(), c.handlers);
+    EXPECT_EQ(bodies[0], "pressed()");
+    if (bodies.size() > 1) {
+      EXPECT_EQ(bodies[1], "return check()");
+    }
+    ASSERT_EQ(host_.navigations.size(), c.sent ? 1u : 0u);
+    if (c.sent) {
+      EXPECT_EQ(host_.navigations[0].url, "http://pages.test/dir/f?q=1&s=S");
+    }
+  }
+}
+
 }  // namespace
 }  // namespace nfkit::page::testing
