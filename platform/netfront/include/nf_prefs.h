@@ -141,8 +141,7 @@ enum {
   THTML_ELEMENT_UNKNOWN = 0xffff,  // a tag this kit has no number for, or no element
 };
 // The element's information: its HTML element number in the low 16 bits. Answers for the element
-// being styled (and any other element of its document) while the default-style procedure runs;
-// THTML_ELEMENT_UNKNOWN otherwise.
+// being styled, while the default-style procedure runs; THTML_ELEMENT_UNKNOWN otherwise.
 int32_t TOutlineItem_GetHTMLElementInfoX(TElement element, int32_t reserved);
 // The kit's own default style for an element: its default style sheet already gave it, so nothing
 // is added. 0.
