@@ -19,28 +19,30 @@ struct TElementStyle {
 namespace nfkit::app {
 namespace {
 
-// Tags with an HTML element number: the number is the place in this list.
+// Tags with an HTML element number: the number is the place in this list, which is in the order
+// of strcmp.
 constexpr const char* kElementNumbers[] = {
-    "a",        "abbr",     "acronym",  "address",  "applet",   "area",     "b",
-    "base",     "basefont", "bdo",      "big",      "blockquote", "body",   "br",
-    "button",   "caption",  "center",   "cite",     "code",     "col",      "colgroup",
-    "dd",       "del",      "dfn",      "dir",      "div",      "dl",       "dt",
-    "em",       "fieldset", "font",     "form",     "frame",    "frameset", "h1",
-    "h2",       "h3",       "h4",       "h5",       "h6",       "head",     "hr",
-    "html",     "i",        "iframe",   "img",      "input",    "ins",      "isindex",
-    "kbd",      "label",    "legend",   "li",       "link",     "map",      "menu",
-    "meta",     "noframes", "noscript", "object",   "ol",       "optgroup", "option",
-    "p",        "param",    "pre",      "q",        "s",        "samp",     "script",
-    "select",   "small",    "span",     "strike",   "strong",   "style",    "sub",
-    "sup",      "table",    "tbody",    "td",       "textarea", "tfoot",    "th",
-    "thead",    "title",    "tr",       "tt",       "u",        "ul",       "var",
+    "a",       "abbr",     "acronym", "address", "applet",   "area",       "b",
+    "base",    "basefont", "bdo",     "big",     "blockquote", "body",     "br",
+    "button",  "caption",  "center",  "cite",    "code",     "col",        "colgroup",
+    "dd",      "del",      "dfn",     "dir",     "div",      "dl",         "dt",
+    "em",      "fieldset", "font",    "form",    "frame",    "frameset",   "h1",
+    "h2",      "h3",       "h4",      "h5",      "h6",       "head",       "hr",
+    "html",    "i",        "iframe",  "img",     "input",    "ins",        "isindex",
+    "kbd",     "label",    "legend",  "li",      "link",     "map",        "menu",
+    "meta",    "noframes", "noscript", "object", "ol",       "optgroup",   "option",
+    "p",       "param",    "pre",     "q",       "s",        "samp",       "script",
+    "select",  "small",    "span",    "strike",  "strong",   "style",      "sub",
+    "sup",     "table",    "tbody",   "td",      "textarea", "tfoot",      "th",
+    "thead",   "title",    "tr",      "tt",      "u",        "ul",         "var",
 };
 
 int32_t ElementNumber(const char* tag) {
-  for (size_t i = 0; i < std::size(kElementNumbers); ++i) {
-    if (strcmp(kElementNumbers[i], tag) == 0) return static_cast<int32_t>(i);
-  }
-  return THTML_ELEMENT_UNKNOWN;
+  auto less = [](const char* a, const char* b) { return strcmp(a, b) < 0; };
+  const auto* end = std::end(kElementNumbers);
+  const auto* found = std::lower_bound(std::begin(kElementNumbers), end, tag, less);
+  if (found == end || strcmp(*found, tag) != 0) return THTML_ELEMENT_UNKNOWN;
+  return static_cast<int32_t>(found - std::begin(kElementNumbers));
 }
 
 // The element the default-style procedure is asked about, while it is.

@@ -123,8 +123,10 @@ int32_t TBrowserLib_GetPref(TBrowserLib* lib, TBrowserWindow window, TBrowserPre
 // The window's font zoom in percent (100 at first): every font size of its pages is multiplied by
 // it (the kit keeps the result between 10% and 1000% of the size). 0 for an unknown window.
 int32_t TBrowserLib_WindowFontZoom(TBrowserLib* lib, TBrowserWindow window);
-// Sets the zoom; the window's page is laid out again with it (with `relayout` 0 at its next
-// layout). NF_E_FAILED for an unknown window or a zoom of 0 or less.
+// Sets the zoom; the window's page is laid out again with it. With `relayout` 0 the page shown
+// keeps its sizes until the window is laid out again (TBrowser_WindowRenovate, a view or
+// preference that changes its look) or shows another page. NF_E_FAILED for an unknown window or a
+// zoom of 0 or less.
 int32_t TBrowserLib_WindowSetFontZoom(TBrowserLib* lib, TBrowserWindow window, int32_t zoom,
                                       int32_t relayout);
 
@@ -141,8 +143,7 @@ enum {
   THTML_ELEMENT_UNKNOWN = 0xffff,  // a tag this kit has no number for, or no element
 };
 // The element's information: its HTML element number in the low 16 bits. Answers for the element
-// being styled (and any other element of its document) while the default-style procedure runs;
-// THTML_ELEMENT_UNKNOWN otherwise.
+// being styled, while the default-style procedure runs; THTML_ELEMENT_UNKNOWN otherwise.
 int32_t TOutlineItem_GetHTMLElementInfoX(TElement element, int32_t reserved);
 // The kit's own default style for an element: its default style sheet already gave it, so nothing
 // is added. 0.
