@@ -1,7 +1,9 @@
 // Active items: what the user can act on within one region of the screen (links, form controls,
 // radio groups, select elements with their options), and the record that also describes the
-// focused element. Collecting and activating them come with the region and item natives; this
-// holds the record and its release.
+// focused element.
+//
+// The list of the last collection is stamped with the page it came from; an activation while
+// another page is shown does nothing, and the list is dropped when a page starts loading.
 #pragma once
 
 #include <stdint.h>
@@ -31,6 +33,32 @@ typedef struct NF_ActiveItem {
 extern TSpecList gActiveItems;
 extern int32_t gActiveItemsInitialized;
 
+// Item types.
+enum {
+  NF_ITEM_LINK = 0,
+  NF_ITEM_TEXT = 1,
+  NF_ITEM_PASSWORD = 2,
+  NF_ITEM_TEXT_AREA = 3,
+  NF_ITEM_RADIO = 4,
+  NF_ITEM_CHECK_BOX = 5,
+  NF_ITEM_BUTTON = 6,
+  NF_ITEM_OPTION = 7,
+  NF_ITEM_SELECT = 8,
+  NF_ITEM_RADIO_GROUP = 9,
+};
+
+// Rebuilds gActiveItems with the items of region `index` of gRegions; empty without a page, the
+// regions, or that region.
+TSpecList* NF_GetActiveItems(int32_t index);
+// Activates the item of the current list whose handle is `element` (a radio button of a group by
+// its own handle): follows a link, sets a text box's text (the first of `texts`), presses a
+// button, toggles a check box, chooses a radio button, or selects the options among `selected`.
+// Nothing for a handle not in the list, or when the list's page is no longer shown.
+void NF_ActivateItem(int32_t element, const int32_t* selected, int32_t selectedCount,
+                     TString* const* texts, int32_t textCount);
+// Drops the list (a page starts loading).
+void NF_DropActiveItems(void);
+
 // Frees one separately allocated item: its texts, its URL use, its children, then the record.
 void NF_ActiveItem_Delete(NF_ActiveItem* item);
 // Frees every item of the list as above and finalises the list.
@@ -38,4 +66,9 @@ void NF_FreeActiveItems(TSpecList* list);
 
 #ifdef __cplusplus
 }  // extern "C"
+
+namespace nfbridge {
+// The list exists and the page it was collected from is the one shown.
+bool ActiveItemsStillShown();
+}  // namespace nfbridge
 #endif

@@ -44,8 +44,7 @@ typedef struct NFBridgeState {
   THTTPKeepAliveProc savedKeepAliveProc2;
   JavaVM* javaVM;            // saved by `initialize`, cleared by `finalize_`
 
-  // The kit's own procedures that the bridge's replacements hand over to.
-  THTMLDefaultStyleProc savedDefaultStyleProc;
+  // The kit's own procedure that the bridge's replacement hands over to.
   TContentDeterminerAdoptMIMETypeProc savedAdoptMIMETypeProc;
 } NFBridgeState;
 

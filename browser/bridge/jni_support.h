@@ -31,6 +31,8 @@ class Utf8Arg {
   const char* get() const { return text_ ? text_->c_str() : nullptr; }
   // The text, or "" for a null string.
   const char* or_empty() const { return text_ ? text_->c_str() : ""; }
+  // Bytes of the text (it may hold U+0000); 0 for a null string.
+  int32_t length() const { return text_ ? static_cast<int32_t>(text_->size()) : 0; }
   // False when the text holds U+0000, where get() would end it early: as a path it would name
   // another file.
   bool usable_as_path() const { return !text_ || tessar::jni::IsUsablePath(*text_); }

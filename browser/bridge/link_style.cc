@@ -56,11 +56,24 @@ void NF_ApplyLinkStyleSheet(int32_t enable, int32_t thickness) {
   TBrowserPrefSet_Finalize(&set);
 }
 
-// Links are drawn in black, with their underline as a bottom border of the chosen thickness; that
-// needs the element numbers and style entries of the kit's styling, which come with the link
-// preferences. Until then every element gets the kit's own default style.
+// Links are drawn in black; with underlining on and a thickness, their underline is a solid
+// bottom border of that thickness. Every other element gets the kit's own default style.
 int32_t NF_HTMLDefaultStyle(TPageMaker* maker, int32_t value, TElement element,
                             TElementStyle* style) {
-  THTMLDefaultStyleProc kit = gNFBridge.savedDefaultStyleProc;
-  return kit != nullptr ? kit(maker, value, element, style) : 0;
+  if ((TOutlineItem_GetHTMLElementInfoX(element, 0) & 0xffff) != THTML_ELEMENT_A) {
+    return THTMLPageMaker_CallDefaultStyleProc(maker, value, element, style);
+  }
+  constexpr uint32_t kBlack = 0xff000000;
+  ElementStyle_Init_AddEnumOrColor(style, TSTYLE_BORDER_BOTTOM_COLOR, 0, TSTYLE_VALUE, kBlack);
+  ElementStyle_Init_AddEnumOrColor(style, TSTYLE_COLOR, 0, TSTYLE_VALUE, kBlack);
+  const int32_t thickness = gNFBridge.underlineThickness;
+  if (underlineLinks != 0 && thickness > 0) {
+    ElementStyle_Init_AddEnum(style, TSTYLE_BORDER_TOP_STYLE, 0, TSTYLE_NONE);
+    ElementStyle_Init_AddEnum(style, TSTYLE_BORDER_RIGHT_STYLE, 0, TSTYLE_NONE);
+    ElementStyle_Init_AddEnum(style, TSTYLE_BORDER_LEFT_STYLE, 0, TSTYLE_NONE);
+    ElementStyle_Init_AddEnum(style, TSTYLE_BORDER_BOTTOM_STYLE, 0, TSTYLE_SOLID);
+    ElementStyle_Init_AddEnumOrInteger(style, TSTYLE_BORDER_BOTTOM_WIDTH, 0, TSTYLE_VALUE,
+                                       thickness);
+  }
+  return 1;
 }

@@ -1,6 +1,5 @@
-// Natives of com/tessar/browser/NF3_BROWSER for keys, focus, active items, dialogs and downloads.
-// Keys, focus and active items come with their handling; until then nothing can be done and each
-// gives that answer.
+// Natives of com/tessar/browser/NF3_BROWSER for keys, focus, dialogs and downloads. Keys and focus
+// come with their handling; until then nothing can be done and each gives that answer.
 #include <jni.h>
 
 #include "browser/bridge/downloads.h"
@@ -34,16 +33,6 @@ JNIEXPORT jboolean JNICALL Java_com_tessar_browser_NF3_1BROWSER_setDrawFocus(JNI
 JNIEXPORT jboolean JNICALL Java_com_tessar_browser_NF3_1BROWSER_autoFocusEdge(JNIEnv*, jobject,
                                                                              jint) {
   return JNI_FALSE;
-}
-
-JNIEXPORT jobjectArray JNICALL Java_com_tessar_browser_NF3_1BROWSER_getActiveItems(JNIEnv*,
-                                                                                  jobject, jint) {
-  return nullptr;
-}
-
-JNIEXPORT jint JNICALL Java_com_tessar_browser_NF3_1BROWSER_activateItem(JNIEnv*, jobject, jint,
-                                                                        jintArray, jobjectArray) {
-  return 0;
 }
 
 JNIEXPORT jint JNICALL Java_com_tessar_browser_NF3_1BROWSER_respondDlgMessage(JNIEnv*, jobject) {

@@ -60,22 +60,11 @@ JNIEXPORT jboolean JNICALL Java_com_tessar_browser_NF3_1BROWSER_getContentRectan
   return nfbridge::SetRectangle(env, out, content) ? JNI_TRUE : JNI_FALSE;
 }
 
-// The scrolled viewport comes with the focus natives, the page numbers and regions with the item
-// natives: until then nothing can be given.
+// The scrolled viewport comes with the focus natives: until then nothing can be given.
 JNIEXPORT jboolean JNICALL Java_com_tessar_browser_NF3_1BROWSER_getViewPortRectangle(JNIEnv*,
                                                                                     jobject, jint,
                                                                                     jobject) {
   return JNI_FALSE;
-}
-
-JNIEXPORT jintArray JNICALL Java_com_tessar_browser_NF3_1BROWSER_getPage(JNIEnv* env, jobject) {
-  jintArray page = env->NewIntArray(2);  // {0, 0}: no page counted
-  if (nfbridge::ClearException(env)) return nullptr;
-  return page;
-}
-
-JNIEXPORT jobjectArray JNICALL Java_com_tessar_browser_NF3_1BROWSER_getRegions(JNIEnv*, jobject) {
-  return nullptr;
 }
 
 }  // extern "C"

@@ -4,6 +4,7 @@
 
 #include "browser/bridge/http_settings.h"
 #include "browser/bridge/jni_support.h"
+#include "browser/bridge/preferences.h"
 #include "browser/bridge/view_modes.h"
 #include "browser/port/viewport_state.h"
 
@@ -64,29 +65,35 @@ JNIEXPORT void JNICALL Java_com_tessar_browser_NF3_1BROWSER_clearCache(JNIEnv*, 
   NF_ClearCache();
 }
 
-// Preferences and per-site view modes come with their natives: until then nothing can be done,
-// and every site has the default mode.
-JNIEXPORT jint JNICALL Java_com_tessar_browser_NF3_1BROWSER_getPreferences(JNIEnv*, jobject, jint) {
-  return 0;
+JNIEXPORT jint JNICALL Java_com_tessar_browser_NF3_1BROWSER_getPreferences(JNIEnv*, jobject,
+                                                                          jint key) {
+  return NF_GetPreferences(static_cast<unsigned>(key));
 }
 
-JNIEXPORT jint JNICALL Java_com_tessar_browser_NF3_1BROWSER_setPreferences(JNIEnv*, jobject, jint,
-                                                                          jint) {
-  return 0;
+JNIEXPORT jint JNICALL Java_com_tessar_browser_NF3_1BROWSER_setPreferences(JNIEnv*, jobject,
+                                                                          jint key, jint value) {
+  return NF_SetPreferences(static_cast<unsigned>(key), value);
 }
 
-JNIEXPORT jint JNICALL Java_com_tessar_browser_NF3_1BROWSER_setViewMode(JNIEnv*, jobject, jint,
-                                                                       jstring) {
-  return gDefaultViewMode;
+// A domain holding U+0000 is refused as one holding any other control character would be.
+JNIEXPORT jint JNICALL Java_com_tessar_browser_NF3_1BROWSER_setViewMode(JNIEnv* env, jobject,
+                                                                       jint mode, jstring domain) {
+  nfbridge::Utf8Arg text(env, domain);
+  if (!text.ok() || !text.usable_as_path()) return gDefaultViewMode;
+  return NF_SetViewMode(mode, text.get());
 }
 
-JNIEXPORT jint JNICALL Java_com_tessar_browser_NF3_1BROWSER_getViewMode(JNIEnv*, jobject, jstring) {
-  return gDefaultViewMode;
+JNIEXPORT jint JNICALL Java_com_tessar_browser_NF3_1BROWSER_getViewMode(JNIEnv* env, jobject,
+                                                                       jstring domain) {
+  nfbridge::Utf8Arg text(env, domain);
+  if (!text.ok() || !text.usable_as_path()) return gDefaultViewMode;
+  return NF_GetViewMode(text.get());
 }
 
-JNIEXPORT jstring JNICALL Java_com_tessar_browser_NF3_1BROWSER_enumViewModeDomain(JNIEnv*, jobject,
-                                                                                 jint) {
-  return nullptr;
+JNIEXPORT jstring JNICALL Java_com_tessar_browser_NF3_1BROWSER_enumViewModeDomain(JNIEnv* env,
+                                                                                 jobject,
+                                                                                 jint index) {
+  return nfbridge::KitStringToJava(env, NF_EnumViewModeDomain(index));
 }
 
 }  // extern "C"

@@ -1,5 +1,7 @@
 #include "browser/bridge/page_ready.h"
 
+#include "browser/bridge/active_items.h"
+
 #include "browser/bridge/bridge_state.h"
 #include "browser/bridge/event_queue.h"
 #include "browser/bridge/focus.h"
@@ -110,6 +112,7 @@ int32_t NF_NotifyStateChange(TBrowserLib*, const TBrowserStateNotice* notice) {
   switch (notice->kind) {
     case TBROWSER_STATE_LOADING:
       if (notice->value == 1) {
+        NF_DropActiveItems();  // their page is about to go
         LoadingStarted(notice);
       } else if (notice->value == 0) {
         LoadingEnded(notice);

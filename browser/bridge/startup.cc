@@ -161,7 +161,6 @@ int32_t NF_Initialize(void) {
   lib->wakeUpProc = NF_WakeUpCallBackProc;
   lib->notifyStateChangeProc = NF_NotifyStateChange;
   lib->startupHook = 0;
-  gNFBridge.savedDefaultStyleProc = browser->defaultStyleProc;
   browser->defaultStyleProc = NF_HTMLDefaultStyle;
   TNetFront_SetUserData(app, lib);
 

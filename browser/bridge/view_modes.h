@@ -1,7 +1,7 @@
-// Per-site view modes: how the kit fits a page into the pane and lays it out (1 and 2 fit the
-// page, 3 simple view, 4 as laid out), chosen by Java as a default and per domain, kept in
-// viewmode.dat. Choosing, applying and storing modes per site come with the view-mode natives;
-// what the start-up, the page-ready logic and the shutdown need of them is here.
+// Per-site view modes: how the kit fits a page into the pane and lays it out (1 fit with table
+// layout, 2 fit, 3 simple view, 4 as laid out), chosen by Java as a default and per domain
+// (a domain's mode applies to every host that holds the domain's text; the entry added last
+// wins), kept in viewmode.dat in the persistent-file directory.
 #pragma once
 
 #include <stdint.h>
@@ -33,10 +33,26 @@ int32_t NF_InitViewModes(void);
 // Saves the list when changes are not saved at once, then releases it (shutdown).
 void NF_FinalizeViewModes(void);
 
+// Sets the default mode (domain null, empty or one blank) or one domain's mode (0 removes the
+// domain's entry); re-applies the mode for the page shown and saves the list when changes are
+// saved at once. Returns the domain's previous mode when it had one, else the default mode as it
+// was. A domain holding a control character is refused: the default mode, nothing changes.
+int32_t NF_SetViewMode(int32_t mode, const char* domain);
+// The mode of the entry whose domain equals `domain` exactly, else the default mode.
+int32_t NF_GetViewMode(const char* domain);
+// A new string (the caller deletes it) with the domain of the entry at `index`, oldest first
+// (a negative index counts from the newest, -1 the newest); null when there is none.
+TString* NF_EnumViewModeDomain(int32_t index);
+// Applies `mode` (1 to 4) to the window, and makes it the default when `makeDefault` is set;
+// `relayout` lays the page out again. 1 when the window's mode changed, else 0. The bounds are
+// set again in every case.
+int32_t NF_ApplyViewMode(int32_t mode, int32_t makeDefault, int32_t relayout);
 // Applies the mode the URL's site calls for: 1 when the window's mode changed, else 0.
 int32_t NF_ApplyViewModeForURL(const char* url, int32_t relayout);
-// Reading and writing viewmode.dat: -1 when the file could not be used, else the result of
-// closing it.
+// Reading and writing viewmode.dat. Saving writes a new file beside it and puts it in place
+// only once every byte is written and closed, so a failure leaves the old file whole. Reading
+// replaces the list only when the whole file was read. 0, or -1 when the file could not be
+// used (no persistent directory, not there, not readable or writable).
 int32_t NF_LoadViewModes(void);
 int32_t NF_SaveViewModes(void);
 

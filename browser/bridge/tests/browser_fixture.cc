@@ -6,10 +6,12 @@
 #include <netdb.h>
 
 #include <algorithm>
+#include <fstream>
 #include <sstream>
 #include <thread>
 
 #include "browser/bridge/http_settings.h"
+#include "browser/bridge/view_modes.h"
 #include "browser/port/port_seams.h"
 #include "browser/port/viewport_state.h"
 #include "common/jni/java_string.h"
@@ -51,6 +53,20 @@ const std::vector<std::pair<std::string, std::string>>& ConfigDefaults() {
       {"servercertconfirm", "1"},
       {"dlusefname", "1"},
       {"dlexts", "prc vrel txt qvx"},
+      {"maxviewdomains", "50"},
+      {"viewmodeflush", "1"},
+      {"regionheight", "0"},
+      {"regionoffset", "0"},
+      {"regionempty", "0"},
+      {"pagenumtop", "0"},
+      {"fontsize1", "50"},
+      {"fontsize2", "75"},
+      {"fontsize3", "100"},
+      {"fontsize4", "150"},
+      {"fontsize5", "200"},
+      {"fontsize6", "250"},
+      {"fontsize7", "300"},
+      {"fontsize8", "350"},
   };
   return defaults;
 }
@@ -122,6 +138,8 @@ void BrowserTest::TearDown() {
   NF_SetDirectory(NF_DIR_DOWNLOADS, "");
   NF_SetDirectory(NF_DIR_PERSISTENT_FILES, "");
   NF_SetDirectory(NF_DIR_CACHE_FILES, "");
+  // So do the view modes, which a shutdown leaves as they are.
+  gCurrentViewMode = gDefaultViewMode = 2;
   NetFrontTesting_Reset();
   tessar::port::Seams() = tessar::port::DefaultSeams();
   JvmTest::TearDown();
@@ -308,6 +326,13 @@ void BrowserTest::SetDirectory(int number, const std::optional<std::string>& pat
 
 std::optional<std::string> BrowserTest::GetDirectory(int number) {
   return StringOf("getDirectory", number);
+}
+
+std::string ReadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream bytes;
+  bytes << in.rdbuf();
+  return bytes.str();
 }
 
 std::string BandPage(const std::string& title, int height, int band_top, int band_height) {

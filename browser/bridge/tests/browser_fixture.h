@@ -118,6 +118,9 @@ class BrowserTest : public tessar::testing::JvmTest {
   jobject browser_ = nullptr;
 };
 
+// The bytes of a file; empty when it cannot be read.
+std::string ReadFile(const std::string& path);
+
 // A page `height` pixels high: a white body without margins, a black band from `band_top` to
 // `band_top + band_height`, and `title`.
 std::string BandPage(const std::string& title, int height, int band_top, int band_height);

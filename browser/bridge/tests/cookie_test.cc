@@ -19,13 +19,6 @@ using tessar::testing::TempDir;
 constexpr int kPersistent = 2;
 constexpr int kCache = 5;
 
-std::string ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
-}
-
 class CookieTest : public BrowserTest {
  protected:
   void SetUp() override {

@@ -8,7 +8,6 @@
 #include "browser/bridge/page_ready.h"
 #include "browser/bridge/tests/browser_fixture.h"
 #include "browser/bridge/tests/support/png_image.h"
-#include "browser/bridge/view_modes.h"
 #include "common/jni/scoped_local_ref.h"
 #include "platform/netfront/include/netfront_testing.h"
 
@@ -18,13 +17,7 @@ namespace {
 using tessar::jni::ScopedLocalRef;
 using tessar::testing::HttpServer;
 
-class PageLoadTest : public BrowserTest {
- protected:
-  void TearDown() override {
-    gCurrentViewMode = 2;
-    BrowserTest::TearDown();
-  }
-};
+class PageLoadTest : public BrowserTest {};
 
 TEST_F(PageLoadTest, EventsOfALoadInOrder) {
   ServePage("/", BandPage("Order", 1000, 0, 100));
@@ -156,7 +149,7 @@ TEST_P(EarlyReadyTest, LongPageInSimpleView) {
     return late;
   });
   ASSERT_TRUE(Start({{"opt_earlyready", GetParam().earlyready}}));
-  gCurrentViewMode = NF_VIEW_MODE_SIMPLE;
+  Int("setViewMode", "(ILjava/lang/String;)I", 3, nullptr);  // simple view
   for (const char* load : {"first", "next"}) {
     std::vector<JavaEvent> events = LoadPage(server_.Url("/"));
     Settle();

@@ -175,7 +175,10 @@ TEST_F(StartupTest, EveryNativeAfterFinalizeDoesNothing) {
   EXPECT_EQ(Int("respondDlgServerCertConfirm", "(I)I", 1), 0);
   EXPECT_EQ(Int("saveFile", "(Ljava/lang/String;)I", text.get()), -1);
   EXPECT_EQ(Int("saveFileProgress", "(I)I", 1), -1);
-  EXPECT_EQ(Object("getRegions", "()[Ljava/awt/Rectangle;"), nullptr);
+  ScopedLocalRef<jobjectArray> regions(
+      env_, static_cast<jobjectArray>(Object("getRegions", "()[Ljava/awt/Rectangle;")));
+  ASSERT_NE(regions.get(), nullptr);
+  EXPECT_EQ(env_->GetArrayLength(regions.get()), 0);  // no region qualifies
   ScopedLocalRef<jintArray> page(env_, static_cast<jintArray>(Object("getPage", "()[I")));
   ASSERT_NE(page.get(), nullptr);
   jint numbers[2] = {-1, -1};

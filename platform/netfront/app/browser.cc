@@ -17,8 +17,6 @@ void KitCacheMaintenance(THTTPChannelContent*, void*, int32_t) {}
 
 // Page events have no default action of the kit's yet.
 int32_t KitPageEventDefaultAction(TPageEditor*, TPageEvent*, TElement) { return 0; }
-// Elements get the kit's default style from its style sheet; nothing more here.
-int32_t KitDefaultStyle(TPageMaker*, int32_t, TElement, TElementStyle*) { return 0; }
 
 struct KnownType {
   const char* name;
@@ -66,7 +64,7 @@ void InstallBrowserDefaults(TBrowserLib* lib) {
   browser.pageEventDefaultAction = KitPageEventDefaultAction;
   browser.streamPool.keepAliveProc[0] = nfkit::net::DefaultKeepAliveCheck;
   browser.streamPool.keepAliveProc[1] = nfkit::net::DefaultKeepAliveCheck;
-  browser.defaultStyleProc = KitDefaultStyle;
+  browser.defaultStyleProc = THTMLPageMaker_CallDefaultStyleProc;
   browser.adoptMIMETypeProc = TContentDeterminer_Default_AdoptMIMEType;
   browser.helperApp = &impl->browserImpl.helper;
   impl->browserImpl.helper.lib = lib;

@@ -31,7 +31,8 @@ void DeleteCommand(CommandRecord* command) {
 
 Navigation NavigationOf(const CommandRecord& command) {
   return Navigation{command.addressText, command.kind,       command.documentFlags,
-                    command.target,      command.unreadable, command.cache};
+                    command.target,      command.unreadable, command.cache,
+                    command.post};
 }
 
 void DeleteReply(TBrowserReply* reply) {
@@ -86,7 +87,7 @@ void IssuePaneCommand(TBrowserLib* lib, Window* window, int32_t number, int32_t 
 
 int32_t RequestNavigation(TBrowserLib* lib, Window* window, const std::string& address,
                           int32_t kind, const TBrowserHistory::Target& target,
-                          net::CacheUse cache) {
+                          net::CacheUse cache, const PostData* post) {
   TBrowserLibImpl* impl = LibImpl(lib);
   if (impl == nullptr || window == nullptr) return NF_E_FAILED;
   if (script::IsJavaScriptAddress(address)) return RequestScriptAddress(lib, window, address);
@@ -99,6 +100,7 @@ int32_t RequestNavigation(TBrowserLib* lib, Window* window, const std::string& a
   if (command == nullptr) return NF_E_NOMEMORY;
   try {
     command->addressText = url.value_or(address);
+    if (post != nullptr) command->post = *post;
     Live().insert(static_cast<TBrowserCommand*>(command));
   } catch (const std::bad_alloc&) {
     Delete(command);

@@ -164,7 +164,7 @@ bool LoadedPage::Update(int32_t budgetMs) {
 }
 
 bool LoadedPage::Complete() const {
-  if (!documentDone || wantsUpdate || !refused.empty()) return false;
+  if (!documentDone || wantsUpdate || !refused.empty() || FramesBusy()) return false;
   if (scripts && scripts->Busy()) return false;
   for (const auto& fetch : fetches) {
     if (!fetch->finished) return false;
@@ -234,6 +234,20 @@ void LoadedPage::RequestResource(page::ResourceId id, const std::string& address
   }
   // The page hears of a refusal at the next pass, never inside its own call.
   refused.push_back(id);
+}
+
+void LoadedPage::NavigationRequested(const page::NavigationRequest& request) {
+  // Only the page shown acts on the user's clicks.
+  if (pane->current.get() != this) return;
+  try {
+    if (pane->frameChild != nullptr && NavigatesFrame(request)) return;
+    const bool byPost = request.method == "POST";
+    const PostData post{byPost ? request.body : std::string(), request.contentType};
+    RequestNavigation(pane->lib, pane->window, request.url, request.kind, {},
+                      net::CacheUse::kNormal, byPost ? &post : nullptr);
+  } catch (const std::bad_alloc&) {
+    // The click is lost, as a navigation that could not be asked for.
+  }
 }
 
 void LoadedPage::InvalidateDocument(const TRect& area) { invalid = TRect_Union(&invalid, &area); }

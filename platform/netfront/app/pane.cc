@@ -31,11 +31,16 @@ std::string ExtensionOf(const std::string& address) {
 }  // namespace
 
 net::FetchRequest RequestFor(const std::string& url, net::CacheUse cache,
-                             const std::string& pageUrl) {
+                             const std::string& pageUrl, const PostData* post) {
   net::FetchRequest request;
   request.url = url;
   request.cache = cache;
   request.pageUrl = pageUrl;
+  if (post != nullptr) {
+    request.method = "POST";
+    request.body = post->body;
+    request.headers.push_back(net::Header{"Content-Type", post->contentType});
+  }
   return request;
 }
 
@@ -74,11 +79,14 @@ void TBrowserPaneImpl::Abort() {
 }
 
 bool TBrowserPaneImpl::Busy() const {
-  if (pending_ || loading_ || document || incoming || secure_ || !TRect_IsEmpty(&repaint_))
+  if (pending_ || renovating_ || loading_ || document || incoming || secure_ ||
+      !TRect_IsEmpty(&repaint_)) {
     return true;
+  }
   return current && (current->wantsUpdate || !current->refused.empty() ||
                      (current->scripts && current->scripts->Busy()) ||
-                     !current->fetches.empty() || !current->failures.empty());
+                     !current->fetches.empty() || !current->failures.empty() ||
+                     current->FramesBusy());
 }
 
 void TBrowserPaneImpl::CancelDocument() {
@@ -97,13 +105,21 @@ bool TBrowserPaneImpl::Work() {
     StartNavigation(navigation);
     more = true;
   }
+  if (renovating_) {
+    renovating_ = false;
+    if (!loading_ && current) {
+      loading_ = true;
+      nfkit::app::NotifyState(lib, window->id, TBROWSER_STATE_NAVIGATING, 1);
+      nfkit::app::NotifyState(lib, window->id, TBROWSER_STATE_LOADING, 1);
+    }
+  }
   if (document && document->refused && !document->finished) {
     nfkit::app::CancelFetch(lib, document->id);
     document->finished = true;
   }
   if (document && document->finished) {
     if (document->error != 0) {
-      nfkit::app::QueueContentError(lib, window->id, TCONTENT_ROLE_DOCUMENT, document->error,
+      nfkit::app::QueueContentError(lib, window->id, DocumentRole(), document->error,
                                     navigation_.url);
     }
     document.reset();
@@ -111,7 +127,10 @@ bool TBrowserPaneImpl::Work() {
   if (secure_) {
     int32_t secure = *secure_;
     secure_.reset();
-    nfkit::app::NotifyState(lib, window->id, TBROWSER_STATE_SECURE, secure);
+    // Only the root document's security is the window's.
+    if (frameChild == nullptr) {
+      nfkit::app::NotifyState(lib, window->id, TBROWSER_STATE_SECURE, secure);
+    }
   }
   int32_t budget = LibImpl(lib)->browserImpl.settings.stays[2];
   if (incoming) {
@@ -124,11 +143,13 @@ bool TBrowserPaneImpl::Work() {
   if (current) {
     current->ReapFetches();
     more |= current->Update(budget);
+    more |= current->WorkFrames();
     ReportFailures(*current);
     RefreshMetrics();
     ActOnReports(*current);
   }
-  FlushRepaint();
+  // The paint it asks for comes at the next pass.
+  more |= FlushRepaint();
   if (loading_ && !pending_ && !document && !incoming && (!current || current->Complete()) &&
       !nfkit::app::NoticesPending(lib, window->id)) {
     EndLoad();
@@ -152,7 +173,9 @@ void TBrowserPaneImpl::StartNavigation(const Navigation& navigation) {
   // later load that brings no page of its own (it fails, or is stopped) must not restore its
   // position again.
   record->currentDocumentFlags = 0;
-  if (!loading_) {
+  if (!loading_ && frameChild != nullptr) {
+    loading_ = true;  // a frame's load is part of its page's
+  } else if (!loading_) {
     loading_ = true;
     nfkit::app::NotifyState(lib, window->id, TBROWSER_STATE_NAVIGATING, 1);
     nfkit::app::NotifyState(lib, window->id, TBROWSER_STATE_LOADING, 1);
@@ -164,19 +187,21 @@ void TBrowserPaneImpl::StartNavigation(const Navigation& navigation) {
     return;
   }
   if (!nfkit::app::SchemeAvailable(lib, nfkit::url::Scheme(navigation.url))) {
-    nfkit::app::QueueContentError(lib, window->id, TCONTENT_ROLE_DOCUMENT, TCONTENT_ERROR_GENERIC,
+    nfkit::app::QueueContentError(lib, window->id, DocumentRole(), TCONTENT_ERROR_GENERIC,
                                   navigation.url);
     return;
   }
   nfkit::net::Loader* loader = nfkit::app::LoaderOf(lib);
   document.reset(loader == nullptr ? nullptr : nfkit::New<nfkit::app::DocumentFetch>(this));
   if (document) {
-    document->id = loader->Start(nfkit::app::RequestFor(navigation.url, navigation.cache, {}),
-                                 document.get());
+    document->id = loader->Start(
+        nfkit::app::RequestFor(navigation.url, navigation.cache, {},
+                               navigation.post ? &*navigation.post : nullptr),
+        document.get());
   }
   if (!document || document->id == 0) {
     document.reset();
-    nfkit::app::QueueContentError(lib, window->id, TCONTENT_ROLE_DOCUMENT,
+    nfkit::app::QueueContentError(lib, window->id, DocumentRole(),
                                   TCONTENT_ERROR_NO_MEMORY, navigation.url);
   }
 }
@@ -269,9 +294,12 @@ void TBrowserPaneImpl::Show() {
   std::optional<Position> leaving = current ? std::optional<Position>(CurrentPosition()) : left_;
   left_.reset();
   TBrowserHistory& history = window->history;
-  if (leaving) history.SaveState(TBrowserHistorySavedState{-1, leaving->y, leaving->x});
+  if (leaving && frameChild == nullptr) {
+    history.SaveState(TBrowserHistorySavedState{-1, leaving->y, leaving->x});
+  }
   std::optional<TBrowserHistorySavedState> kept =
-      history.Commit(navigation_.kind, incoming->url, navigation_.target);
+      frameChild != nullptr ? std::nullopt
+                       : history.Commit(navigation_.kind, incoming->url, navigation_.target);
   if (navigation_.kind == TBROWSER_SETLOCATION_HISTORY && kept) {
     restore_ = Position{kept->scrollX, kept->scrollY};
   } else if (navigation_.kind == TBROWSER_SETLOCATION_RELOAD && leaving) {
@@ -288,7 +316,9 @@ void TBrowserPaneImpl::Show() {
   current->titleChanged = !current->TitleText().empty();
   current->invalid = TRect{0, 0, 0, 0};
   RefreshMetrics();
-  nfkit::app::IssuePaneCommand(lib, window, TBROWSER_COMMAND_PANE_STATE, 1);
+  if (frameChild == nullptr) {
+    nfkit::app::IssuePaneCommand(lib, window, TBROWSER_COMMAND_PANE_STATE, 1);
+  }
   RepaintPane();
   ActOnReports(*current);
 }
@@ -300,6 +330,7 @@ void TBrowserPaneImpl::EndLoad() {
   // A navigation that brought no page of its own leaves the page it started from in force.
   if (current) current->page->SetLeaving(false);
   record->incomingDocumentFlags = 0;
+  if (frameChild != nullptr) return;
   LibImpl(lib)->cache.Flush();
   TBrowserWindow id = window->id;
   nfkit::app::NotifyState(lib, id, TBROWSER_STATE_LOADING, 0);
@@ -315,6 +346,7 @@ void TBrowserPaneImpl::ReportFailures(LoadedPage& page) {
 void TBrowserPaneImpl::ActOnReports(LoadedPage& page) {
   if (page.layoutChanged) {
     page.layoutChanged = false;
+    page.SyncFrames();
     RefreshMetrics();
     RepaintPane();
   }
@@ -343,6 +375,7 @@ void TBrowserPaneImpl::ActOnReports(LoadedPage& page) {
 
 void TBrowserPaneImpl::SetTitle(const std::string& text) {
   title = text;
+  if (frameChild != nullptr) return;
   window->history.SetTitle(text);
   TNetFront* app = LibImpl(lib)->app;
   if (!text.empty() && app->paneTitleHook != nullptr)
@@ -371,17 +404,27 @@ void TBrowserPaneImpl::RepaintPane() {
   repaint_ = TRect{0, 0, record->visibleWidth, record->visibleHeight};
 }
 
-void TBrowserPaneImpl::FlushRepaint() {
-  if (TRect_IsEmpty(&repaint_)) return;
+bool TBrowserPaneImpl::FlushRepaint() {
+  if (TRect_IsEmpty(&repaint_)) return false;
   TRect area = repaint_;
   repaint_ = TRect{0, 0, 0, 0};
+  if (frameChild != nullptr) {
+    // The page the frame is part of repaints it.
+    TRect onOwner{frameChild->rect.x + area.x, frameChild->rect.y + area.y, area.width,
+                  area.height};
+    frameChild->owner->InvalidateDocument(onOwner);
+    nfkit::app::MarkWorkPending(lib);
+    return true;
+  }
   nfkit::app::IssuePaneCommand(lib, window, TBROWSER_COMMAND_REPAINT, 0);
   window->compo->Invalidate(area);
+  return true;
 }
 
 void TBrowserPaneImpl::Paint(const TRect& area, const TRect& frame) {
   if (current) {
     current->page->Paint(area, frame.x, frame.y, record->scrollX, record->scrollY);
+    current->PaintFrames(area, frame.x - record->scrollX, frame.y - record->scrollY);
   } else {
     waveFillRectPeer(window->compo->screen->number, &area, nfkit::app::kWhite);
   }
@@ -396,6 +439,12 @@ nfkit::page::PageSettings TBrowserPaneImpl::CurrentPageSettings() const {
   settings.media = s.media;
   if (impl->app->impl != nullptr) std::copy_n(impl->app->impl->fontSizes, 9, settings.fontSizes);
   settings.imagesEnabled = s.imageDisables == 0;
+  settings.fontZoom = window->fontZoom;
+  settings.fitIntoPane = window->view.fitIntoPane != 0;
+  settings.tableLayout = window->view.tableLayout == TTABLE_LAYOUT_FITTED
+                             ? nfkit::page::kTableLayoutFitted
+                             : nfkit::page::kTableLayoutAsWritten;
+  settings.simpleView = window->view.browsingMode == TBROWSING_MODE_SIMPLE;
   settings.userStyleSheet = s.defaultStyleSheet;
   settings.imageDecodeStay = impl->browserImpl.settings.stays[5];
   return settings;
@@ -406,8 +455,19 @@ void TBrowserPaneImpl::SettingsChanged() {
     if (page == nullptr) continue;
     page->page->SetSettings(CurrentPageSettings());
     page->wantsUpdate = true;
+    page->FramesSettingsChanged();
   }
   nfkit::app::MarkWorkPending(lib);
+}
+
+void TBrowserPaneImpl::Renovate() {
+  SettingsChanged();
+  if (!current) return;
+  // Laid out again even when nothing changed.
+  current->page->Retry();
+  current->wantsUpdate = true;
+  // Heard at the next pass, never inside the application's call.
+  if (!loading_ && !pending_) renovating_ = true;
 }
 
 void TBrowserPaneImpl::Resize(int32_t width, int32_t height) {
@@ -426,6 +486,11 @@ bool TBrowserPaneImpl::ScrollTo(int32_t x, int32_t y) {
   if (x == record->scrollX && y == record->scrollY) return false;
   record->scrollX = x;
   record->scrollY = y;
+  if (frameChild != nullptr) {
+    RepaintPane();
+    FlushRepaint();
+    return true;
+  }
   window->compo->Invalidate(TRect{0, 0, record->visibleWidth, record->visibleHeight});
   return true;
 }
@@ -460,13 +525,25 @@ extern "C" void TBrowserWindow_CalcProgressInfo(TBrowserWindow window,
       unknownReceived += progress.received;
     }
   };
-  if (loader != nullptr) {
-    TBrowserPaneImpl& pane = *w->pane;
+  // The window's pane and, within its page, the panes of its frames.
+  std::vector<const TBrowserPaneImpl*> panes;
+  try {
+    if (loader != nullptr) panes.push_back(w->pane.get());
+  } catch (const std::bad_alloc&) {
+  }
+  for (size_t i = 0; i < panes.size(); ++i) {
+    const TBrowserPaneImpl& pane = *panes[i];
     if (pane.document && !pane.document->finished) count(pane.document->id);
     for (LoadedPage* page : {pane.incoming.get(), pane.current.get()}) {
       if (page == nullptr) continue;
       for (const auto& fetch : page->fetches) {
         if (!fetch->finished) count(fetch->id);
+      }
+    }
+    if (pane.current) {
+      try {
+        for (const auto& frame : pane.current->frames) panes.push_back(frame->pane.get());
+      } catch (const std::bad_alloc&) {  // the frames' contents go uncounted
       }
     }
   }

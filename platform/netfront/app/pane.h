@@ -39,6 +39,18 @@ struct TPageMakerImpl {
 namespace nfkit::app {
 
 class Window;
+class LoadedPage;
+
+// A frame of a page and the pane that shows its document (frame_panes.cc).
+struct FrameChild {
+  LoadedPage* owner = nullptr;  // the page the frame is part of
+  TElement element = 0;
+  std::string url;
+  TRect rect{};                 // where it shows: the owner page's document coordinates
+  TRect shown{};                // the part of it the page does not clip away
+  TBrowserPane record{};
+  KitPtr<TBrowserPaneImpl> pane;
+};
 
 // A content of a page that could not be loaded, to be reported.
 struct ContentFailure {
@@ -115,7 +127,24 @@ class LoadedPage : public page::PageHost {
   void TitleChanged(const std::string& title) override;
   void MetaRefresh(const std::string& address, int32_t delaySeconds) override;
   std::string SubstituteCharacter(uint32_t character) override;
+  std::string ElementStyle(TElement element, const char* tag) override;
   void NoMemory() override { noMemory = true; }
+  TBrowserPane* FramePane(TElement frame) override;
+
+  // The frames of the page (frame_panes.cc), each shown in a pane of its own: made or moved
+  // after each layout, their loads worked with the page's, painted over it.
+  void SyncFrames();
+  bool WorkFrames();
+  bool FramesBusy() const;
+  void FramesSettingsChanged();
+  // Paints the frames that meet `area` (screen coordinates); the page's document origin lies at
+  // screen (originX, originY).
+  void PaintFrames(const TRect& area, int32_t originX, int32_t originY);
+  // A link followed or a form sent on the page of a frame: true when the frame it names (its
+  // own, its parent, a frame by name) took the navigation; false when it is the window's.
+  bool NavigatesFrame(const page::NavigationRequest& request);
+  // A link followed or a form sent on the page shown: a set-location of its window.
+  void NavigationRequested(const page::NavigationRequest& request) override;
 
   TBrowserPaneImpl* pane;
   std::string url;
@@ -137,6 +166,7 @@ class LoadedPage : public page::PageHost {
   TPageMaker maker{};
   TPageMakerImpl makerImpl;
   int32_t pullTimer = 0;
+  std::vector<KitPtr<FrameChild>> frames;
 };
 
 // The main document of a navigation on its way.
@@ -165,9 +195,9 @@ int32_t KitRegisterClientPull(TPageMaker* maker, const char* address, int32_t le
                               int32_t delay);
 
 // The request for `url` made for the window: a document (`pageUrl` empty) or a content of the
-// page at `pageUrl`.
+// page at `pageUrl`; a document a form sends by POST with its `post` data.
 net::FetchRequest RequestFor(const std::string& url, net::CacheUse cache,
-                             const std::string& pageUrl);
+                             const std::string& pageUrl, const PostData* post = nullptr);
 void CancelFetch(TBrowserLib* lib, net::FetchId id);
 
 // A navigation of a pane, as its set-location command asked for it.
@@ -178,6 +208,7 @@ struct Navigation {
   TBrowserHistory::Target target;   // a move in the history: the entry it goes to
   bool unreadable = false;          // the address cannot be read as one
   net::CacheUse cache = net::CacheUse::kNormal;  // for the document and everything of its page
+  std::optional<PostData> post;                  // a form sent by POST
 };
 
 }  // namespace nfkit::app
@@ -206,6 +237,8 @@ struct TBrowserPaneImpl {
   nfkit::page::PageSettings CurrentPageSettings() const;
   // The settings of the browser or the application changed: pages lay themselves out again.
   void SettingsChanged();
+  // Lays the page shown out again as a load of its own, unless a load is under way already.
+  void Renovate();
 
   // Called by the document's fetch with its response.
   void DocumentResponse(nfkit::app::DocumentFetch& fetch,
@@ -219,6 +252,10 @@ struct TBrowserPaneImpl {
   TBrowserPane* record;
   nfkit::app::Window* window;
   TBrowserLib* lib;
+  // The frame whose document the pane shows, or null for the window's root pane. A frame's pane
+  // tells the application nothing of its loads (no notices, history or title): its repaints go to
+  // the page it is part of.
+  nfkit::app::FrameChild* frameChild = nullptr;
   nfkit::KitPtr<nfkit::app::LoadedPage> current;
   nfkit::KitPtr<nfkit::app::LoadedPage> incoming;
   nfkit::KitPtr<nfkit::app::DocumentFetch> document;
@@ -241,12 +278,17 @@ struct TBrowserPaneImpl {
   void RefreshMetrics();
   void CancelDocument();
   void RepaintPane();
-  void FlushRepaint();
+  // Asks for the paint of what must be shown again; true when there was something.
+  bool FlushRepaint();
   Position CurrentPosition() const { return Position{record->scrollX, record->scrollY}; }
+  int32_t DocumentRole() const {
+    return frameChild != nullptr ? TCONTENT_ROLE_FRAME : TCONTENT_ROLE_DOCUMENT;
+  }
 
   std::optional<nfkit::app::Navigation> pending_;
   nfkit::app::Navigation navigation_;  // the one under way, or the last
   bool loading_ = false;               // between loading 1 and loading 0
+  bool renovating_ = false;            // a new layout of the page shown is to be heard as a load
   std::optional<int32_t> secure_;      // the secure state to report
   TRect repaint_{0, 0, 0, 0};          // pane coordinates
   std::optional<Position> restore_;    // where the page shown is to be scrolled once it can

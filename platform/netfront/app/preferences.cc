@@ -55,7 +55,8 @@ bool Apply(BrowserSettings& s, const TBrowserPrefSet& set, uint64_t keys) {
   if (has(TPREF_CACHE_LIMITS)) {
     s.cacheSize = set.cacheSize;
     s.cacheSize2 = set.cacheSize2;
-    s.cacheEntries = set.cacheEntries;
+    // A set that gives only the sizes leaves the number of responses as it is.
+    if (set.cacheEntries > 0) s.cacheEntries = set.cacheEntries;
     std::copy(set.cacheLimits, set.cacheLimits + 3, s.cacheLimits);
   }
   if (has(TPREF_COOKIE_MODE)) s.cookieMode = set.cookieMode;
@@ -97,6 +98,55 @@ bool Apply(BrowserSettings& s, const TBrowserPrefSet& set, uint64_t keys) {
 void WindowSettingsChanged(Window& window, bool pagesChange, int32_t relayout) {
   window.history.SetMaxLength(window.settings.historyLength);
   if (pagesChange && relayout != 0) window.pane->SettingsChanged();
+}
+
+// Fills `set` with every value: the window's own from `window`, the others from `browser`.
+int32_t Fill(TBrowserPrefSet* set, const BrowserSettings& browser, const BrowserSettings& window) {
+  auto of = [&](TBrowserPrefKey key) -> const BrowserSettings& {
+    return (kWindowKeys & TPREF_BIT(key)) != 0 ? window : browser;
+  };
+  TBrowserPrefSet_Initialize(set, 0);
+  set->isSet = TPREF_BIT(TPREF_KEY_COUNT) - 1;
+  set->media = of(TPREF_MEDIA).media;
+  std::copy(browser.nameServers, browser.nameServers + 2, set->nameServers);
+  const std::string& userAgent = of(TPREF_USER_AGENT).userAgent;
+  set->userAgent = String_NewCSLength(userAgent.data(), static_cast<int32_t>(userAgent.size()));
+  const BrowserSettings& proxy = of(TPREF_PROXY);
+  set->proxyEnabled = proxy.proxyEnabled;
+  set->proxyHost = proxy.proxyHost.empty()
+                       ? nullptr
+                       : TFixedString_New(proxy.proxyHost.data(),
+                                          static_cast<int32_t>(proxy.proxyHost.size()));
+  set->proxyPort = proxy.proxyPort;
+  set->proxySecondPort = proxy.proxySecondPort;
+  set->cacheSize = browser.cacheSize;
+  set->cacheSize2 = browser.cacheSize2;
+  set->cacheEntries = browser.cacheEntries;
+  std::copy(browser.cacheLimits, browser.cacheLimits + 3, set->cacheLimits);
+  set->cookieMode = of(TPREF_COOKIE_MODE).cookieMode;
+  set->cookieTotal = browser.cookieTotal;
+  set->displayWidth = browser.displayWidth;
+  set->displayHeight = browser.displayHeight;
+  const BrowserSettings& timeouts = of(TPREF_TIMEOUTS);
+  set->connectTimeout = timeouts.connectTimeout;
+  set->requestTimeout = timeouts.requestTimeout;
+  set->responseTimeout = timeouts.responseTimeout;
+  std::copy(browser.stays, browser.stays + 6, set->stays);
+  set->maxStreams = browser.maxStreams;
+  set->imageBound = browser.imageBound;
+  set->imageDisables = of(TPREF_IMAGE_DISABLES).imageDisables;
+  set->scriptEngine = browser.scriptEngine;
+  set->scriptDisables = of(TPREF_SCRIPT_DISABLES).scriptDisables;
+  set->historyLength = of(TPREF_HISTORY_LENGTH).historyLength;
+  set->localFilesOff = browser.localFilesOff;
+  const std::string& sheet = of(TPREF_DEFAULT_STYLE_SHEET).defaultStyleSheet;
+  set->defaultStyleSheet = String_NewCSLength(sheet.data(), static_cast<int32_t>(sheet.size()));
+  if (set->userAgent == nullptr || set->defaultStyleSheet == nullptr ||
+      (set->proxyHost == nullptr && !proxy.proxyHost.empty())) {
+    TBrowserPrefSet_Finalize(set);
+    return NF_E_NOMEMORY;
+  }
+  return NF_OK;
 }
 
 }  // namespace
@@ -186,44 +236,13 @@ int32_t TBrowserLib_SetPref(TBrowserLib* lib, TBrowserWindow window, const TBrow
 int32_t TBrowser_GetPref(TBrowser* browser, TBrowserPrefSet* set) {
   if (LibOf(browser) == nullptr || set == nullptr) return NF_E_FAILED;
   const BrowserSettings& s = browser->impl->settings;
-  TBrowserPrefSet_Initialize(set, 0);
-  set->isSet = TPREF_BIT(TPREF_KEY_COUNT) - 1;
-  set->media = s.media;
-  std::copy(s.nameServers, s.nameServers + 2, set->nameServers);
-  set->userAgent = String_NewCSLength(s.userAgent.data(), static_cast<int32_t>(s.userAgent.size()));
-  set->proxyEnabled = s.proxyEnabled;
-  set->proxyHost = s.proxyHost.empty() ? nullptr
-                                       : TFixedString_New(s.proxyHost.data(),
-                                                          static_cast<int32_t>(s.proxyHost.size()));
-  set->proxyPort = s.proxyPort;
-  set->proxySecondPort = s.proxySecondPort;
-  set->cacheSize = s.cacheSize;
-  set->cacheSize2 = s.cacheSize2;
-  set->cacheEntries = s.cacheEntries;
-  std::copy(s.cacheLimits, s.cacheLimits + 3, set->cacheLimits);
-  set->cookieMode = s.cookieMode;
-  set->cookieTotal = s.cookieTotal;
-  set->displayWidth = s.displayWidth;
-  set->displayHeight = s.displayHeight;
-  set->connectTimeout = s.connectTimeout;
-  set->requestTimeout = s.requestTimeout;
-  set->responseTimeout = s.responseTimeout;
-  std::copy(s.stays, s.stays + 6, set->stays);
-  set->maxStreams = s.maxStreams;
-  set->imageBound = s.imageBound;
-  set->imageDisables = s.imageDisables;
-  set->scriptEngine = s.scriptEngine;
-  set->scriptDisables = s.scriptDisables;
-  set->historyLength = s.historyLength;
-  set->localFilesOff = s.localFilesOff;
-  set->defaultStyleSheet = String_NewCSLength(s.defaultStyleSheet.data(),
-                                              static_cast<int32_t>(s.defaultStyleSheet.size()));
-  if (set->userAgent == nullptr || set->defaultStyleSheet == nullptr ||
-      (set->proxyHost == nullptr && !s.proxyHost.empty())) {
-    TBrowserPrefSet_Finalize(set);
-    return NF_E_NOMEMORY;
-  }
-  return NF_OK;
+  return nfkit::app::Fill(set, s, s);
+}
+
+int32_t TBrowserLib_GetPref(TBrowserLib* lib, TBrowserWindow window, TBrowserPrefSet* set) {
+  nfkit::app::Window* w = nfkit::app::FindWindow(lib, window);
+  if (w == nullptr || set == nullptr) return NF_E_FAILED;
+  return nfkit::app::Fill(set, lib->impl->browserImpl.settings, w->settings);
 }
 
 }  // extern "C"

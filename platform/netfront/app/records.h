@@ -7,6 +7,7 @@
 
 #include <deque>
 #include <functional>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -224,6 +225,12 @@ struct TBrowserLibImpl {
 };
 
 // A command of the library: carried out at once, or held for the application.
+// What a form sends with a navigation by POST.
+struct PostData {
+  std::string body;
+  std::string contentType;
+};
+
 struct CommandRecord : TBrowserCommand {
   TBrowserLib* lib = nullptr;
   std::string addressText;
@@ -231,6 +238,7 @@ struct CommandRecord : TBrowserCommand {
   TBrowserHistory::Target target;  // a move in the history: where it goes
   bool unreadable = false;         // the address cannot be read as one
   nfkit::net::CacheUse cache = nfkit::net::CacheUse::kNormal;
+  std::optional<PostData> post;    // a form sent by POST
   bool aborted = false;
   bool helper = false;  // it holds an offer to the download helper
 };
@@ -261,10 +269,12 @@ bool CommandProceeds(TBrowserLib* lib, TBrowserCommand* command);
 void IssuePaneCommand(TBrowserLib* lib, Window* window, int32_t command, int32_t paneState);
 // Starts a navigation as a set-location command of `kind` through the command-0 hook (a move in
 // the history: to `target`). An address that cannot be read makes a navigation that ends with
-// the general error TKIT_ERROR_BAD_URL. 0 started or held, NF_E_NOMEMORY.
+// the general error TKIT_ERROR_BAD_URL. A form sent by POST comes with its `post` data. 0 started
+// or held, NF_E_NOMEMORY.
 int32_t RequestNavigation(TBrowserLib* lib, Window* window, const std::string& address,
                           int32_t kind, const TBrowserHistory::Target& target = {},
-                          nfkit::net::CacheUse cache = nfkit::net::CacheUse::kNormal);
+                          nfkit::net::CacheUse cache = nfkit::net::CacheUse::kNormal,
+                          const PostData* post = nullptr);
 // Drops every command the library holds.
 void DropHeldCommand(TBrowserLib* lib);
 // Makes `command` (with `reply`) the command the library holds for the application: false when

@@ -45,6 +45,13 @@ class Window {
   int32_t imageBound = -1;
   BrowserSettings settings;  // the browser's, as the window's preference sets changed them
   TBrowserHistory history;
+  int32_t fontZoom = 100;  // percent
+  TBrowserWindowView view{1, TBROWSING_MODE_NORMAL, TTABLE_LAYOUT_AS_WRITTEN,
+                          TRENDERING_MODE_STANDARD};
 };
+
+// Whether the window's pages run their scripts: the browser's script engine is on and the window
+// does not switch scripting off.
+bool ScriptsEnabled(const Window& window);
 
 }  // namespace nfkit::app

@@ -69,6 +69,20 @@ static inline const char* TFixedString_Chars(const TFixedString* s) {
 int32_t slim_www_make_html_url(const char* text, int32_t length, const TFixedString* base,
                                int32_t charset, TFixedString** out);
 
+// The parts of an absolute address (RFC 3986; blanks and other characters pages write are taken
+// as browsers take them), each a new string or null when the address has no such part. Released
+// with TSlimURLParts_Finalize.
+typedef struct TSlimURLParts {
+  TString* scheme;  // lower case, without ":"
+  TString* host;    // lower case
+  int32_t port;     // as written, else -1
+  TString* path;
+} TSlimURLParts;
+// NF_OK; NF_E_FAILED (parts all null) for a null text or one that is no absolute address;
+// NF_E_NOMEMORY (parts all null).
+int32_t slim_split_url_ss(const char* url, TSlimURLParts* parts);
+void TSlimURLParts_Finalize(TSlimURLParts* parts);
+
 // ---------------------------------------------------------------- lists
 // A doubly linked list of records of one fixed size, each copied into a node of its own.
 //

@@ -103,6 +103,7 @@ enum {
   TCONTENT_ROLE_DOCUMENT = 0,
   TCONTENT_ROLE_STYLE_SHEET = 1,
   TCONTENT_ROLE_IMAGE = 2,
+  TCONTENT_ROLE_FRAME = 3,  // the document of a frame of the page (the page goes on without it)
 };
 // A content that could not be loaded, handed to slot 1: the document of a navigation (whose load
 // then ends: loading 0 and navigating 0 follow once the notice is acknowledged), or a style sheet

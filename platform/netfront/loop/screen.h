@@ -24,10 +24,10 @@ struct TWaveScreen {
   void Flush();
 };
 
-// A widget window of the kit: the window component, and later form controls. Its frame lies
-// relative to its screen.
+// A widget window of the kit: the window component, or a form control of a page (widgets/). Its
+// frame lies relative to its screen.
 struct TWnd {
-  enum class Kind { WindowCompo };
+  enum class Kind { WindowCompo, Control };
 
   explicit TWnd(Kind kind) : kind(kind) {}
   virtual ~TWnd() = default;

@@ -225,4 +225,74 @@ void Utf8Decoder::DecodeIconv(std::string_view bytes, bool final, std::string* o
   }
 }
 
+namespace {
+
+iconv_t OpenEncoder(const std::string& charset) {
+  if (charset.empty() || strcasecmp(charset.c_str(), "UTF-8") == 0) return kNoIconv;
+  return iconv_open(charset.c_str(), "UTF-8");
+}
+
+}  // namespace
+
+std::string FormCharset(std::string_view acceptCharset, std::string_view pageCharset) {
+  auto writable = [](std::string_view label, std::string* name) {
+    if (label.empty()) return false;
+    *name = Normalize(label, true);
+    if (name->rfind("UTF-16", 0) == 0 || name->rfind("UTF-32", 0) == 0) *name = "UTF-8";
+    if (*name == "UTF-8") return true;
+    iconv_t cd = OpenEncoder(*name);
+    if (cd == kNoIconv) return false;
+    iconv_close(cd);
+    return true;
+  };
+  std::string name;
+  size_t at = 0;
+  while (at < acceptCharset.size()) {
+    size_t end = acceptCharset.find_first_of(" \t\r\n\f,", at);
+    if (end == std::string_view::npos) end = acceptCharset.size();
+    if (writable(acceptCharset.substr(at, end - at), &name)) return name;
+    at = end + 1;
+  }
+  return writable(pageCharset, &name) ? name : "UTF-8";
+}
+
+Utf8Encoder::Utf8Encoder(const std::string& charset) {
+  iconv_t cd = OpenEncoder(charset);
+  if (cd != kNoIconv) iconv_ = cd;
+}
+
+Utf8Encoder::~Utf8Encoder() {
+  if (iconv_ != nullptr) iconv_close(static_cast<iconv_t>(iconv_));
+}
+
+void Utf8Encoder::Encode(std::string_view text, std::string* out) {
+  const auto* s = reinterpret_cast<const unsigned char*>(text.data());
+  for (size_t i = 0; i < text.size();) {
+    int n = Utf8SequenceLength(s + i, text.size() - i);
+    std::string_view character = n > 0 ? text.substr(i, static_cast<size_t>(n)) : kReplacement;
+    i += n > 0 ? static_cast<size_t>(n) : 1;
+    if (iconv_ == nullptr || character.size() == 1) {
+      out->append(character);
+      continue;
+    }
+    auto cd = static_cast<iconv_t>(iconv_);
+    char buffer[16];
+    char* in = const_cast<char*>(character.data());
+    size_t inLeft = character.size();
+    char* at = buffer;
+    size_t outLeft = sizeof buffer;
+    if (iconv(cd, &in, &inLeft, &at, &outLeft) != static_cast<size_t>(-1) &&
+        iconv(cd, nullptr, nullptr, &at, &outLeft) != static_cast<size_t>(-1)) {
+      out->append(buffer, static_cast<size_t>(at - buffer));
+      continue;
+    }
+    iconv(cd, nullptr, nullptr, nullptr, nullptr);
+    uint32_t code = 0;
+    const auto* c = reinterpret_cast<const unsigned char*>(character.data());
+    code = c[0] & (0x3F >> (character.size() - 1));
+    for (size_t k = 1; k < character.size(); ++k) code = (code << 6) | (c[k] & 0x3F);
+    *out += "&#" + std::to_string(code) + ";";
+  }
+}
+
 }  // namespace nfkit::page

@@ -42,4 +42,26 @@ class Utf8Decoder {
 // Appends code point `c` as UTF-8.
 void AppendUtf8(uint32_t c, std::string* out);
 
+// The character set a form sends its data in, as iconv names it: the first label of the form's
+// accept-charset (labels separated by blanks or commas) that can be written, else the page's
+// own. Text in UTF-16 or UTF-32 goes as UTF-8, as browsers send it.
+std::string FormCharset(std::string_view acceptCharset, std::string_view pageCharset);
+
+// UTF-8 text turned into a character set for sending (a form's names and values). A character
+// the set cannot hold becomes "&#N;" (its code point in decimal), as browsers send it; bytes that
+// are not UTF-8 are taken as U+FFFD.
+class Utf8Encoder {
+ public:
+  // `charset` as FormCharset gives it; one iconv cannot write is taken as UTF-8.
+  explicit Utf8Encoder(const std::string& charset);
+  ~Utf8Encoder();
+  Utf8Encoder(const Utf8Encoder&) = delete;
+  Utf8Encoder& operator=(const Utf8Encoder&) = delete;
+
+  void Encode(std::string_view text, std::string* out);
+
+ private:
+  void* iconv_ = nullptr;  // iconv_t from UTF-8, or null for UTF-8 itself
+};
+
 }  // namespace nfkit::page

@@ -408,7 +408,7 @@ void PageContainer::draw_borders(litehtml::uint_ptr, const litehtml::borders& b,
 
 // ---------------------------------------------------------------- resources
 TWWWImage* PageContainer::FindImage(const std::string& src, const std::string& base) {
-  if (src.empty()) return nullptr;
+  if (src.empty() || !imagesShown_) return nullptr;
   return images_->Find(Resolve(src, base));
 }
 

@@ -57,6 +57,8 @@ class PageContainer : public litehtml::document_container {
 
   void SetViewport(int32_t width, int32_t height, int32_t media);
   void SetFonts(const FontSettings& fonts) { fonts_ = fonts; }
+  // With images off, the page's images are neither drawn nor sized (they stay in the store).
+  void SetImagesShown(bool shown) { imagesShown_ = shown; }
   // Forgets what the last document asked for (fonts, style sheets seen while building).
   void StartDocument();
   // Records everything `document` draws into `list`; `canvas` is the size the root background
@@ -122,6 +124,7 @@ class PageContainer : public litehtml::document_container {
   int32_t viewportWidth_ = 600;
   int32_t viewportHeight_ = 800;
   int32_t media_ = 128;
+  bool imagesShown_ = true;
   std::vector<std::unique_ptr<Font>> fontList_;
   std::map<std::tuple<int32_t, unsigned>, litehtml::uint_ptr> fontIndex_;
   std::map<uint32_t, std::string> substitutes_;

@@ -81,6 +81,7 @@ input[type="submit"], input[type="reset"], input[type="button"], button {
 input[type="image"] { border-width: 0; padding: 0; background-color: transparent; }
 input[type="hidden"] { display: none; }
 iframe { display: inline-block; border: 2px solid #808080; }
+iframe[frameborder="0"], iframe[frameborder="no"] { border: 0 none; }
 )css";
 
 }  // namespace nfkit::page

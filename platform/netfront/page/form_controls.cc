@@ -8,6 +8,9 @@
 
 #include "platform/netfront/page/container.h"
 #include "platform/netfront/page/html4_elements.h"
+#include "platform/netfront/page/text_shaping.h"
+#include "platform/netfront/widgets/button.h"
+#include "platform/netfront/widgets/text_box.h"
 
 namespace nfkit::page {
 namespace {
@@ -49,32 +52,88 @@ ControlKind InputKind(const std::string& type) {
   return ControlKind::Text;  // text, and every type the kit does not know
 }
 
-std::string Trim(std::string text) {
-  size_t start = 0, end = text.size();
-  while (start < end && isspace(static_cast<unsigned char>(text[start]))) ++start;
-  while (end > start && isspace(static_cast<unsigned char>(text[end - 1]))) --end;
-  return text.substr(start, end - start);
-}
-
-void CollectOptions(const litehtml::element::ptr& element, const std::string& group,
-                    std::vector<ControlOption>* out) {
+// A select's options, those of its option groups included, with their elements.
+void CollectOptions(const litehtml::element::ptr& element, bool groupDisabled,
+                    std::vector<widgets::Option>* out, litehtml::elements_vector* elements) {
   const char* tag = element->get_tagName();
+  if (out->size() >= 10000) return;
   if (strcmp(tag, "option") == 0) {
-    ControlOption option;
+    widgets::Option option;
     element->get_text(option.text);
-    option.text = Trim(option.text);
+    option.text = CollapseSpaces(option.text);
     const char* value = element->get_attr("value");
     option.value = value != nullptr ? value : option.text;
-    option.group = group;
-    option.defaultSelected = option.selected = element->get_attr("selected") != nullptr;
-    option.disabled = element->get_attr("disabled") != nullptr;
-    if (out->size() < 10000) out->push_back(std::move(option));
+    option.defaultSelected = element->get_attr("selected") != nullptr;
+    option.disabled = groupDisabled || element->get_attr("disabled") != nullptr;
+    out->push_back(std::move(option));
+    elements->push_back(element);
     return;
   }
-  const std::string label = strcmp(tag, "optgroup") == 0 ? Attribute(element.get(), "label") : group;
+  if (strcmp(tag, "optgroup") != 0) return;
+  const bool disabled = element->get_attr("disabled") != nullptr;
   for (size_t i = 0; i < element->get_children_count(); ++i) {
-    CollectOptions(element->get_child(static_cast<int>(i)), label, out);
+    CollectOptions(element->get_child(static_cast<int>(i)), disabled, out, elements);
   }
+}
+
+// The control the user acts on, for the kind of control; null for those without one.
+KitPtr<widgets::Control> MakeWidget(const litehtml::element* element, ControlState* state) {
+  KitPtr<widgets::Control> made;
+  switch (state->kind) {
+    case ControlKind::Text:
+    case ControlKind::Password:
+    case ControlKind::TextArea: {
+      auto box = widgets::TextBox::Make(
+          state->kind == ControlKind::TextArea ? TTEXTBOXCOMPO_MULTI_LINE : TTEXTBOXCOMPO_SINGLE_LINE,
+          state->kind == ControlKind::Password);
+      if (box == nullptr || !box->SetText(state->value)) return nullptr;
+      box->readOnly = state->readOnly;
+      box->restriction.maxLength = state->maxLength;
+      box->Select(0, 0, false);
+      made.reset(box.release());
+      break;
+    }
+    case ControlKind::Checkbox:
+    case ControlKind::Radio: {
+      auto button = widgets::Button::Make(state->kind == ControlKind::Checkbox ? TBUTTONCOMPO_CHECK
+                                                                                : TBUTTONCOMPO_RADIO);
+      if (button == nullptr) return nullptr;
+      button->SetChecked(state->defaultChecked);
+      made.reset(button.release());
+      break;
+    }
+    case ControlKind::Submit:
+    case ControlKind::Reset:
+    case ControlKind::Button:
+    case ControlKind::Image: {
+      auto button = widgets::Button::Make(TBUTTONCOMPO_PUSH);
+      if (button == nullptr) return nullptr;
+      if (state->isButtonElement) {
+        std::string text;
+        const_cast<litehtml::element*>(element)->get_text(text);
+        button->title = CollapseSpaces(text);
+      } else if (state->kind == ControlKind::Image) {
+        button->title = Attribute(element, "alt");
+      } else {
+        button->title = state->value;
+      }
+      made.reset(button.release());
+      break;
+    }
+    case ControlKind::Select: {
+      auto select = widgets::Select::Make(
+          state->multiple || state->size > 1 ? widgets::ControlClass::List
+                                             : widgets::ControlClass::Choice,
+          state->multiple);
+      if (select == nullptr || !select->SetOptions(std::move(state->options))) return nullptr;
+      made.reset(select.release());
+      break;
+    }
+    default:
+      return nullptr;
+  }
+  made->enabled = !state->disabled;
+  return made;
 }
 
 litehtml::size Size(int width, int height) {
@@ -108,14 +167,14 @@ void FillDisc(PageContainer* container, int32_t cx2, int32_t cy2, int32_t diamet
 
 }  // namespace
 
-void ReadControlAttributes(litehtml::element* element, ControlState* state) {
+void SetUpControl(litehtml::element* element, ControlState* state) {
   state->name = Attribute(element, "name");
   state->placeholder = Attribute(element, "placeholder");
   state->source = Attribute(element, "src");
   state->disabled = element->get_attr("disabled") != nullptr;
   state->readOnly = element->get_attr("readonly") != nullptr;
   state->multiple = element->get_attr("multiple") != nullptr;
-  state->defaultChecked = state->checked = element->get_attr("checked") != nullptr;
+  state->defaultChecked = element->get_attr("checked") != nullptr;
   state->size = Number(element, "size", 0, 1000);
   state->maxLength = Number(element, "maxlength", -1, 1 << 20);
   state->cols = Number(element, "cols", 20, 1000);
@@ -124,6 +183,8 @@ void ReadControlAttributes(litehtml::element* element, ControlState* state) {
     const char* value = element->get_attr("value");
     if (value != nullptr) {
       state->value = value;
+    } else if (state->isButtonElement) {
+      state->value.clear();
     } else if (state->kind == ControlKind::Submit) {
       state->value = "Submit";
     } else if (state->kind == ControlKind::Reset) {
@@ -131,7 +192,6 @@ void ReadControlAttributes(litehtml::element* element, ControlState* state) {
     } else if (state->kind == ControlKind::Checkbox || state->kind == ControlKind::Radio) {
       state->value = "on";
     }
-    state->defaultValue = state->value;
   }
   for (auto ancestor = element->parent(); ancestor; ancestor = ancestor->parent()) {
     if (strcmp(ancestor->get_tagName(), "form") == 0) {
@@ -139,6 +199,7 @@ void ReadControlAttributes(litehtml::element* element, ControlState* state) {
       break;
     }
   }
+  state->widget = MakeWidget(element, state);
 }
 
 FormControl::FormControl(const std::shared_ptr<litehtml::document>& doc, ControlKind kind,
@@ -149,26 +210,12 @@ FormControl::FormControl(const std::shared_ptr<litehtml::document>& doc, Control
 }
 
 void FormControl::parse_attributes() {
-  ReadControlAttributes(this, &state_);
-  if (state_.kind == ControlKind::Select && !state_.multiple) {
-    // One option is always chosen in a drop-down: the last marked selected, else the first.
-    int32_t chosen = -1;
-    for (size_t i = 0; i < state_.options.size(); ++i) {
-      if (state_.options[i].selected) chosen = static_cast<int32_t>(i);
-      state_.options[i].selected = false;
-    }
-    if (chosen < 0 && !state_.options.empty()) chosen = 0;
-    if (chosen >= 0) state_.options[static_cast<size_t>(chosen)].selected = true;
-  }
-  if (state_.kind == ControlKind::TextArea) state_.defaultValue = state_.value;
+  SetUpControl(this, &state_);
   if (state_.kind == ControlKind::IFrame) {
     std::string width = Html4Length(Attribute(this, "width"));
     std::string height = Html4Length(Attribute(this, "height"));
     if (!width.empty()) m_style.add_property("width", width.c_str(), nullptr, false, this);
     if (!height.empty()) m_style.add_property("height", height.c_str(), nullptr, false, this);
-    if (get_attr("frameborder") != nullptr && Attribute(this, "frameborder") == "0") {
-      m_style.add_property("border-style", "none", nullptr, false, this);
-    }
   }
   html_tag::parse_attributes();
 }
@@ -180,9 +227,29 @@ bool FormControl::appendChild(const litehtml::element::ptr& el) {
     el->get_text(text);
     if (state_.value.size() < (1u << 20)) state_.value += text;
   } else if (state_.kind == ControlKind::Select) {
-    CollectOptions(el, std::string(), &state_.options);
+    CollectOptions(el, false, &state_.options, &optionElements_);
   }
-  return true;  // nothing enters the element tree
+  // Kept for the page outline, never laid out.
+  if (kept_.size() < 10000) {
+    el->parent(shared_from_this());
+    kept_.push_back(el);
+  }
+  return true;
+}
+
+const std::vector<widgets::Option>& FormControl::Options() const {
+  auto* select = dynamic_cast<const widgets::Select*>(state_.widget.get());
+  return select != nullptr ? select->options() : state_.options;
+}
+
+bool FormControl::Checked() const {
+  auto* button = dynamic_cast<const widgets::Button*>(state_.widget.get());
+  return button != nullptr && button->checked();
+}
+
+std::string_view FormControl::Text() const {
+  auto* box = dynamic_cast<const widgets::TextBox*>(state_.widget.get());
+  return box != nullptr ? box->text() : std::string_view();
 }
 
 int32_t FormControl::LineHeight() {
@@ -212,7 +279,7 @@ litehtml::size FormControl::Intrinsic() {
       return Size(container_->TextWidth(font, "Browse..."), line);
     case ControlKind::Select: {
       int32_t widest = 0;
-      for (const ControlOption& option : state_.options) {
+      for (const widgets::Option& option : Options()) {
         widest = std::max(widest, container_->TextWidth(font, option.text));
       }
       const int32_t rows = ListRows();
@@ -272,7 +339,7 @@ void FormControl::draw(litehtml::uint_ptr hdc, int x, int y, const position* cli
     case ControlKind::Checkbox: {
       container_->FillBox(content, ink);
       container_->FillBox(Inset(content, 1), kPaper);
-      if (state_.checked) container_->FillBox(Inset(content, 3), ink);
+      if (Checked()) container_->FillBox(Inset(content, 3), ink);
       break;
     }
     case ControlKind::Radio: {
@@ -280,14 +347,14 @@ void FormControl::draw(litehtml::uint_ptr hdc, int x, int y, const position* cli
       const int32_t cx2 = 2 * content.x + content.width, cy2 = 2 * content.y + content.height;
       FillDisc(container_, cx2, cy2, diameter, ink);
       FillDisc(container_, cx2, cy2, diameter - 2, kPaper);
-      if (state_.checked) FillDisc(container_, cx2, cy2, diameter - 6, ink);
+      if (Checked()) FillDisc(container_, cx2, cy2, diameter - 6, ink);
       break;
     }
     case ControlKind::Select: {
       const int32_t rows = ListRows();
       if (rows > 0) {
         int32_t row = 0;
-        for (const ControlOption& option : state_.options) {
+        for (const widgets::Option& option : Options()) {
           if (row >= rows) break;
           const position band(content.x, content.y + row * line, content.width, line);
           if (option.selected) container_->FillBox(band, ink);
@@ -298,8 +365,11 @@ void FormControl::draw(litehtml::uint_ptr hdc, int x, int y, const position* cli
         break;
       }
       std::string shown;
-      for (const ControlOption& option : state_.options) {
-        if (option.selected) shown = option.text;
+      for (const widgets::Option& option : Options()) {
+        if (option.selected) {
+          shown = option.text;
+          break;
+        }
       }
       const position field(content.x, content.y, std::max(0, content.width - line), content.height);
       container_->DrawText(font, shown, content.x, textTop, ink, field);
@@ -332,7 +402,7 @@ void FormControl::draw(litehtml::uint_ptr hdc, int x, int y, const position* cli
         lineText.clear();
       };
       size_t start = 0;
-      const std::string& text = state_.value;
+      const std::string text(Text());
       while (start <= text.size() && top < content.bottom()) {
         size_t end = text.find('\n', start);
         if (end == std::string::npos) end = text.size();
@@ -361,15 +431,13 @@ void FormControl::draw(litehtml::uint_ptr hdc, int x, int y, const position* cli
     case ControlKind::Image:
       break;  // a frame's document is shown by its own pane
     default: {
-      if (state_.value.empty() && !state_.placeholder.empty()) {
+      std::string shown(Text());
+      if (shown.empty() && !state_.placeholder.empty()) {
         container_->DrawText(font, state_.placeholder, content.x, textTop, kDisabledInk, content);
         break;
       }
-      std::string shown = state_.value;
       if (state_.kind == ControlKind::Password) {
-        size_t characters = 0;
-        for (char c : shown) characters += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
-        shown.assign(characters, '*');
+        shown.assign(static_cast<size_t>(widgets::CountCharacters(shown)), '*');
       }
       container_->DrawText(font, shown, content.x, textTop, ink, content);
       break;
@@ -384,7 +452,7 @@ std::shared_ptr<litehtml::element> CreateFormControl(const char* tag,
   ControlKind kind;
   if (strcmp(tag, "input") == 0) {
     auto type = attributes.find("type");
-    kind = InputKind(type != attributes.end() ? Lower(Trim(type->second)) : std::string());
+    kind = InputKind(type != attributes.end() ? Lower(TrimSpaces(type->second)) : std::string());
     if (kind == ControlKind::Image) {
       auto image = std::make_shared<KitImage>(doc);
       image->control = std::make_unique<ControlState>();
@@ -397,15 +465,37 @@ std::shared_ptr<litehtml::element> CreateFormControl(const char* tag,
     kind = ControlKind::TextArea;
   } else if (strcmp(tag, "iframe") == 0) {
     kind = ControlKind::IFrame;
+  } else if (strcmp(tag, "button") == 0) {
+    auto button = std::make_shared<KitButton>(doc);
+    auto type = attributes.find("type");
+    const std::string kind = type != attributes.end() ? Lower(TrimSpaces(type->second)) : std::string();
+    button->state.kind = kind == "reset"    ? ControlKind::Reset
+                         : kind == "button" ? ControlKind::Button
+                                            : ControlKind::Submit;
+    return button;
   } else {
     return nullptr;
   }
   return std::make_shared<FormControl>(doc, kind, container);
 }
 
+KitButton::KitButton(const std::shared_ptr<litehtml::document>& doc) : html_tag(doc) {
+  state.isButtonElement = true;
+}
+
+void KitButton::parse_attributes() {
+  SetUpControl(this, &state);
+  html_tag::parse_attributes();
+}
+
 const ControlState* ControlStateOf(const litehtml::element* element) {
-  if (auto control = dynamic_cast<const FormControl*>(element)) return &control->state();
-  if (auto image = dynamic_cast<const KitImage*>(element)) return image->control.get();
+  return ControlStateOf(const_cast<litehtml::element*>(element));
+}
+
+ControlState* ControlStateOf(litehtml::element* element) {
+  if (auto control = dynamic_cast<FormControl*>(element)) return &control->state();
+  if (auto button = dynamic_cast<KitButton*>(element)) return &button->state;
+  if (auto image = dynamic_cast<KitImage*>(element)) return image->control.get();
   return nullptr;
 }
 

@@ -1,15 +1,21 @@
 // Form controls and inline frames as the kit's own replaced elements: litehtml places them like
 // images; they give their intrinsic size and baseline and draw their content through the
-// container. Their state (value, checked, options...) is kept in a ControlState, which the
-// interactive forms build on. Options and text-area text never enter the element tree: the
-// control keeps them as data.
+// container. What the page knows of a control from its attributes is kept in a ControlState; what
+// the user changes (text, check mark, selection) in the control's widget (widgets/), which the
+// element draws. Options and text-area text never enter the layout: the element keeps them aside,
+// as children of the page outline only.
 #pragma once
 
 #include <litehtml.h>
 
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
+
+#include "platform/netfront/base/heap.h"
+#include "platform/netfront/widgets/control.h"
+#include "platform/netfront/widgets/select.h"
 
 namespace nfkit::page {
 
@@ -31,37 +37,31 @@ enum class ControlKind {
   IFrame,
 };
 
-struct ControlOption {
-  std::string text;
-  std::string value;
-  std::string group;  // label of its <optgroup>, or empty
-  bool selected = false;
-  bool defaultSelected = false;
-  bool disabled = false;
-};
-
 struct ControlState {
   ControlKind kind = ControlKind::Text;
+  bool isButtonElement = false;  // a <button>, not an <input>
   std::string name;
-  std::string value;
-  std::string defaultValue;
+  std::string value;         // what a form sends for it (a text box's first text)
   std::string placeholder;
-  std::string source;           // an inline frame's or image input's address, as written
-  bool checked = false;
+  std::string source;        // an inline frame's or image input's address, as written
   bool defaultChecked = false;
   bool disabled = false;
   bool readOnly = false;
   bool multiple = false;
-  int32_t size = 0;             // characters of a text box, rows of a list box (0: not given)
+  int32_t size = 0;          // characters of a text box, rows of a list box (0: not given)
   int32_t maxLength = -1;
   int32_t cols = 20;
   int32_t rows = 2;
-  std::vector<ControlOption> options;
+  std::vector<widgets::Option> options;  // a select's, until its widget takes them
   std::weak_ptr<litehtml::element> form;  // the <form> it belongs to
+  // What the user acts on: a text box, button or select; null for hidden and file inputs, frames,
+  // and when the kit heap was full.
+  KitPtr<widgets::Control> widget;
 };
 
-// Reads the attributes of `element` into `state` (kind, name, value, flags...).
-void ReadControlAttributes(litehtml::element* element, ControlState* state);
+// Reads the attributes of `element` into `state` (kind, name, value, flags...) and makes its
+// widget, which takes the options gathered so far.
+void SetUpControl(litehtml::element* element, ControlState* state);
 
 class FormControl : public litehtml::html_tag {
  public:
@@ -70,6 +70,11 @@ class FormControl : public litehtml::html_tag {
 
   const ControlState& state() const { return state_; }
   ControlState& state() { return state_; }
+  // The children kept out of the layout: a select's options and option groups, a text area's
+  // text.
+  const litehtml::elements_vector& keptChildren() const { return kept_; }
+  // A select's option elements, in the order of its widget's entries.
+  const litehtml::elements_vector& optionElements() const { return optionElements_; }
 
   // litehtml
   void parse_attributes() override;
@@ -84,18 +89,35 @@ class FormControl : public litehtml::html_tag {
  private:
   litehtml::size Intrinsic();
   int32_t LineHeight();
+  // What the widget holds (nothing without one).
+  const std::vector<widgets::Option>& Options() const;
+  bool Checked() const;
+  std::string_view Text() const;
   int32_t ListRows() const;
 
   ControlState state_;
   PageContainer* container_;
+  litehtml::elements_vector kept_;
+  litehtml::elements_vector optionElements_;
 };
 
-// The control for `tag` (input, select, textarea, iframe), or null for any other tag.
+// A <button>: its content is laid out as litehtml lays out any element; it is a push button of
+// its form.
+class KitButton : public litehtml::html_tag {
+ public:
+  explicit KitButton(const std::shared_ptr<litehtml::document>& doc);
+  void parse_attributes() override;
+
+  ControlState state;
+};
+
+// The control for `tag` (input, select, textarea, button, iframe), or null for any other tag.
 std::shared_ptr<litehtml::element> CreateFormControl(const char* tag,
                                                      const litehtml::string_map& attributes,
                                                      const std::shared_ptr<litehtml::document>& doc,
                                                      PageContainer* container);
-// The control state an element carries (a control or an image input), or null.
+// The control state an element carries (a control, a button or an image input), or null.
 const ControlState* ControlStateOf(const litehtml::element* element);
+ControlState* ControlStateOf(litehtml::element* element);
 
 }  // namespace nfkit::page

@@ -6,6 +6,7 @@
 
 #include "platform/netfront/page/container.h"
 #include "platform/netfront/page/form_controls.h"
+#include "platform/netfront/page/text_shaping.h"
 
 namespace nfkit::page {
 namespace {
@@ -20,16 +21,9 @@ std::string Lower(std::string text) {
   return text;
 }
 
-std::string Trimmed(const std::string& text) {
-  size_t start = 0, end = text.size();
-  while (start < end && isspace(static_cast<unsigned char>(text[start]))) ++start;
-  while (end > start && isspace(static_cast<unsigned char>(text[end - 1]))) --end;
-  return text.substr(start, end - start);
-}
-
 // Digits only: a pixel count for a CSS length.
 int32_t Pixels(const std::string& value, int32_t fallback) {
-  std::string text = Trimmed(value);
+  std::string text = TrimSpaces(value);
   if (text.empty() || !isdigit(static_cast<unsigned char>(text[0]))) return fallback;
   long number = strtol(text.c_str(), nullptr, 10);
   return static_cast<int32_t>(std::min(number, 10000L));
@@ -38,7 +32,7 @@ int32_t Pixels(const std::string& value, int32_t fallback) {
 }  // namespace
 
 std::string Html4Colour(const std::string& value) {
-  std::string text = Trimmed(value);
+  std::string text = TrimSpaces(value);
   if (text.empty() || text.size() > 32) return {};
   bool hex = true, alpha = true;
   for (size_t i = text[0] == '#' ? 1 : 0; i < text.size(); ++i) {
@@ -51,7 +45,7 @@ std::string Html4Colour(const std::string& value) {
 }
 
 std::string Html4Length(const std::string& value) {
-  std::string text = Trimmed(value);
+  std::string text = TrimSpaces(value);
   size_t digits = 0;
   while (digits < text.size() && isdigit(static_cast<unsigned char>(text[digits]))) ++digits;
   if (digits == 0 || digits > 6) return {};
@@ -82,7 +76,7 @@ void KitBody::parse_attributes() {
 }
 
 void KitTable::parse_attributes() {
-  std::string align = Lower(Trimmed(Attribute(*this, "align")));
+  std::string align = Lower(TrimSpaces(Attribute(*this, "align")));
   if (align == "center") {
     m_style.add_property("margin-left", "auto", nullptr, false, this);
     m_style.add_property("margin-right", "auto", nullptr, false, this);
@@ -129,7 +123,7 @@ void KitRule::parse_attributes() {
   if (get_attr("noshade") != nullptr) {
     m_style.add_property("background-color", "#808080", nullptr, false, this);
   }
-  std::string align = Lower(Trimmed(Attribute(*this, "align")));
+  std::string align = Lower(TrimSpaces(Attribute(*this, "align")));
   if (align == "left") m_style.add_property("margin-left", "0", nullptr, false, this);
   if (align == "right") m_style.add_property("margin-right", "0", nullptr, false, this);
   html_tag::parse_attributes();
@@ -139,7 +133,7 @@ KitImage::KitImage(const std::shared_ptr<litehtml::document>& doc) : el_image(do
 KitImage::~KitImage() = default;
 
 void KitImage::parse_attributes() {
-  std::string align = Lower(Trimmed(Attribute(*this, "align")));
+  std::string align = Lower(TrimSpaces(Attribute(*this, "align")));
   if (align == "left" || align == "right") {
     m_style.add_property("float", align.c_str(), nullptr, false, this);
   } else if (align == "top" || align == "texttop") {
@@ -164,7 +158,7 @@ void KitImage::parse_attributes() {
     m_style.add_property("margin-top", vspace.c_str(), nullptr, false, this);
     m_style.add_property("margin-bottom", vspace.c_str(), nullptr, false, this);
   }
-  if (control) ReadControlAttributes(this, control.get());
+  if (control) SetUpControl(this, control.get());
   el_image::parse_attributes();
 }
 

@@ -12,6 +12,8 @@
 #include "platform/netfront/include/nf_base.h"
 #include "platform/netfront/page/default_style.h"
 #include "platform/netfront/page/page_impl.h"
+#include "platform/netfront/page/text_shaping.h"
+#include "platform/netfront/page/view_style.h"
 
 namespace nfkit::page {
 namespace {
@@ -43,21 +45,6 @@ litehtml::context& KitContext() {
     return made;
   }();
   return *context;
-}
-
-std::string CollapseSpaces(const std::string& text) {
-  std::string out;
-  bool space = false;
-  for (char c : text) {
-    if (isspace(static_cast<unsigned char>(c))) {
-      space = !out.empty();
-      continue;
-    }
-    if (space) out += ' ';
-    space = false;
-    out += c;
-  }
-  return out;
 }
 
 std::string EscapeText(const std::string& text) {
@@ -118,6 +105,10 @@ Page* LivePageOf(const TPageDepot* depot) {
   return depot != nullptr && LiveRecords().count(depot) != 0 ? depot->page : nullptr;
 }
 
+Page* LivePageOf(const TPageOutline* outline) {
+  return outline != nullptr && LiveRecords().count(outline) != 0 ? outline->page : nullptr;
+}
+
 // ---------------------------------------------------------------- Impl
 Page::Impl::Impl(Page* owner_, PageHost* host_, std::string url_, const PageSettings& settings_)
     : owner(owner_),
@@ -126,15 +117,18 @@ Page::Impl::Impl(Page* owner_, PageHost* host_, std::string url_, const PageSett
       baseUrl(url),
       container(this, &images),
       editor{owner_},
-      depot{owner_} {
+      depot{owner_},
+      outline{owner_} {
   LiveRecords().insert(&editor);
   LiveRecords().insert(&depot);
+  LiveRecords().insert(&outline);
   ApplySettings(settings_);
 }
 
 Page::Impl::~Impl() {
   LiveRecords().erase(&editor);
   LiveRecords().erase(&depot);
+  LiveRecords().erase(&outline);
   ForgetElements();
   document.reset();
 }
@@ -232,6 +226,7 @@ bool Page::Impl::ReadyToBuild() const {
 }
 
 void Page::Impl::Build() {
+  KeepControlValues();
   ForgetElements();
   document.reset();
   documentHold.Resize(0);
@@ -241,6 +236,7 @@ void Page::Impl::Build() {
   std::copy(std::begin(settings.fontSizes), std::end(settings.fontSizes), fonts.sizes);
   fonts.zoom = settings.fontZoom;
   container.SetFonts(fonts);
+  container.SetImagesShown(settings.imagesEnabled);
   builtSize = text.size();
   builtFinished = finished;
   sheetsChanged = false;
@@ -252,6 +248,8 @@ void Page::Impl::Build() {
   }
   document = litehtml::document::createFromUTF8(text.c_str(), &container, &KitContext(),
                                                 userStyles.get());
+  if (document) ApplyElementStyles();
+  SetUpForms();
   if (title != reportedTitle) {
     reportedTitle = title;
     host->TitleChanged(title);
@@ -272,6 +270,8 @@ void Page::Impl::Layout() {
   canvas.height = contentHeight;
   container.Record(document.get(), canvas, &displayList);
   if (!displayList.Finish()) NoMemory();
+  displayStale = false;
+  controlsPlaced = false;
   BuildRecords();
   laidOut = true;
   host->LayoutChanged();
@@ -420,19 +420,24 @@ void Page::Impl::ApplySettings(const PageSettings& newSettings) {
                                    std::begin(p.settings.fontSizes)) ||
                        settings.fontZoom != p.settings.fontZoom || settings.media != p.settings.media ||
                        settings.userStyleSheet != p.settings.userStyleSheet ||
-                       settings.imagesEnabled != p.settings.imagesEnabled || !p.userStyles;
+                       settings.imagesEnabled != p.settings.imagesEnabled ||
+                       settings.fitIntoPane != p.settings.fitIntoPane ||
+                       settings.tableLayout != p.settings.tableLayout ||
+                       settings.simpleView != p.settings.simpleView || !p.userStyles;
   const bool relayout = settings.viewportWidth != p.settings.viewportWidth ||
                         settings.viewportHeight != p.settings.viewportHeight;
   p.settings = settings;
   p.settings.viewportWidth = std::clamp(settings.viewportWidth, 1, 1 << 15);
   p.settings.viewportHeight = std::clamp(settings.viewportHeight, 1, 1 << 15);
   if (rebuild) {
+    // The view's sheet comes last: it holds against the browser's sheet too.
     p.userStyles = std::make_unique<litehtml::css>();
-    if (!settings.userStyleSheet.empty()) {
-      p.userStyles->parse_stylesheet(settings.userStyleSheet.c_str(), nullptr,
-                                     litehtml::document::ptr(), litehtml::media_query_list::ptr());
-      p.userStyles->sort_selectors();
+    for (const std::string& sheet : {settings.userStyleSheet, ViewStyleSheet(settings)}) {
+      if (sheet.empty()) continue;
+      p.userStyles->parse_stylesheet(sheet.c_str(), nullptr, litehtml::document::ptr(),
+                                     litehtml::media_query_list::ptr());
     }
+    p.userStyles->sort_selectors();
     // Fonts are chosen while the document is built: another size or zoom builds it again.
     if (p.document) p.sheetsChanged = true;
   } else if (relayout && p.document) {
@@ -479,6 +484,8 @@ int32_t Page::ContentHeight() const { return impl_->contentHeight; }
 void Page::Paint(const TRect& screenArea, int32_t originX, int32_t originY, int32_t scrollX,
                  int32_t scrollY) {
   Impl& p = *impl_;
+  p.RecordAgainIfStale();
+  p.PlaceControls(originX - scrollX, originY - scrollY);
   p.displayList.Replay(screenArea, originX - scrollX, originY - scrollY, &p.images);
 }
 
@@ -490,5 +497,6 @@ const std::vector<TDisplayItem>& Page::DisplayItems() const { return impl_->item
 const std::vector<Target>& Page::Targets() const { return impl_->targets; }
 TPageEditor* Page::Editor() { return &impl_->editor; }
 TPageDepot* Page::Depot() { return &impl_->depot; }
+TPageOutline* Page::Outline() { return &impl_->outline; }
 
 }  // namespace nfkit::page

@@ -1,7 +1,8 @@
 // A loaded page: its document parsed and laid out by litehtml, its style sheets and images, what
 // it paints (a display list recorded after each layout and replayed for any area), its display
-// items and its event targets. The page does no I/O: it asks its host for every subresource and
-// is handed the bytes.
+// items and its event targets, its forms and their controls. The page does no I/O: it asks its
+// host for every subresource and is handed the bytes, and asks it for the navigation when the
+// user follows a link or sends a form.
 //
 //   nfkit::page::Page page(&host, "http://example.org/", settings);
 //   page.SetContentType("text/html", "utf-8");
@@ -14,16 +15,27 @@
 
 #include <stdint.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "platform/netfront/include/nf_browser.h"
+#include "platform/netfront/include/nf_page.h"
 
 namespace nfkit::page {
 
 enum class ResourceKind { StyleSheet, Image };
 using ResourceId = int32_t;  // > 0
+
+// A document the page asks to be shown in its place: a link followed, a form sent.
+struct NavigationRequest {
+  int32_t kind = TBROWSER_SETLOCATION_PLAIN;  // TBROWSER_SETLOCATION_FORM for a form
+  std::string method = "GET";                 // "GET" or "POST"
+  std::string url;                            // absolute; a GET form's data is its query
+  std::string body;                           // POST: the form's data
+  std::string contentType;                    // POST: "application/x-www-form-urlencoded"
+  std::string target;                         // the frame or window the link or form names
+};
 
 class PageHost {
  public:
@@ -43,7 +55,33 @@ class PageHost {
   // The page could not keep something within the kit's heap limit (its document, an image):
   // what it shows is incomplete.
   virtual void NoMemory() {}
+  // Declarations of the browser's own style for an element of a document just built (its tag in
+  // lower case), applied after what the sheets and its style attribute gave it (`!important`
+  // declarations hold against the page's own); empty for none. `element` is the element's id in
+  // the page. Only the element's own properties count: what its descendants inherit from it
+  // (colour) they take as they draw.
+  virtual std::string ElementStyle(TElement /*element*/, const char* /*tag*/) { return {}; }
+  // The user followed a link or sent a form of the page: called inside the call that made the
+  // page act (a fired click, a pressed button), or in the `then` of the handler that ran first
+  // (RunEventHandler); never from a pass of the page's own work.
+  virtual void NavigationRequested(const NavigationRequest&) {}
+  // The page is about to act on an event whose element has a handler (`body`: the text of its
+  // `onclick`, or of its form's `onsubmit`). A host that runs scripts runs it and calls
+  // `then(cancelled)` later, never from inside this call and never once the page is gone
+  // (`cancelled`: the handler returned false), and answers true; the page acts then, unless
+  // cancelled. False: the page acts at once.
+  virtual bool RunEventHandler(TElement /*element*/, const std::string& /*body*/,
+                               std::function<void(bool cancelled)> /*then*/) {
+    return false;
+  }
+  // The pane that shows the document of the page's frame `frame` (Page::Frames), or null when
+  // the host shows none there (yet).
+  virtual TBrowserPane* FramePane(TElement /*frame*/) { return nullptr; }
 };
+
+// Table layouts of a fitted page.
+constexpr int32_t kTableLayoutAsWritten = 0;  // tables as wide as the page makes them
+constexpr int32_t kTableLayoutFitted = 2;     // tables at most as wide as the pane
 
 struct PageSettings {
   int32_t viewportWidth = 600;
@@ -53,16 +91,32 @@ struct PageSettings {
   int32_t fontZoom = 100;        // percent
   bool imagesEnabled = true;
   std::string userStyleSheet;    // the browser's default style sheet, applied after the kit's
+  // The view: the page fitted into the pane's width (else it keeps its own widths), its tables
+  // too (kTableLayout*), or the simple view's single column.
+  bool fitIntoPane = false;
+  int32_t tableLayout = kTableLayoutAsWritten;
+  bool simpleView = false;
   int32_t imageDecodeStay = 150; // ms a pass may spend decoding image rows
 };
 
-// One event target: a link, an image-map area or a form control, in document order.
-struct Target {
-  TElement element = 0;
-  int32_t flags = 0;                // TTARGET_FLAG_*
-  TRect rect{};                     // document coordinates (a link: its first line fragment)
+// One event target (a link, an image-map area, a form control, an inline frame, a label) in
+// document order: the record the application reads (TEventTarget, nf_page.h), with the page's
+// own notes. Its rectangle is in document coordinates.
+struct Target : TEventTarget {
   std::vector<TRect> fragments;     // a link's line fragments
-  std::string href;                 // absolute address of a link, else empty
+  std::string href;                 // absolute address of a link or area, else empty
+  TElement image = 0;               // an area's image
+  int32_t listener = -1;            // a label's binding, in the page's list of them
+};
+
+// An inline frame, or a frame of the frameset that stands for the page's body: a document of its
+// own, shown by the host in a pane of its own over the page's rectangle for it.
+struct Frame {
+  TElement element = 0;
+  std::string url;   // absolute; "about:blank" when it names none
+  std::string name;  // what links and forms name it by (`target`)
+  TRect rect{};      // document coordinates of the page: where the frame's document shows
+  TRect shown{};     // the part of `rect` that the boxes around it do not clip away
 };
 
 class Page {
@@ -97,7 +151,8 @@ class Page {
   int32_t ContentHeight() const;
   // Paints `screenArea` (screen coordinates) of the document scrolled to (scrollX, scrollY),
   // where the document's visible origin lies at screen (originX, originY): white first, then what
-  // the layout recorded, clipped to the area.
+  // the layout recorded, clipped to the area. The page's controls take their frames on the
+  // screen from here.
   void Paint(const TRect& screenArea, int32_t originX, int32_t originY, int32_t scrollX,
              int32_t scrollY);
 
@@ -109,6 +164,9 @@ class Page {
 
   const std::vector<TDisplayItem>& DisplayItems() const;
   const std::vector<Target>& Targets() const;
+  // The page's frames in document order, as the last layout placed them. A frameset page lays
+  // out nothing else: its content is its viewport.
+  const std::vector<Frame>& Frames() const;
   // Element queries behind TPageEditor_* (0 / null / false for a stale or unknown element).
   int32_t ElementBindType(TElement element) const;
   int32_t ElementFlags(TElement element) const;
@@ -121,9 +179,13 @@ class Page {
   // owned by the page and valid as long as it lives.
   TPageEditor* Editor();
   TPageDepot* Depot();
+  TPageOutline* Outline();
+
+  // The page's inside, for the files that implement it (page_impl.h).
+  struct Impl;
+  Impl& impl() { return *impl_; }
 
  private:
-  struct Impl;
   std::unique_ptr<Impl> impl_;
 };
 

@@ -1,10 +1,13 @@
 // The inside of a Page, shared by the files that implement it: page.cc (bytes, resources,
-// building, layout, painting), page_records.cc (display items, targets, element ids, queries)
-// and page_editor.cc (the kit's C functions).
+// building, layout, painting), page_records.cc (display items, targets, element ids, queries),
+// page_boxes.cc (layout boxes), page_outline.cc (outline nodes, text, attributes), page_forms.cc
+// (forms: clicks, submission, reset, controls repainted) and the kit's C functions over them
+// (page_editor.cc, page_depot.cc).
 #pragma once
 
 #include <litehtml.h>
 
+#include <deque>
 #include <map>
 #include <memory>
 #include <string>
@@ -15,9 +18,11 @@
 #include "platform/netfront/page/charset.h"
 #include "platform/netfront/page/container.h"
 #include "platform/netfront/page/display_list.h"
+#include "platform/netfront/page/form_tree.h"
 #include "platform/netfront/page/image_store.h"
 #include "platform/netfront/page/page.h"
 #include "platform/netfront/page/tag_scanner.h"
+#include "platform/netfront/widgets/control.h"
 
 struct TPageEditor {
   nfkit::page::Page* page;
@@ -25,10 +30,22 @@ struct TPageEditor {
 struct TPageDepot {
   nfkit::page::Page* page;
 };
+struct TPageOutline {
+  nfkit::page::Page* page;
+};
 
 namespace nfkit::page {
 
-struct Page::Impl : public ContainerHost {
+struct ControlState;
+
+// A label's binding to its control, and what its listener record points at.
+struct LabelBinding {
+  TEventListener listener;
+  std::string forValue;
+  bool hasFor = false;
+};
+
+struct Page::Impl : public ContainerHost, public widgets::ControlOwner {
   Impl(Page* owner, PageHost* host, std::string url, const PageSettings& settings);
   ~Impl() override;
 
@@ -40,6 +57,9 @@ struct Page::Impl : public ContainerHost {
   void DocumentBaseHref(const std::string& href) override;
   std::string Substitute(uint32_t character) override;
 
+  // widgets::ControlOwner
+  void ControlChanged(widgets::Control* control) override;
+
   // page.cc
   void ApplySettings(const PageSettings& newSettings);
   void TakeBytes();
@@ -48,6 +68,9 @@ struct Page::Impl : public ContainerHost {
   bool ReadyToBuild() const;
   void Build();
   void Layout();
+  // Gives every element of the document just built the browser's own style for it
+  // (element_styles.cc).
+  void ApplyElementStyles();
   void RevealImages(int32_t deadline);  // a tick
   void NoMemory();
 
@@ -63,6 +86,51 @@ struct Page::Impl : public ContainerHost {
   TWWWImage* ImageOf(litehtml::element* element) const;
   TWWWImage* ImageOfImg(const litehtml::element* element, TRect* contentBox) const;
   TElement HitTest(int32_t x, int32_t y);
+  const Target* FindTarget(TElement id) const;
+  // Holds `bytes` more for what the page keeps on the application's questions (boxes, outline
+  // text, name-map entries); false past the kit heap's limit.
+  bool HoldMore(int64_t bytes) { return queriesHold.Resize(queriesHold.Bytes() + bytes); }
+
+  Frame MakeFrame(litehtml::element* element, const TRect& rect);
+
+  // page_boxes.cc
+  const TLayoutBox* BoxOf(litehtml::element* element);
+  const TLayoutBox* AreaBox(litehtml::element* area);
+
+  // page_outline.cc: nodes of the outline are elements and runs of text (named by their first
+  // text element).
+  bool IsTextNode(const litehtml::element* element) const;
+  litehtml::element* OutlineParent(litehtml::element* element) const;
+  // The element's index among `parent`'s children; false when memory runs out.
+  bool IndexAmongChildren(litehtml::element* element, litehtml::element* parent, size_t* index);
+  litehtml::element* OutlineFirstChild(litehtml::element* element);
+  litehtml::element* OutlineNextSibling(litehtml::element* element);
+  const std::string* RunText(litehtml::element* first);
+  std::string TextInside(litehtml::element* node, int32_t flags);
+  litehtml::element* FindInside(litehtml::element* node, const char* tag);
+  const TNamedMapEntry* NamedEntry(litehtml::element* element);
+
+  // page_forms.cc
+  // The control a label labels: the one its `for` names, else the first inside it; or null.
+  litehtml::element* LabeledControl(litehtml::element* label);
+  void SetUpForms();        // the document was built: its forms, their controls' owner and ids
+  void KeepControlValues();  // what the user changed, kept for the document built next
+  bool FormNodeInfo(TElement id, TFormNodeInfo* out);
+  bool SetOptionSelected(TElement option, bool selected);
+  // A click at the element: the page's own action for it follows. False for an unknown element.
+  bool Click(TElement id, int32_t x, int32_t y);
+  // The click's own action, once its handler (if any) let it through.
+  void ActOnClick(TElement id, int32_t x, int32_t y);
+  // Runs `body`, the handler of `element`, through the host, and `act` after it unless it
+  // cancelled; false when the host runs no handler (the caller acts at once).
+  bool RunHandler(litehtml::element* element, const char* body, std::function<void()> act);
+  void Activate(litehtml::element* element, ControlState* state, int32_t x, int32_t y);
+  void FollowLink(litehtml::element* link);
+  void Submit(FormNode* form, litehtml::element* submitter, int32_t x, int32_t y);
+  void SendForm(FormNode* form, litehtml::element* submitter, int32_t x, int32_t y);
+  void Reset(FormNode* form);
+  void RecordAgainIfStale();
+  void PlaceControls(int32_t dx, int32_t dy);  // document to screen offset of the last paint
 
   Page* owner;
   PageHost* host;
@@ -119,16 +187,55 @@ struct Page::Impl : public ContainerHost {
 
   std::vector<TDisplayItem> items;
   std::vector<Target> targets;
+  std::vector<LabelBinding> labels;
+  std::vector<Frame> frames;
+  // The frames of a frameset page, which the layout does not place: their rectangles.
+  std::unordered_map<const litehtml::element*, TRect> framesetRects;
   Reservation recordsHold;
   std::unordered_map<const litehtml::element*, TElement> idOf;
   std::unordered_map<TElement, litehtml::element*> elementOf;
 
+  // What the document holds beyond its layout: forms, elements by their id attribute.
+  FormTree forms;
+  std::unordered_map<std::string, litehtml::element*> byId;
+  Reservation indexHold;
+  // Control values kept across a new build of the document, in document order.
+  struct KeptValue {
+    int32_t kind = 0;
+    std::string name;
+    std::string text;
+    bool checked = false;
+    std::vector<bool> selected;
+  };
+  std::vector<KeptValue> keptValues;
+  // What the display list shows of the controls is out of date: recorded again before painting.
+  bool displayStale = false;
+  int32_t placedDx = 0, placedDy = 0;  // where the controls were last placed on the screen
+  bool controlsPlaced = false;
+
+  // Answers to the application's questions, kept until the next layout (boxes) or build.
+  std::deque<TLayoutBox> boxes;
+  std::unordered_map<const litehtml::element*, const TLayoutBox*> boxOf;
+  std::unordered_map<const litehtml::element*, std::string> runText;
+  std::unordered_map<const litehtml::element*, size_t> childIndex;
+  struct Named {
+    TNamedMapEntry entry;
+    std::string key;
+  };
+  std::unordered_map<const litehtml::element*, Named> named;
+  Reservation queriesHold;
+
   TPageEditor editor;
   TPageDepot depot;
+  TPageOutline outline;
 };
+
+// The first control inside `element` that a label can label, or null.
+litehtml::element* FirstLabelableInside(litehtml::element* element);
 
 // Whether `page` is a live page's (the C functions check the records they are given).
 Page* LivePageOf(const TPageEditor* editor);
 Page* LivePageOf(const TPageDepot* depot);
+Page* LivePageOf(const TPageOutline* outline);
 
 }  // namespace nfkit::page

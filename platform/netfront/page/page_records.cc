@@ -11,8 +11,10 @@
 #include "platform/netfront/base/url.h"
 #include "platform/netfront/include/nf_base.h"
 #include "platform/netfront/page/form_controls.h"
+#include "platform/netfront/page/frames.h"
 #include "platform/netfront/page/html4_elements.h"
 #include "platform/netfront/page/page_impl.h"
+#include "platform/netfront/page/text_shaping.h"
 
 namespace nfkit::page {
 namespace {
@@ -138,6 +140,9 @@ void Page::SetLeaving(bool leaving) {
 
 void Page::Impl::ForgetElements() {
   ClearRecords();
+  forms.Clear();
+  byId.clear();
+  indexHold.Resize(0);
   idOf.clear();
   elementOf.clear();
 }
@@ -145,7 +150,16 @@ void Page::Impl::ForgetElements() {
 void Page::Impl::ClearRecords() {
   items.clear();
   targets.clear();
+  labels.clear();
+  frames.clear();
+  framesetRects.clear();
   recordsHold.Resize(0);
+  boxes.clear();
+  boxOf.clear();
+  runText.clear();
+  childIndex.clear();
+  named.clear();
+  queriesHold.Resize(0);
 }
 
 TElement Page::Impl::IdOf(element* el) {
@@ -166,7 +180,12 @@ element* Page::Impl::ElementOf(TElement id) const {
 
 bool Page::Impl::ElementBox(element* el, TRect* rect) const {
   *rect = TRect{};
-  if (el == nullptr || !Displayed(el)) return false;
+  if (el == nullptr) return false;
+  if (auto frame = framesetRects.find(el); frame != framesetRects.end()) {
+    *rect = frame->second;
+    return true;
+  }
+  if (!Displayed(el)) return false;
   if (!el->have_parent()) {  // the root: the whole document
     *rect = TRect{0, 0, contentWidth, contentHeight};
     return true;
@@ -195,6 +214,25 @@ TWWWImage* Page::Impl::ImageOf(element* el) const {
   return const_cast<PageContainer&>(container).FindImage(background->m_image, background->m_baseurl);
 }
 
+Frame Page::Impl::MakeFrame(element* el, const TRect& rect) {
+  Frame frame;
+  frame.element = IdOf(el);
+  frame.rect = frame.shown = rect;
+  for (element* up = el->parent().get(); up != nullptr; up = up->parent().get()) {
+    TRect box;
+    if (up->get_overflow() > litehtml::overflow_visible && ElementBox(up, &box)) {
+      frame.shown = TRect_Intersect(&frame.shown, &box);
+    }
+  }
+  const char* src = el->get_attr("src");
+  const std::string written = src != nullptr ? TrimSpaces(src) : std::string();
+  frame.url = written.empty() ? "about:blank" : url::Resolve(baseUrl, written).value_or("about:blank");
+  if (const char* name = el->get_attr("name")) frame.name = name;
+  return frame;
+}
+
+const std::vector<Frame>& Page::Frames() const { return impl_->frames; }
+
 void Page::Impl::BuildRecords() {
   ClearRecords();
   if (!document || !document->root()) return;
@@ -215,25 +253,48 @@ void Page::Impl::BuildRecords() {
   }
 
   auto addTarget = [this](element* el, int32_t flags, std::vector<TRect> fragments,
-                          std::string href) {
-    if (fragments.empty()) return;
-    Target target;
-    target.element = IdOf(el);
+                          std::string href) -> Target* {
+    if (fragments.empty()) return nullptr;
+    Target target{};
+    target.kind = TEVENTTARGET_KIND_ELEMENT;
+    target.element = target.node = IdOf(el);
     target.flags = flags;
     target.rect = fragments[0];
+    target.exLeft = fragments[0].x;
+    target.exBottom = fragments[0].y + fragments[0].height;
+    for (const TRect& fragment : fragments) {
+      target.exBottom = std::min(target.exBottom, fragment.y + fragment.height);
+    }
     target.fragments = std::move(fragments);
     target.href = std::move(href);
-    items.push_back(TDisplayItem{TDISPLAYITEM_REGION, flags, target.rect, target.element, nullptr, 0});
+    if ((flags & TTARGET_FOCUSABLE_MASK) != 0 || (flags & TTARGET_FLAG_FRAME) != 0) {
+      items.push_back(
+          TDisplayItem{TDISPLAYITEM_REGION, flags, target.rect, target.element, nullptr, 0});
+    }
     targets.push_back(std::move(target));
+    return &targets.back();
   };
   auto resolved = [this](const char* href) {
     std::string absolute = url::Resolve(baseUrl, href).value_or("");
     return absolute.empty() ? std::string(href) : absolute;
   };
 
+  // A frameset stands for the body: its frames share the viewport, and the page shows nothing
+  // else.
+  element* frameset = DocumentFrameset(root.get());
+  if (frameset != nullptr) {
+    contentWidth = settings.viewportWidth;
+    contentHeight = settings.viewportHeight;
+  }
   items.push_back(TDisplayItem{TDISPLAYITEM_CONTENT, RootItemFlags(),
                                TRect{0, 0, contentWidth, contentHeight}, IdOf(root.get()),
                                ImageOf(root.get()), 1});
+  for (const auto& [frame, rect] : LayFrameset(frameset, TRect{0, 0, contentWidth, contentHeight})) {
+    framesetRects.emplace(frame, rect);
+    if (addTarget(frame, TTARGET_FLAG_FRAME, {rect}, std::string()) != nullptr) {
+      frames.push_back(MakeFrame(frame, rect));
+    }
+  }
 
   // Document order, depth first; a subtree that is not displayed is passed over.
   std::vector<element*> walk;
@@ -263,34 +324,49 @@ void Page::Impl::BuildRecords() {
         }
       }
     }
-    if (visible) {
-      const char* href = IsTag(el, "a") ? el->get_attr("href") : nullptr;
-      if (href != nullptr) {
-        addTarget(el, TTARGET_FLAG_LINK, Fragments(el), resolved(href));
-      } else if (control != nullptr && control->kind == ControlKind::IFrame) {
-        addTarget(el, TTARGET_FLAG_FRAME, Fragments(el), std::string());
-      } else if ((control != nullptr && control->kind != ControlKind::Hidden && !control->disabled) ||
-                 (IsTag(el, "button") && el->get_attr("disabled") == nullptr)) {
-        addTarget(el, TTARGET_FLAG_CONTROL,
-                  control != nullptr && control->kind == ControlKind::Image
-                      ? std::vector<TRect>{imageBox}
-                      : Fragments(el),
-                  std::string());
+    // A target that is not visible keeps its place: its box says it is hidden.
+    const char* href = IsTag(el, "a") ? el->get_attr("href") : nullptr;
+    if (href != nullptr) {
+      addTarget(el, TTARGET_FLAG_LINK, Fragments(el), resolved(href));
+    } else if (control != nullptr && control->kind == ControlKind::IFrame) {
+      // A hidden frame keeps its place as a target; nothing of it is shown.
+      if (addTarget(el, TTARGET_FLAG_FRAME, Fragments(el), std::string()) != nullptr && visible) {
+        frames.push_back(MakeFrame(el, ToRect(el->get_placement())));
       }
-      const char* usemap = dynamic_cast<KitImage*>(el) != nullptr ? el->get_attr("usemap") : nullptr;
-      if (usemap != nullptr) {
-        auto map = maps.find(usemap[0] == '#' ? usemap + 1 : usemap);
-        if (map != maps.end()) {
-          std::vector<element*> areas{map->second};
-          for (size_t at = 0; at < areas.size() && areas.size() < 10000; ++at) {
-            element* node = areas[at];
-            for (size_t i = 0; i < node->get_children_count(); ++i) {
-              areas.push_back(node->get_child(static_cast<int>(i)).get());
-            }
-            const char* areaHref = IsTag(node, "area") ? node->get_attr("href") : nullptr;
-            TRect rect;
-            if (areaHref != nullptr && AreaRect(node, imageBox, &rect)) {
-              addTarget(node, TTARGET_FLAG_AREA, {rect}, resolved(areaHref));
+    } else if (control != nullptr && control->kind != ControlKind::Hidden && !control->disabled) {
+      addTarget(el, TTARGET_FLAG_CONTROL,
+                control->kind == ControlKind::Image ? std::vector<TRect>{imageBox} : Fragments(el),
+                std::string());
+    } else if (IsTag(el, "label")) {
+      if (Target* label = addTarget(el, TTARGET_FLAG_LABEL, Fragments(el), std::string())) {
+        label->listener = static_cast<int32_t>(labels.size());
+        LabelBinding binding{};
+        binding.listener.kind = TEVENTLISTENER_LABEL;
+        binding.listener.label = label->element;
+        if (const char* forValue = el->get_attr("for")) {
+          binding.hasFor = true;
+          binding.forValue = forValue;
+        } else {
+          binding.listener.control = IdOf(FirstLabelableInside(el));
+        }
+        labels.push_back(std::move(binding));
+      }
+    }
+    const char* usemap = dynamic_cast<KitImage*>(el) != nullptr ? el->get_attr("usemap") : nullptr;
+    if (usemap != nullptr) {
+      auto map = maps.find(usemap[0] == '#' ? usemap + 1 : usemap);
+      if (map != maps.end()) {
+        std::vector<element*> areas{map->second};
+        for (size_t at = 0; at < areas.size() && areas.size() < 10000; ++at) {
+          element* node = areas[at];
+          for (size_t i = 0; i < node->get_children_count(); ++i) {
+            areas.push_back(node->get_child(static_cast<int>(i)).get());
+          }
+          const char* areaHref = IsTag(node, "area") ? node->get_attr("href") : nullptr;
+          TRect rect;
+          if (areaHref != nullptr && AreaRect(node, imageBox, &rect)) {
+            if (Target* area = addTarget(node, TTARGET_FLAG_AREA, {rect}, resolved(areaHref))) {
+              area->image = IdOf(el);
             }
           }
         }
@@ -299,11 +375,20 @@ void Page::Impl::BuildRecords() {
     for (size_t i = el->get_children_count(); i-- > 0;) walk.push_back(el->get_child(static_cast<int>(i)).get());
   }
 
+  // The listeners point at their texts only now that the list stands.
+  for (LabelBinding& binding : labels) {
+    binding.listener.forValue = binding.hasFor ? binding.forValue.c_str() : nullptr;
+  }
   int64_t bytes = static_cast<int64_t>(items.capacity() * sizeof(TDisplayItem) +
                                        targets.capacity() * sizeof(Target) +
+                                       labels.capacity() * sizeof(LabelBinding) +
                                        idOf.size() * 64);
   for (const Target& target : targets) {
     bytes += static_cast<int64_t>(target.fragments.capacity() * sizeof(TRect) + target.href.capacity());
+  }
+  for (const LabelBinding& binding : labels) bytes += static_cast<int64_t>(binding.forValue.size());
+  for (const Frame& frame : frames) {
+    bytes += static_cast<int64_t>(sizeof(Frame) + frame.url.capacity() + frame.name.capacity() + 64);
   }
   if (!recordsHold.Resize(bytes)) {
     ClearRecords();
@@ -313,19 +398,31 @@ void Page::Impl::BuildRecords() {
 
 TElement Page::Impl::HitTest(int32_t x, int32_t y) {
   if (!document || !document->root()) return 0;
-  // Image-map areas lie over their image: they come first.
+  // Image-map areas lie over their image: they come first. What is not visible is never hit.
   for (const Target& target : targets) {
-    if ((target.flags & TTARGET_FLAG_AREA) != 0 && Contains(target.rect, x, y)) return target.element;
+    if ((target.flags & TTARGET_FLAG_AREA) != 0 && Contains(target.rect, x, y)) {
+      element* image = ElementOf(target.image);
+      if (image != nullptr && image->get_visibility() == litehtml::visibility_visible) {
+        return target.element;
+      }
+    }
   }
   element::ptr hit = document->root()->get_element_by_point(x, y, x, y);
   for (element* el = hit.get(); el != nullptr; el = el->parent().get()) {
-    auto found = idOf.find(el);
-    if (found == idOf.end()) continue;
-    for (const Target& target : targets) {
-      if (target.element == found->second) return target.element;
-    }
+    if (el->get_visibility() != litehtml::visibility_visible) continue;
+    auto id = idOf.find(el);
+    if (id == idOf.end()) continue;
+    if (const Target* target = FindTarget(id->second)) return target->element;
   }
   return 0;
+}
+
+const Target* Page::Impl::FindTarget(TElement id) const {
+  if (id == 0) return nullptr;
+  for (const Target& target : targets) {
+    if (target.element == id) return &target;
+  }
+  return nullptr;
 }
 
 // ---------------------------------------------------------------- element queries

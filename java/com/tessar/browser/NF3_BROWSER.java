@@ -64,8 +64,14 @@ public class NF3_BROWSER {
 
   public native boolean getViewPortRectangle(int window, Rectangle out);
 
+  /** {page shown, page count}, a page being a screen high; {0, 0} without a page. */
   public native int[] getPage();
 
+  /**
+   * The bands of the screen that show a link or form control, top to bottom (every band with
+   * {@code regionempty=1}); an empty array when none does, null when Java failed. Ask again after
+   * every move of the page: {@link #getActiveItems} counts them by position.
+   */
   public native Rectangle[] getRegions();
 
   // ---------------------------------------------------------------- navigation
@@ -149,14 +155,30 @@ public class NF3_BROWSER {
 
   public native void clearCache();
 
+  /**
+   * Preferences by number: 1 images shown, 2 scripts, 3 text size step (1 to 8), 4 cache size,
+   * 5 history length, 6 cookie storage, 7 to 9 connection, request and response time-outs (ms),
+   * 10 local files off, 11 link underline thickness; 12 (underline on) and 13 (zoom in percent)
+   * can only be set. 0 for what cannot be read.
+   */
   public native int getPreferences(int key);
 
+  /** Changes a preference; 1 when the screen must be drawn again. */
   public native int setPreferences(int key, int value);
 
+  /**
+   * Sets the default view mode (domain null, empty or one blank) or the mode of a domain, which
+   * applies to every host holding its text (the domain set last wins; mode 0 removes it): 1 fit
+   * with table layout, 2 fit, 3 simple view, 4 as laid out. Returns the domain's previous mode,
+   * else the previous default. A domain with a control character is refused (the default mode
+   * is returned, nothing changes).
+   */
   public native int setViewMode(int mode, String domain);
 
+  /** The mode of exactly this domain, else the default mode. */
   public native int getViewMode(String domain);
 
+  /** The domain at {@code position}, oldest first (negative: from the newest), or null. */
   public native String enumViewModeDomain(int position);
 
   // ---------------------------------------------------------------- keys, focus and items
@@ -172,8 +194,15 @@ public class NF3_BROWSER {
 
   public native boolean autoFocusEdge(int edge);
 
+  /** The items of region {@code region} of the last {@link #getRegions}, or null when none. */
   public native NF3_ACTIVEITEM[] getActiveItems(int region);
 
+  /**
+   * Activates the item of the last {@link #getActiveItems} whose element is given (a radio
+   * button by its own element): a text box takes {@code texts[0]}, a select the options whose
+   * elements are in {@code values} (a single select the first). Does nothing once another page
+   * shows. Null arrays count as empty. Returns 0.
+   */
   public native int activateItem(int element, int[] values, String[] texts);
 
   // ---------------------------------------------------------------- dialogs and downloads

@@ -85,4 +85,26 @@ TEST(UrlTest, SplitsAddressesIntoTheirParts) {
   EXPECT_EQ(nfkit::url::WithoutFragment("http://a/#x#y"), "http://a/");
 }
 
+// The C face gives the parts as kit strings, and none for what is not an address.
+TEST(UrlTest, SplitForTheApplication) {
+  TSlimURLParts parts;
+  ASSERT_EQ(slim_split_url_ss("HTTP://Shop.Example.org:81/a?b", &parts), NF_OK);
+  EXPECT_STREQ(String_Lock(parts.scheme), "http");
+  EXPECT_STREQ(String_Lock(parts.host), "shop.example.org");
+  EXPECT_EQ(parts.port, 81);
+  EXPECT_STREQ(String_Lock(parts.path), "/a");
+  TSlimURLParts_Finalize(&parts);
+  EXPECT_EQ(parts.host, nullptr);
+
+  ASSERT_EQ(slim_split_url_ss("about:blank", &parts), NF_OK);
+  EXPECT_EQ(parts.host, nullptr);
+  TSlimURLParts_Finalize(&parts);
+  for (const char* none : {"/relative", "", static_cast<const char*>(nullptr)}) {
+    EXPECT_EQ(slim_split_url_ss(none, &parts), NF_E_FAILED);
+    EXPECT_EQ(parts.scheme, nullptr);
+    EXPECT_EQ(parts.host, nullptr);
+  }
+  EXPECT_EQ(slim_split_url_ss("http://a/", nullptr), NF_E_FAILED);
+}
+
 }  // namespace

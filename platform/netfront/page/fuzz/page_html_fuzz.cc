@@ -1,6 +1,8 @@
 // Feeds bytes to a page as an HTML document in pieces whose sizes the input's first bytes choose,
 // answers its style sheet and image requests with slices of the input, then lays it out, paints
-// areas of it, walks its display items through the kit's C functions and hit-tests it.
+// areas of it, walks its display items through the kit's C functions and hit-tests it; then walks
+// each target's boxes, form-control node, control and text, and clicks it (links followed, forms
+// sent and reset, options selected: what the page asks its host for is encoded and dropped).
 #include <stddef.h>
 #include <stdint.h>
 
@@ -8,6 +10,7 @@
 #include <vector>
 
 #include "platform/netfront/include/nf_browser.h"
+#include "platform/netfront/include/nf_page.h"
 #include "platform/netfront/page/page.h"
 #include "platform/netfront/page/tests/start_graphics.h"
 
@@ -30,6 +33,9 @@ struct FuzzHost : PageHost {
   void MetaRefresh(const std::string&, int32_t) override {}
   std::string SubstituteCharacter(uint32_t character) override {
     return character % 2 ? "?" : std::string();
+  }
+  void NavigationRequested(const nfkit::page::NavigationRequest& request) override {
+    if (request.url.empty()) __builtin_trap();  // a link or form always goes somewhere
   }
 };
 
@@ -98,6 +104,35 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   for (const nfkit::page::Target& target : page.Targets()) {
     page.TargetAt(target.rect.x + target.rect.width / 2, target.rect.y + target.rect.height / 2);
+  }
+  // What the application reads of each target, then a click at each (by index: a click may
+  // change what the page shows, never its targets).
+  const size_t count = page.Targets().size();
+  for (size_t i = 0; i < count && i < 200; ++i) {
+    const TEventTarget* target = TPageDepot_EventTargetAt(page.Depot(), static_cast<int32_t>(i));
+    if (target == nullptr) __builtin_trap();
+    int depth = 0;
+    for (const TLayoutBox* box = TPageEditor_ElementBoxPix(page.Editor(), target->element);
+         box != nullptr; box = box->parent) {
+      if (++depth > 100000) __builtin_trap();
+    }
+    TFormNode node = 0;
+    TFormNodeInfo info;
+    if (TPageEditor_ElementAWSControl(page.Editor(), target->element, &node) != nullptr &&
+        TPageDepot_FormNodeInfo(page.Depot(), node, &info) == 1) {
+      for (TFormNode child = info.firstChild; child != 0;) {
+        TFormNodeInfo option;
+        if (TPageDepot_FormNodeInfo(page.Depot(), child, &option) != 1) __builtin_trap();
+        if (option.kind == TFORMNODE_OPTION) {
+          TPageDepot_SetOptionSelected(page.Depot(), child, i % 2, TSETOPTION_BY_USER);
+        }
+        child = option.nextSibling;
+      }
+    }
+    TPageDepot_FindEventListenerByType(page.Depot(), target, TEVENTLISTENER_LABEL);
+    TPageDepot_FindPageFrameByElement(page.Depot(), target->element);
+    String_Delete(TPageOutline_CatTextChildren(page.Outline(), target->node, TOUTLINE_TEXT_TRIM));
+    TPageEditor_FireEventAtElement(page.Editor(), target->element, TPAGEEVENT_CLICK);
   }
   return 0;
 }

@@ -4,6 +4,7 @@
 
 #include <stdint.h>
 
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -29,6 +30,16 @@ struct RecordingHost : PageHost {
   std::map<uint32_t, std::string> substitutes;
   std::vector<uint32_t> substituteAsked;
   int noMemory = 0;
+  std::vector<NavigationRequest> navigations;
+  std::map<TElement, TBrowserPane*> framePanes;  // what FramePane answers
+  // Event handlers asked for, while `runsHandlers` (else the host runs none).
+  struct Handler {
+    TElement element;
+    std::string body;
+    std::function<void(bool cancelled)> then;
+  };
+  bool runsHandlers = false;
+  std::vector<Handler> handlers;
 
   void RequestResource(ResourceId id, const std::string& url, ResourceKind kind) override {
     requests.push_back({id, url, kind});
@@ -45,6 +56,20 @@ struct RecordingHost : PageHost {
     return found != substitutes.end() ? found->second : std::string();
   }
   void NoMemory() override { ++noMemory; }
+  void NavigationRequested(const NavigationRequest& request) override {
+    navigations.push_back(request);
+  }
+
+  bool RunEventHandler(TElement element, const std::string& body,
+                       std::function<void(bool cancelled)> then) override {
+    if (!runsHandlers) return false;
+    handlers.push_back({element, body, std::move(then)});
+    return true;
+  }
+  TBrowserPane* FramePane(TElement frame) override {
+    auto found = framePanes.find(frame);
+    return found != framePanes.end() ? found->second : nullptr;
+  }
 
   const Request* Find(const std::string& url) const {
     for (const Request& request : requests) {
