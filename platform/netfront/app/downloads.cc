@@ -204,10 +204,7 @@ void DropOffer(TBrowserLib* lib) {
   KitPtr<Download> gone = std::move(impl->offer);
   CancelFetchOf(*gone);
   // Its request is forgotten: a late reply finds nothing.
-  auto& requests = impl->requests;
-  requests.erase(std::remove_if(requests.begin(), requests.end(),
-                                [](const auto& r) { return r->slot == TBROWSERLIB_SLOT_HELPER; }),
-                 requests.end());
+  DropRequestsOfSlot(lib, TBROWSERLIB_SLOT_HELPER);
 }
 
 void DropDownloads(TBrowserLib* lib) {

@@ -215,6 +215,10 @@ struct TBrowserLibImpl {
   nfkit::KitPtr<nfkit::app::Download> download;
   std::deque<nfkit::KitPtr<PendingNotice>> notices;
   std::deque<nfkit::KitPtr<PendingRequest>> requests;
+  // Requests taken off the queue while a slot procedure runs: kept until the outermost one
+  // returns, since it may still read the record it was given (app/requests.cc).
+  int32_t requestProcedures = 0;
+  std::vector<nfkit::KitPtr<PendingRequest>> retiredRequests;
   std::set<int32_t> deferred;  // timers of work deferred to the next pass (app/requests.h)
   // An address the application took (ex-scheme reply 1) whose command it has still to end.
   bool addressTaken = false;

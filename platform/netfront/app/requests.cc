@@ -29,6 +29,18 @@ bool SlotRaised(const TBrowserLibImpl& impl, int32_t slot) {
                      [slot](const auto& r) { return r->raised && r->slot == slot; });
 }
 
+// A request taken off the queue: freed now, or, while a slot procedure runs (which may still
+// read the record it was given, even after replying), once the outermost procedure returned.
+void Retire(TBrowserLibImpl& impl, KitPtr<PendingRequest> request) {
+  if (impl.requestProcedures == 0 || !request) return;
+  try {
+    impl.retiredRequests.push_back(std::move(request));
+  } catch (const std::bad_alloc&) {
+    // Memory ran out: the procedure's record must outlive its call all the same.
+    static_cast<void>(request.release());
+  }
+}
+
 // Takes the request off the queue and does its work with `answer`.
 void Finish(TBrowserLib* lib, std::deque<KitPtr<PendingRequest>>::iterator at,
             const RequestAnswer& answer) {
@@ -36,8 +48,21 @@ void Finish(TBrowserLib* lib, std::deque<KitPtr<PendingRequest>>::iterator at,
   KitPtr<PendingRequest> request = std::move(*at);
   impl->requests.erase(at);
   if (request->done) request->done(answer);
+  Retire(*impl, std::move(request));
   // The next request of the kind is raised at the next pass.
   MarkWorkPending(lib);
+}
+
+// Takes off the queue every request `drop` picks; their work is not done.
+template <typename Pick>
+void DropRequestsIf(TBrowserLib* lib, Pick drop) {
+  TBrowserLibImpl* impl = LibImpl(lib);
+  if (impl == nullptr) return;
+  auto& requests = impl->requests;
+  auto gone = std::stable_partition(requests.begin(), requests.end(),
+                                    [&](const auto& r) { return !drop(*r); });
+  for (auto it = gone; it != requests.end(); ++it) Retire(*impl, std::move(*it));
+  requests.erase(gone, requests.end());
 }
 
 }  // namespace
@@ -162,7 +187,10 @@ bool RaiseRequests(TBrowserLib* lib) {
     // A reply inside the call frees the request: nothing of it is touched afterwards, unless it
     // is still there.
     PendingRequest* asked = &request;
-    if (proc(lib, request.Record()) != NF_OK) {
+    ++impl->requestProcedures;
+    const int32_t taken = proc(lib, request.Record());
+    --impl->requestProcedures;
+    if (taken != NF_OK) {
       // The procedure could not take the request: it gets the default answer rather than wait
       // for a reply that will not come.
       auto still = std::find_if(impl->requests.begin(), impl->requests.end(),
@@ -170,6 +198,7 @@ bool RaiseRequests(TBrowserLib* lib) {
       if (still != impl->requests.end() && (*still)->raised)
         Finish(lib, still, DefaultAnswer(**still));
     }
+    if (impl->requestProcedures == 0) impl->retiredRequests.clear();
   }
 }
 
@@ -202,12 +231,11 @@ bool RequestsPending(TBrowserLib* lib, TBrowserWindow window) {
 }
 
 void DropRequests(TBrowserLib* lib, TBrowserWindow window) {
-  TBrowserLibImpl* impl = LibImpl(lib);
-  if (impl == nullptr) return;
-  auto& requests = impl->requests;
-  requests.erase(std::remove_if(requests.begin(), requests.end(),
-                                [window](const auto& r) { return r->window == window; }),
-                 requests.end());
+  DropRequestsIf(lib, [window](const PendingRequest& r) { return r.window == window; });
+}
+
+void DropRequestsOfSlot(TBrowserLib* lib, int32_t slot) {
+  DropRequestsIf(lib, [slot](const PendingRequest& r) { return r.slot == slot; });
 }
 
 void Defer(TBrowserLib* lib, std::function<void()> work) {

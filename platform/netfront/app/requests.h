@@ -39,6 +39,8 @@ int32_t Reply(TBrowserLib* lib, int32_t slot, const RequestAnswer& answer,
 bool RequestsPending(TBrowserLib* lib, TBrowserWindow window);
 // Forgets the window's requests (it goes away); their work is not done.
 void DropRequests(TBrowserLib* lib, TBrowserWindow window);
+// Forgets every request of `slot`; their work is not done.
+void DropRequestsOfSlot(TBrowserLib* lib, int32_t slot);
 // Runs `work` at the next pass of the loop, outside every procedure of the application; it must
 // look up again what it works on (the library stays).
 void Defer(TBrowserLib* lib, std::function<void()> work);

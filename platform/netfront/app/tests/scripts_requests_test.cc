@@ -337,5 +337,24 @@ TEST_F(ScriptsRequestsTest, ARequestItsProcedureCannotTakeGetsTheDefault) {
   EXPECT_EQ(TBrowserLib_ReplyRequestHistoryBackForwConfirm(lib_, window_, 1), -1);
 }
 
+// A procedure may answer inside its call and read its record afterwards: the record lives until
+// the procedure returns, whatever the reply did with the request.
+TEST_F(ScriptsRequestsTest, ARecordOutlivesAReplyInsideItsProcedure) {
+  static std::vector<std::string> read;
+  read.clear();
+  Start();
+  callBacks_.procs[TBROWSERLIB_SLOT_REQUEST_JS_CONFIRM] = [](TBrowserLib* lib,
+                                                             void* record) -> int32_t {
+    auto* dialog = static_cast<JSDialogRequest*>(record);
+    EXPECT_EQ(TBrowserLib_ReplyRequestJSConfirm(lib, 1), 0);
+    read.emplace_back(dialog->message);
+    return 0;
+  };
+  LoadPage("<title>t</title><script>document.title = confirm('First?') + ' ' + "
+           "confirm('Second?')</script>");
+  EXPECT_EQ(read, (std::vector<std::string>{"First?", "Second?"}));
+  EXPECT_EQ(LastTitle(), "true true");
+}
+
 }  // namespace
 }  // namespace nfkit::testing
