@@ -151,7 +151,7 @@ TEST_F(PreferencesTest, LinkStyle) {
   EXPECT_EQ(Get(12), 0);
   EXPECT_EQ(Get(11), 2);
 
-  // Rows under the link's text that are black from end to end: its underline and border.
+  // Rows under the link's text that are black from end to end: its underline or border.
   auto full_rows = [this] {
     Settle();
     Void("redrawScreen", "(IIII)V", 0, 0, 600, 800);
@@ -166,9 +166,10 @@ TEST_F(PreferencesTest, LinkStyle) {
   LoadPage(server_.Url("/"));
   const int bordered = full_rows();
   EXPECT_EQ(Set(11, 0), 0);
-  const int underlined = full_rows();
-  EXPECT_EQ(underlined, 1);
-  EXPECT_EQ(bordered, underlined + 2);  // the border of 2 pixels below the underline
+  EXPECT_EQ(full_rows(), 1);  // the text's underline
+  EXPECT_EQ(bordered, 2);     // the border of 2 pixels in place of the underline
+  EXPECT_EQ(Set(12, 0), 0);
+  EXPECT_EQ(full_rows(), 0);  // no line under the link at all
 }
 
 }  // namespace

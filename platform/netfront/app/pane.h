@@ -113,7 +113,7 @@ class LoadedPage : public page::PageHost {
   // `then(cancelled)` comes at a later pass (never once the page went). False when the page runs
   // no scripts or memory ran out: the element acts at once.
   bool RunEventHandler(TElement element, const std::string& body,
-                       std::function<void(bool cancelled)> then);
+                       std::function<void(bool cancelled)> then) override;
   // Fills the maker's fields a client-pull procedure reads; false when memory runs out.
   bool PrepareMaker();
   // Arms the pull the maker holds (none: nothing).

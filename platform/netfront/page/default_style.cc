@@ -39,7 +39,7 @@ h4 { margin-top: 1.33em; margin-bottom: 1.33em; font-weight: bold; }
 h5 { font-size: 0.83em; margin-top: 1.67em; margin-bottom: 1.67em; font-weight: bold; }
 h6 { font-size: 0.67em; margin-top: 2.33em; margin-bottom: 2.33em; font-weight: bold; }
 
-a:link, a:visited { color: #0000ee; text-decoration: underline; cursor: pointer; }
+a:link, a:visited { color: #0000ee; cursor: pointer; }
 
 br { display: inline-block; }
 br[clear="all"], br[clear="both"] { clear: both; }
