@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "browser/port/drawing_peers.h"
+#include "platform/netfront/app/connection.h"
 #include "platform/netfront/app/downloads.h"
 #include "platform/netfront/app/notices.h"
 #include "platform/netfront/app/window.h"
@@ -66,6 +67,11 @@ void TBrowserPaneImpl::Navigate(Navigation navigation) {
   nfkit::app::MarkWorkPending(lib);
 }
 
+void TBrowserPaneImpl::DropNavigationIf(bool (*drop)(const std::string& url)) {
+  if (pending_ && drop(pending_->url)) pending_.reset();
+  nfkit::app::MarkWorkPending(lib);
+}
+
 void TBrowserPaneImpl::Abort() {
   pending_.reset();
   CancelDocument();
@@ -99,7 +105,9 @@ void TBrowserPaneImpl::CancelDocument() {
 
 bool TBrowserPaneImpl::Work() {
   bool more = false;
-  if (pending_) {
+  // A window's navigation over the network waits for the connection first.
+  if (pending_ && (frameChild != nullptr ||
+                   nfkit::app::ConnectionReady(lib, window->id, pending_->url))) {
     Navigation navigation = std::move(*pending_);
     pending_.reset();
     StartNavigation(navigation);

@@ -220,6 +220,8 @@ struct TBrowserPaneImpl {
 
   // Queues a navigation; the next pass starts it.
   void Navigate(nfkit::app::Navigation navigation);
+  // Forgets the queued navigation when `drop` picks its address.
+  void DropNavigationIf(bool (*drop)(const std::string& url));
   // Stops what is under way; the load ends at the next pass.
   void Abort();
   // One pass: true when there is more to do at once.

@@ -222,6 +222,8 @@ struct TBrowserLibImpl {
   std::set<int32_t> deferred;  // timers of work deferred to the next pass (app/requests.h)
   // An address the application took (ex-scheme reply 1) whose command it has still to end.
   bool addressTaken = false;
+  // The application brought the network connection up (app/connection.h).
+  bool connected = false;
 
   // Something is under way (a command waits, a load runs, a page has work): the progress
   // procedure looks. Cleared by the progress procedure when it finds nothing.

@@ -46,7 +46,7 @@ class NetRequestsTest : public KitTest {
     return 0;
   }
   static constexpr TBrowserLibRequestProc kRecorders[TBROWSERLIB_CALLBACK_COUNT] = {
-      nullptr,        nullptr,        nullptr,        nullptr,        Recorder<4>,
+      nullptr,        nullptr,        Recorder<2>,    nullptr,        Recorder<4>,
       Recorder<5>,    nullptr,        nullptr,        Recorder<8>,    nullptr,
       nullptr,        Recorder<11>,   Recorder<12>,   Recorder<13>,   nullptr,
       nullptr,        nullptr,        nullptr,        nullptr,        nullptr,
@@ -61,6 +61,35 @@ class NetRequestsTest : public KitTest {
   std::function<void(int32_t, void*)> onRequest_;
   static inline NetRequestsTest* self_ = nullptr;
 };
+
+// The first load over the network waits for the connection: refused, the navigation is dropped
+// and the next one asks again; allowed, it loads, and later loads no longer ask. Local pages never
+// ask.
+TEST_F(NetRequestsTest, TheFirstNetworkLoadWaitsForTheConnection) {
+  StartRecording({TBROWSERLIB_SLOT_REQUEST_CONNECTION});
+  Load("about:blank");
+  EXPECT_TRUE(raised_.empty());
+  const std::string blank = RootUrl();
+  for (int32_t allow : {0, 1}) {
+    SCOPED_TRACE(allow);
+    raised_.clear();
+    server_.ClearRequests();
+    Load(server_.Url("/"));
+    ASSERT_EQ(raised_, std::vector<int32_t>{TBROWSERLIB_SLOT_REQUEST_CONNECTION});
+    EXPECT_EQ(std::string(static_cast<ConnectionRequest*>(record_)->url), server_.Url("/"));
+    EXPECT_TRUE(server_.Requests().empty());
+    EXPECT_EQ(TBrowserLib_ReplyRequestJSAlert(lib_), -1);
+    ASSERT_EQ(TBrowserLib_ReplyRequestConnection(lib_, allow), 0);
+    EXPECT_EQ(TBrowserLib_ReplyRequestConnection(lib_, allow), -1);
+    Settle();
+    EXPECT_EQ(server_.Requests().size(), allow == 1 ? 1u : 0u);
+    EXPECT_EQ(RootUrl(), allow == 1 ? server_.Url("/") : blank);
+  }
+  raised_.clear();
+  Load(server_.Url("/"));
+  EXPECT_TRUE(raised_.empty());
+  EXPECT_EQ(server_.Requests().size(), 2u);
+}
 
 // A redirect waits for its confirmation: followed, the target loads; declined, the load fails.
 TEST_F(NetRequestsTest, RedirectsWaitForTheirConfirmation) {
