@@ -350,8 +350,12 @@ void PageScripts::RaiseDialog(const script::DialogRequest& dialog) {
                                                               : TBROWSERLIB_SLOT_REQUEST_JS_PROMPT;
   TBrowserLib* lib = Lib();
   script::DialogKind kind = dialog.kind;
+  // The answer is this page's: once the page is gone it answers nothing, not the dialog of the
+  // page that followed.
+  std::shared_ptr<bool> alive = alive_;
   KitPtr<PendingRequest> request = MakeRequest(
-      slot, owner_->pane->window->id, [lib, kind](const RequestAnswer& answer) {
+      slot, owner_->pane->window->id, [lib, kind, alive](const RequestAnswer& answer) {
+        if (!*alive) return;
         script::DialogGate& gate = LibImpl(lib)->dialogs;
         switch (kind) {
           case script::DialogKind::Alert:

@@ -165,6 +165,30 @@ TEST_F(ScriptsRequestsTest, DialogsWaitForTheirReplyOfTheRightKind) {
   }
 }
 
+// A page left while its dialog waits takes the dialog with it: the reply meant for it does not
+// answer the next page's dialog, which waits for its own.
+TEST_F(ScriptsRequestsTest, LeftPageTakesItsDialogAlong) {
+  server_.Route("/a", [](const HttpServer::Request&) {
+    return HttpServer::Response::Html("<title>A</title><script>confirm('A?')</script>");
+  });
+  server_.Route("/b", [](const HttpServer::Request&) {
+    return HttpServer::Response::Html(
+        "<title>B</title><script>document.title = confirm('B?') ? 'yes' : 'no'</script>");
+  });
+  StartWithRequests();
+  expectSlot_ = TBROWSERLIB_SLOT_REQUEST_JS_CONFIRM;
+  Load(server_.Url("/a"));
+  ASSERT_EQ(requests_, std::vector<std::string>{"15 A?"});
+  Load(server_.Url("/b"));
+  TBrowserLib_ReplyRequestJSConfirm(lib_, 1);  // the answer to A's question
+  Settle();
+  EXPECT_EQ(requests_, (std::vector<std::string>{"15 A?", "15 B?"}));
+  EXPECT_NE(LastTitle(), "yes");
+  EXPECT_EQ(TBrowserLib_ReplyRequestJSConfirm(lib_, 0), 0);
+  Settle();
+  EXPECT_EQ(LastTitle(), "no");
+}
+
 // javascript: addresses, written in any case and after blanks, go to the application first: taken
 // (reply 1) nothing runs and no navigation starts; left to the kit (0) the page runs them, and
 // text they give back becomes the page.
