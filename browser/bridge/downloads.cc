@@ -1,9 +1,11 @@
 #include "browser/bridge/downloads.h"
 
+#include <errno.h>
 #include <stdlib.h>
 #include <string.h>
 
 #include <strings.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <new>
@@ -194,11 +196,11 @@ struct DownloadFiles {
 };
 DownloadFiles gFiles;
 
+// Anything under that name counts, also a file nobody may read or a link that leads nowhere:
+// only a name that is surely free may become the book.
 bool FileExists(const std::string& path) {
-  const int32_t fd = slimFileOpenPeer(path.c_str(), SLIM_FILE_READ);
-  if (fd < 0) return false;
-  slimFileClosePeer(fd);
-  return true;
+  struct stat entry;
+  return lstat(path.c_str(), &entry) == 0 || errno != ENOENT;
 }
 
 void CloseDownloadFile() {

@@ -3,6 +3,7 @@
 // sent; a download that fails leaves no file behind, and a book already there is never replaced.
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -252,6 +253,15 @@ TEST_F(DownloadTest, ExistingBookIsNeverReplaced) {
   EXPECT_EQ(IndexOf(events, kDownload, -1), -1);
   EXPECT_EQ(FilesIn(downloads_.path()), std::vector<std::string>{"book.prc"});
   EXPECT_EQ(ReadFile(downloads_.File("book.prc")), "the reader's own copy");
+
+  // A name taken by something that cannot be opened (a link leading nowhere) is taken all the same.
+  ASSERT_EQ(symlink("nowhere", downloads_.File("linked.prc").c_str()), 0);
+  ServeBook("/linked", Bytes(4000), "linked.prc");
+  Offer(server_.Url("/linked"));
+  EXPECT_EQ(SaveFile("linked.prc"), -1);
+  UntilEnd();
+  EXPECT_TRUE(std::filesystem::is_symlink(downloads_.File("linked.prc")));
+  EXPECT_EQ(FilesIn(downloads_.path()), (std::vector<std::string>{"book.prc", "linked.prc"}));
 }
 
 // A download cut short by the server, or by a full disk, ends with its error and leaves no file;
