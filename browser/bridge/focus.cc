@@ -2,10 +2,13 @@
 
 #include "browser/bridge/bridge_state.h"
 #include "browser/bridge/event_queue.h"
+#include "browser/bridge/link_style.h"
 #include "browser/bridge/page_ready.h"
 #include "browser/bridge/painting.h"
 #include "browser/bridge/view_modes.h"
 #include "browser/port/netfront_config.h"
+#include "platform/netfront/include/nf_page.h"
+#include "platform/netfront/include/nf_widgets.h"
 
 namespace {
 
@@ -116,4 +119,23 @@ int32_t NF_GetSmartFocusParams(int32_t* numerator, int32_t* denominator) {
   if (numerator != nullptr) *numerator = NF_IniInt("smartfocus_num_axis_bias", 7);
   if (denominator != nullptr) *denominator = NF_IniInt("smartfocus_den_axis_bias", 4);
   return 1;
+}
+
+int32_t NF_GetHighlightLinkSize(const TFocusMoveInfo* info) {
+  if (info != nullptr && info->target != nullptr && info->pane != nullptr &&
+      info->target->kind == TEVENTTARGET_KIND_ELEMENT &&
+      (info->target->flags & TTARGET_FOCUSABLE_MASK) != 0) {
+    // Form controls are outlined whole: nothing below them is highlight.
+    TWnd* control = TPageEditor_ElementAWSControl(info->pane->editor, info->target->element,
+                                                  nullptr);
+    const TWaveClass* controlClass = TWnd_Class(control);
+    if (controlClass != nullptr &&
+        (controlClass == TWave_TextBoxCompo_ClassHandle() ||
+         controlClass == TWave_ButtonCompo_ClassHandle() ||
+         controlClass == TWave_ListCompo_ClassHandle() ||
+         controlClass == TWave_ChoiceCompo_ClassHandle())) {
+      return 0;
+    }
+  }
+  return NF_GetUnderlineLinkThickness();
 }

@@ -7,6 +7,7 @@
 
 #include "browser/bridge/active_items.h"
 #include "platform/netfront/include/nf_browser.h"
+#include "platform/netfront/include/nf_device.h"
 
 #ifdef __cplusplus
 extern "C" {
@@ -29,6 +30,7 @@ void NF_DrawFocusOutline(NF_ActiveItem* focus, TBrowserWindow window, int32_t se
 int32_t NF_AutoSetFocus(void);
 // Applies netfront.ini `smartfocushandler` to the kit's focus movement: 1, or 0 without a window.
 int32_t NF_SetupSmartFocus(TBrowserLib* lib, TBrowserWindow window);
+// NF_GetHighlightLinkSize and NF_GetSmartFocusParams (nf_device.h) are defined with the focus.
 // The axis bias of the smart focus movement (`smartfocus_num_axis_bias` / `..._den_...`): 1, or 0
 // when both outs are null.
 int32_t NF_GetSmartFocusParams(int32_t* numerator, int32_t* denominator);

@@ -69,6 +69,9 @@ TBrowserLib* TNetFront_BrowserLib_New(TNetFront* app, const TRect* viewport,
     lib->smartFocusHandlers[i].standard = &impl->focusHandlers[2 * i];
     lib->smartFocusHandlers[i].vertical = &impl->focusHandlers[2 * i + 1];
   }
+  for (TFocusHandler& handler : impl->focusHandlers) {
+    handler = TFocusHandler{TFOCUS_MOVEMENT_NORMAL, 0, 1, 0, 0, nullptr};
+  }
   impl->lib = lib;
   impl->app = app;
   impl->browser.impl = &impl->browserImpl;

@@ -44,13 +44,6 @@ struct TBrowserCompo {
   nfkit::app::WindowCompo* windowCompo = nullptr;
 };
 
-struct TFocusHandler {
-  int32_t movementKind = 1;
-  int32_t adjustScroll = 0;
-  int32_t adjustX = 0;
-  int32_t adjustY = 0;
-};
-
 struct TMIMETable {
   struct Entry {
     std::string name;  // lower case

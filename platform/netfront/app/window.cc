@@ -186,23 +186,6 @@ void TBrowser_PaneScrollTo(TBrowser* browser, TBrowserPane* pane, int32_t x, int
   TBrowserLib_PaneScrollTo(LibOf(browser), pane, x, y);
 }
 
-// The kit has no focus among a page's targets yet: the window reports none.
-int32_t TBrowser_FocusMoveInfo(TBrowser* browser, TBrowserWindow window, TFocusMoveInfo* info,
-                               int32_t, int32_t) {
-  if (info == nullptr) return 0;
-  *info = TFocusMoveInfo{};
-  Window* w = WindowOf(browser, window);
-  if (w == nullptr) return 0;
-  info->pane = &w->paneRecord;
-  return 1;
-}
-
-int32_t TBrowser_SetFocus(TBrowser*, TBrowserWindow, TElement, int32_t, int32_t, int32_t) {
-  return NF_E_NOTFOUND;
-}
-
-void TPageDepot_AutoSetFocus(TPageDepot*) {}
-
 TFixedString* TBrowser_WindowMakeRootPaneURL(TBrowser* browser, TBrowserWindow window) {
   Window* w = WindowOf(browser, window);
   if (w == nullptr || !w->pane->current) return nullptr;

@@ -39,6 +39,16 @@ int32_t NetFrontTesting_AddRootCertificate(const uint8_t* der, int32_t length);
 // a slot out of range or one whose kind has a request waiting already.
 int32_t NetFrontTesting_RaiseRequest(TBrowserLib* lib, int32_t slot, void* record);
 
+// The device's functions (nf_device.h) in programs of the kit alone, which link the stand-in
+// netfront_device_stand_in: what they answer until NetFrontTesting_ResetDevice (no application
+// record, not simple view, no link highlight, axis bias 7 / 4). The stand-in gives form controls
+// no highlight, as the device does.
+void NetFrontTesting_SetDeviceApp(TNetFront* app);
+void NetFrontTesting_SetSimpleView(int32_t on);
+void NetFrontTesting_SetLinkHighlight(int32_t pixels);
+void NetFrontTesting_SetAxisBias(int32_t numerator, int32_t denominator);
+void NetFrontTesting_ResetDevice(void);
+
 #ifdef __cplusplus
 }  // extern "C"
 #endif

@@ -215,6 +215,55 @@ struct TBrowserLib {
   struct TBrowserLibImpl* impl;
 };
 
+// Key codes the kit's key procedures and widgets understand (the application's key code + 0x10000
+// for the keys it maps), and modifier bits.
+enum {
+  TKEY_CHARACTER = 0x10000,  // a typed character: the character word holds it (UTF-32)
+  TKEY_BACKSPACE = 0x10008,
+  TKEY_TAB = 0x10009,
+  TKEY_ENTER = 0x1000A,      // character 10
+  TKEY_ESCAPE = 0x1001B,
+  TKEY_SPACE = 0x10020,
+  TKEY_PAGE_UP = 0x10021,
+  TKEY_PAGE_DOWN = 0x10022,
+  TKEY_END = 0x10023,
+  TKEY_HOME = 0x10024,
+  TKEY_LEFT = 0x10025,
+  TKEY_UP = 0x10026,
+  TKEY_RIGHT = 0x10027,
+  TKEY_DOWN = 0x10028,
+  TKEY_DELETE = 0x1007F,
+  TKEY_SELECT = 0x1F00B,     // the device's select key
+};
+enum { TKEY_NO_CHARACTER = 0xFFFF };
+enum {
+  TKEYMOD_SHIFT = 0x01,
+  TKEYMOD_CTRL = 0x02,
+  TKEYMOD_META = 0x04,
+  TKEYMOD_ALT = 0x08,
+};
+// The library's own key procedures, which a new library has in its three key slots. With the
+// window's active pane:
+// - key press: the arrows move the focus one step in their direction (the smart handler while the
+//   smart focus is on, else the direction chains), scrolling a line when no target lies that way
+//   and the page goes on; page up and down scroll a screen (property 14) and, while the window's
+//   focus handler moves by TFOCUS_MOVEMENT_PAGE, give the focus to the first target showing;
+//   1 when the key was used;
+// - key character: Enter (TKEY_ENTER, 10) acts on the focus: a link or area is followed, a push
+//   button pressed, a check box toggled, a radio button chosen (a click, nf_page.h), a text box
+//   starts editing, a list box enters its selection mode, a drop-down opens its entries; 1 when
+//   it acted;
+// - key release: nothing; 0.
+int32_t TBrowserLib_DefaultKeyPress(TBrowserLib* lib, TBrowserPane* pane, int32_t code,
+                                    int32_t character, int32_t modifiers);
+int32_t TBrowserLib_DefaultKeyRelease(TBrowserLib* lib, TBrowserPane* pane, int32_t code,
+                                      int32_t character, int32_t modifiers);
+int32_t TBrowserLib_DefaultKeyChar(TBrowserLib* lib, TBrowserPane* pane, int32_t code,
+                                   int32_t character, int32_t modifiers);
+// The window's active pane: the pane whose target has the focus (a frame's), else the root pane.
+// Null for an unknown window.
+TBrowserPane* TBrowserLib_WindowActiveBrowserPane(TBrowserLib* lib, TBrowserWindow window);
+
 // Creates the library with its browser and a browser component for `viewport`; the library
 // starts without a request table. Null when the kit refuses (no memory, or the test switch).
 TBrowserLib* TNetFront_BrowserLib_New(TNetFront* app, const TRect* viewport,
@@ -370,6 +419,11 @@ struct TBrowserPane {
   int32_t displayItemCount;
   TPageEditor* editor;    // null while the pane shows no page
   TPageDepot* depot;
+  // The focus, by the element of its target (0: none). An application that sets the focus itself
+  // (TPageDepot_AutoSetFocus_Vantor) may write these three for a pane that is not active.
+  TElement focusTarget;
+  TElement previousFocusTarget;  // the focus before the last move
+  TElement pendingFocusTarget;   // a target that takes the focus once it shows (kit's own use)
   struct TBrowserPaneImpl* impl;
 };
 
@@ -423,22 +477,105 @@ const TPixelMap* TWWWImage_LockPixelMap(TWWWImage* image);
 void TWWWImage_UnlockPixelMap(TWWWImage* image);
 
 // ---------------------------------------------------------------- focus
+// The focus is one event target of a pane (nf_page.h); the pane records it by the target's
+// element (TBrowserPane.focusTarget). The arrow keys move it through the library's key procedures
+// with the window's focus handler; every move ends with the library's focus-move procedure
+// (TBrowserLib_SetNotifyFocusMoveProc). The kit draws no focus highlight of its own: the
+// application draws what it wants around TFocusMoveInfo.rect.
+//
+// Directions of a move, and the edge a first focus is sought from: a move "down" from no target
+// starts at the top edge.
+enum {
+  TFOCUS_DIRECTION_UP = 0,
+  TFOCUS_DIRECTION_DOWN = 1,
+  TFOCUS_DIRECTION_LEFT = 2,
+  TFOCUS_DIRECTION_RIGHT = 3,
+};
+// The value of an extra target position that stands for no target.
+enum { TFOCUS_NO_TARGET = 0x7fffffff };
+
 typedef struct TFocusMoveInfo {
-  TBrowserPane* pane;    // the pane that has the focus
-  TEventTarget* target;  // the focused target, or null
-  TRect rect;            // the focused target's rectangle, content coordinates
+  TBrowserPane* pane;    // the pane that has the focus (the window's root pane when none has)
+  TEventTarget* target;  // the focused target, or null; good within the call
+  TRect rect;            // the focused target's rectangle, content coordinates of `pane`
   TElement candidate;    // the element the window records as its focus target, or 0
 } TFocusMoveInfo;
-// Fills `info` for the window. 1 when the window exists, else 0 and `info` zeroed.
+// Fills `info` for the window's focus. 1 when the window exists, else 0 and `info` zeroed.
 int32_t TBrowser_FocusMoveInfo(TBrowser* browser, TBrowserWindow window, TFocusMoveInfo* info,
                                int32_t a, int32_t b);
+// Fills `info` for `target` of `pane` as if it had the focus. 1, or 0 (info zeroed) for a null
+// pane or a target that is not one of the pane's page.
+int32_t TBrowser_FocusMoveInfoByTarget(TBrowser* browser, TBrowserPane* pane,
+                                       const TEventTarget* target, TFocusMoveInfo* info);
+// Gives the focus to the target of `element` in the window's active pane, as
+// TBrowserWindow_SetFocusX does. NF_OK, or NF_E_NOTFOUND (unknown window, no such target).
 int32_t TBrowser_SetFocus(TBrowser* browser, TBrowserWindow window, TElement element, int32_t a,
                           int32_t b, int32_t c);
+// Moves the window's focus to `target` of `pane` (null: the pane loses its focus): the pane's
+// focus target becomes it and the one before is kept as its previous target; the control of a
+// form-control target takes the keyboard focus (TNetFront.focusedWindow), any other target leaves
+// no window focused; the page marks both targets' areas for repainting; when the window's focus
+// handler adjusts scrolling the pane scrolls so that the target shows. Then the library's
+// focus-move procedure is called. The three words after the target are 0. NF_OK, or
+// NF_E_NOTFOUND for an unknown window or pane, or a target not of the pane's page.
+int32_t TBrowserWindow_SetFocusX(TBrowserWindow window, TBrowserPane* pane,
+                                 const TEventTarget* target, int32_t a, int32_t b, int32_t c);
+
+// Focus handlers. The library has three smart focus handlers, each with a standard handler (all
+// four directions, geometric: it seeks the nearest target lying in the direction of the move) and
+// a vertical one (up and down only); while the smart focus is off a window moves its focus along
+// the targets' direction chains (TPageDepot_NeighborEventTarget) instead. Handler 0 serves a
+// window's panes; 1 and 2 are kept for frames and dialogs and configured alike.
+enum {
+  TFOCUS_MOVEMENT_NORMAL = 1,  // an arrow key moves the focus, scrolling only as far as needed
+  TFOCUS_MOVEMENT_PAGE = 4,    // a page key: the view moves a screen and the focus follows it
+};
+struct TFocusHandler {
+  int32_t movementKind;  // TFOCUS_MOVEMENT_*; TFOCUS_MOVEMENT_NORMAL after start-up
+  int32_t mode;          // the smart handler's mode word: 0 after start-up
+  int32_t adjustScroll;  // 1: a move scrolls the pane to show the new focus (the default)
+  int32_t adjustX;       // extra room left on each side when scrolling for the focus
+  int32_t adjustY;
+  struct TFocusHandlerImpl* impl;
+};
 void TBrowserLib_EnableSmartFocusHandler(TBrowserLib* lib, int32_t enable);
+int32_t TBrowserLib_IsSmartFocusHandlerEnabled(TBrowserLib* lib);
 void TFocusHandler_SetAdjustScrollAmount(TFocusHandler* handler, int32_t adjust, int32_t x,
                                          int32_t y);
-// The kit's own choice of a first focus among the targets on the screen.
+// The handler that moves the window's focus: the standard handler of smart focus handler 0 (also
+// while the smart focus is off: its movement kind is the window's). Null for an unknown window.
+TFocusHandler* TBrowserLib_WindowFocusHandler(TBrowserLib* lib, TBrowserWindow window);
+// Focuses the first target of `pane` met from the edge that a move in `direction` starts at
+// (DOWN: the top edge, UP: the bottom edge, RIGHT: the left edge, LEFT: the right edge) among
+// the targets showing in `frame` (screen coordinates of the pane's window; null: the pane's whole
+// visible area). 1 when a target got the focus, 0 when none showed (the focus stays).
+int32_t SmartFocusHandler_AutoSetFocus(TFocusHandler* handler, TBrowserPane* pane,
+                                       const TRect* frame, int32_t direction);
+// The kit's own choice of a first focus: the first target in document order that shows in the
+// pane's visible area, given to the pane as TPageDepot_AutoSetFocus_Vantor's step 3 gives it.
 void TPageDepot_AutoSetFocus(TPageDepot* depot);
+
+// The focus geometry the smart handler uses. A target's bottom for the move leaves out the link
+// highlight the device draws (NF_GetHighlightLinkSize, nf_device.h).
+// y + height - highlight of the target in `info` (info's rectangle).
+int32_t TFocusMoveInfo_Bottom(const TFocusMoveInfo* info);
+// The left edge of the target's first box and the bottom of its first line less the highlight;
+// both TFOCUS_NO_TARGET when `info` has no pane or no target. Each out may be null.
+void SmartFocusHandler_TargetExInfo(TFocusHandler* handler, const TFocusMoveInfo* info,
+                                    int32_t* left, int32_t* bottom);
+// Classifies candidate rectangle `b` against reference `a` for an upward (downward 0) or
+// downward search: `code` 0 rejects it, 8 overlaps the reference's span across, 7 lies straight
+// in the direction, 4 lies aside; `side` -1, 0 or 1. Returns the vertical overlap of the two.
+int32_t TSmartStandardFocusHandler_AxisOverlapDirection(TFocusHandler* handler, int32_t downward,
+                                                        const TRect* a, const TRect* b,
+                                                        int32_t* code, int32_t* side);
+// Seeks the best candidate of a leftward or rightward move from `from` among the pane's display
+// items; `best` gets the chosen target's information. The rating of the chosen one (7 straight
+// across, 6 diagonal but in the direction, 4 aside, lower ratings the kit's own for partly
+// overlapping candidates), or 0 when none qualifies (best zeroed).
+int32_t TSmartStandardFocusHandler_ScanDisplayList(TFocusHandler* handler, TBrowserPane* pane,
+                                                   const TFocusMoveInfo* from, int32_t direction,
+                                                   TFocusMoveInfo* best);
 
 // ---------------------------------------------------------------- navigation
 // Starts loading `address` (absolute, or relative to the window's page) into the window as a

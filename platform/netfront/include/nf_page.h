@@ -27,8 +27,14 @@ extern "C" {
 // What the user can act on, in document order. Flags beside TTARGET_FLAG_* of nf_browser.h:
 enum {
   TEVENTTARGET_KIND_ELEMENT = 2,  // a target that stands for an element (every target here)
+  TTARGET_FLAG_EXCLUDED = 0x8000, // the focus passes it over: a disabled control, or a target
+                                  // with nothing shown
   TTARGET_FLAG_LABEL = 0x10000,   // a label: not focusable itself; its listener binds it to a
                                   // control (TEVENTLISTENER_LABEL)
+  TTARGET_FLAG_FIXED = 0x40000,   // stays on the screen while the page scrolls: its rectangle
+                                  // counts against the pane's content rectangle
+  // A target that can start a direction chain: (flags & mask) == TTARGET_FLAG_LINK.
+  TTARGET_CHAIN_START_MASK = 0x1028003,
 };
 struct TEventTarget {
   int32_t kind;      // TEVENTTARGET_KIND_ELEMENT
@@ -41,6 +47,7 @@ struct TEventTarget {
                      // when it has no box of its own
   int32_t exLeft;    // the left edge of its first box
   int32_t exBottom;  // the smallest bottom edge among its boxes (the bottom of its first line)
+  int32_t tabIndex;  // its tabindex attribute; 0 when it has none
 };
 // The number of the page's targets; 0 for a page that is gone.
 int32_t TPageDepot_EventTargetCount(TPageDepot* depot);
@@ -48,6 +55,52 @@ int32_t TPageDepot_EventTargetCount(TPageDepot* depot);
 const TEventTarget* TPageDepot_EventTargetAt(TPageDepot* depot, int32_t index);
 // The target that stands for `element`, or null.
 const TEventTarget* TPageDepot_FindEventTarget(TPageDepot* depot, TElement element);
+
+// Direction chains. The page keeps, for each focus direction (TFOCUS_DIRECTION_*), a chain of its
+// targets: RIGHT runs in document order and LEFT backwards; DOWN runs from the top of the page
+// (by the rectangles' top, then left edge) and UP backwards.
+// The first target of the direction's chain, or null (no targets, a page that is gone).
+const TEventTarget* TPageDepot_FirstEventTarget(TPageDepot* depot, int32_t direction);
+// The next target after `target` in the direction's chain, or null at the chain's end.
+const TEventTarget* TPageDepot_NeighborEventTarget(TPageDepot* depot, const TEventTarget* target,
+                                                   int32_t direction);
+// 1 when the target shows something on the page (it is displayed, has a box and is not clipped
+// away wholly), else 0.
+int32_t TPageDepot_IsFocusTargetVisible(TPageDepot* depot, const TEventTarget* target);
+// The rectangle the focus outlines for the target (content coordinates; the rectangle of its
+// focus-move information). 1, or 0 and out empty.
+int32_t TPageDepot_FocusTargetRectX(TPageDepot* depot, const TEventTarget* target, TRect* out);
+// The kit's own neighbour search of its first-focus choice: as TPageDepot_FindNeighborEventTargetX
+// _Vantor of the application, with overlapping in place of lying wholly inside (see there).
+const TEventTarget* TPageDepot_FindNeighborEventTargetX(TPageDepot* depot,
+                                                        const TEventTarget* start,
+                                                        int32_t direction, int32_t x, int32_t y,
+                                                        const TRect* area, int32_t* viewable,
+                                                        TRect* rect);
+// Tab-index navigation (off unless switched on): the first focus follows the tabindex attributes.
+void TBrowserLib_SetTabIndexNavigation(TBrowserLib* lib, int32_t on);
+int32_t TPageDepot_TabIndexNavigation(TPageDepot* depot);
+// The target with the lowest tab index of at least 1 (the first of equals), or null.
+const TEventTarget* TPageDepot_FindLowestTabIndex(TPageDepot* depot);
+// The pane that shows the page, or null for a page that is gone.
+TBrowserPane* TPageDepot_Pane(TPageDepot* depot);
+// 1 when the pane is its window's active pane (TBrowserLib_WindowActiveBrowserPane).
+int32_t TBrowserPane_IsActive(TBrowserPane* pane);
+// The pane's content rectangle: its visible area in its own coordinates (0, 0, visible width,
+// visible height).
+void TBrowserPane_ContentRect(TBrowserPane* pane, TRect* out);
+
+// The layout of a page: its size and its scroll position (the pane's).
+typedef struct TPageLayout TPageLayout;
+TPageLayout* TPageDepot_PageLayout(TPageDepot* depot);  // null for a page that is gone
+int32_t TPageLayout_Width(TPageLayout* layout);
+int32_t TPageLayout_Height(TPageLayout* layout);
+// The content position of the pane's point (x, y): (x + scroll x, y + scroll y).
+void TPageLayout_CalcScrolledPosition(TPageLayout* layout, int32_t x, int32_t y, int32_t* outX,
+                                      int32_t* outY);
+// 1 when `rect` (content coordinates) overlaps the pane's visible area placed at the scrolled
+// position of (x, y), else 0.
+int32_t TPageEditor_RectIsViewable(TPageLayout* layout, const TRect* rect, int32_t x, int32_t y);
 
 // What a target listens for.
 enum { TEVENTLISTENER_LABEL = 5 };
@@ -199,6 +252,38 @@ TWnd* TPageEditor_ElementAWSControl(TPageEditor* editor, TElement element, TForm
 enum { TSETOPTION_BY_USER = 7 };
 int32_t TPageDepot_SetOptionSelected(TPageDepot* depot, TFormNode option, int32_t selected,
                                      int32_t how);
+
+// ---------------------------------------------------------------- page events
+// An event the page fires at an element, as the browser's page-event default action procedure
+// (TBrowser.pageEventDefaultAction) sees it before the kit's own default action.
+enum {
+  TPAGEEVENT_KEY = 27,                  // a key pressed in a form control: keyCode, character
+  TPAGEEVENT_FLAG_CANCELABLE = 0x2,
+  TPAGEEVENT_FLAG_DEFAULT_PREVENTED = 0x8,  // a script cancelled it: no default action
+};
+struct TPageEvent {
+  int32_t flags;    // TPAGEEVENT_FLAG_*
+  int32_t kind;     // TPAGEEVENT_*
+  int32_t keyCode;  // TKEY_* for a key event
+  int32_t character;
+  void* data;       // the event's data, handed on to TPageDepot_SubmitForm
+};
+// The editor's page depot, or null.
+TPageDepot* TPageEditor_PageDepot(TPageEditor* editor);
+// What kind of control an element is, as the page editor tells them apart; -1 for an element
+// that is no form control.
+enum {
+  TELEMENT_KIND_TEXT = 0,      // a single-line text input (text, search, email, number, ...)
+  TELEMENT_KIND_PASSWORD = 1,  // a password input
+  TELEMENT_KIND_TEXTAREA = 2,
+  TELEMENT_KIND_BUTTON = 3,    // submit, reset, image, button
+  TELEMENT_KIND_TOGGLE = 4,    // check box, radio button
+  TELEMENT_KIND_SELECT = 5,
+};
+int32_t TPageEditor_ElementKindValue(TPageEditor* editor, TElement element);
+// Sends the form of `element` (a control of it) as an implicit submission: with no button
+// pressed. `data` is the event's data (may be null). 1 when a form was sent, else 0.
+int32_t TPageDepot_SubmitForm(TPageDepot* depot, TElement element, void* data);
 
 // ---------------------------------------------------------------- acting on the page
 // Page event types.

@@ -20,20 +20,60 @@
 
 #include "platform/netfront/include/nf_app.h"
 #include "platform/netfront/include/nf_base.h"
+#include "platform/netfront/include/nf_browser.h"
 
 #ifdef __cplusplus
 extern "C" {
 #endif
 
+// ---------------------------------------------------------------- widget events
+// An event delivered to a control: a key with its kit code (TKEY_*, nf_browser.h) and character
+// (UTF-32; TKEY_NO_CHARACTER for none, 0 for backspace and delete).
+enum { TWIDGETEVENT_KEY = 1 };
+typedef struct TWidgetEvent {
+  int32_t kind;     // TWIDGETEVENT_*
+  TWnd* source;
+  TWnd* target;
+  int32_t code;
+  int32_t character;
+  int32_t reserved[4];  // 0
+} TWidgetEvent;
+// Delivers the event to the control through its class's behaviour procedure. 1 when the control
+// used it, 0 when not (also for a window that is not a live control or a null event).
+int32_t TWnd_SendEvent(TWnd* wnd, TWidgetEvent* event);
+
 // ---------------------------------------------------------------- classes
-// What a control is, compared by identity with the class handles below.
-typedef struct TWaveClass TWaveClass;
+// What a control is, compared by identity with the class handles below. A class record holds the
+// behaviour procedure through which every event of its controls goes: (control, event) → 1 used.
+typedef int32_t (*TWaveBehaviorProc)(TWnd* wnd, TWidgetEvent* event);
+typedef struct TWaveClass {
+  const char* name;
+  TWaveBehaviorProc behaviorProc;
+} TWaveClass;
 const TWaveClass* TWave_TextBoxCompo_ClassHandle(void);
 const TWaveClass* TWave_ButtonCompo_ClassHandle(void);
 const TWaveClass* TWave_ListCompo_ClassHandle(void);    // a list box: several rows shown
 const TWaveClass* TWave_ChoiceCompo_ClassHandle(void);  // a drop-down: the chosen entry shown
 // The control's class; null for a window that is not a live control.
 const TWaveClass* TWnd_Class(TWnd* wnd);
+// Registers the text box class: its record, with the kit's own behaviour procedure put (back) in
+// place. Called by netfront_wave_initialize; null when it cannot be registered.
+TWaveClass* TWave_RegisterTextBoxCompoClass(void);
+// The kit's graphics start-up (inside TNetFront_Initialize): registers the classes, keeps the text
+// box class's behaviour procedure in the application record (NF_getApp()->
+// savedTextBoxBehaviorProc) and installs NetFront_TextBoxCompoCustomBehaviorProc in its place.
+int32_t netfront_wave_initialize(void);
+// The text box behaviour the device installs: calls the kept procedure with the same arguments
+// and returns its result (the kit's own behaviour when none is kept).
+int32_t NetFront_TextBoxCompoCustomBehaviorProc(TWnd* wnd, TWidgetEvent* event);
+
+// Controls of a page are sibling windows in document order.
+enum {
+  TWND_FLAG_TOGGLE = 0x200,  // a check box or radio button
+};
+int32_t TWnd_Flags(TWnd* wnd);           // 0 for a window that is not a live control
+TWnd* TWnd_PreviousSibling(TWnd* wnd);   // null at the first
+TWnd* TWnd_NextSibling(TWnd* wnd);       // null at the last
 
 // ---------------------------------------------------------------- every control
 // 1 when the user may use the control (it is not disabled), else 0.
@@ -87,6 +127,17 @@ int32_t TTextBoxCompo_SetSelectedRange(TWnd* wnd, int32_t start, int32_t end, in
 // (outs set to 0).
 int32_t TTextBoxCompo_SelectedRange(TWnd* wnd, int32_t* start, int32_t* end, int32_t* caret);
 
+// Editing: while a box is being edited the keys it receives change its text (characters are
+// inserted at the caret, backspace and delete remove one, left and right move the caret, up and
+// down move it a line in a text area; Enter in a single-line box fires TPAGEEVENT_KEY at its
+// element, so that the page sends its form; the select key leaves editing). A box that is not
+// being edited uses no key but the select key and characters (which start editing).
+int32_t TTextBoxCompo_IsEditing(TWnd* wnd);
+// (box, 1 enter / 0 leave, 0). The caret stays where it was. NF_OK, or NF_E_FAILED.
+int32_t TTextBoxCompo_EnterEdit(TWnd* wnd, int32_t enter, int32_t reserved);
+// The caret's position in characters; -1 for a window that is not a live text box.
+int32_t TTextBoxCompo_CaretPos(TWnd* wnd);
+
 // What the page allows in a text box.
 typedef struct TTextBoxAWSRestriction {
   int32_t maxLength;  // characters; -1 no limit
@@ -116,6 +167,20 @@ const char* TChoiceCompo_ItemText(TWnd* wnd, int32_t index);
 // the page. 1 on, 0 off (also for a window that is not a live list box).
 int32_t TListCompo_IsSelecting(TWnd* wnd);
 void TListCompo_SetSelecting(TWnd* wnd, int32_t selecting);
+// Keys a list box uses (TWnd_SendEvent) in its selection mode: up and down move its active row,
+// Enter (or space) selects the active row (toggles it in a list of several at a time), escape
+// leaves the mode.
+// A drop-down takes its keys from the window (below): Enter opens its list of entries; while it is
+// open, up and down move the highlighted entry, Enter chooses it and closes the list, escape
+// closes it unchanged.
+int32_t TChoiceCompo_IsOpen(TWnd* wnd);
+// Gives a key to the control that has the keyboard focus in the window (TNetFront.focusedWindow):
+// a drop-down as above, a button presses on Enter (push: its page's action; check box: toggled;
+// radio: chosen), a list box and a text box as TWnd_SendEvent. 1 when the control used it, 0 when
+// not or no control of the window has the focus.
+int32_t TBrowser_WindowNotifyKeyPressWithParam(TBrowser* browser, TBrowserWindow window,
+                                               int32_t code, int32_t character,
+                                               int32_t modifiers, int32_t reserved);
 
 #ifdef __cplusplus
 }  // extern "C"

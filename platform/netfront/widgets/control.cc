@@ -2,10 +2,6 @@
 
 #include <unordered_set>
 
-struct TWaveClass {
-  nfkit::widgets::ControlClass controlClass;
-};
-
 namespace nfkit::widgets {
 namespace {
 
@@ -15,8 +11,10 @@ std::unordered_set<const TWnd*>& LiveControls() {
   return *live;
 }
 
-constexpr TWaveClass kClasses[] = {
-    {ControlClass::TextBox}, {ControlClass::Button}, {ControlClass::List}, {ControlClass::Choice}};
+// The class records, in the order of ControlClass. The text box's behaviour procedure is put in
+// when its class is registered.
+TWaveClass gClasses[] = {
+    {"TextBox", nullptr}, {"Button", nullptr}, {"List", nullptr}, {"Choice", nullptr}};
 
 }  // namespace
 
@@ -31,8 +29,12 @@ Control* Control::Live(TWnd* wnd) {
   return static_cast<Control*>(wnd);
 }
 
+TWaveClass* Control::ClassRecord(ControlClass controlClass) {
+  return &gClasses[static_cast<int>(controlClass)];
+}
+
 const TWaveClass* Control::ClassHandle(ControlClass controlClass) {
-  return &kClasses[static_cast<int>(controlClass)];
+  return ClassRecord(controlClass);
 }
 
 void Control::Changed() {

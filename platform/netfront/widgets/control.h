@@ -36,6 +36,8 @@ class Control : public TWnd {
   // The live control behind `wnd`, or null (a window of another kind, a control that is gone).
   static Control* Live(TWnd* wnd);
   static const TWaveClass* ClassHandle(ControlClass controlClass);
+  // The class's record, whose behaviour procedure may be replaced.
+  static TWaveClass* ClassRecord(ControlClass controlClass);
 
   ControlClass controlClass() const { return class_; }
   const TWaveClass* classHandle() const { return ClassHandle(class_); }
