@@ -1,13 +1,15 @@
 // Placeholders of the focus module while it is written: every function gives its neutral answer.
-#include "platform/netfront/app/window.h"
 #include "platform/netfront/include/nf_browser.h"
 #include "platform/netfront/include/nf_page.h"
 
 extern "C" {
 
-int32_t TBrowser_FocusMoveInfo(TBrowser*, TBrowserWindow, TFocusMoveInfo* info, int32_t, int32_t) {
-  if (info != nullptr) *info = TFocusMoveInfo{};
-  return 0;
+int32_t TBrowser_FocusMoveInfo(TBrowser* browser, TBrowserWindow window, TFocusMoveInfo* info,
+                               int32_t, int32_t) {
+  if (info == nullptr) return 0;
+  *info = TFocusMoveInfo{};
+  info->pane = TBrowser_WindowRootPane(browser, window);
+  return info->pane != nullptr ? 1 : 0;
 }
 int32_t TBrowser_FocusMoveInfoByTarget(TBrowser*, TBrowserPane*, const TEventTarget*,
                                        TFocusMoveInfo* info) {
