@@ -139,3 +139,15 @@ int32_t NF_GetHighlightLinkSize(const TFocusMoveInfo* info) {
   }
   return NF_GetUnderlineLinkThickness();
 }
+
+// Placeholders until the outline and the redrawn areas are written.
+int32_t NF_GetDamagedGraphicsRectangle(TBrowserLib*, TBrowserWindow, TRect*) { return 0; }
+int32_t NF_GetContentViewPortRect(TBrowserWindow, TRect*) { return 0; }
+int32_t NF_SendDamagedGraphicsRectangles(TBrowserLib*, TBrowserWindow) { return 0; }
+int32_t NF_SendDirtyRectangle(TBrowserWindow, const TRect*, const TRect*, const TRect*) {
+  return 0;
+}
+int32_t NF_ProgressAndSendDamaged(TBrowserLib*, TBrowserWindow, int32_t) { return 0; }
+int32_t NF_IsDrawFocusEnabled(void) { return 0; }
+int32_t NF_SetDrawFocus(int32_t) { return 1; }
+int32_t NF_AutoFocusEdge(int32_t) { return 0; }

@@ -30,6 +30,27 @@ void NF_DrawFocusOutline(NF_ActiveItem* focus, TBrowserWindow window, int32_t se
 int32_t NF_AutoSetFocus(void);
 // Applies netfront.ini `smartfocushandler` to the kit's focus movement: 1, or 0 without a window.
 int32_t NF_SetupSmartFocus(TBrowserLib* lib, TBrowserWindow window);
+// The redrawn area: the focused item's screen rectangle (widened by the outline when it is drawn),
+// with the frames of a focused list, drop-down or radio group, cut to the viewport. 1 and `out`,
+// or 0.
+int32_t NF_GetDamagedGraphicsRectangle(TBrowserLib* lib, TBrowserWindow window, TRect* out);
+// The scrolled viewport of the active window (content coordinates): 1, or 0 without an active
+// window or out rectangle. The window argument is not used.
+int32_t NF_GetContentViewPortRect(TBrowserWindow window, TRect* out);
+// Hands Java the redrawn area unless a full-screen update is pending: 1 when one was handed.
+int32_t NF_SendDamagedGraphicsRectangles(TBrowserLib* lib, TBrowserWindow window);
+// Calls Java's static handleLocalGraphicsUpdate with the three rectangles: 1 when it returned true.
+int32_t NF_SendDirtyRectangle(TBrowserWindow window, const TRect* viewport, const TRect* content,
+                              const TRect* damaged);
+// Lets the kit progress once, paints, draws the focus outline when `draw` is set and hands Java
+// the redrawn area; the result of that last step.
+int32_t NF_ProgressAndSendDamaged(TBrowserLib* lib, TBrowserWindow window, int32_t draw);
+// 1 when the focus outline is drawn (drawFocus and netfront.ini `drawfocushighlight`), else 0.
+int32_t NF_IsDrawFocusEnabled(void);
+int32_t NF_SetDrawFocus(int32_t flag);
+// Moves the focus to the first target from edge 0..3: 1, or 0 for a bad code or without browser.
+int32_t NF_AutoFocusEdge(int32_t edge);
+
 // NF_GetHighlightLinkSize and NF_GetSmartFocusParams (nf_device.h) are defined with the focus.
 // The axis bias of the smart focus movement (`smartfocus_num_axis_bias` / `..._den_...`): 1, or 0
 // when both outs are null.

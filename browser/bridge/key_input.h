@@ -12,6 +12,9 @@ extern "C" {
 
 // The page editor's default-action procedure: 1 when the bridge handled the page event, 0 when
 // the kit performs its own default action.
+// Gives a key to the focused form control first: `pressed` 1 a key press, 0 a typed key. Non-zero
+// when the control took it; 0 without an active pane or focused control.
+int32_t NF_OnFormElement(int32_t code, int32_t character, int32_t modifiers, int32_t pressed);
 int32_t NF_PageEditor_EventDefaultAction(TPageEditor* editor, TPageEvent* event,
                                          TElement element);
 
