@@ -250,7 +250,16 @@ void LoadedPage::NavigationRequested(const page::NavigationRequest& request) {
   }
 }
 
-void LoadedPage::InvalidateDocument(const TRect& area) { invalid = TRect_Union(&invalid, &area); }
+TBrowser* LoadedPage::Browser() {
+  TBrowserLibImpl* lib = LibImpl(pane->lib);
+  return lib != nullptr ? &lib->browser : nullptr;
+}
+
+void LoadedPage::InvalidateDocument(const TRect& area) {
+  invalid = TRect_Union(&invalid, &area);
+  // A control the user changed between passes is repainted at the next one.
+  MarkWorkPending(pane->lib);
+}
 
 void LoadedPage::LayoutChanged() {
   laidOut = true;
