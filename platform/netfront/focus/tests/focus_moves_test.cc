@@ -348,6 +348,32 @@ TEST_F(FocusMovesTest, EnterFollowsTheFocusedLinkAndClicksAFocusedCheckBox) {
   EXPECT_EQ(lib_->keyCharProc(lib_, Active(), TKEY_ENTER, 10, 0), 0);
 }
 
+TEST_F(FocusMovesTest, EnterStartsEditingSelectingOrOpeningAFocusedControlAndPressesAButton) {
+  StartWatching();
+  Serve("/sent", "<body>sent</body>");
+  Show("<body><form action='/sent'><input name=t><select name=l size=3><option>a<option>b"
+       "</select><select name=d><option>x<option>y</select><input type=submit value=Go>"
+       "</form></body>");
+  auto control = [&](int32_t index) {
+    return TPageEditor_ElementAWSControl(Active()->editor, Target(index)->element, nullptr);
+  };
+  auto enter = [&](int32_t index) {
+    FocusOn(index);
+    EXPECT_EQ(app_.focusedWindow, control(index));
+    return lib_->keyCharProc(lib_, Active(), TKEY_ENTER, 10, 0);
+  };
+  EXPECT_EQ(TTextBoxCompo_IsEditing(control(0)), 0);
+  EXPECT_EQ(enter(0), 1);
+  EXPECT_EQ(TTextBoxCompo_IsEditing(control(0)), 1);
+  EXPECT_EQ(enter(1), 1);
+  EXPECT_EQ(TListCompo_IsSelecting(control(1)), 1);
+  EXPECT_EQ(enter(2), 1);
+  EXPECT_EQ(TChoiceCompo_IsOpen(control(2)), 1);
+  EXPECT_EQ(enter(3), 1);
+  Settle();
+  EXPECT_EQ(RootUrl().rfind(server_.Url("/sent"), 0), 0u) << RootUrl();
+}
+
 TEST_F(FocusMovesTest, TabIndexNavigationStartsAtTheLowestTabIndex) {
   Start();
   Show("<body><a href='/a' tabindex=3>a</a> <a href='/b' tabindex=1>b</a> "
