@@ -280,8 +280,9 @@ void Page::Impl::BuildRecords() {
   };
   // `shownBy` is the element whose visibility decides whether the target shows (an area's image).
   // A disabled control comes with TTARGET_FLAG_EXCLUDED: it is a target but no region.
-  auto addTarget = [this, &clippedAway](element* el, int32_t flags, std::vector<TRect> fragments,
-                          std::string href, const element* shownBy) -> Target* {
+  auto addTarget = [this, &clippedAway](element* el, int32_t flags,
+                                        std::vector<TRect> fragments, std::string href,
+                                        const element* shownBy) -> Target* {
     if (fragments.empty()) return nullptr;
     Target target{};
     target.kind = TEVENTTARGET_KIND_ELEMENT;
