@@ -109,13 +109,23 @@ void PageContainer::Record(litehtml::document* document, const litehtml::size& c
                            DisplayList* list) {
   list->Clear();
   canvas_ = canvas;
+  bool found = false;
   try {
     FindLines(document->root().get());
+    // A map entry holds its key, its value and about four words of the tree's own.
+    constexpr int64_t kRunEntry = 64;
+    found = linesHold_.Resize(
+        static_cast<int64_t>(paragraphs_.capacity() * sizeof(ParagraphLines)) +
+        static_cast<int64_t>(lineCount_) * static_cast<int64_t>(sizeof(ParagraphLines::Line)) +
+        static_cast<int64_t>(runLine_.size()) * kRunEntry);
   } catch (const std::bad_alloc&) {
+  }
+  if (!found) {
     // Without its lines the page paints every run, as it does text of no line.
-    paragraphs_.clear();
+    paragraphs_ = {};
     runLine_.clear();
     lineCount_ = 0;
+    linesHold_.Resize(0);
   }
   recording_ = list;
   clips_.clear();
