@@ -268,6 +268,14 @@ TEST_F(PageTest, AListBoxShowsItsActiveRowWhileSelecting) {
   ASSERT_EQ(TPageDepot_FormNodeInfo(page->Depot(), option.firstChild, &option), 1);
   ASSERT_EQ(TPageDepot_FormNodeInfo(page->Depot(), option.nextSibling, &option), 1);
   EXPECT_NE(option.flags & TFORMNODE_FLAG_SELECTED, 0);  // "b", as the page's records tell
+
+  // Leaving the selection mode takes the active row's frame (paper on the selected row) away.
+  const int64_t selected = DarkPixels(frame);
+  host_.invalidated.clear();
+  ASSERT_EQ(Send(list, TKEY_ESCAPE), 1);
+  EXPECT_EQ(host_.invalidated.size(), 1u);
+  PaintScreen(page.get());
+  EXPECT_GT(DarkPixels(frame), selected);
 }
 
 }  // namespace
