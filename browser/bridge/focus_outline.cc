@@ -8,6 +8,7 @@
 
 #include "browser/bridge/bridge_state.h"
 #include "browser/bridge/focus.h"
+#include "browser/bridge/jni_support.h"
 #include "browser/bridge/message_pump.h"
 #include "browser/bridge/page_ready.h"
 #include "browser/bridge/painting.h"
@@ -73,11 +74,7 @@ TRect RadioGroupFrame(TWnd* focused, bool widen) {
 // A new java.awt.Rectangle, or null (exception cleared).
 jobject NewRectangle(JNIEnv* env, jclass cls, jmethodID init, const TRect* r) {
   jobject rect = env->NewObject(cls, init, r->x, r->y, r->width, r->height);
-  if (env->ExceptionCheck()) {
-    env->ExceptionClear();
-    return nullptr;
-  }
-  return rect;
+  return nfbridge::ClearException(env) ? nullptr : rect;
 }
 
 // Takes the outline on the screen away: the kit repaints its area now. Drawing the outline again
@@ -207,38 +204,27 @@ int32_t NF_SendDirtyRectangle(TBrowserWindow window, const TRect* viewport, cons
   JavaVM* vm = gNFBridge.javaVM;
   if (vm == nullptr || viewport == nullptr || content == nullptr || damaged == nullptr) return 0;
   JNIEnv* env = nullptr;
-  // The natives run on the Java thread: this only fetches its environment.
+  // The natives run on the Java thread: this only fetches its environment. An exception that a
+  // caller left pending is the caller's: nothing is sent under it.
   if (vm->AttachCurrentThread(reinterpret_cast<void**>(&env), nullptr) != JNI_OK ||
-      env == nullptr) {
+      env == nullptr || env->ExceptionCheck()) {
     return 0;
   }
   ScopedLocalRef<jclass> rect_class(env, env->FindClass("java/awt/Rectangle"));
-  if (env->ExceptionCheck() || rect_class.get() == nullptr) {
-    env->ExceptionClear();
-    return 0;
-  }
+  if (nfbridge::ClearException(env) || rect_class.get() == nullptr) return 0;
   jmethodID init = env->GetMethodID(rect_class.get(), "<init>", "(IIII)V");
-  if (env->ExceptionCheck() || init == nullptr) {
-    env->ExceptionClear();
-    return 0;
-  }
+  if (nfbridge::ClearException(env) || init == nullptr) return 0;
   ScopedLocalRef<jobject> view(env, NewRectangle(env, rect_class.get(), init, viewport));
   if (view.get() == nullptr) return 0;
   ScopedLocalRef<jobject> page(env, NewRectangle(env, rect_class.get(), init, content));
   ScopedLocalRef<jobject> area(env, NewRectangle(env, rect_class.get(), init, damaged));
   if (page.get() == nullptr || area.get() == nullptr) return 0;
   ScopedLocalRef<jclass> browser(env, env->FindClass("com/tessar/browser/NF3_BROWSER"));
-  if (env->ExceptionCheck() || browser.get() == nullptr) {
-    env->ExceptionClear();
-    return 0;
-  }
+  if (nfbridge::ClearException(env) || browser.get() == nullptr) return 0;
   jmethodID handler = env->GetStaticMethodID(
       browser.get(), "handleLocalGraphicsUpdate",
       "(ILjava/awt/Rectangle;Ljava/awt/Rectangle;Ljava/awt/Rectangle;)Z");
-  if (env->ExceptionCheck() || handler == nullptr) {
-    env->ExceptionClear();
-    return 0;
-  }
+  if (nfbridge::ClearException(env) || handler == nullptr) return 0;
   const jboolean refreshed = env->CallStaticBooleanMethod(browser.get(), handler, window,
                                                           view.get(), page.get(), area.get());
   if (env->ExceptionCheck()) {
