@@ -516,10 +516,15 @@ TEST_F(FocusTest, AutoFocusEdge) {
   };
   for (const Case& c : {Case{0, "Top"}, Case{1, "Bottom"}, Case{2, "Left"}, Case{3, "Right"}}) {
     SCOPED_TRACE(c.edge);
+    const int before = Updates();
+    const bool focused = CurrentFocus(0).has_value();
     EXPECT_TRUE(Bool("autoFocusEdge", "(I)Z", c.edge));
     std::optional<Focused> focus = CurrentFocus(0);
     ASSERT_TRUE(focus);
     EXPECT_EQ(focus->text, c.text);
+    // The area of the focus it left is handed to Java first.
+    EXPECT_EQ(Updates(), before + (focused ? 1 : 0));
+    Pump();
   }
   for (int bad : {4, -1}) EXPECT_FALSE(Bool("autoFocusEdge", "(I)Z", bad));
   EXPECT_EQ(CurrentFocus(0)->text, "Right");
