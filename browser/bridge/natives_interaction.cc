@@ -8,18 +8,6 @@
 
 extern "C" {
 
-JNIEXPORT jint JNICALL Java_com_tessar_browser_NF3_1BROWSER_keyPressed(JNIEnv*, jobject, jobject) {
-  return 0;
-}
-
-JNIEXPORT jint JNICALL Java_com_tessar_browser_NF3_1BROWSER_keyReleased(JNIEnv*, jobject, jobject) {
-  return 0;
-}
-
-JNIEXPORT jint JNICALL Java_com_tessar_browser_NF3_1BROWSER_keyTyped(JNIEnv*, jobject, jobject) {
-  return 0;
-}
-
 JNIEXPORT jobject JNICALL Java_com_tessar_browser_NF3_1BROWSER_currentFocus(JNIEnv*, jobject, jint,
                                                                            jint) {
   return nullptr;
