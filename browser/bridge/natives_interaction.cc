@@ -1,5 +1,5 @@
-// Natives of com/tessar/browser/NF3_BROWSER for keys, focus, dialogs and downloads. Keys come with
-// their handling; until then nothing can be done and each gives that answer.
+// Natives of com/tessar/browser/NF3_BROWSER for focus, dialogs and downloads (the key natives are
+// in natives_keys.cc).
 #include <jni.h>
 
 #include "browser/bridge/downloads.h"

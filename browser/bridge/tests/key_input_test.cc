@@ -92,6 +92,13 @@ class KeyInputTest : public BrowserTest {
     ServePage("/long", BandPage("Long", 4000, 100, 50));
   }
   void TearDown() override {
+    if (recorder_ != nullptr) {
+      env_->CallStaticVoidMethod(recorder_class_,
+                                 env_->GetStaticMethodID(recorder_class_, "uninstall", "()V"));
+      ExpectNoException();
+      env_->DeleteLocalRef(recorder_);
+    }
+    if (recorder_class_ != nullptr) env_->DeleteLocalRef(recorder_class_);
     if (source_ != nullptr) env_->DeleteLocalRef(source_);
     if (key_event_ != nullptr) env_->DeleteLocalRef(key_event_);
     BrowserTest::TearDown();
@@ -110,6 +117,27 @@ class KeyInputTest : public BrowserTest {
     lib->keyReleaseProc = RecordRelease;
     lib->keyCharProc = RecordCharacter;
     g_calls.clear();
+    recorder_class_ = FindClassOrFail("com/tessar/browser/testing/LocalUpdateRecorder");
+    ASSERT_NE(recorder_class_, nullptr);
+    recorder_ = Checked(env_->CallStaticObjectMethod(
+        recorder_class_,
+        env_->GetStaticMethodID(recorder_class_, "install",
+                                "()Lcom/tessar/browser/testing/LocalUpdateRecorder;")));
+  }
+
+  // The areas Java was handed to refresh, so far.
+  int Refreshes() {
+    return Checked(env_->CallIntMethod(
+        recorder_, env_->GetMethodID(recorder_class_, "count", "()I")));
+  }
+  // The damaged rectangle of refresh `n` (screen coordinates).
+  TRect Refreshed(int n) {
+    ScopedLocalRef<jintArray> call(
+        env_, static_cast<jintArray>(Checked(env_->CallObjectMethod(
+                  recorder_, env_->GetMethodID(recorder_class_, "call", "(I)[I"), n))));
+    jint values[13] = {};
+    env_->GetIntArrayRegion(call.get(), 0, 13, values);
+    return TRect{values[9], values[10], values[11], values[12]};
   }
 
   int Constant(jclass owner, const char* name) {
@@ -181,6 +209,8 @@ class KeyInputTest : public BrowserTest {
 
   jclass key_event_ = nullptr;
   jobject source_ = nullptr;
+  jclass recorder_class_ = nullptr;
+  jobject recorder_ = nullptr;
 };
 
 // The AWT codes the kit knows, with their characters; codes it does not know, and the modifiers.
@@ -316,12 +346,22 @@ TEST_F(KeyInputTest, ListBoxSelectionModeByKeys) {
   EXPECT_TRUE(g_calls.empty());
   EXPECT_EQ(TListCompo_IsSelecting(control), 1);
 
+  // The list's area, outline included, is handed to Java after the key.
+  TRect frame{};
+  TWnd_FrameRectX(control, &frame);
   for (bool selecting : {true, false}) {
     SCOPED_TRACE(selecting);
     TListCompo_SetSelecting(control, selecting ? 1 : 0);
+    const int refreshes = Refreshes();
     EXPECT_EQ(Press("VK_LEFT"), 1);
     EXPECT_EQ(TListCompo_IsSelecting(control), 0);
     EXPECT_EQ(FocusedElement(), list);
+    ASSERT_GT(Refreshes(), refreshes);
+    const TRect area = Refreshed(Refreshes() - 1);
+    EXPECT_LE(area.x, frame.x);
+    EXPECT_LE(area.y, frame.y);
+    EXPECT_GE(area.x + area.width, frame.x + frame.width);
+    EXPECT_GE(area.y + area.height, frame.y + frame.height);
   }
   EXPECT_TRUE(g_calls.empty());
 }
