@@ -11,6 +11,7 @@
 #include "platform/netfront/app/records.h"
 #include "platform/netfront/app/test_switches.h"
 #include "platform/netfront/app/window.h"
+#include "platform/netfront/include/nf_widgets.h"
 
 namespace {
 
@@ -60,6 +61,8 @@ int32_t TNetFront_Initialize(TNetFront* app, void* heap, int32_t heapLimit, int3
   impl->screen.number = screen;
   app->impl = impl;
   gRunning = impl;
+  // The widget classes, with the device's text-box behaviour in place (nf_widgets.h).
+  netfront_wave_initialize();
   return NF_OK;
 }
 

@@ -15,7 +15,8 @@ namespace {
 // application listens to the channel's states.
 void KitCacheMaintenance(THTTPChannelContent*, void*, int32_t) {}
 
-// Page events have no default action of the kit's yet.
+// The kit's own default actions follow every page event (Enter in a single-line text box sends
+// its form): the slot only lets the application take one over.
 int32_t KitPageEventDefaultAction(TPageEditor*, TPageEvent*, TElement) { return 0; }
 
 struct KnownType {

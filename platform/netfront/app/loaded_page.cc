@@ -250,6 +250,11 @@ void LoadedPage::NavigationRequested(const page::NavigationRequest& request) {
   }
 }
 
+TBrowser* LoadedPage::Browser() {
+  TBrowserLibImpl* lib = LibImpl(pane->lib);
+  return lib != nullptr ? &lib->browser : nullptr;
+}
+
 void LoadedPage::InvalidateDocument(const TRect& area) { invalid = TRect_Union(&invalid, &area); }
 
 void LoadedPage::LayoutChanged() {

@@ -130,6 +130,7 @@ class LoadedPage : public page::PageHost {
   std::string ElementStyle(TElement element, const char* tag) override;
   void NoMemory() override { noMemory = true; }
   TBrowserPane* FramePane(TElement frame) override;
+  TBrowser* Browser() override;
 
   // The frames of the page (frame_panes.cc), each shown in a pane of its own: made or moved
   // after each layout, their loads worked with the page's, painted over it.

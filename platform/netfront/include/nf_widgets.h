@@ -128,10 +128,15 @@ int32_t TTextBoxCompo_SetSelectedRange(TWnd* wnd, int32_t start, int32_t end, in
 int32_t TTextBoxCompo_SelectedRange(TWnd* wnd, int32_t* start, int32_t* end, int32_t* caret);
 
 // Editing: while a box is being edited the keys it receives change its text (characters are
-// inserted at the caret, backspace and delete remove one, left and right move the caret, up and
-// down move it a line in a text area; Enter in a single-line box fires TPAGEEVENT_KEY at its
-// element, so that the page sends its form; the select key leaves editing). A box that is not
-// being edited uses no key but the select key and characters (which start editing).
+// inserted at the caret in place of the selection, up to the maximum length; backspace and delete
+// remove one; left and right move the caret, up and down move it a line in a text area; a key
+// that cannot move the caret further leaves it where it is and is not used). Enter in a text area
+// breaks the line; in a single-line box it fires TPAGEEVENT_KEY at the box's element through the
+// browser's pageEventDefaultAction, and when that answers 0 the page sends the box's form. The
+// select key is used and changes nothing (the application enters and leaves editing with
+// TTextBoxCompo_EnterEdit). A box that is not being edited uses the select key, and a typed
+// character (TKEY_CHARACTER), which starts editing and is inserted; every other key is left to
+// the page.
 int32_t TTextBoxCompo_IsEditing(TWnd* wnd);
 // (box, 1 enter / 0 leave, 0). The caret stays where it was. NF_OK, or NF_E_FAILED.
 int32_t TTextBoxCompo_EnterEdit(TWnd* wnd, int32_t enter, int32_t reserved);

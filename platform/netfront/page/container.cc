@@ -5,10 +5,13 @@
 
 #include <algorithm>
 
+#include <el_text.h>
+
 #include "browser/port/font_peers.h"
 #include "browser/port/utf8_text.h"
 #include "platform/netfront/base/url.h"
 #include "platform/netfront/include/nf_base.h"
+#include "platform/netfront/include/nf_device.h"
 #include "platform/netfront/page/charset.h"
 #include "platform/netfront/page/form_controls.h"
 #include "platform/netfront/page/html4_elements.h"
@@ -106,11 +109,105 @@ void PageContainer::Record(litehtml::document* document, const litehtml::size& c
                            DisplayList* list) {
   list->Clear();
   canvas_ = canvas;
+  try {
+    FindLines(document->root().get());
+  } catch (const std::bad_alloc&) {
+    // Without its lines the page paints every run, as it does text of no line.
+    paragraphs_.clear();
+    runLine_.clear();
+    lineCount_ = 0;
+  }
   recording_ = list;
   clips_.clear();
   document->draw(0, 0, 0, nullptr);
   recording_ = nullptr;
   clips_.clear();
+}
+
+void PageContainer::FindLines(litehtml::element* root) {
+  paragraphs_.clear();
+  runLine_.clear();
+  lineCount_ = 0;
+  if (root == nullptr) return;
+  // The runs of each paragraph, in document order of their paragraphs.
+  std::vector<litehtml::element*> order;
+  std::map<litehtml::element*, std::vector<position>> runs;
+  std::vector<litehtml::element*> walk{root};
+  while (!walk.empty()) {
+    litehtml::element* at = walk.back();
+    walk.pop_back();
+    if (dynamic_cast<litehtml::el_text*>(at) != nullptr) {
+      litehtml::element* paragraph = at->parent().get();
+      while (paragraph != nullptr && paragraph->get_display() == litehtml::display_inline) {
+        paragraph = paragraph->parent().get();
+      }
+      const position run = at->get_placement();
+      if (paragraph == nullptr || run.height <= 0) continue;
+      auto& list = runs[paragraph];
+      if (list.empty()) order.push_back(paragraph);
+      list.push_back(run);
+      continue;
+    }
+    for (size_t i = at->get_children_count(); i-- > 0;) {
+      walk.push_back(at->get_child(static_cast<int>(i)).get());
+    }
+  }
+  for (litehtml::element* element : order) {
+    std::vector<position>& list = runs[element];
+    std::stable_sort(list.begin(), list.end(),
+                     [](const position& a, const position& b) { return a.y < b.y; });
+    ParagraphLines paragraph;
+    const position content = element->get_placement();
+    paragraph.box = ToRect(content);
+    const litehtml::margins padding = element->get_paddings(), border = element->get_borders();
+    paragraph.insetLeft = padding.left + border.left;
+    paragraph.insetRight = padding.right + border.right;
+    paragraph.firstLine = lineCount_;
+    int32_t top = 0, bottom = 0;
+    for (const position& run : list) {
+      if (paragraph.lines.empty() || run.y >= bottom) {
+        if (!paragraph.lines.empty()) paragraph.lines.back() = {top - content.y, bottom - top};
+        paragraph.lines.push_back({0, 0});
+        top = run.y;
+        bottom = run.bottom();
+      } else {
+        top = std::min(top, run.y);
+        bottom = std::max(bottom, run.bottom());
+      }
+      runLine_.emplace(std::make_pair(run.x, run.y),
+                       paragraph.firstLine + static_cast<int32_t>(paragraph.lines.size()) - 1);
+    }
+    paragraph.lines.back() = {top - content.y, bottom - top};
+    lineCount_ += static_cast<int32_t>(paragraph.lines.size());
+    paragraphs_.push_back(std::move(paragraph));
+  }
+}
+
+void TPageEditor_PaintParagraphLines(const ParagraphLines& paragraph, const TRect& area,
+                                     int32_t scrollX, int32_t scrollY,
+                                     std::vector<uint8_t>* shown, PaintState* state) {
+  const bool simpleView = NF_IsSimpleViewMode(nullptr) != 0;
+  const TRect* bounds = NF_ViewPortBounds();
+  const int64_t left = int64_t{paragraph.box.x} - paragraph.insetLeft - scrollX;
+  const int64_t width = std::max<int64_t>(
+      int64_t{paragraph.box.width} + paragraph.insetLeft + paragraph.insetRight, 0);
+  for (size_t i = 0; i < paragraph.lines.size(); ++i) {
+    const ParagraphLines::Line& line = paragraph.lines[i];
+    const int64_t top = int64_t{paragraph.box.y} + line.offset - scrollY;
+    bool painted;
+    if (simpleView) {
+      painted = bounds != nullptr && left >= bounds->x && top >= bounds->y &&
+                left + width <= int64_t{bounds->x} + bounds->width &&
+                top + line.height <= int64_t{bounds->y} + bounds->height;
+    } else {
+      painted = left < int64_t{area.x} + area.width && left + width > area.x &&
+                top < int64_t{area.y} + area.height && top + line.height > area.y;
+    }
+    if (painted) continue;
+    state->paintedWhole = false;
+    const size_t index = static_cast<size_t>(paragraph.firstLine) + i;
+    if (index < shown->size()) (*shown)[index] = 0;
+  }
 }
 
 std::string PageContainer::Resolve(const std::string& reference, const std::string& base) const {
@@ -239,6 +336,9 @@ void PageContainer::draw_text(litehtml::uint_ptr, const litehtml::tchar_t* text,
   if (font == nullptr || text == nullptr || color.alpha == 0) return;
   const int32_t top = pos.bottom() - font->metrics.descent - font->metrics.ascent;
   const uint32_t colour = Rgb(color);
+  // The run's operations, decorations too, belong to its line.
+  auto line = runLine_.find(std::make_pair(pos.x, pos.y));
+  if (recording_ != nullptr) recording_->SetLine(line != runLine_.end() ? line->second : -1);
   // Glyphs may overhang the text's own box: only the clip stack limits them.
   DrawText(handle, text, pos.x, top, colour, CurrentClip());
   // The port draws no lines: decorations are one-pixel fills.
@@ -254,6 +354,7 @@ void PageContainer::draw_text(litehtml::uint_ptr, const litehtml::tchar_t* text,
   if (font->decoration & litehtml::font_decoration_overline) {
     FillBox(position(pos.x, top, pos.width, thickness), colour);
   }
+  if (recording_ != nullptr) recording_->SetLine(-1);
 }
 
 void PageContainer::transform_text(litehtml::tstring& text, litehtml::text_transform tt) {

@@ -42,6 +42,42 @@ struct FontSettings {
   int32_t zoom = 100;                                       // percent
 };
 
+// A paragraph (a box that lays out lines of text: a block, a list item, a cell, an inline block)
+// with its lines, as the page paints them.
+//
+// litehtml hands the container its text run by run without saying which line a run lies on, so
+// the lines are told from the layout before each recording: the text runs of a paragraph are the
+// text elements whose nearest ancestor that is not inline is the paragraph, and its lines are the
+// runs grouped by their vertical extent (runs that overlap vertically share a line, a run below
+// every line so far starts the next). Each run's operations are recorded with its line (the run is
+// known by its position); what no line holds (list markers, the kit's controls) is always painted.
+struct ParagraphLines {
+  struct Line {
+    int32_t offset;  // from the top of the paragraph's box
+    int32_t height;
+  };
+  TRect box{};            // the paragraph's content box, document coordinates
+  int32_t insetLeft = 0;  // its padding and border on the left and the right
+  int32_t insetRight = 0;
+  std::vector<Line> lines;  // top to bottom
+  int32_t firstLine = 0;    // the index of lines[0] in the table of every line of the document
+};
+
+// What one paint did.
+struct PaintState {
+  bool paintedWhole = true;  // no line was left out
+};
+
+// Decides which lines of `paragraph` the paint of `area` shows. Both are in the frame's own
+// coordinates: the document scrolled to (scrollX, scrollY). A line's rectangle is the paragraph's
+// width widened by its insets (a negative width counts as 0), at the line's offset and height. In
+// simple view (NF_IsSimpleViewMode) a line is painted only when its rectangle lies wholly inside
+// the viewport bounds (NF_ViewPortBounds); otherwise when it meets `area`. A line left out gets 0
+// in `shown` (indexed by the document's line table) and flags `state` as not painted whole.
+void TPageEditor_PaintParagraphLines(const ParagraphLines& paragraph, const TRect& area,
+                                     int32_t scrollX, int32_t scrollY,
+                                     std::vector<uint8_t>* shown, PaintState* state);
+
 // The nearest of the nine sizes to `pixels`, times the zoom.
 int32_t SnapFontSize(int32_t pixels, const FontSettings& fonts);
 
@@ -62,8 +98,14 @@ class PageContainer : public litehtml::document_container {
   // Forgets what the last document asked for (fonts, style sheets seen while building).
   void StartDocument();
   // Records everything `document` draws into `list`; `canvas` is the size the root background
-  // covers.
+  // covers. The paragraphs and their lines are told again (paragraphs()).
   void Record(litehtml::document* document, const litehtml::size& canvas, DisplayList* list);
+  // The paragraphs of the last recording, in document order, and the number of their lines.
+  const std::vector<ParagraphLines>& paragraphs() const { return paragraphs_; }
+  int32_t lineCount() const { return lineCount_; }
+  // The text as the port can draw it (characters beyond 16 bits replaced): good until the next
+  // call.
+  std::string_view DrawableText(std::string_view text) { return Drawable(text); }
 
   // Drawing and measuring for the kit's own elements, in document coordinates while recording.
   const Font* FontOf(litehtml::uint_ptr handle) const;
@@ -118,8 +160,14 @@ class PageContainer : public litehtml::document_container {
   std::string_view Drawable(std::string_view text);
   int32_t MeasureDrawable(int32_t peer, std::string_view text) const;
 
+  // Finds the paragraphs of `root` and their lines, and the line of each text run.
+  void FindLines(litehtml::element* root);
+
   ContainerHost* host_;
   ImageStore* images_;
+  std::vector<ParagraphLines> paragraphs_;
+  int32_t lineCount_ = 0;
+  std::map<std::pair<int32_t, int32_t>, int32_t> runLine_;  // a run's position -> its line
   FontSettings fonts_;
   int32_t viewportWidth_ = 600;
   int32_t viewportHeight_ = 800;

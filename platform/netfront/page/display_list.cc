@@ -27,12 +27,13 @@ void DisplayList::Clear() {
   bands_.clear();
   band_ = kBand;
   firstBand_ = 0;
+  line_ = -1;
   hold_.Resize(0);
 }
 
 void DisplayList::Fill(const TRect& rect, uint32_t colour) {
   if (TRect_IsEmpty(&rect)) return;
-  Op op{Kind::Fill, colour, 0, rect, rect.x, rect.y, rect.width, rect.height, {}};
+  Op op{Kind::Fill, colour, 0, rect, rect.x, rect.y, rect.width, rect.height, line_, {}};
   op.image = nullptr;
   ops_.push_back(op);
 }
@@ -43,7 +44,7 @@ void DisplayList::Text(const TRect& clip, int32_t x, int32_t y, int32_t width, i
   TRect reach{x - 4, y - 2, width + 8, height + 4};
   TRect bounds = TRect_Intersect(&clip, &reach);
   if (TRect_IsEmpty(&bounds) || text.empty()) return;
-  Op op{Kind::Text, colour, font, bounds, x, y, width, height, {}};
+  Op op{Kind::Text, colour, font, bounds, x, y, width, height, line_, {}};
   op.text.offset = static_cast<uint32_t>(text_.size());
   op.text.length = static_cast<uint32_t>(text.size());
   ops_.push_back(op);
@@ -55,7 +56,7 @@ void DisplayList::Image(const TRect& clip, int32_t x, int32_t y, int32_t width, 
   TRect box{x, y, width, height};
   TRect bounds = TRect_Intersect(&clip, &box);
   if (TRect_IsEmpty(&bounds) || image == nullptr) return;
-  Op op{Kind::Image, 0, 0, bounds, x, y, width, height, {}};
+  Op op{Kind::Image, 0, 0, bounds, x, y, width, height, line_, {}};
   op.image = image;
   ops_.push_back(op);
 }
@@ -101,7 +102,8 @@ int64_t DisplayList::bytes() const {
   return total;
 }
 
-void DisplayList::Replay(const TRect& area, int32_t dx, int32_t dy, ImageStore* images) const {
+void DisplayList::Replay(const TRect& area, int32_t dx, int32_t dy, ImageStore* images,
+                         const std::vector<uint8_t>* shownLines) const {
   if (TRect_IsEmpty(&area)) return;
   waveFillRectPeer(WAVE_DEVICE_SCREEN, &area, kWhite);
   if (bands_.empty()) return;
@@ -124,6 +126,10 @@ void DisplayList::Replay(const TRect& area, int32_t dx, int32_t dy, ImageStore* 
   }
   for (uint32_t index : *indexes) {
     const Op& op = ops_[index];
+    if (shownLines != nullptr && op.line >= 0 && static_cast<size_t>(op.line) < shownLines->size() &&
+        (*shownLines)[static_cast<size_t>(op.line)] == 0) {
+      continue;
+    }
     const TRect onScreen = Moved(op.clip, dx, dy);
     const TRect clip = TRect_Intersect(&onScreen, &area);
     if (TRect_IsEmpty(&clip)) continue;

@@ -34,12 +34,17 @@ class DisplayList {
   // `image` shown at (x, y) with the size width x height, clipped.
   void Image(const TRect& clip, int32_t x, int32_t y, int32_t width, int32_t height,
              TWWWImage* image);
+  // The line of text the operations recorded from now on belong to (an index into the page's
+  // line table), or -1 for none.
+  void SetLine(int32_t line) { line_ = line; }
   // Builds the index; false when the heap account refuses the list (it is then empty).
   bool Finish();
 
   // Draws what meets `area` (screen coordinates) through the drawing peers, white first; a
-  // document point (x, y) lands on the screen at (x + dx, y + dy).
-  void Replay(const TRect& area, int32_t dx, int32_t dy, ImageStore* images) const;
+  // document point (x, y) lands on the screen at (x + dx, y + dy). With `shownLines`, the
+  // operations of a line whose entry is 0 are left out.
+  void Replay(const TRect& area, int32_t dx, int32_t dy, ImageStore* images,
+              const std::vector<uint8_t>* shownLines = nullptr) const;
   size_t size() const { return ops_.size(); }
   int64_t bytes() const;
 
@@ -52,6 +57,7 @@ class DisplayList {
     TRect clip;    // what the operation may touch
     int32_t x, y;  // text: top-left; image: where its top-left corner lies
     int32_t width, height;  // an image's size on the page
+    int32_t line;           // SetLine
     union {
       struct {
         uint32_t offset, length;  // in text_
@@ -68,6 +74,7 @@ class DisplayList {
   std::vector<std::vector<uint32_t>> bands_;  // band -> indexes of the operations meeting it
   int32_t band_ = kBand;                       // height of a band
   int32_t firstBand_ = 0;                      // band of bands_[0] (content above 0 is allowed)
+  int32_t line_ = -1;
   Reservation hold_;
   mutable std::vector<uint32_t> scratch_;
 };

@@ -6,6 +6,8 @@
 
 #include <algorithm>
 
+#include "browser/port/drawing_peers.h"
+#include "browser/port/utf8_text.h"
 #include "platform/netfront/page/container.h"
 #include "platform/netfront/page/html4_elements.h"
 #include "platform/netfront/page/text_shaping.h"
@@ -21,6 +23,7 @@ constexpr uint32_t kInk = 0x000000;
 constexpr uint32_t kDisabledInk = 0x808080;
 constexpr uint32_t kPaper = 0xffffff;
 constexpr int32_t kMark = 13;  // side of a check box or radio button
+constexpr int32_t kMostListRows = 10;  // rows an open drop-down list shows at once
 
 std::string Lower(std::string text) {
   for (char& c : text) c = static_cast<char>(tolower(static_cast<unsigned char>(c)));
@@ -143,6 +146,12 @@ litehtml::size Size(int width, int height) {
   return size;
 }
 
+position Intersect(const position& a, const position& b) {
+  const int x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
+  const int x1 = std::min(a.right(), b.right()), y1 = std::min(a.bottom(), b.bottom());
+  return position(x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0));
+}
+
 position Inset(position box, int by) {
   box.x += by;
   box.y += by;
@@ -245,6 +254,24 @@ const std::vector<widgets::Option>& FormControl::Options() const {
 bool FormControl::Checked() const {
   auto* button = dynamic_cast<const widgets::Button*>(state_.widget.get());
   return button != nullptr && button->checked();
+}
+
+bool FormControl::Editing() const {
+  auto* box = dynamic_cast<const widgets::TextBox*>(state_.widget.get());
+  return box != nullptr && box->editing();
+}
+
+int32_t FormControl::Caret() const {
+  auto* box = dynamic_cast<const widgets::TextBox*>(state_.widget.get());
+  return box != nullptr ? box->caret() : 0;
+}
+
+void FormControl::DrawCaret(const position& content, int32_t x, int32_t top, int32_t height,
+                            uint32_t ink) {
+  // A bar two pixels wide, kept inside the box.
+  const int32_t left = std::clamp(x, content.x, std::max(content.x, content.right() - 2));
+  const position bar = Intersect(position(left, top, 2, height), content);
+  if (bar.width > 0 && bar.height > 0) container_->FillBox(bar, ink);
 }
 
 std::string_view FormControl::Text() const {
@@ -353,13 +380,29 @@ void FormControl::draw(litehtml::uint_ptr hdc, int x, int y, const position* cli
     case ControlKind::Select: {
       const int32_t rows = ListRows();
       if (rows > 0) {
+        // The rows from the first that keeps the active row in sight.
+        auto* select = dynamic_cast<const widgets::Select*>(state_.widget.get());
+        const std::vector<widgets::Option>& options = Options();
+        const int32_t count = static_cast<int32_t>(options.size());
+        const int32_t first =
+            select != nullptr ? std::clamp(select->active() - rows + 1, 0, std::max(0, count - rows))
+                              : 0;
         int32_t row = 0;
-        for (const widgets::Option& option : Options()) {
+        for (size_t i = static_cast<size_t>(first); i < options.size(); ++i) {
+          const widgets::Option& option = options[i];
           if (row >= rows) break;
           const position band(content.x, content.y + row * line, content.width, line);
           if (option.selected) container_->FillBox(band, ink);
           container_->DrawText(font, option.text, content.x + 2, band.y,
                                option.selected ? kPaper : ink, band);
+          if (select != nullptr && select->selecting && select->active() == first + row) {
+            // The active row of the selection mode: a frame of ink (paper on a selected row).
+            const uint32_t frame = option.selected ? kPaper : ink;
+            container_->FillBox(position(band.x, band.y, band.width, 1), frame);
+            container_->FillBox(position(band.x, band.bottom() - 1, band.width, 1), frame);
+            container_->FillBox(position(band.x, band.y, 1, band.height), frame);
+            container_->FillBox(position(band.right() - 1, band.y, 1, band.height), frame);
+          }
           ++row;
         }
         break;
@@ -424,6 +467,18 @@ void FormControl::draw(litehtml::uint_ptr hdc, int x, int y, const position* cli
         flush();
         start = end + 1;
       }
+      // The caret: on its line of the text (a line the box wraps counts as one), after the
+      // characters before it.
+      if (Editing()) {
+        const std::string_view before = widgets::FirstCharacters(text, Caret());
+        const size_t lineStart = before.rfind('\n');
+        const int64_t lineIndex = std::count(before.begin(), before.end(), '\n');
+        const std::string_view onLine =
+            lineStart == std::string_view::npos ? before : before.substr(lineStart + 1);
+        DrawCaret(content, content.x + container_->TextWidth(font, onLine),
+                  static_cast<int32_t>(std::min<int64_t>(content.y + lineIndex * line, INT32_MAX)),
+                  line, ink);
+      }
       break;
     }
     case ControlKind::IFrame:
@@ -432,7 +487,7 @@ void FormControl::draw(litehtml::uint_ptr hdc, int x, int y, const position* cli
       break;  // a frame's document is shown by its own pane
     default: {
       std::string shown(Text());
-      if (shown.empty() && !state_.placeholder.empty()) {
+      if (shown.empty() && !state_.placeholder.empty() && !Editing()) {
         container_->DrawText(font, state_.placeholder, content.x, textTop, kDisabledInk, content);
         break;
       }
@@ -440,8 +495,72 @@ void FormControl::draw(litehtml::uint_ptr hdc, int x, int y, const position* cli
         shown.assign(static_cast<size_t>(widgets::CountCharacters(shown)), '*');
       }
       container_->DrawText(font, shown, content.x, textTop, ink, content);
+      if (Editing()) {
+        const std::string_view before = widgets::FirstCharacters(shown, Caret());
+        DrawCaret(content, content.x + container_->TextWidth(font, before), textTop, line, ink);
+      }
       break;
     }
+  }
+}
+
+void FormControl::OpenListRows(int32_t* first, int32_t* count) const {
+  auto* select = dynamic_cast<const widgets::Select*>(state_.widget.get());
+  const int32_t entries = select != nullptr ? static_cast<int32_t>(select->options().size()) : 0;
+  *count = std::min(entries, kMostListRows);
+  *first = std::clamp(select != nullptr ? select->highlighted() - *count + 1 : 0, 0,
+                      entries - *count);
+}
+
+TRect FormControl::OpenListBox() {
+  auto* select = dynamic_cast<const widgets::Select*>(state_.widget.get());
+  if (select == nullptr || !select->open()) return TRect{};
+  position box = get_placement();
+  box += get_paddings();
+  box += get_borders();
+  int32_t widest = 0;
+  for (const widgets::Option& option : select->options()) {
+    widest = std::max(widest, container_->TextWidth(get_font(), option.text));
+  }
+  int32_t first = 0, count = 0;
+  OpenListRows(&first, &count);
+  return TRect{box.x, box.bottom(), std::max(box.width, widest + 6), count * LineHeight() + 2};
+}
+
+void FormControl::PaintOpenList(const TRect& screenArea, int32_t dx, int32_t dy) {
+  TRect list = OpenListBox();
+  if (TRect_IsEmpty(&list)) return;
+  list.x += dx;
+  list.y += dy;
+  const TRect clip = TRect_Intersect(&list, &screenArea);
+  if (TRect_IsEmpty(&clip)) return;
+  const PageContainer::Font* font = container_->FontOf(get_font());
+  auto* select = dynamic_cast<const widgets::Select*>(state_.widget.get());
+  // A frame of ink around white rows; the highlighted row inverted.
+  waveFillRectPeer(WAVE_DEVICE_SCREEN, &clip, kInk);
+  TRect inside{list.x + 1, list.y + 1, std::max(0, list.width - 2), std::max(0, list.height - 2)};
+  inside = TRect_Intersect(&inside, &clip);
+  waveFillRectPeer(WAVE_DEVICE_SCREEN, &inside, kPaper);
+  if (font == nullptr || select == nullptr) return;
+  const int32_t line = LineHeight();
+  int32_t first = 0, count = 0;
+  OpenListRows(&first, &count);
+  for (int32_t row = 0; row < count; ++row) {
+    const widgets::Option& option = select->options()[static_cast<size_t>(first + row)];
+    TRect band{list.x + 1, list.y + 1 + row * line, std::max(0, list.width - 2), line};
+    band = TRect_Intersect(&band, &inside);
+    if (TRect_IsEmpty(&band)) continue;
+    const bool lit = first + row == select->highlighted();
+    if (lit) waveFillRectPeer(WAVE_DEVICE_SCREEN, &band, kInk);
+    const std::string_view text = container_->DrawableText(option.text);
+    size_t length = std::min<size_t>(text.size(), WAVE_TEXT_MAX);
+    while (length < text.size() && length > 0 &&
+           (static_cast<unsigned char>(text[length]) & 0xC0) == 0x80) {
+      --length;
+    }
+    waveDrawTextPeer(WAVE_DEVICE_SCREEN, list.x + 3, list.y + 1 + row * line, text.data(),
+                     static_cast<int32_t>(length),
+                     lit ? kPaper : option.disabled ? kDisabledInk : kInk, font->peer, &band);
   }
 }
 

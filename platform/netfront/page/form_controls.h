@@ -86,13 +86,26 @@ class FormControl : public litehtml::html_tag {
   int render(int x, int y, int max_width, bool second_pass = false) override;
   void draw(litehtml::uint_ptr hdc, int x, int y, const litehtml::position* clip) override;
 
+  // A drop-down's open list of entries, below its box (document coordinates); empty when the list
+  // is closed.
+  TRect OpenListBox();
+  // Paints the open list over `screenArea`; a document point lands on the screen at + (dx, dy).
+  void PaintOpenList(const TRect& screenArea, int32_t dx, int32_t dy);
+
  private:
+  // The first entry the open list shows and how many it shows.
+  void OpenListRows(int32_t* first, int32_t* count) const;
   litehtml::size Intrinsic();
   int32_t LineHeight();
   // What the widget holds (nothing without one).
   const std::vector<widgets::Option>& Options() const;
   bool Checked() const;
   std::string_view Text() const;
+  bool Editing() const;
+  int32_t Caret() const;
+  // The caret of an edited text box at x, top, `height` high, inside the content box.
+  void DrawCaret(const litehtml::position& content, int32_t x, int32_t top, int32_t height,
+                 uint32_t ink);
   int32_t ListRows() const;
 
   ControlState state_;

@@ -486,8 +486,33 @@ void Page::Paint(const TRect& screenArea, int32_t originX, int32_t originY, int3
   Impl& p = *impl_;
   p.RecordAgainIfStale();
   p.PlaceControls(originX - scrollX, originY - scrollY);
-  p.displayList.Replay(screenArea, originX - scrollX, originY - scrollY, &p.images);
+  // Which lines of text show: decided in the frame's own coordinates.
+  std::vector<uint8_t> shown;
+  PaintState state;
+  const std::vector<uint8_t>* lines = nullptr;
+  try {
+    shown.assign(static_cast<size_t>(p.container.lineCount()), 1);
+    const TRect area{screenArea.x - originX, screenArea.y - originY, screenArea.width,
+                     screenArea.height};
+    for (const ParagraphLines& paragraph : p.container.paragraphs()) {
+      // Only the paragraphs the area meets are painted at all.
+      const ParagraphLines::Line& first = paragraph.lines.front();
+      const ParagraphLines::Line& last = paragraph.lines.back();
+      const int64_t top = int64_t{paragraph.box.y} + first.offset - scrollY;
+      const int64_t bottom = int64_t{paragraph.box.y} + last.offset + last.height - scrollY;
+      if (top >= int64_t{area.y} + area.height || bottom <= area.y) continue;
+      TPageEditor_PaintParagraphLines(paragraph, area, scrollX, scrollY, &shown, &state);
+    }
+    lines = &shown;
+  } catch (const std::bad_alloc&) {
+    // Every line is painted.
+  }
+  p.paintedWhole = state.paintedWhole;
+  p.displayList.Replay(screenArea, originX - scrollX, originY - scrollY, &p.images, lines);
+  p.PaintDropDownList(screenArea, originX - scrollX, originY - scrollY);
 }
+
+bool Page::PaintedWhole() const { return impl_->paintedWhole; }
 
 const std::string& Page::Url() const { return impl_->url; }
 const std::string& Page::BaseUrl() const { return impl_->baseUrl; }

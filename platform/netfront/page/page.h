@@ -77,6 +77,9 @@ class PageHost {
   // The pane that shows the document of the page's frame `frame` (Page::Frames), or null when
   // the host shows none there (yet).
   virtual TBrowserPane* FramePane(TElement /*frame*/) { return nullptr; }
+  // The browser whose window shows the page (its page-event default action sees the key events of
+  // the page's controls first), or null.
+  virtual TBrowser* Browser() { return nullptr; }
 };
 
 // Table layouts of a fitted page.
@@ -153,8 +156,13 @@ class Page {
   // where the document's visible origin lies at screen (originX, originY): white first, then what
   // the layout recorded, clipped to the area. The page's controls take their frames on the
   // screen from here.
+  // A drop-down's open list of entries is painted over the document, below its control. In
+  // simple view only whole lines of text are painted: a line the frame's bounds (the device's
+  // viewport bounds) cut stays blank.
   void Paint(const TRect& screenArea, int32_t originX, int32_t originY, int32_t scrollX,
              int32_t scrollY);
+  // False when the last Paint left a line of text out (it lay outside what could be painted).
+  bool PaintedWhole() const;
 
   const std::string& Url() const;
   const std::string& BaseUrl() const;  // <base href>, else the document's address

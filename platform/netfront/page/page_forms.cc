@@ -132,10 +132,96 @@ void Page::Impl::SetUpForms() {
 
 // ---------------------------------------------------------------- controls shown
 void Page::Impl::ControlChanged(widgets::Control* control) {
-  element* el = ElementOf(static_cast<TElement>(control->userData()));
+  const TElement id = static_cast<TElement>(control->userData());
+  element* el = ElementOf(id);
   displayStale = true;
+  // Exactly what the control shows: its own box (where its frame lies), and a drop-down's list
+  // where it was and where it is now.
   TRect box;
   if (el != nullptr && ElementBox(el, &box)) host->InvalidateDocument(box);
+  if (openList == id && !TRect_IsEmpty(&openListBox)) {
+    host->InvalidateDocument(openListBox);
+    openList = 0;
+    openListBox = TRect{};
+  }
+  const TRect list = el != nullptr ? DropDownListBox(el) : TRect{};
+  if (!TRect_IsEmpty(&list)) {
+    openList = id;
+    openListBox = list;
+    host->InvalidateDocument(list);
+  }
+}
+
+TRect Page::Impl::DropDownListBox(element* el) {
+  auto* control = dynamic_cast<FormControl*>(el);
+  return control != nullptr ? control->OpenListBox() : TRect{};
+}
+
+void Page::Impl::PaintDropDownList(const TRect& screenArea, int32_t dx, int32_t dy) {
+  auto* control = dynamic_cast<FormControl*>(ElementOf(openList));
+  if (control != nullptr) control->PaintOpenList(screenArea, dx, dy);
+}
+
+void Page::Impl::ControlEnter(widgets::Control* control) {
+  const TElement id = static_cast<TElement>(control->userData());
+  if (ElementOf(id) == nullptr) return;
+  // The browser's page-event default action sees the key first; 0 leaves the page's own action.
+  TPageEvent event{};
+  event.flags = TPAGEEVENT_FLAG_CANCELABLE;
+  event.kind = TPAGEEVENT_KEY;
+  event.keyCode = TKEY_ENTER;
+  event.character = '\n';
+  TBrowser* browser = host->Browser();
+  if (browser != nullptr && browser->pageEventDefaultAction != nullptr &&
+      browser->pageEventDefaultAction(&editor, &event, id) != 0) {
+    return;
+  }
+  // The procedure may have changed the page: the element is looked up again.
+  if (ElementOf(id) != nullptr) SubmitImplicitly(id);
+}
+
+void Page::Impl::ControlPressed(widgets::Control* control) {
+  Click(static_cast<TElement>(control->userData()), 0, 0);
+}
+
+void Page::Impl::ControlOptionChosen(widgets::Control* control, size_t index) {
+  element* el = ElementOf(static_cast<TElement>(control->userData()));
+  auto* select = dynamic_cast<FormControl*>(el);
+  if (select == nullptr || index >= select->optionElements().size()) return;
+  SetOptionSelected(IdOf(select->optionElements()[index].get()), true);
+}
+
+widgets::Control* Page::Impl::ControlSibling(widgets::Control* control, int step) {
+  const std::vector<FormNode*>& controls = forms.controls();
+  // The controls with a widget, in document order.
+  auto widgetAt = [&](size_t i) { return ControlStateOf(controls[i]->element)->widget.get(); };
+  for (size_t i = 0; i < controls.size(); ++i) {
+    if (widgetAt(i) != control) continue;
+    if (step < 0) {
+      for (size_t k = i; k-- > 0;) {
+        if (widgetAt(k) != nullptr) return widgetAt(k);
+      }
+    } else {
+      for (size_t k = i + 1; k < controls.size(); ++k) {
+        if (widgetAt(k) != nullptr) return widgetAt(k);
+      }
+    }
+    return nullptr;
+  }
+  return nullptr;
+}
+
+bool Page::Impl::SubmitImplicitly(TElement id) {
+  element* el = ElementOf(id);
+  FormNode* node = el != nullptr ? forms.Find(el) : nullptr;
+  FormNode* form = node != nullptr && node->parent != nullptr &&
+                           node->parent->kind == TFORMNODE_FORM
+                       ? node->parent
+                       : nullptr;
+  const ControlState* state = ControlStateOf(el);
+  if (form == nullptr || state == nullptr || state->disabled) return false;
+  Submit(form, nullptr, 0, 0);
+  return true;
 }
 
 void Page::Impl::RecordAgainIfStale() {

@@ -59,6 +59,10 @@ struct Page::Impl : public ContainerHost, public widgets::ControlOwner {
 
   // widgets::ControlOwner
   void ControlChanged(widgets::Control* control) override;
+  void ControlEnter(widgets::Control* control) override;
+  void ControlPressed(widgets::Control* control) override;
+  void ControlOptionChosen(widgets::Control* control, size_t index) override;
+  widgets::Control* ControlSibling(widgets::Control* control, int step) override;
 
   // page.cc
   void ApplySettings(const PageSettings& newSettings);
@@ -129,6 +133,12 @@ struct Page::Impl : public ContainerHost, public widgets::ControlOwner {
   void Submit(FormNode* form, litehtml::element* submitter, int32_t x, int32_t y);
   void SendForm(FormNode* form, litehtml::element* submitter, int32_t x, int32_t y);
   void Reset(FormNode* form);
+  // Sends the form of the control `id` with no button pressed (its onsubmit handler first);
+  // false when the control belongs to no form.
+  bool SubmitImplicitly(TElement id);
+  // The open list of a drop-down, document coordinates (empty when it is closed).
+  TRect DropDownListBox(litehtml::element* element);
+  void PaintDropDownList(const TRect& screenArea, int32_t dx, int32_t dy);
   void RecordAgainIfStale();
   void PlaceControls(int32_t dx, int32_t dy);  // document to screen offset of the last paint
 
@@ -212,6 +222,10 @@ struct Page::Impl : public ContainerHost, public widgets::ControlOwner {
   bool displayStale = false;
   int32_t placedDx = 0, placedDy = 0;  // where the controls were last placed on the screen
   bool controlsPlaced = false;
+  // The drop-down whose list is open, and where the list was last shown (document coordinates).
+  TElement openList = 0;
+  TRect openListBox{};
+  bool paintedWhole = true;  // the last paint left no line of text out
 
   // Answers to the application's questions, kept until the next layout (boxes) or build.
   std::deque<TLayoutBox> boxes;

@@ -2,6 +2,8 @@
 
 #include <unordered_set>
 
+#include "platform/netfront/widgets/behavior.h"
+
 namespace nfkit::widgets {
 namespace {
 
@@ -11,10 +13,12 @@ std::unordered_set<const TWnd*>& LiveControls() {
   return *live;
 }
 
-// The class records, in the order of ControlClass. The text box's behaviour procedure is put in
-// when its class is registered.
-TWaveClass gClasses[] = {
-    {"TextBox", nullptr}, {"Button", nullptr}, {"List", nullptr}, {"Choice", nullptr}};
+// The class records, in the order of ControlClass, with the kit's own behaviour procedures. The
+// text box's is put back whenever its class is registered.
+TWaveClass gClasses[] = {{"TextBox", TextBoxBehavior},
+                         {"Button", ButtonBehavior},
+                         {"List", ListBehavior},
+                         {"Choice", ChoiceBehavior}};
 
 }  // namespace
 

@@ -8,6 +8,7 @@
 //   Button* same = As<Button>(wnd);     // null unless wnd is a live button
 #pragma once
 
+#include <stddef.h>
 #include <stdint.h>
 
 #include "platform/netfront/include/nf_widgets.h"
@@ -22,6 +23,15 @@ class ControlOwner {
  public:
   // What `control` shows changed: it is to be drawn again.
   virtual void ControlChanged(Control* control) = 0;
+  // Enter in a single-line text box: the page fires its key event at the control's element, and
+  // sends the form unless the event's default action was taken elsewhere.
+  virtual void ControlEnter(Control*) {}
+  // A button pressed from the keyboard: the page acts as on a click of its element.
+  virtual void ControlPressed(Control*) {}
+  // The drop-down's entry `index` chosen from its open list.
+  virtual void ControlOptionChosen(Control*, size_t /*index*/) {}
+  // The owner's control before (`step` -1) or after (1) `control` in document order, or null.
+  virtual Control* ControlSibling(Control*, int /*step*/) { return nullptr; }
 
  protected:
   ~ControlOwner() = default;
@@ -46,6 +56,7 @@ class Control : public TWnd {
     userData_ = userData;
   }
   intptr_t userData() const { return userData_; }
+  ControlOwner* owner() const { return owner_; }
   // Its page draws it.
   void Paint(const TRect&) override {}
 

@@ -49,6 +49,48 @@ int32_t Select::FirstSelected() const {
   return -1;
 }
 
+int32_t Select::NextEnabled(int32_t from, int step) const {
+  for (int64_t at = static_cast<int64_t>(from) + step;
+       at >= 0 && at < static_cast<int64_t>(options_.size()); at += step) {
+    if (!options_[static_cast<size_t>(at)].disabled) return static_cast<int32_t>(at);
+  }
+  return -1;
+}
+
+bool Select::MoveActive(int step) {
+  const int32_t next = NextEnabled(active_, step);
+  if (next < 0) return false;
+  active_ = next;
+  Changed();
+  return true;
+}
+
+bool Select::SelectActive() {
+  if (active_ < 0 || static_cast<size_t>(active_) >= options_.size() ||
+      options_[static_cast<size_t>(active_)].disabled) {
+    return false;
+  }
+  const size_t index = static_cast<size_t>(active_);
+  SetSelected(index, multiple_ ? !options_[index].selected : true);
+  return true;
+}
+
+void Select::SetOpen(bool open) {
+  if (open == open_) return;
+  open_ = open;
+  highlighted_ = open ? FirstSelected() : -1;
+  Changed();
+}
+
+bool Select::MoveHighlight(int step) {
+  if (!open_) return false;
+  const int32_t next = NextEnabled(highlighted_, step);
+  if (next < 0) return false;
+  highlighted_ = next;
+  Changed();
+  return true;
+}
+
 void Select::KeepOneShown() {
   if (multiple_ || controlClass() != ControlClass::Choice || FirstSelected() >= 0) return;
   for (Option& option : options_) {

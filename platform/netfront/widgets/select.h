@@ -52,13 +52,39 @@ class Select : public Control {
 
   bool selecting = false;  // a list box's selection mode
 
+  // A list box's active row, which its selection mode moves and selects; the owner hears of a
+  // move.
+  int32_t active() const { return active_; }
+  bool MoveActive(int step);
+  // Selects the active row (a list of several at a time: toggles it).
+  bool SelectActive();
+
+  // A drop-down's list of entries, open over the page, and the entry highlighted in it (the
+  // selected one when it opens). The owner hears of each change.
+  bool open() const { return open_; }
+  int32_t highlighted() const { return highlighted_; }
+  void SetOpen(bool open);
+  bool MoveHighlight(int step);
+
  private:
   // A drop-down of one entry at a time with none selected: its first entry not disabled is.
   void KeepOneShown();
 
+  // The entry `step` away from `from` that is not disabled, or -1.
+  int32_t NextEnabled(int32_t from, int step) const;
+
   const bool multiple_;
+  int32_t active_ = 0;
+  bool open_ = false;
+  int32_t highlighted_ = -1;
   std::vector<Option> options_;
   Reservation hold_;  // what the entries hold, against the kit heap
 };
+
+// `wnd` as a live select of exactly `controlClass` (a list box or a drop-down), or null.
+inline Select* AsClass(TWnd* wnd, ControlClass controlClass) {
+  Select* select = As<Select>(wnd);
+  return select != nullptr && select->controlClass() == controlClass ? select : nullptr;
+}
 
 }  // namespace nfkit::widgets

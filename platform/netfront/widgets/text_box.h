@@ -40,13 +40,33 @@ class TextBox : public Control {
   int32_t selectionEnd() const { return selectionEnd_; }
   int32_t caret() const { return caret_; }
 
+  // Editing, in characters. Each change of text or caret tells the owner; a refused or empty
+  // change tells nothing and answers false.
+  bool editing() const { return editing_; }
+  void SetEditing(bool editing);
+  // Puts `character` (UTF-32) at the caret in place of the selection. Refused: a value that is no
+  // character (a surrogate, past U+10FFFF), a control character (a line break is one only in a
+  // text area), a box that is read-only, and a text that would grow past the maximum length.
+  bool Insert(uint32_t character);
+  // Removes the selection, else the character before (`before`) or after the caret.
+  bool Remove(bool before);
+  // The caret one character left (-1) or right (1); the selection goes.
+  bool MoveCaret(int step);
+  // The caret one line up (-1) or down (1) in a text area, to the same column as far as that line
+  // goes; a single-line box has no other line.
+  bool MoveLine(int step);
+
   bool readOnly = false;
   TTextBoxAWSRestriction restriction{-1};
 
  private:
   const int32_t type_;
   const bool password_;
+  // The text with characters start .. end - 1 replaced by `insert`, the caret after it.
+  bool Replace(int32_t start, int32_t end, std::string_view insert);
+
   TString* text_;  // never null once made
+  bool editing_ = false;
   int32_t selectionStart_ = 0;
   int32_t selectionEnd_ = 0;
   int32_t caret_ = 0;

@@ -12,15 +12,7 @@ using nfkit::widgets::Control;
 using nfkit::widgets::ControlClass;
 using nfkit::widgets::Select;
 using nfkit::widgets::TextBox;
-
-namespace {
-
-Select* AsClass(TWnd* wnd, ControlClass controlClass) {
-  Select* select = As<Select>(wnd);
-  return select != nullptr && select->controlClass() == controlClass ? select : nullptr;
-}
-
-}  // namespace
+using nfkit::widgets::AsClass;
 
 extern "C" {
 
