@@ -6,6 +6,7 @@
 #include "platform/netfront/app/records.h"
 #include "platform/netfront/app/test_switches.h"
 #include "platform/netfront/app/window.h"
+#include "platform/netfront/include/nf_page.h"
 #include "platform/netfront/loop/progress.h"
 
 namespace nfkit::app {
@@ -69,9 +70,14 @@ TBrowserLib* TNetFront_BrowserLib_New(TNetFront* app, const TRect* viewport,
     lib->smartFocusHandlers[i].standard = &impl->focusHandlers[2 * i];
     lib->smartFocusHandlers[i].vertical = &impl->focusHandlers[2 * i + 1];
   }
-  for (TFocusHandler& handler : impl->focusHandlers) {
-    handler = TFocusHandler{TFOCUS_MOVEMENT_NORMAL, 0, 1, 0, 0, nullptr};
+  for (int32_t i = 0; i < 6; ++i) {
+    impl->focusHandlerImpls[i] = TFocusHandlerImpl{lib, i % 2 == 1};
+    impl->focusHandlers[i] =
+        TFocusHandler{TFOCUS_MOVEMENT_NORMAL, 0, 1, 0, 0, &impl->focusHandlerImpls[i]};
   }
+  lib->keyPressProc = TBrowserLib_DefaultKeyPress;
+  lib->keyReleaseProc = TBrowserLib_DefaultKeyRelease;
+  lib->keyCharProc = TBrowserLib_DefaultKeyChar;
   impl->lib = lib;
   impl->app = app;
   impl->browser.impl = &impl->browserImpl;
@@ -187,6 +193,15 @@ int32_t TBrowserLib_WindowSetProperty(TBrowserLib* lib, TBrowserWindow window, i
 
 void TBrowserLib_EnableSmartFocusHandler(TBrowserLib* lib, int32_t enable) {
   if (TBrowserLibImpl* impl = LibImpl(lib)) impl->smartFocusEnabled = enable != 0;
+}
+
+int32_t TBrowserLib_IsSmartFocusHandlerEnabled(TBrowserLib* lib) {
+  TBrowserLibImpl* impl = LibImpl(lib);
+  return impl != nullptr && impl->smartFocusEnabled ? 1 : 0;
+}
+
+void TBrowserLib_SetTabIndexNavigation(TBrowserLib* lib, int32_t on) {
+  if (TBrowserLibImpl* impl = LibImpl(lib)) impl->tabIndexNavigation = on != 0;
 }
 
 void TFocusHandler_SetAdjustScrollAmount(TFocusHandler* handler, int32_t adjust, int32_t x,

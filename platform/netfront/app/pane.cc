@@ -10,6 +10,7 @@
 #include "platform/netfront/app/notices.h"
 #include "platform/netfront/app/window.h"
 #include "platform/netfront/base/url.h"
+#include "platform/netfront/focus/focus_internal.h"
 
 namespace nfkit::app {
 namespace {
@@ -293,6 +294,7 @@ bool TBrowserPaneImpl::MakeRoomForIncoming() {
   left_ = CurrentPosition();
   current.reset();
   RefreshMetrics();
+  nfkit::focus::SyncWindowFocus(window);
   incoming->page->Retry();
   incoming->wantsUpdate = true;
   return true;
@@ -324,6 +326,9 @@ void TBrowserPaneImpl::Show() {
   current->titleChanged = !current->TitleText().empty();
   current->invalid = TRect{0, 0, 0, 0};
   RefreshMetrics();
+  // The focus was a target of the page that went.
+  nfkit::focus::ClearPaneFocus(record);
+  nfkit::focus::SyncWindowFocus(window);
   if (frameChild == nullptr) {
     nfkit::app::IssuePaneCommand(lib, window, TBROWSER_COMMAND_PANE_STATE, 1);
   }
@@ -357,6 +362,8 @@ void TBrowserPaneImpl::ActOnReports(LoadedPage& page) {
     page.SyncFrames();
     RefreshMetrics();
     RepaintPane();
+    // The new layout may have dropped the focused target, or the frame that held it.
+    nfkit::focus::SyncWindowFocus(window);
   }
   if (!TRect_IsEmpty(&page.invalid)) {
     TRect area{page.invalid.x - record->scrollX, page.invalid.y - record->scrollY,

@@ -44,6 +44,12 @@ struct TBrowserCompo {
   nfkit::app::WindowCompo* windowCompo = nullptr;
 };
 
+// Which handler a focus handler record is.
+struct TFocusHandlerImpl {
+  TBrowserLib* lib = nullptr;
+  bool vertical = false;  // moves up and down only
+};
+
 struct TMIMETable {
   struct Entry {
     std::string name;  // lower case
@@ -194,7 +200,9 @@ struct TBrowserLibImpl {
   int32_t scrollProperties[4] = {0, 0, 0, 0};  // properties 12 to 15
   int32_t smartFocusWrap = 0;                  // property 30
   bool smartFocusEnabled = false;
-  TFocusHandler focusHandlers[6];
+  bool tabIndexNavigation = false;
+  TFocusHandler focusHandlers[6];  // standard and vertical of each smart focus handler
+  TFocusHandlerImpl focusHandlerImpls[6];
 
   nfkit::KitPtr<TBrowserCompo> compo;
   std::vector<nfkit::KitPtr<nfkit::app::Window>> windows;

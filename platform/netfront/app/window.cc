@@ -43,6 +43,8 @@ Window* Window::Create(TBrowserLib* lib, TBrowserCompo* browserCompo) {
 }
 
 Window::~Window() {
+  // The control that had the keyboard focus goes with the window's pages.
+  if (TBrowserLibImpl* impl = LibImpl(lib)) impl->app->focusedWindow = nullptr;
   DropNotices(lib, id);
   DropRequests(lib, id);
   pane.reset();

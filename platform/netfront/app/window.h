@@ -41,6 +41,9 @@ class Window {
   KitPtr<WindowCompo> compo;
   TBrowserPane paneRecord{};
   KitPtr<TBrowserPaneImpl> pane;
+  // The pane that has the focus when it is a frame's; null for the root pane. Only compared
+  // until it is found among the window's live panes (focus/focus_panes.cc).
+  TBrowserPane* focusPane = nullptr;
   int32_t properties[4] = {0, 0, 0, 0};  // window properties 12 to 15
   int32_t imageBound = -1;
   BrowserSettings settings;  // the browser's, as the window's preference sets changed them

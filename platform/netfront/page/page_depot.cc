@@ -9,20 +9,36 @@
 using nfkit::page::LivePageOf;
 using nfkit::page::Page;
 
-namespace {
+namespace nfkit::page {
 
-// The page's target that `target` points at, or null (a record of another page, or none).
-const nfkit::page::Target* TargetOf(Page* page, const TEventTarget* target) {
+const Target* KnownTarget(Page* page, const TEventTarget* target) {
   if (page == nullptr || target == nullptr || page->Targets().empty()) return nullptr;
-  const std::vector<nfkit::page::Target>& targets = page->Targets();
+  const std::vector<Target>& targets = page->Targets();
   const auto at = reinterpret_cast<uintptr_t>(target);
   const auto first = reinterpret_cast<uintptr_t>(static_cast<const TEventTarget*>(&targets[0]));
-  if (at < first || (at - first) % sizeof(nfkit::page::Target) != 0) return nullptr;
-  const size_t index = (at - first) / sizeof(nfkit::page::Target);
+  if (at < first || (at - first) % sizeof(Target) != 0) return nullptr;
+  const size_t index = (at - first) / sizeof(Target);
   if (index >= targets.size() || static_cast<const TEventTarget*>(&targets[index]) != target) {
     return nullptr;
   }
   return &targets[index];
+}
+
+TRect WholeRect(const Target& target) {
+  TRect whole = target.rect;
+  for (const TRect& fragment : target.fragments) whole = TRect_Union(&whole, &fragment);
+  return whole;
+}
+
+}  // namespace nfkit::page
+
+namespace {
+
+using nfkit::page::KnownTarget;
+
+// The target's index in its page's list.
+size_t IndexOf(Page* page, const nfkit::page::Target* target) {
+  return static_cast<size_t>(target - page->Targets().data());
 }
 
 }  // namespace
@@ -47,10 +63,62 @@ const TEventTarget* TPageDepot_FindEventTarget(TPageDepot* depot, TElement eleme
   return page != nullptr ? page->impl().FindTarget(element) : nullptr;
 }
 
+const TEventTarget* TPageDepot_FirstEventTarget(TPageDepot* depot, int32_t direction) {
+  Page* page = LivePageOf(depot);
+  if (page == nullptr || page->Targets().empty()) return nullptr;
+  const nfkit::page::Page::Impl& p = page->impl();
+  switch (direction) {
+    case TFOCUS_DIRECTION_RIGHT: return &p.targets.front();
+    case TFOCUS_DIRECTION_LEFT: return &p.targets.back();
+    case TFOCUS_DIRECTION_DOWN: return &p.targets[p.downChain.front()];
+    case TFOCUS_DIRECTION_UP: return &p.targets[p.downChain.back()];
+    default: return nullptr;
+  }
+}
+
+const TEventTarget* TPageDepot_NeighborEventTarget(TPageDepot* depot, const TEventTarget* target,
+                                                   int32_t direction) {
+  Page* page = LivePageOf(depot);
+  const nfkit::page::Target* known = KnownTarget(page, target);
+  if (known == nullptr) return nullptr;
+  const nfkit::page::Page::Impl& p = page->impl();
+  const size_t index = IndexOf(page, known);
+  const size_t count = p.targets.size();
+  switch (direction) {
+    case TFOCUS_DIRECTION_RIGHT: return index + 1 < count ? &p.targets[index + 1] : nullptr;
+    case TFOCUS_DIRECTION_LEFT: return index > 0 ? &p.targets[index - 1] : nullptr;
+    case TFOCUS_DIRECTION_DOWN: {
+      const size_t rank = p.downRank[index];
+      return rank + 1 < count ? &p.targets[p.downChain[rank + 1]] : nullptr;
+    }
+    case TFOCUS_DIRECTION_UP: {
+      const size_t rank = p.downRank[index];
+      return rank > 0 ? &p.targets[p.downChain[rank - 1]] : nullptr;
+    }
+    default: return nullptr;
+  }
+}
+
+int32_t TPageDepot_IsFocusTargetVisible(TPageDepot* depot, const TEventTarget* target) {
+  const nfkit::page::Target* known = KnownTarget(LivePageOf(depot), target);
+  if (known == nullptr || (known->flags & TTARGET_FLAG_EXCLUDED) != 0) return 0;
+  const TRect whole = nfkit::page::WholeRect(*known);
+  return TRect_IsEmpty(&whole) ? 0 : 1;
+}
+
+int32_t TPageDepot_FocusTargetRectX(TPageDepot* depot, const TEventTarget* target, TRect* out) {
+  if (out == nullptr) return 0;
+  *out = TRect{0, 0, 0, 0};
+  const nfkit::page::Target* known = KnownTarget(LivePageOf(depot), target);
+  if (known == nullptr) return 0;
+  *out = nfkit::page::WholeRect(*known);
+  return 1;
+}
+
 const TEventListener* TPageDepot_FindEventListenerByType(TPageDepot* depot,
                                                          const TEventTarget* target, int32_t kind) {
   Page* page = LivePageOf(depot);
-  const nfkit::page::Target* known = TargetOf(page, target);
+  const nfkit::page::Target* known = KnownTarget(page, target);
   if (known == nullptr || kind != TEVENTLISTENER_LABEL || known->listener < 0) return nullptr;
   return &page->impl().labels[static_cast<size_t>(known->listener)].listener;
 }

@@ -91,6 +91,8 @@ struct Page::Impl : public ContainerHost, public widgets::ControlOwner {
   TWWWImage* ImageOfImg(const litehtml::element* element, TRect* contentBox) const;
   TElement HitTest(int32_t x, int32_t y);
   const Target* FindTarget(TElement id) const;
+  // The targets' direction chains, once the list of targets stands.
+  void BuildDirectionChains();
   // Holds `bytes` more for what the page keeps on the application's questions (boxes, outline
   // text, name-map entries); false past the kit heap's limit.
   bool HoldMore(int64_t bytes) { return queriesHold.Resize(queriesHold.Bytes() + bytes); }
@@ -197,6 +199,10 @@ struct Page::Impl : public ContainerHost, public widgets::ControlOwner {
 
   std::vector<TDisplayItem> items;
   std::vector<Target> targets;
+  // The downward direction chain: indexes of `targets` by their rectangles' top, then left edge,
+  // then document order; and each target's place in it.
+  std::vector<uint32_t> downChain;
+  std::vector<uint32_t> downRank;
   std::vector<LabelBinding> labels;
   std::vector<Frame> frames;
   // The frames of a frameset page, which the layout does not place: their rectangles.
@@ -246,6 +252,11 @@ struct Page::Impl : public ContainerHost, public widgets::ControlOwner {
 
 // The first control inside `element` that a label can label, or null.
 litehtml::element* FirstLabelableInside(litehtml::element* element);
+
+// The target of `page` that `target` points at, or null (a record of another page, or none).
+const Target* KnownTarget(Page* page, const TEventTarget* target);
+// The rectangle that holds all of the target's boxes (document coordinates).
+TRect WholeRect(const Target& target);
 
 // Whether `page` is a live page's (the C functions check the records they are given).
 Page* LivePageOf(const TPageEditor* editor);

@@ -120,6 +120,19 @@ bool AreaRect(const element* area, const TRect& image, TRect* out) {
   return !TRect_IsEmpty(out);
 }
 
+// The tabindex attribute as a number; 0 when it has none or it is not one.
+int32_t TabIndexOf(const element* el) {
+  const char* text = el->get_attr("tabindex");
+  if (text == nullptr) return 0;
+  char* end = nullptr;
+  const long value = strtol(text, &end, 10);
+  if (end == text) return 0;
+  return static_cast<int32_t>(std::clamp<long>(value, -32768, 32767));
+}
+
+constexpr int32_t kExcludedArea = int32_t{TTARGET_FLAG_AREA} | TTARGET_FLAG_EXCLUDED;
+constexpr int32_t kExcludedControl = int32_t{TTARGET_FLAG_CONTROL} | TTARGET_FLAG_EXCLUDED;
+
 bool Contains(const TRect& r, int32_t x, int32_t y) {
   return x >= r.x && y >= r.y && x < r.x + r.width && y < r.y + r.height;
 }
@@ -150,6 +163,8 @@ void Page::Impl::ForgetElements() {
 void Page::Impl::ClearRecords() {
   items.clear();
   targets.clear();
+  downChain.clear();
+  downRank.clear();
   labels.clear();
   frames.clear();
   framesetRects.clear();
@@ -252,8 +267,21 @@ void Page::Impl::BuildRecords() {
     for (size_t i = el->get_children_count(); i-- > 0;) stack.push_back(el->get_child(static_cast<int>(i)).get());
   }
 
-  auto addTarget = [this](element* el, int32_t flags, std::vector<TRect> fragments,
-                          std::string href) -> Target* {
+  // Whether a box that clips what overflows it (an ancestor of `el`) leaves nothing of `whole`.
+  auto clippedAway = [this](const element* el, const TRect& whole) {
+    for (element* up = el->parent().get(); up != nullptr; up = up->parent().get()) {
+      TRect clip;
+      if (up->get_overflow() > litehtml::overflow_visible && up->have_parent() &&
+          ElementBox(up, &clip) && !TRect_Intersects(&whole, &clip)) {
+        return true;
+      }
+    }
+    return false;
+  };
+  // `shownBy` is the element whose visibility decides whether the target shows (an area's image).
+  // A disabled control comes with TTARGET_FLAG_EXCLUDED: it is a target but no region.
+  auto addTarget = [this, &clippedAway](element* el, int32_t flags, std::vector<TRect> fragments,
+                          std::string href, const element* shownBy) -> Target* {
     if (fragments.empty()) return nullptr;
     Target target{};
     target.kind = TEVENTTARGET_KIND_ELEMENT;
@@ -262,15 +290,24 @@ void Page::Impl::BuildRecords() {
     target.rect = fragments[0];
     target.exLeft = fragments[0].x;
     target.exBottom = fragments[0].y + fragments[0].height;
+    TRect whole = fragments[0];
     for (const TRect& fragment : fragments) {
       target.exBottom = std::min(target.exBottom, fragment.y + fragment.height);
+      whole = TRect_Union(&whole, &fragment);
     }
-    target.fragments = std::move(fragments);
-    target.href = std::move(href);
-    if ((flags & TTARGET_FOCUSABLE_MASK) != 0 || (flags & TTARGET_FLAG_FRAME) != 0) {
+    target.tabIndex = TabIndexOf(el);
+    if ((flags & TTARGET_FLAG_EXCLUDED) == 0 &&
+        ((flags & TTARGET_FOCUSABLE_MASK) != 0 || (flags & TTARGET_FLAG_FRAME) != 0)) {
       items.push_back(
           TDisplayItem{TDISPLAYITEM_REGION, flags, target.rect, target.element, nullptr, 0});
     }
+    // The focus passes over a target that shows nothing.
+    if (shownBy->get_visibility() != litehtml::visibility_visible || TRect_IsEmpty(&whole) ||
+        clippedAway(el, whole)) {
+      target.flags |= TTARGET_FLAG_EXCLUDED;
+    }
+    target.fragments = std::move(fragments);
+    target.href = std::move(href);
     targets.push_back(std::move(target));
     return &targets.back();
   };
@@ -291,7 +328,7 @@ void Page::Impl::BuildRecords() {
                                ImageOf(root.get()), 1});
   for (const auto& [frame, rect] : LayFrameset(frameset, TRect{0, 0, contentWidth, contentHeight})) {
     framesetRects.emplace(frame, rect);
-    if (addTarget(frame, TTARGET_FLAG_FRAME, {rect}, std::string()) != nullptr) {
+    if (addTarget(frame, TTARGET_FLAG_FRAME, {rect}, std::string(), frame) != nullptr) {
       frames.push_back(MakeFrame(frame, rect));
     }
   }
@@ -327,18 +364,19 @@ void Page::Impl::BuildRecords() {
     // A target that is not visible keeps its place: its box says it is hidden.
     const char* href = IsTag(el, "a") ? el->get_attr("href") : nullptr;
     if (href != nullptr) {
-      addTarget(el, TTARGET_FLAG_LINK, Fragments(el), resolved(href));
+      addTarget(el, TTARGET_FLAG_LINK, Fragments(el), resolved(href), el);
     } else if (control != nullptr && control->kind == ControlKind::IFrame) {
       // A hidden frame keeps its place as a target; nothing of it is shown.
-      if (addTarget(el, TTARGET_FLAG_FRAME, Fragments(el), std::string()) != nullptr && visible) {
+      if (addTarget(el, TTARGET_FLAG_FRAME, Fragments(el), std::string(), el) != nullptr &&
+          visible) {
         frames.push_back(MakeFrame(el, ToRect(el->get_placement())));
       }
-    } else if (control != nullptr && control->kind != ControlKind::Hidden && !control->disabled) {
-      addTarget(el, TTARGET_FLAG_CONTROL,
+    } else if (control != nullptr && control->kind != ControlKind::Hidden) {
+      addTarget(el, TTARGET_FLAG_CONTROL | (control->disabled ? TTARGET_FLAG_EXCLUDED : 0),
                 control->kind == ControlKind::Image ? std::vector<TRect>{imageBox} : Fragments(el),
-                std::string());
+                std::string(), el);
     } else if (IsTag(el, "label")) {
-      if (Target* label = addTarget(el, TTARGET_FLAG_LABEL, Fragments(el), std::string())) {
+      if (Target* label = addTarget(el, TTARGET_FLAG_LABEL, Fragments(el), std::string(), el)) {
         label->listener = static_cast<int32_t>(labels.size());
         LabelBinding binding{};
         binding.listener.kind = TEVENTLISTENER_LABEL;
@@ -365,7 +403,7 @@ void Page::Impl::BuildRecords() {
           const char* areaHref = IsTag(node, "area") ? node->get_attr("href") : nullptr;
           TRect rect;
           if (areaHref != nullptr && AreaRect(node, imageBox, &rect)) {
-            if (Target* area = addTarget(node, TTARGET_FLAG_AREA, {rect}, resolved(areaHref))) {
+            if (Target* area = addTarget(node, TTARGET_FLAG_AREA, {rect}, resolved(areaHref), el)) {
               area->image = IdOf(el);
             }
           }
@@ -375,12 +413,14 @@ void Page::Impl::BuildRecords() {
     for (size_t i = el->get_children_count(); i-- > 0;) walk.push_back(el->get_child(static_cast<int>(i)).get());
   }
 
+  BuildDirectionChains();
   // The listeners point at their texts only now that the list stands.
   for (LabelBinding& binding : labels) {
     binding.listener.forValue = binding.hasFor ? binding.forValue.c_str() : nullptr;
   }
   int64_t bytes = static_cast<int64_t>(items.capacity() * sizeof(TDisplayItem) +
                                        targets.capacity() * sizeof(Target) +
+                                       2 * downChain.capacity() * sizeof(uint32_t) +
                                        labels.capacity() * sizeof(LabelBinding) +
                                        idOf.size() * 64);
   for (const Target& target : targets) {
@@ -400,7 +440,7 @@ TElement Page::Impl::HitTest(int32_t x, int32_t y) {
   if (!document || !document->root()) return 0;
   // Image-map areas lie over their image: they come first. What is not visible is never hit.
   for (const Target& target : targets) {
-    if ((target.flags & TTARGET_FLAG_AREA) != 0 && Contains(target.rect, x, y)) {
+    if ((target.flags & kExcludedArea) == TTARGET_FLAG_AREA && Contains(target.rect, x, y)) {
       element* image = ElementOf(target.image);
       if (image != nullptr && image->get_visibility() == litehtml::visibility_visible) {
         return target.element;
@@ -412,9 +452,27 @@ TElement Page::Impl::HitTest(int32_t x, int32_t y) {
     if (el->get_visibility() != litehtml::visibility_visible) continue;
     auto id = idOf.find(el);
     if (id == idOf.end()) continue;
-    if (const Target* target = FindTarget(id->second)) return target->element;
+    const Target* target = FindTarget(id->second);
+    // A disabled control takes no click: what holds it may.
+    if (target != nullptr && (target->flags & kExcludedControl) != kExcludedControl) {
+      return target->element;
+    }
   }
   return 0;
+}
+
+void Page::Impl::BuildDirectionChains() {
+  downChain.resize(targets.size());
+  downRank.resize(targets.size());
+  for (uint32_t i = 0; i < downChain.size(); ++i) downChain[i] = i;
+  std::sort(downChain.begin(), downChain.end(), [this](uint32_t a, uint32_t b) {
+    const TRect& ra = targets[a].rect;
+    const TRect& rb = targets[b].rect;
+    if (ra.y != rb.y) return ra.y < rb.y;
+    if (ra.x != rb.x) return ra.x < rb.x;
+    return a < b;
+  });
+  for (uint32_t rank = 0; rank < downChain.size(); ++rank) downRank[downChain[rank]] = rank;
 }
 
 const Target* Page::Impl::FindTarget(TElement id) const {

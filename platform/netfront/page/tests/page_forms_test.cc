@@ -59,13 +59,15 @@ TEST_F(FormPageTest, TargetsComeInDocumentOrderWithTheirFlagsBoxesAndControls) {
       {TTARGET_FLAG_CONTROL, TWave_ButtonCompo_ClassHandle(), TBUTTONCOMPO_RADIO},
       {TTARGET_FLAG_CONTROL, TWave_ButtonCompo_ClassHandle(), TBUTTONCOMPO_RADIO},
       {TTARGET_FLAG_CONTROL, TWave_ButtonCompo_ClassHandle(), TBUTTONCOMPO_RADIO},
+      {int32_t{TTARGET_FLAG_CONTROL} | TTARGET_FLAG_EXCLUDED, TWave_ButtonCompo_ClassHandle(),
+       TBUTTONCOMPO_RADIO},  // disabled: the focus passes it over
       {TTARGET_FLAG_CONTROL, TWave_ChoiceCompo_ClassHandle(), 0},
       {TTARGET_FLAG_CONTROL, TWave_ButtonCompo_ClassHandle(), TBUTTONCOMPO_PUSH},
       {TTARGET_FLAG_LINK, nullptr, 0},
       {TTARGET_FLAG_CONTROL, TWave_ButtonCompo_ClassHandle(), TBUTTONCOMPO_PUSH},
   };
   const int32_t count = TPageDepot_EventTargetCount(page->Depot());
-  ASSERT_EQ(count, static_cast<int32_t>(std::size(kTargets)));  // no hidden or disabled control
+  ASSERT_EQ(count, static_cast<int32_t>(std::size(kTargets)));  // no hidden control
   int32_t lastTop = -1;
   int regions = 0;
   for (int32_t i = 0; i < count; ++i) {
@@ -97,7 +99,7 @@ TEST_F(FormPageTest, TargetsComeInDocumentOrderWithTheirFlagsBoxesAndControls) {
     EXPECT_EQ(node, target->element);
     EXPECT_EQ(TWnd_Class(control), kTargets[i].controlClass);
     EXPECT_EQ(TWnd_UserData(control), target->element);
-    EXPECT_EQ(TWnd_IsEnabled(control), 1);
+    EXPECT_EQ(TWnd_IsEnabled(control), (target->flags & TTARGET_FLAG_EXCLUDED) == 0 ? 1 : 0);
     if (kTargets[i].controlClass == TWave_ButtonCompo_ClassHandle()) {
       EXPECT_EQ(TButtonCompo_Kind(control), kTargets[i].detail);
     } else if (kTargets[i].controlClass == TWave_TextBoxCompo_ClassHandle()) {
@@ -106,7 +108,7 @@ TEST_F(FormPageTest, TargetsComeInDocumentOrderWithTheirFlagsBoxesAndControls) {
       EXPECT_STREQ(String_Lock(const_cast<TString*>(TTextBoxCompo_TString(control))), "x");
     }
   }
-  EXPECT_STREQ(TButtonCompo_Title(Control(At(9)->element)), "Go");
+  EXPECT_STREQ(TButtonCompo_Title(Control(At(10)->element)), "Go");
   // The marks of the check box and the radio buttons, side by side with their margins.
   for (int32_t i : {3, 5, 6, 7}) {
     EXPECT_EQ(At(i)->rect.width, 13);
@@ -115,9 +117,10 @@ TEST_F(FormPageTest, TargetsComeInDocumentOrderWithTheirFlagsBoxesAndControls) {
   EXPECT_EQ(At(5)->rect.x, 4);
   EXPECT_EQ(At(6)->rect.x, At(5)->rect.x + 13 + 3 + 4);
   EXPECT_EQ(At(6)->rect.y, At(5)->rect.y);
-  EXPECT_GE(At(10)->rect.y, At(9)->rect.y + At(9)->rect.height);  // the link below the form
+  EXPECT_GE(At(11)->rect.y, At(10)->rect.y + At(10)->rect.height);  // the link below the form
 
-  // The display items of kind 2 are the focusable targets, labels left out.
+  // The display items of kind 2 are the focusable targets, labels and the disabled radio button
+  // left out.
   for (const TDisplayItem& item : page->DisplayItems()) {
     if (item.kind != TDISPLAYITEM_REGION) continue;
     ++regions;
@@ -126,7 +129,7 @@ TEST_F(FormPageTest, TargetsComeInDocumentOrderWithTheirFlagsBoxesAndControls) {
     EXPECT_NE(item.flags & TTARGET_FOCUSABLE_MASK, 0);
     EXPECT_EQ(item.rect.y, target->rect.y);
   }
-  EXPECT_EQ(regions, count - 3);
+  EXPECT_EQ(regions, count - 4);
 
   // A control's frame on the screen follows the page as it was painted.
   page->Paint(TRect{0, 0, kWidth, kHeight}, 10, 20, 0, 5);
@@ -227,7 +230,7 @@ TEST_F(FormPageTest, RadioButtonsOfAGroupShareTheirFormAndNameWhateverItsCase) {
     EXPECT_EQ(inputs[i].flags, kExpected[i].second) << i;
   }
   // A control outside every form belongs to the document.
-  EXPECT_EQ(Node(Node(At(11)->element).parent).kind, TFORMNODE_DOCUMENT);
+  EXPECT_EQ(Node(Node(At(12)->element).parent).kind, TFORMNODE_DOCUMENT);
 
   // Choosing blue unchecks red (the same name but for its case), not the radio of another name.
   TPageEditor_FireEventAtElement(page->Editor(), size->element, TPAGEEVENT_CLICK);
@@ -263,7 +266,7 @@ TEST_F(PageTest, RadioButtonsWithoutANameOrNotShownBelongToNoGroup) {
 }
 
 TEST_F(FormPageTest, OptionsComeWithTheirGroupsAndFlags) {
-  const TEventTarget* select = At(8);
+  const TEventTarget* select = At(9);
   TWnd* choice = Control(select->element);
   TFormNodeInfo info = Node(select->element);
   EXPECT_EQ(info.kind, TFORMNODE_SELECT);
@@ -406,7 +409,7 @@ TEST_F(FormPageTest, AResetButtonGivesEveryControlOfItsFormItsFirstValue) {
   TString* other = String_NewCS("other");
   TTextBoxCompo_SetSS(Control(At(1)->element), other);
   String_Delete(other);
-  TWnd* outside = Control(At(11)->element);
+  TWnd* outside = Control(At(12)->element);
   EXPECT_EQ(TBrowser_PageInputNotifyClickWithParam(nullptr, page->Depot(), TWnd_UserData(outside),
                                                    0, 0, 0, 0, 0, 0),
             1);

@@ -1,0 +1,317 @@
+// Seeking the next focus: the smart handler's geometric search in four directions, the first
+// target from an edge, the walk along the direction chains, and tab-index navigation.
+//
+// Every search is one pass over the page's targets; a target's rectangles are built only once it
+// may lie in the direction of the move.
+#include <algorithm>
+#include <cstdlib>
+
+#include "platform/netfront/app/records.h"
+#include "platform/netfront/app/window.h"
+#include "platform/netfront/focus/focus_internal.h"
+#include "platform/netfront/page/page_impl.h"
+
+namespace nfkit::focus {
+namespace {
+
+int64_t Right(const TRect& r) { return int64_t{r.x} + r.width; }
+int64_t Bottom(const TRect& r) { return int64_t{r.y} + r.height; }
+
+// How far the centres of two rectangles lie apart across the move: the last tie-break.
+int64_t CrossOffset(int32_t direction, const TRect& a, const TRect& b) {
+  const bool vertical = direction == TFOCUS_DIRECTION_UP || direction == TFOCUS_DIRECTION_DOWN;
+  return vertical ? std::llabs((2 * int64_t{a.x} + a.width) - (2 * int64_t{b.x} + b.width))
+                  : std::llabs((2 * int64_t{a.y} + a.height) - (2 * int64_t{b.y} + b.height));
+}
+
+// Whether any part of a candidate whose whole rectangle is `b` can lie in the direction of the
+// move from the target whose whole rectangle is `a`.
+bool MayLieThatWay(int32_t direction, const TRect& a, const TRect& b) {
+  switch (direction) {
+    case TFOCUS_DIRECTION_UP: return b.y < Bottom(a);
+    case TFOCUS_DIRECTION_DOWN: return Bottom(b) > a.y;
+    case TFOCUS_DIRECTION_LEFT: return b.x < Right(a);
+    default: return Right(b) > a.x;
+  }
+}
+
+// The best candidate so far: higher rating (or code) first, then the nearer, then the one whose
+// centre lies nearer across the move; the first met of equals stays.
+struct Best {
+  const page::Target* target = nullptr;
+  int32_t rating = 0;
+  int64_t distance = 0;
+  int64_t offset = 0;
+
+  void Offer(const page::Target* candidate, int32_t r, int64_t d, int64_t o) {
+    if (r <= 0) return;
+    if (target != nullptr &&
+        (r < rating || (r == rating && (d > distance || (d == distance && o >= offset))))) {
+      return;
+    }
+    *this = Best{candidate, r, d, o};
+  }
+};
+
+// How a candidate lies: its best rating over the pairs of rectangles, and the distance and
+// offset of the pair that gave it.
+struct Placement {
+  int32_t rating = 0;
+  int64_t distance = 0;
+  int64_t offset = 0;
+};
+
+Placement Place(TFocusHandler* handler, int32_t direction, const TRect* from, int32_t fromCount,
+                const TRect* rects, int32_t count) {
+  Placement best;
+  for (int32_t i = 0; i < fromCount; ++i) {
+    for (int32_t j = 0; j < count; ++j) {
+      int32_t rating = 0;
+      if (direction == TFOCUS_DIRECTION_LEFT || direction == TFOCUS_DIRECTION_RIGHT) {
+        rating = HorizontalRating(direction, from[i], rects[j]);
+      } else {
+        TSmartStandardFocusHandler_AxisOverlapDirection(
+            handler, direction == TFOCUS_DIRECTION_DOWN ? 1 : 0, &from[i], &rects[j], &rating,
+            nullptr);
+      }
+      if (rating <= 0) continue;
+      const int64_t distance = GapDistance(from[i], rects[j]);
+      const int64_t offset = CrossOffset(direction, from[i], rects[j]);
+      if (rating > best.rating ||
+          (rating == best.rating && (distance < best.distance ||
+                                     (distance == best.distance && offset < best.offset)))) {
+        best = Placement{rating, distance, offset};
+      }
+    }
+  }
+  return best;
+}
+
+// One pass over the targets of `page` in the order of the move (backwards for LEFT and UP), each
+// focusable one that meets `area` (null: anywhere) placed against `from`.
+Best Search(TFocusHandler* handler, TBrowserPane* pane, page::Page* page,
+            const TFocusMoveInfo& from, int32_t direction, const TRect* area) {
+  TRect fromRects[2];
+  const int32_t fromCount = CandidateRects(handler, from, fromRects);
+  const std::vector<page::Target>& targets = page->Targets();
+  const bool backwards = direction == TFOCUS_DIRECTION_LEFT || direction == TFOCUS_DIRECTION_UP;
+  Best best;
+  for (size_t n = 0; n < targets.size(); ++n) {
+    const page::Target& target = targets[backwards ? targets.size() - 1 - n : n];
+    if (&target == from.target || !Focusable(target)) continue;
+    TFocusMoveInfo info;
+    FillInfo(pane, &target, &info);
+    if (TRect_IsEmpty(&info.rect) || (area != nullptr && !TRect_Intersects(&info.rect, area)) ||
+        !MayLieThatWay(direction, from.rect, info.rect)) {
+      continue;
+    }
+    TRect rects[2];
+    const int32_t count = CandidateRects(handler, info, rects);
+    const Placement placed = Place(handler, direction, fromRects, fromCount, rects, count);
+    best.Offer(&target, placed.rating, placed.distance, placed.offset);
+  }
+  return best;
+}
+
+bool ValidDirection(int32_t direction) {
+  return direction >= TFOCUS_DIRECTION_UP && direction <= TFOCUS_DIRECTION_RIGHT;
+}
+
+// Whether the handler may move that way: the vertical ones move up and down only.
+bool HandlerMoves(const TFocusHandler* handler, int32_t direction) {
+  HandlerOwner owner{};
+  if (!OwnerOf(handler, &owner)) return false;
+  return !owner.vertical || direction == TFOCUS_DIRECTION_UP ||
+         direction == TFOCUS_DIRECTION_DOWN;
+}
+
+}  // namespace
+
+const page::Target* SmartNeighbor(TFocusHandler* handler, TBrowserPane* pane,
+                                  const TFocusMoveInfo& from, int32_t direction,
+                                  const TRect& area) {
+  page::Page* page = PageOf(pane);
+  if (page == nullptr || !ValidDirection(direction) || !HandlerMoves(handler, direction)) {
+    return nullptr;
+  }
+  return Search(handler, pane, page, from, direction, &area).target;
+}
+
+const page::Target* EdgeTarget(TBrowserPane* pane, int32_t direction, const TRect& area) {
+  page::Page* page = PageOf(pane);
+  if (page == nullptr) return nullptr;
+  const page::Target* best = nullptr;
+  int64_t bestKey[2] = {0, 0};
+  for (const page::Target& target : page->Targets()) {
+    if (!Focusable(target)) continue;
+    const TRect whole = page::WholeRect(target);
+    if (TRect_IsEmpty(&whole) || !TRect_Intersects(&whole, &area)) continue;
+    // Met first from the edge: the smallest key, then the smallest second key.
+    int64_t key[2];
+    switch (direction) {
+      case TFOCUS_DIRECTION_DOWN: key[0] = whole.y; key[1] = whole.x; break;
+      case TFOCUS_DIRECTION_UP: key[0] = -Bottom(whole); key[1] = whole.x; break;
+      case TFOCUS_DIRECTION_RIGHT: key[0] = whole.x; key[1] = whole.y; break;
+      default: key[0] = -Right(whole); key[1] = whole.y; break;
+    }
+    if (best == nullptr || key[0] < bestKey[0] || (key[0] == bestKey[0] && key[1] < bestKey[1])) {
+      best = &target;
+      bestKey[0] = key[0];
+      bestKey[1] = key[1];
+    }
+  }
+  return best;
+}
+
+}  // namespace nfkit::focus
+
+using nfkit::focus::Focusable;
+using nfkit::page::LivePageOf;
+
+namespace {
+
+// The target's rectangle as the chains' visibility tests see it; false when it shows nothing.
+bool ShownRect(TPageDepot* depot, const TEventTarget* target, TRect* rect) {
+  return Focusable(*target) && TPageDepot_IsFocusTargetVisible(depot, target) != 0 &&
+         TPageDepot_FocusTargetRectX(depot, target, rect) != 0;
+}
+
+}  // namespace
+
+extern "C" {
+
+int32_t TSmartStandardFocusHandler_ScanDisplayList(TFocusHandler* handler, TBrowserPane* pane,
+                                                   const TFocusMoveInfo* from, int32_t direction,
+                                                   TFocusMoveInfo* best) {
+  if (best != nullptr) *best = TFocusMoveInfo{};
+  nfkit::page::Page* page = nfkit::focus::PageOf(pane);
+  if (from == nullptr || page == nullptr || nfkit::focus::WindowOfPane(pane) == nullptr ||
+      (direction != TFOCUS_DIRECTION_LEFT && direction != TFOCUS_DIRECTION_RIGHT) ||
+      !nfkit::focus::HandlerMoves(handler, direction)) {
+    return 0;
+  }
+  const nfkit::focus::Best found =
+      nfkit::focus::Search(handler, pane, page, *from, direction, nullptr);
+  if (found.target != nullptr && best != nullptr) nfkit::focus::FillInfo(pane, found.target, best);
+  return found.target != nullptr ? found.rating : 0;
+}
+
+int32_t SmartFocusHandler_AutoSetFocus(TFocusHandler* handler, TBrowserPane* pane,
+                                       const TRect* frame, int32_t direction) {
+  nfkit::app::Window* window = nfkit::focus::WindowOfPane(pane);
+  if (window == nullptr || !nfkit::focus::ValidDirection(direction) ||
+      !nfkit::focus::HandlerMoves(handler, direction)) {
+    return 0;
+  }
+  TRect area = nfkit::focus::VisibleContent(pane);
+  if (frame != nullptr && pane == &window->paneRecord && window->compo) {
+    // The frame is given on the screen; the pane's visible area starts at its window's origin.
+    const TRect onContent{frame->x - window->compo->frame.x + pane->scrollX,
+                          frame->y - window->compo->frame.y + pane->scrollY, frame->width,
+                          frame->height};
+    area = TRect_Intersect(&area, &onContent);
+  }
+  const nfkit::page::Target* target = nfkit::focus::EdgeTarget(pane, direction, area);
+  if (target == nullptr) return 0;
+  nfkit::focus::SetFocus(window, pane, target);
+  return 1;
+}
+
+const TEventTarget* TPageDepot_FindNeighborEventTargetX(TPageDepot* depot,
+                                                        const TEventTarget* start,
+                                                        int32_t direction, int32_t x, int32_t y,
+                                                        const TRect* area, int32_t* viewable,
+                                                        TRect* rect) {
+  if (viewable != nullptr) *viewable = 0;
+  if (rect != nullptr) *rect = TRect{0, 0, 0, 0};
+  nfkit::page::Page* page = LivePageOf(depot);
+  if (page == nullptr || !nfkit::focus::ValidDirection(direction)) return nullptr;
+  const TEventTarget* target = nullptr;
+  TRect shown{};
+  if (start != nullptr) {
+    if (nfkit::page::KnownTarget(page, start) == nullptr) return nullptr;
+    target = TPageDepot_NeighborEventTarget(depot, start, direction);
+  } else {
+    // The first target of the chain that shows in the area.
+    for (target = TPageDepot_FirstEventTarget(depot, direction); target != nullptr;
+         target = TPageDepot_NeighborEventTarget(depot, target, direction)) {
+      if (ShownRect(depot, target, &shown) && (area == nullptr || TRect_Intersects(&shown, area))) {
+        break;
+      }
+    }
+  }
+  TPageLayout* layout = TPageDepot_PageLayout(depot);
+  const TRect page_bounds{0, 0, TPageLayout_Width(layout), TPageLayout_Height(layout)};
+  TRect content{0, 0, 0, 0};
+  TBrowserPane_ContentRect(TPageDepot_Pane(depot), &content);
+  for (; target != nullptr; target = TPageDepot_NeighborEventTarget(depot, target, direction)) {
+    if (!ShownRect(depot, target, &shown)) continue;
+    const TRect& within = (target->flags & TTARGET_FLAG_FIXED) != 0 ? content : page_bounds;
+    if (TRect_Intersects(&shown, &within)) break;
+  }
+  if (target == nullptr) return nullptr;
+  if (rect != nullptr) *rect = shown;
+  if (viewable != nullptr) *viewable = TPageEditor_RectIsViewable(layout, &shown, x, y);
+  return target;
+}
+
+int32_t TPageDepot_TabIndexNavigation(TPageDepot* depot) {
+  nfkit::app::Window* window = nfkit::focus::WindowOfPane(TPageDepot_Pane(depot));
+  TBrowserLibImpl* impl = window != nullptr ? nfkit::app::LibImpl(window->lib) : nullptr;
+  return impl != nullptr && impl->tabIndexNavigation ? 1 : 0;
+}
+
+const TEventTarget* TPageDepot_FindLowestTabIndex(TPageDepot* depot) {
+  nfkit::page::Page* page = LivePageOf(depot);
+  if (page == nullptr) return nullptr;
+  const TEventTarget* lowest = nullptr;
+  for (const nfkit::page::Target& target : page->Targets()) {
+    if (Focusable(target) && target.tabIndex >= 1 &&
+        (lowest == nullptr || target.tabIndex < lowest->tabIndex)) {
+      lowest = &target;
+    }
+  }
+  return lowest;
+}
+
+void TPageDepot_AutoSetFocus(TPageDepot* depot) {
+  TBrowserPane* pane = TPageDepot_Pane(depot);
+  nfkit::app::Window* window = nfkit::focus::WindowOfPane(pane);
+  if (window == nullptr) return;
+  TPageLayout* layout = TPageDepot_PageLayout(depot);
+  const TEventTarget* target = nullptr;
+  if (TPageDepot_TabIndexNavigation(depot)) {
+    const TElement current =
+        pane->focusTarget != 0 ? pane->focusTarget : pane->previousFocusTarget;
+    const TEventTarget* from = TPageDepot_FindEventTarget(depot, current);
+    const TEventTarget* candidate = nullptr;
+    if (from == nullptr) {
+      candidate = TPageDepot_FindLowestTabIndex(depot);
+    } else if (from->tabIndex >= 1) {
+      candidate = TPageDepot_NeighborEventTarget(depot, from, TFOCUS_DIRECTION_RIGHT);
+      if (candidate != nullptr && candidate->tabIndex < 1) candidate = nullptr;
+    }
+    TRect shown;
+    if (candidate != nullptr && ShownRect(depot, candidate, &shown) &&
+        TPageEditor_RectIsViewable(layout, &shown, 0, 0)) {
+      target = candidate;
+    }
+  }
+  if (target == nullptr) {
+    // The first target in document order that shows in the pane.
+    TRect area;
+    TBrowserPane_ContentRect(pane, &area);
+    TPageLayout_CalcScrolledPosition(layout, 0, 0, &area.x, &area.y);
+    int32_t viewable = 0;
+    target = TPageDepot_FindNeighborEventTargetX(depot, nullptr, TFOCUS_DIRECTION_RIGHT, 0, 0,
+                                                 &area, &viewable, nullptr);
+    if (target == nullptr || viewable == 0) return;
+  }
+  if (TBrowserPane_IsActive(pane)) {
+    TBrowserWindow_SetFocusX(pane->window, pane, target, 0, 0, 0);
+    return;
+  }
+  nfkit::focus::RecordFocus(pane, target->element);
+}
+
+}  // extern "C"
