@@ -23,7 +23,11 @@ public final class BrowseDemo {
   // Item types of NF3_ACTIVEITEM.
   private static final int TYPE_LINK = 0;
   private static final int TYPE_TEXT = 1;
+  private static final int TYPE_TEXT_AREA = 3;
+  private static final int TYPE_CHECK_BOX = 5;
   private static final int TYPE_BUTTON = 6;
+  private static final int TYPE_CHOICE = 8;
+  private static final int TYPE_RADIO = 9;
   // How many presses of an arrow key may pass before the focus must have reached its target.
   private static final int MOST_STEPS = 12;
 
@@ -85,7 +89,10 @@ public final class BrowseDemo {
     settle();
     System.out.println("  typed \"" + browser.currentFocus(browser.getActiveWindow(), 0).value
         + "\" -> " + snapshot());
-    focusDown("the Send button", item -> item.type == TYPE_BUTTON && item.text.equals("Send"));
+    // Send and Clear stand side by side: down to their row, then left to Send.
+    focusDown("the form's buttons", item -> item.type == TYPE_BUTTON);
+    focusBy(KeyEvent.VK_LEFT, "left", "the Send button",
+        item -> item.type == TYPE_BUTTON && item.text.equals("Send"));
     follow("select");
     System.out.println("  sent as " + browser.getCurrentUrl());
   }
@@ -93,14 +100,22 @@ public final class BrowseDemo {
   // Presses the down arrow until the focused item is the one wanted, writing each screen.
   private void focusDown(String what, Predicate<NF3_ACTIVEITEM> wanted)
       throws InterruptedException {
+    focusBy(KeyEvent.VK_DOWN, "down", what, wanted);
+  }
+
+  // Presses the arrow `code` until the focused item is the one wanted, writing each screen.
+  private void focusBy(int code, String keyName, String what, Predicate<NF3_ACTIVEITEM> wanted)
+      throws InterruptedException {
     NF3_ACTIVEITEM focus = browser.currentFocus(browser.getActiveWindow(), 1);
     for (int step = 0; focus == null || !wanted.test(focus); ++step) {
-      if (step == MOST_STEPS) throw new IllegalStateException("the down key never reached " + what);
-      key(KeyEvent.VK_DOWN, KeyEvent.CHAR_UNDEFINED);
+      if (step == MOST_STEPS) {
+        throw new IllegalStateException("the " + keyName + " key never reached " + what);
+      }
+      key(code, KeyEvent.CHAR_UNDEFINED);
       settle();
       focus = browser.currentFocus(browser.getActiveWindow(), 1);
       String shown = focus == null ? "nothing" : describe(focus);
-      System.out.println("  down: focus on " + shown + " -> " + snapshot());
+      System.out.println("  " + keyName + ": focus on " + shown + " -> " + snapshot());
     }
   }
 
@@ -137,6 +152,10 @@ public final class BrowseDemo {
       case TYPE_LINK: return "link \"" + item.text + "\"";
       case TYPE_TEXT: return "text box \"" + item.value + "\"";
       case TYPE_BUTTON: return "button \"" + item.text + "\"";
+      case TYPE_TEXT_AREA: return "text area \"" + item.value + "\"";
+      case TYPE_CHECK_BOX: return "check box \"" + item.text + "\"";
+      case TYPE_CHOICE: return "choice \"" + item.text + "\"";
+      case TYPE_RADIO: return "radio button";
       default: return "item of type " + item.type;
     }
   }

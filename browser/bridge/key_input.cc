@@ -55,9 +55,11 @@ int32_t ListBoxKey(TBrowserLib* lib, TWnd* list, int32_t code, int32_t character
   return EndListKey(lib, gNFBridge.window, before);
 }
 
-int32_t ChoiceKey(TBrowserLib* lib, int32_t code, int32_t character, int32_t modifiers,
-                  const TRect* before) {
-  if (IsArrow(code) || IsPageKey(code)) return 0;  // they move the focus
+int32_t ChoiceKey(TBrowserLib* lib, TWnd* choice, int32_t code, int32_t character,
+                  int32_t modifiers, const TRect* before) {
+  // The arrows and page keys move the focus on from a closed drop-down; an open one shows its
+  // entries over the page and takes every key until it closes.
+  if ((IsArrow(code) || IsPageKey(code)) && !TChoiceCompo_IsOpen(choice)) return 0;
   if (code == TKEY_SELECT) {
     code = TKEY_ENTER;
     character = '\n';
@@ -123,7 +125,7 @@ int32_t KeyPress_OnFormElement(TBrowserLib* lib, TBrowserPane*, int32_t code, in
     return ListBoxKey(lib, control, code, character, area);
   }
   if (kind == TWave_ChoiceCompo_ClassHandle()) {
-    return ChoiceKey(lib, code, character, modifiers, area);
+    return ChoiceKey(lib, control, code, character, modifiers, area);
   }
   if (kind == TWave_TextBoxCompo_ClassHandle()) {
     return TextBoxKey(lib, control, code, character, modifiers);

@@ -388,11 +388,13 @@ TEST_F(KeyInputTest, TextBoxEditedAndSentByKeys) {
   EXPECT_EQ(Send("keyPressed", 0, 0xDE00), 1);
   EXPECT_EQ(Text(box), "a\xF0\x9F\x98\x80" "c");
   EXPECT_EQ(TTextBoxCompo_CaretPos(box), 2);
-  EXPECT_TRUE(g_calls.empty()) << "the box took every key";
+  for (const KeyCall& call : g_calls) {
+    EXPECT_EQ(call.proc, 'r') << "the box took every key, the browser had only the releases";
+  }
 
   server_.ClearRequests();
   EXPECT_EQ(Press("VK_ENTER", '\n'), 1);
-  EXPECT_EQ(SentQuery(), "q=a%F0%9F%98%80c");
+  EXPECT_EQ(SentQuery(), "q=a%F0%9F%98%80c&one=x");
 }
 
 // Down in a text box whose caret cannot go further goes on to move the focus.
@@ -417,17 +419,21 @@ TEST_F(KeyInputTest, DropDownDrivenByKeys) {
   EXPECT_EQ(Press("VK_F24"), 1);
   EXPECT_EQ(TChoiceCompo_IsOpen(choice), 1);
   EXPECT_EQ(Send("keyTyped", 0, 'y'), 1);  // swallowed
-  Press("VK_DOWN");
+  EXPECT_EQ(Press("VK_DOWN"), 1);  // an open drop-down keeps the arrows
   EXPECT_EQ(Press("VK_ENTER", '\n'), 1);
   EXPECT_EQ(TChoiceCompo_IsOpen(choice), 0);
   EXPECT_EQ(TChoiceCompo_CurrentSelectedItemIndex(choice), 1);
 
   // Escape closes the list with the choice unchanged.
   EXPECT_EQ(Press("VK_ENTER", '\n'), 1);
-  Press("VK_DOWN");
+  EXPECT_EQ(Press("VK_DOWN"), 1);
   EXPECT_EQ(Press("VK_ESCAPE", 27), 1);
   EXPECT_EQ(TChoiceCompo_IsOpen(choice), 0);
   EXPECT_EQ(TChoiceCompo_CurrentSelectedItemIndex(choice), 1);
+  // Closed, it lets the arrows move the focus on.
+  const TElement drop_down = FocusedElement();
+  Press("VK_DOWN");
+  EXPECT_NE(FocusedElement(), drop_down);
 
   Focus(kTextBox);
   server_.ClearRequests();
