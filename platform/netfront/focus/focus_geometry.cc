@@ -4,7 +4,7 @@
 //
 // Overlaps: h is the horizontal overlap of two rectangles (the smaller right edge less the larger
 // left edge; negative for a gap), v the vertical one. With the axis bias num / den a candidate
-// aside counts as lying in the direction of the move while num * h >= den * v.
+// lies more across than up or down while num * h < den * v.
 #include <algorithm>
 
 #include "platform/netfront/focus/focus_internal.h"
@@ -34,8 +34,9 @@ AxisBias CurrentBias() {
   return AxisBias{num, den};
 }
 
-// True when the candidate counts as lying aside rather than in the direction of the move.
-bool Aside(const AxisBias& bias, int64_t h, int64_t v) { return bias.num * h < bias.den * v; }
+// True when the candidate lies more across than up or down from the reference: num * h < den * v.
+// For a vertical move it then lies aside; for a horizontal one, in the direction of the move.
+bool Across(const AxisBias& bias, int64_t h, int64_t v) { return bias.num * h < bias.den * v; }
 
 int32_t Clamp32(int64_t value) {
   return static_cast<int32_t>(std::clamp<int64_t>(value, INT32_MIN, INT32_MAX));
@@ -70,7 +71,7 @@ int32_t HorizontalRating(int32_t direction, const TRect& a, const TRect& b) {
   const bool wholly = rightward ? b.x >= Right(a) : Right(b) <= a.x;
   if (wholly) {
     if (v > 0) return 7;
-    return Aside(bias, h, v) ? 4 : 6;
+    return Across(bias, h, v) ? 6 : 4;
   }
   // Partly over the target: it counts when it starts and ends further that way, on its lines.
   const bool further = rightward ? b.x > a.x && Right(b) > Right(a) : b.x < a.x && Right(b) < Right(a);
@@ -116,7 +117,7 @@ int32_t TSmartStandardFocusHandler_AxisOverlapDirection(TFocusHandler* handler, 
     const int32_t m = handler != nullptr ? handler->mode : 0;
     const int64_t h = nfkit::focus::HorizontalOverlap(*a, *b);
     v = nfkit::focus::VerticalOverlap(*a, *b);
-    const int32_t biasCode = nfkit::focus::Aside(bias, h, v) ? 4 : 7;
+    const int32_t biasCode = nfkit::focus::Across(bias, h, v) ? 4 : 7;
     const int64_t aTop = a->y, aBottom = nfkit::focus::Bottom(*a), bTop = b->y,
                   bBottom = nfkit::focus::Bottom(*b);
     if (downward == 0) {
