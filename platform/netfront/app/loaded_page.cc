@@ -255,7 +255,11 @@ TBrowser* LoadedPage::Browser() {
   return lib != nullptr ? &lib->browser : nullptr;
 }
 
-void LoadedPage::InvalidateDocument(const TRect& area) { invalid = TRect_Union(&invalid, &area); }
+void LoadedPage::InvalidateDocument(const TRect& area) {
+  invalid = TRect_Union(&invalid, &area);
+  // A control the user changed between passes is repainted at the next one.
+  MarkWorkPending(pane->lib);
+}
 
 void LoadedPage::LayoutChanged() {
   laidOut = true;

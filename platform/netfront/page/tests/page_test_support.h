@@ -66,6 +66,8 @@ struct RecordingHost : PageHost {
     handlers.push_back({element, body, std::move(then)});
     return true;
   }
+  TBrowser* browser = nullptr;  // what Browser answers
+  TBrowser* Browser() override { return browser; }
   TBrowserPane* FramePane(TElement frame) override {
     auto found = framePanes.find(frame);
     return found != framePanes.end() ? found->second : nullptr;
