@@ -43,6 +43,12 @@ void ApplySmartFocusSetting(TBrowserLib* lib) {
   }
 }
 
+TWnd* KeyboardFocusWindow() {
+  if (gNFBridge.app == nullptr) return nullptr;
+  TWnd* control = gNFBridge.app->focusedWindow;
+  return control != nullptr ? control : gNFBridge.windowCompo;
+}
+
 }  // namespace nfbridge
 
 void NF_SendPageReady(void) {
@@ -139,7 +145,7 @@ int32_t NF_AutoFocusEdge(int32_t edge) {
   TBrowserLib* lib = gNFBridge.lib;
   const TBrowserWindow window = gNFBridge.window;
   TFocusMoveInfo info{};
-  TWnd* focused = gNFBridge.app != nullptr ? gNFBridge.app->focusedWindow : nullptr;
+  TWnd* focused = nfbridge::KeyboardFocusWindow();
   if (TBrowser_FocusMoveInfo(TBrowserLib_Browser(lib), window, &info, 0, 0) && focused != nullptr) {
     // A list or text box that holds the keys lets them go first.
     const TWaveClass* kind = TWnd_Class(focused);

@@ -93,6 +93,9 @@ namespace nfbridge {
 
 // What NF_SetupSmartFocus does to the library, also before the window exists (start-up).
 void ApplySmartFocusSetting(TBrowserLib* lib);
+// The window that has the keyboard focus: the focused form control, else (a link, an area or
+// nothing has the focus) the browser's window itself; null while no browser runs.
+TWnd* KeyboardFocusWindow();
 
 }  // namespace nfbridge
 #endif

@@ -133,8 +133,8 @@ int32_t NF_DrawCurrentFocus(TBrowserLib*, TBrowserWindow window) {
 }
 
 int32_t NF_GetDamagedGraphicsRectangle(TBrowserLib*, TBrowserWindow, TRect* out) {
-  if (out == nullptr || gNFBridge.app == nullptr) return 0;
-  TWnd* focused = gNFBridge.app->focusedWindow;
+  if (out == nullptr) return 0;
+  TWnd* focused = nfbridge::KeyboardFocusWindow();
   if (focused == nullptr) return 0;
   NF_ActiveItem* focus = NF_GetCurrentFocus(gNFBridge.window, 1);
   if (focus == nullptr) return 0;
