@@ -13,7 +13,8 @@ import java.util.function.Predicate;
  * pumps it until it is ready, writes the screen it shows (a PNG into SCREENAWT_SNAPSHOT_DIR), and
  * pages through the long article. Then it browses with the device's keys alone, as a reader does:
  * the arrows move the focus from link to link, the select key follows a link, and the form is
- * filled in and sent by keys, each screen written with its focus outline.
+ * filled in (a title typed, a shelf chosen from its drop-down) and sent by keys, each screen
+ * written with its focus outline.
  *
  * <p>Usage: BrowseDemo PREFERENCE_FOLDER BASE_URL
  */
@@ -89,6 +90,12 @@ public final class BrowseDemo {
     settle();
     System.out.println("  typed \"" + browser.currentFocus(browser.getActiveWindow(), 0).value
         + "\" -> " + snapshot());
+    // The shelf from its drop-down: opened by select, two entries down, chosen by select.
+    focusDown("the shelf", item -> item.type == TYPE_CHOICE);
+    press(KeyEvent.VK_F24, "select: the shelves open");
+    press(KeyEvent.VK_DOWN, "down");
+    press(KeyEvent.VK_DOWN, "down");
+    press(KeyEvent.VK_F24, "select: the shelf chosen");
     // Send and Clear stand side by side: down to their row, then left to Send.
     focusDown("the form's buttons", item -> item.type == TYPE_BUTTON);
     focusBy(KeyEvent.VK_LEFT, "left", "the Send button",
@@ -117,6 +124,15 @@ public final class BrowseDemo {
       String shown = focus == null ? "nothing" : describe(focus);
       System.out.println("  " + keyName + ": focus on " + shown + " -> " + snapshot());
     }
+  }
+
+  // One key that changes the page in place, and the screen after it.
+  private void press(int code, String what) throws InterruptedException {
+    key(code, KeyEvent.CHAR_UNDEFINED);
+    settle();
+    NF3_ACTIVEITEM focus = browser.currentFocus(browser.getActiveWindow(), 1);
+    String shown = focus == null ? "nothing" : describe(focus);
+    System.out.println("  " + what + ", focus on " + shown + " -> " + snapshot());
   }
 
   // The select key on the focus; the page it leads to, once ready.
