@@ -166,6 +166,64 @@ TEST_F(FocusMovesTest, WithoutTheSmartHandlerTheFocusFollowsTheDirectionChains) 
   EXPECT_EQ(Focused(), 0);
 }
 
+TEST_F(FocusMovesTest, AFirstFocusIsTheTargetMetFirstFromTheEdge) {
+  StartWatching();
+  TBrowserLib_EnableSmartFocusHandler(lib_, 1);
+  Show(PlacedLinks(Grid()));
+  TFocusHandler* handler = TBrowserLib_WindowFocusHandler(lib_, window_);
+  const TRect lowerPart{0, 250, kWidth, kHeight - 250};
+  const struct {
+    int32_t direction;
+    const TRect* frame;
+    int32_t to;
+  } kEdges[] = {
+      {TFOCUS_DIRECTION_DOWN, nullptr, 0},  // from the top edge
+      {TFOCUS_DIRECTION_UP, nullptr, 6},    // from the bottom edge: the lowest, leftmost
+      {TFOCUS_DIRECTION_RIGHT, nullptr, 0}, // from the left edge
+      {TFOCUS_DIRECTION_LEFT, nullptr, 2},  // from the right edge
+      {TFOCUS_DIRECTION_DOWN, &lowerPart, 6},
+  };
+  for (const auto& e : kEdges) {
+    SCOPED_TRACE(e.direction);
+    ASSERT_EQ(TBrowserWindow_SetFocusX(window_, Active(), nullptr, 0, 0, 0), NF_OK);
+    EXPECT_EQ(SmartFocusHandler_AutoSetFocus(handler, Active(), e.frame, e.direction), 1);
+    EXPECT_EQ(Focused(), e.to);
+  }
+  // A frame that shows no target changes nothing; the vertical handler takes no sideways edge.
+  const TRect empty{0, 500, kWidth, 100};
+  EXPECT_EQ(SmartFocusHandler_AutoSetFocus(handler, Active(), &empty, TFOCUS_DIRECTION_DOWN), 0);
+  EXPECT_EQ(SmartFocusHandler_AutoSetFocus(lib_->smartFocusHandlers[0].vertical, Active(),
+                                           nullptr, TFOCUS_DIRECTION_RIGHT),
+            0);
+  EXPECT_EQ(Focused(), 6);
+}
+
+TEST_F(FocusMovesTest, AWrappedLinkIsFocusedWholeWithItsFirstLineBeside) {
+  Start();
+  Show("<body style='margin:0;width:200px'>Some words first, then "
+       "<a href='/a'>a link long enough to wrap over the line</a></body>");
+  FocusOn(0);
+  TFocusMoveInfo info{};
+  TBrowser_FocusMoveInfo(browser_, window_, &info, 0, 0);
+  ASSERT_NE(info.target, nullptr);
+  EXPECT_EQ(info.candidate, info.target->element);
+  EXPECT_GT(info.target->exLeft, info.rect.x);           // it starts within its first line
+  EXPECT_LT(info.target->exBottom, info.rect.y + info.rect.height);  // and goes on below
+  TRect rect{};
+  EXPECT_EQ(TPageDepot_FocusTargetRectX(Active()->depot, info.target, &rect), 1);
+  EXPECT_EQ(rect.height, info.rect.height);
+  int32_t viewable = 0;
+  EXPECT_EQ(TPageDepot_FindNeighborEventTargetX(Active()->depot, nullptr, TFOCUS_DIRECTION_RIGHT,
+                                                0, 0, nullptr, &viewable, &rect),
+            info.target);
+  EXPECT_EQ(viewable, 1);
+  // Placed below the view, it is found but not viewable.
+  EXPECT_EQ(TPageDepot_FindNeighborEventTargetX(Active()->depot, nullptr, TFOCUS_DIRECTION_RIGHT,
+                                                0, kHeight, nullptr, &viewable, &rect),
+            info.target);
+  EXPECT_EQ(viewable, 0);
+}
+
 TEST_F(FocusMovesTest, TheAxisBiasDecidesWhichTargetAnUpwardMoveReaches) {
   StartWatching();
   TBrowserLib_EnableSmartFocusHandler(lib_, 1);
