@@ -34,8 +34,8 @@ int32_t NF_DrawCurrentFocus(TBrowserLib* lib, TBrowserWindow window);
 // hands Java the redrawn area.
 void NF_DrawFocusOutline(NF_ActiveItem* focus, TBrowserWindow window, int32_t send);
 // Draws the two-pixel focus outline around `rect` (screen coordinates) while the outline is on: a
-// black ring right around it and a white one outside that; the kit's next repaint of the area
-// (invalidated here) takes it away again.
+// black ring right around it and a white one outside that. An outline standing elsewhere (or any,
+// while the outline is off) is taken away first: the kit repaints its area.
 void Vantor_DrawFocusOutline(const TRect* rect);
 // Lets the kit choose the first focus among the targets of the view.
 int32_t NF_AutoSetFocus(void);

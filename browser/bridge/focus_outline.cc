@@ -80,6 +80,22 @@ jobject NewRectangle(JNIEnv* env, jclass cls, jmethodID init, const TRect* r) {
   return rect;
 }
 
+// Takes the outline on the screen away: the kit repaints its area now. Drawing the outline again
+// where it stands leaves the page's paint alone, so that a browser showing a focus goes quiet.
+void WipeOutline() {
+  TRect& ring = gNFBridge.focusRing;
+  TWindowCompo* compo = gNFBridge.windowCompo;
+  if (!TRect_IsEmpty(&ring) && compo != nullptr) {
+    const TRect outlined = Widened(ring, kOutline);
+    const TRect* viewport = NF_ViewPort();
+    const TRect invalid = Rect(int64_t{outlined.x} - viewport->x,
+                               int64_t{outlined.y} - viewport->y, outlined.width, outlined.height);
+    TWnd_InvalRectX(compo, &invalid);
+    TWave_Event_FlushPaintEventX(TWnd_ScreenX(compo), 1);
+  }
+  ring = TRect{0, 0, 0, 0};
+}
+
 }  // namespace
 
 int32_t NF_IsDrawFocusEnabled(void) {
@@ -87,7 +103,12 @@ int32_t NF_IsDrawFocusEnabled(void) {
 }
 
 void Vantor_DrawFocusOutline(const TRect* rect) {
-  if (rect == nullptr || !NF_IsDrawFocusEnabled()) return;
+  if (rect == nullptr) return;
+  if (!NF_IsDrawFocusEnabled()) {
+    WipeOutline();
+    return;
+  }
+  if (!SameRect(*rect, gNFBridge.focusRing)) WipeOutline();
   const int64_t x = rect->x, y = rect->y, w = rect->width, h = rect->height;
   // Top, left, right and bottom sides, each black inside and white outside.
   const struct {
@@ -102,12 +123,7 @@ void Vantor_DrawFocusOutline(const TRect* rect) {
   for (const auto& fill : fills) waveFillRectPeer(kScreen, &fill.area, fill.colour);
   const TRect outlined = Widened(*rect, kOutline);
   waveRefreshScreenPeer(kScreen, &outlined);
-  if (gNFBridge.windowCompo == nullptr) return;
-  // The kit's next repaint of the area takes the outline away once the focus has moved on.
-  const TRect* viewport = NF_ViewPort();
-  const TRect invalid = Rect(int64_t{outlined.x} - viewport->x, int64_t{outlined.y} - viewport->y,
-                             outlined.width, outlined.height);
-  TWnd_InvalRectX(gNFBridge.windowCompo, &invalid);
+  gNFBridge.focusRing = *rect;
 }
 
 void NF_DrawFocusOutline(NF_ActiveItem* focus, TBrowserWindow window, int32_t send) {
@@ -116,7 +132,10 @@ void NF_DrawFocusOutline(NF_ActiveItem* focus, TBrowserWindow window, int32_t se
   if (NF_IsSimpleViewMode(nullptr)) {
     // Simple view shows whole things only: a target cut by the screen's edge gets no outline.
     const TRect inside = TRect_Intersect(&rect, NF_ViewPort());
-    if (!SameRect(inside, rect)) return;
+    if (!SameRect(inside, rect)) {
+      WipeOutline();
+      return;
+    }
   }
   Vantor_DrawFocusOutline(&rect);
   if (SameRect(rect, gNFBridge.focusOutline)) return;
@@ -126,7 +145,10 @@ void NF_DrawFocusOutline(NF_ActiveItem* focus, TBrowserWindow window, int32_t se
 
 int32_t NF_DrawCurrentFocus(TBrowserLib*, TBrowserWindow window) {
   NF_ActiveItem* focus = NF_GetCurrentFocus(gNFBridge.window, 1);
-  if (focus == nullptr) return 0;
+  if (focus == nullptr) {
+    WipeOutline();  // the focus went: so does its outline
+    return 0;
+  }
   NF_DrawFocusOutline(focus, window, 1);
   NF_ActiveItem_Delete(focus);
   return 1;
@@ -239,6 +261,7 @@ int32_t NF_ProgressAndSendDamaged(TBrowserLib* lib, TBrowserWindow window, int32
 
 int32_t NF_SetDrawFocus(int32_t flag) {
   gNFBridge.drawFocus = flag;
+  if (!NF_IsDrawFocusEnabled()) WipeOutline();
   if (NF_HasBrowserWindow()) NF_ProgressAndSendDamaged(gNFBridge.lib, gNFBridge.window, flag);
   return 1;
 }

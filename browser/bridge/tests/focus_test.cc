@@ -5,6 +5,7 @@
 // The focus is moved through the kit (TBrowser_SetFocus) as its key procedures move it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <string>
 #include <vector>
@@ -175,37 +176,47 @@ class FocusTest : public BrowserTest {
   jobject recorder_ = nullptr;
 };
 
-// What differs from the outline's two rings around `r` in the frame buffer: black right around it,
-// white outside that. Empty when both rings are there.
-std::string RingMismatches(const Rect& r) {
-  std::string wrong;
-  auto expect = [&](int x, int y, uint8_t grey) {
-    if (Pixel(x, y) != grey && wrong.size() < 200) {
-      wrong += "(" + std::to_string(x) + "," + std::to_string(y) + ")=" +
-               std::to_string(Pixel(x, y)) + " ";
-    }
+// Calls `visit` (x, y, grey expected) for every pixel of the outline's two rings around `r` that
+// lies on the 600 x 800 screen: black right around it, white outside that. Returns how many.
+template <typename Visit>
+int ForEachRingPixel(const Rect& r, Visit visit) {
+  int count = 0;
+  auto at = [&](int x, int y, uint8_t grey) {
+    if (x < 0 || y < 0 || x >= 600 || y >= 800) return;
+    ++count;
+    visit(x, y, grey);
   };
   for (int ring = 1; ring <= 2; ++ring) {
     const uint8_t grey = ring == 1 ? kBlack : kWhite;
     for (int x = r.x - ring; x < r.x + r.width + ring; ++x) {
-      expect(x, r.y - ring, grey);
-      expect(x, r.y + r.height + ring - 1, grey);
+      at(x, r.y - ring, grey);
+      at(x, r.y + r.height + ring - 1, grey);
     }
     for (int y = r.y - ring; y < r.y + r.height + ring; ++y) {
-      expect(r.x - ring, y, grey);
-      expect(r.x + r.width + ring - 1, y, grey);
+      at(r.x - ring, y, grey);
+      at(r.x + r.width + ring - 1, y, grey);
     }
   }
-  return wrong;
+  return count;
+}
+// What differs from the two rings in the frame buffer; empty when both rings are there.
+std::string RingMismatches(const Rect& r) {
+  std::string wrong;
+  const int count = ForEachRingPixel(r, [&](int x, int y, uint8_t grey) {
+    if (Pixel(x, y) != grey && wrong.size() < 200) {
+      wrong += "(" + std::to_string(x) + "," + std::to_string(y) + ")=" +
+               std::to_string(Pixel(x, y)) + " ";
+    }
+  });
+  return count > 0 ? wrong : "no ring pixel on the screen";
 }
 // No pixel of either ring is black or white: the ground shows there.
 bool NoRing(const Rect& r) {
-  for (int x = r.x - 2; x < r.x + r.width + 2; ++x) {
-    for (int y : {r.y - 2, r.y - 1, r.y + r.height, r.y + r.height + 1}) {
-      if (Pixel(x, y) == kBlack || Pixel(x, y) == kWhite) return false;
-    }
-  }
-  return true;
+  bool none = true;
+  const int count = ForEachRingPixel(r, [&](int x, int y, uint8_t) {
+    none = none && Pixel(x, y) != kBlack && Pixel(x, y) != kWhite;
+  });
+  return count > 0 && none;
 }
 
 const std::string kOneLink = GreyPage(Link(10, 20, 100, 16, "Next"));
@@ -237,6 +248,29 @@ TEST_F(FocusTest, LinkOutlinedAndItsAreaHandedToJava) {
   EXPECT_EQ(NF_DrawCurrentFocus(gNFBridge.lib, gNFBridge.window), 1);
   EXPECT_EQ(RingMismatches(focus->rect), "");
   EXPECT_EQ(Updates(), 1);
+}
+
+// The outline follows the focus: the one left behind is taken away, and a browser showing a focus
+// goes quiet.
+TEST_F(FocusTest, OutlineFollowsTheFocus) {
+  Show(GreyPage(Link(10, 20, 100, 16, "One") + Link(10, 60, 100, 16, "Two")));
+  FocusOn(0);
+  Settle();
+  ASSERT_EQ(RingMismatches(Rect{10, 20, 100, 16}), "");
+  FocusOn(1);
+  Settle();
+  EXPECT_EQ(RingMismatches(Rect{10, 60, 100, 16}), "");
+  EXPECT_TRUE(NoRing(Rect{10, 20, 100, 16}));
+  EXPECT_EQ(Updates(), 2);
+  // The outline goes with the focus, and with the outline switched off.
+  TBrowserWindow_SetFocusX(gNFBridge.window, Pane(), nullptr, 0, 0, 0);
+  Settle();
+  EXPECT_TRUE(NoRing(Rect{10, 60, 100, 16}));
+  FocusOn(0);
+  Settle();
+  ASSERT_EQ(RingMismatches(Rect{10, 20, 100, 16}), "");
+  EXPECT_TRUE(Bool("setDrawFocus", "(Z)Z", JNI_FALSE));
+  EXPECT_TRUE(NoRing(Rect{10, 20, 100, 16}));
 }
 
 TEST_F(FocusTest, OutlineSwitchedOff) {
@@ -295,15 +329,15 @@ TEST_F(FocusTest, DamagedAreaByKind) {
   struct Case {
     int target;
     int type;
-    Rect damaged;
+    Rect damaged;  // empty: the outlined focus rectangle cut to the screen
   };
   const Case cases[] = {
-      {0, 0, {8, 18, 104, 20}},     // link
-      {1, 1, {8, 58, 124, 24}},     // text box
-      {2, 8, {8, 98, 124, 64}},     // list box, with its frame
-      {3, 8, {8, 178, 124, 24}},    // drop-down, with its frame
-      {5, 9, {8, 218, 107, 17}},    // radio: the three beside it, past the check box
-      {10, 0, {558, 778, 42, 22}},  // cut to the screen
+      {0, 0, {8, 18, 104, 20}},   // link
+      {1, 1, {8, 58, 124, 24}},   // text box
+      {2, 8, {8, 98, 124, 64}},   // list box, with its frame
+      {3, 8, {8, 178, 124, 24}},  // drop-down, with its frame
+      {5, 9, {8, 218, 107, 17}},  // radio: the three beside it, past the check box
+      {10, 0, {0, 0, 0, 0}},      // larger than the screen's corner leaves for it
   };
   for (const Case& c : cases) {
     SCOPED_TRACE("target " + std::to_string(c.target));
@@ -314,7 +348,14 @@ TEST_F(FocusTest, DamagedAreaByKind) {
     ASSERT_TRUE(focus);
     EXPECT_EQ(focus->type, c.type);
     ASSERT_GT(Updates(), before);
-    EXPECT_EQ(UpdateAt(Updates() - 1).damaged, c.damaged);
+    Rect expected = c.damaged;
+    if (expected.width == 0) {
+      const Rect r = focus->rect;
+      ASSERT_TRUE(r.x + r.width + 2 > 600 || r.y + r.height + 2 > 800) << r;
+      expected = Rect{r.x - 2, r.y - 2, std::min(r.width + 4, 600 - (r.x - 2)),
+                      std::min(r.height + 4, 800 - (r.y - 2))};
+    }
+    EXPECT_EQ(UpdateAt(Updates() - 1).damaged, expected);
   }
 }
 
@@ -485,14 +526,10 @@ TEST_F(FocusTest, AutoFocusEdge) {
 }
 
 TEST_F(FocusTest, SimpleViewTakesOnlyWholeTargets) {
-  // The first link in document order runs off the screen's bottom; the second shows whole.
+  // The first link in document order is taller than the screen; the second shows whole.
   const std::string page = GreyPage(Placed("div", 0, 0, 10, 2000, "></div>") +
-                                    Link(10, 790, 100, 16, "Cut") + Link(10, 100, 100, 16, "Whole"));
+                                    Link(10, 100, 100, 900, "Tall") + Link(200, 50, 100, 16, "Whole"));
   Show(page);
-  TPageDepot_AutoSetFocus(Pane()->depot);
-  EXPECT_EQ(CurrentFocus(0)->text, "Cut") << "the kit's own choice takes what overlaps";
-  TPageDepot_AutoSetFocus_Vantor(Pane()->depot);
-  EXPECT_EQ(CurrentFocus(0)->text, "Whole");
   int32_t viewable = 0;
   TRect rect{};
   const TEventTarget* found = TPageDepot_FindNeighborEventTarget_Vantor(
@@ -500,16 +537,26 @@ TEST_F(FocusTest, SimpleViewTakesOnlyWholeTargets) {
   ASSERT_NE(found, nullptr);
   EXPECT_EQ(found->element, Target(1));
   EXPECT_EQ(viewable, 1);
+  EXPECT_EQ(rect.y, 50);
+  TPageDepot_AutoSetFocus_Vantor(Pane()->depot);
+  EXPECT_EQ(CurrentFocus(0)->text, "Whole");
+  TPageDepot_AutoSetFocus(Pane()->depot);
+  EXPECT_EQ(CurrentFocus(0)->text, "Tall") << "the kit's own choice takes what overlaps";
 
-  // In simple view the cut link gets no outline.
+  // In simple view a link taller than the screen gets no outline, a whole one does.
+  Int("finalize_", "()I");
+  std::string words;
+  for (int i = 0; i < 1500; ++i) words += "word ";
+  Show(GreyPage("<p>Before</p><a href='/next'>" + words + "</a><p><a href='/next'>Whole</a></p>"),
+       {{"textlinks_usefullfocus", "1"}});
   Int("setViewMode", "(ILjava/lang/String;)I", 3, nullptr);
   Pump(20);
   FocusOn(0);
   Pump();
-  std::optional<Focused> cut = CurrentFocus(1);
-  ASSERT_TRUE(cut);
-  ASSERT_GT(cut->rect.y + cut->rect.height, 800);
-  EXPECT_TRUE(NoRing(Rect{cut->rect.x, cut->rect.y, cut->rect.width, 800 - 2 - cut->rect.y}));
+  std::optional<Focused> tall = CurrentFocus(1);
+  ASSERT_TRUE(tall);
+  ASSERT_GT(tall->rect.height, 800);
+  EXPECT_TRUE(NoRing(tall->rect)) << tall->rect << RingMismatches(tall->rect);
   FocusOn(1);
   Pump();
   std::optional<Focused> whole = CurrentFocus(1);
