@@ -170,32 +170,16 @@ void AddSelect(Walk& walk, NF_ActiveItem* item, TFormNode select) {
   Append(walk.list, item);
 }
 
-// The address of a link or area, resolved against its page's base in the page's character set,
-// and its text (else the alt text of its first image, else its own).
+// The address and text of a link or area.
 void LinkDetails(const Walk& walk, NF_ActiveItem* item, TElement node) {
   TBrowserPane* pane = walk.view.pane;
-  if (TString* href = TBrowserPane_ElementAttrValToString(pane, node, "href")) {
-    TFixedString* base = TPageDepot_BaseURL(pane->depot);
-    if (base != nullptr) {
-      TFixedString* url = nullptr;
-      if (slim_www_make_html_url(String_Lock(href), String_Length(href), base,
-                                 TPageDepot_Charset(pane->depot), &url) == NF_OK) {
-        item->url = url;
-      }
-      String_Unlock(href);
-      TFixedString_Use(base, -1);
-    }
-    String_Delete(href);
-  }
-  TPageOutline* outline = TPageDepot_PageOutline(pane->depot);
-  if (std::optional<std::string> text = nfbridge::CollectElementText(outline, node, false)) {
+  item->url = nfbridge::LinkURL(pane, node);
+  if (std::optional<std::string> text =
+          nfbridge::CollectElementText(TPageDepot_PageOutline(pane->depot), node, false)) {
     item->text = NewText(text);
     return;
   }
-  const TElement image = TPageOutline_FindElementByX(outline, node, "img");
-  TString* alt = image != 0 ? TBrowserPane_ElementAttrValToString(pane, image, "alt") : nullptr;
-  if (alt == nullptr) alt = TBrowserPane_ElementAttrValToString(pane, node, "alt");
-  item->text = alt;
+  item->text = nfbridge::LinkAltText(pane, node);
 }
 
 void CollectPane(Walk& walk, int32_t index, const TRect& region, int depth);
@@ -339,6 +323,29 @@ void NF_FreeActiveItems(TSpecList* list) {
 }
 
 namespace nfbridge {
+
+TFixedString* LinkURL(TBrowserPane* pane, TElement node) {
+  TString* href = TBrowserPane_ElementAttrValToString(pane, node, "href");
+  if (href == nullptr) return nullptr;
+  TFixedString* url = nullptr;
+  if (TFixedString* base = TPageDepot_BaseURL(pane->depot)) {
+    if (slim_www_make_html_url(String_Lock(href), String_Length(href), base,
+                               TPageDepot_Charset(pane->depot), &url) != NF_OK) {
+      url = nullptr;
+    }
+    String_Unlock(href);
+    TFixedString_Use(base, -1);
+  }
+  String_Delete(href);
+  return url;
+}
+
+TString* LinkAltText(TBrowserPane* pane, TElement node) {
+  const TElement image = TPageOutline_FindElementByX(TPageDepot_PageOutline(pane->depot), node,
+                                                     "img");
+  TString* alt = image != 0 ? TBrowserPane_ElementAttrValToString(pane, image, "alt") : nullptr;
+  return alt != nullptr ? alt : TBrowserPane_ElementAttrValToString(pane, node, "alt");
+}
 
 bool ActiveItemsStillShown() {
   return gActiveItemsInitialized && gActiveItemsPage != 0 &&

@@ -70,5 +70,10 @@ void NF_FreeActiveItems(TSpecList* list);
 namespace nfbridge {
 // The list exists and the page it was collected from is the one shown.
 bool ActiveItemsStillShown();
+// The `href` of a link or area resolved against its page's base in the page's character set (one
+// use for the caller), or null when it has none or it cannot be resolved.
+TFixedString* LinkURL(TBrowserPane* pane, TElement node);
+// The `alt` of the first image inside the link, else the link's own (a new string), or null.
+TString* LinkAltText(TBrowserPane* pane, TElement node);
 }  // namespace nfbridge
 #endif

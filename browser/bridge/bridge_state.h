@@ -39,6 +39,9 @@ typedef struct NFBridgeState {
   void* heap;                // the kit's heap block, gHeapLimit bytes
   TRect lastScrollViewport;  // the scrolled viewport last reported as a screen change
   TRect focusOutline;        // the focus outline last drawn
+  TRect focusRing;           // the rectangle whose outline is on the screen now (empty: none)
+  int32_t drawFocus;         // 1 at library load: the focus outline may be drawn (setDrawFocus);
+                             // kept from one browser to the next
   THTTPChannelCacheMaintenanceProc savedCacheMaintenanceProc;
   THTTPKeepAliveProc savedKeepAliveProc1;
   THTTPKeepAliveProc savedKeepAliveProc2;

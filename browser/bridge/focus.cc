@@ -2,11 +2,13 @@
 
 #include "browser/bridge/bridge_state.h"
 #include "browser/bridge/event_queue.h"
+#include "browser/bridge/key_input.h"
 #include "browser/bridge/link_style.h"
 #include "browser/bridge/page_ready.h"
 #include "browser/bridge/painting.h"
 #include "browser/bridge/view_modes.h"
 #include "browser/port/netfront_config.h"
+#include "browser/port/viewport_state.h"
 #include "platform/netfront/include/nf_page.h"
 #include "platform/netfront/include/nf_widgets.h"
 
@@ -39,6 +41,12 @@ void ApplySmartFocusSetting(TBrowserLib* lib) {
     TFocusHandler_SetAdjustScrollAmount(handler.standard, 1, 0, 0);
     TFocusHandler_SetAdjustScrollAmount(handler.vertical, 1, 0, 0);
   }
+}
+
+TWnd* KeyboardFocusWindow() {
+  if (gNFBridge.app == nullptr) return nullptr;
+  TWnd* control = gNFBridge.app->focusedWindow;
+  return control != nullptr ? control : gNFBridge.windowCompo;
 }
 
 }  // namespace nfbridge
@@ -84,27 +92,16 @@ void NF_NotifyFocusProc(TBrowserLib* lib, TBrowserWindow window) {
   NF_PostNotifyFocus(lib, window);
 }
 
-// Describing the focused element (its kind, text, value, address and rectangle) comes with the
-// key and focus natives; until then no focused item is reported and no outline drawn.
-NF_ActiveItem* NF_GetCurrentFocus(TBrowserWindow, int32_t) { return nullptr; }
-
-int32_t NF_DrawCurrentFocus(TBrowserLib*, TBrowserWindow) {
-  NF_ActiveItem* focus = NF_GetCurrentFocus(gNFBridge.window, 1);
-  if (focus == nullptr) return 0;
-  NF_DrawFocusOutline(focus, gNFBridge.window, 1);
-  NF_ActiveItem_Delete(focus);
-  return 1;
-}
-
-void NF_DrawFocusOutline(NF_ActiveItem*, TBrowserWindow, int32_t) {}
-
 int32_t NF_AutoSetFocus(void) {
-  TBrowserPane* pane = nfbridge::ActivePane();
+  if (!NF_HasBrowserWindow()) return 0;
+  TBrowserPane* pane = TBrowserLib_WindowActiveBrowserPane(gNFBridge.lib, gNFBridge.window);
   if (pane == nullptr || pane->depot == nullptr) return 0;
-  // Simple view accepts only targets wholly on the screen; that search comes with the key and
-  // focus natives, and until then simple view leaves the first focus to the keys.
-  if (NF_IsSimpleViewMode(nullptr)) return 0;
-  TPageDepot_AutoSetFocus(pane->depot);
+  // Simple view shows whole things only, and so takes a first focus only among them.
+  if (NF_IsSimpleViewMode(nullptr)) {
+    TPageDepot_AutoSetFocus_Vantor(pane->depot);
+  } else {
+    TPageDepot_AutoSetFocus(pane->depot);
+  }
   return 1;
 }
 
@@ -140,14 +137,33 @@ int32_t NF_GetHighlightLinkSize(const TFocusMoveInfo* info) {
   return NF_GetUnderlineLinkThickness();
 }
 
-// Placeholders until the outline and the redrawn areas are written.
-int32_t NF_GetDamagedGraphicsRectangle(TBrowserLib*, TBrowserWindow, TRect*) { return 0; }
-int32_t NF_GetContentViewPortRect(TBrowserWindow, TRect*) { return 0; }
-int32_t NF_SendDamagedGraphicsRectangles(TBrowserLib*, TBrowserWindow) { return 0; }
-int32_t NF_SendDirtyRectangle(TBrowserWindow, const TRect*, const TRect*, const TRect*) {
-  return 0;
+int32_t NF_AutoFocusEdge(int32_t edge) {
+  // The edge a move in each direction starts from: the top edge for a move down, and so on.
+  static constexpr int32_t kDirectionFromEdge[] = {TFOCUS_DIRECTION_DOWN, TFOCUS_DIRECTION_UP,
+                                                   TFOCUS_DIRECTION_RIGHT, TFOCUS_DIRECTION_LEFT};
+  if (!NF_HasBrowserWindow() || edge < 0 || edge > 3) return 0;
+  TBrowserLib* lib = gNFBridge.lib;
+  const TBrowserWindow window = gNFBridge.window;
+  TFocusMoveInfo info{};
+  TWnd* focused = nfbridge::KeyboardFocusWindow();
+  if (TBrowser_FocusMoveInfo(TBrowserLib_Browser(lib), window, &info, 0, 0) && focused != nullptr) {
+    // A list or text box that holds the keys lets them go first.
+    const TWaveClass* kind = TWnd_Class(focused);
+    if (kind == TWave_ListCompo_ClassHandle() && TListCompo_IsSelecting(focused)) {
+      NF_OnFormElement(TKEY_ESCAPE, 0, 0, 1);
+      TListCompo_SetSelecting(focused, 0);
+    } else if (kind == TWave_TextBoxCompo_ClassHandle() && TTextBoxCompo_IsEditing(focused)) {
+      NF_OnFormElement(TKEY_ESCAPE, 0, 0, 1);
+    } else {
+      NF_SendDamagedGraphicsRectangles(lib, window);
+    }
+  }
+  if (NF_IniInt("smartfocushandler", 1) == 0) {
+    NF_AutoSetFocus();
+    return 1;
+  }
+  SmartFocusHandler_AutoSetFocus(lib->smartFocusHandlers[0].standard,
+                                 TBrowserLib_WindowActiveBrowserPane(lib, window),
+                                 NF_ViewPortFrame(), kDirectionFromEdge[edge]);
+  return 1;
 }
-int32_t NF_ProgressAndSendDamaged(TBrowserLib*, TBrowserWindow, int32_t) { return 0; }
-int32_t NF_IsDrawFocusEnabled(void) { return 0; }
-int32_t NF_SetDrawFocus(int32_t) { return 1; }
-int32_t NF_AutoFocusEdge(int32_t) { return 0; }

@@ -1,6 +1,10 @@
-// Focus: the page-ready and focus events, the automatic choice of a first focus and the set-up of
-// the kit's smart focus handler. The focus outline the bridge draws itself and the areas it
-// pushes to Java come with the key handling.
+// Focus: the page-ready and focus events, the record that describes the focused element, the
+// focus outline the bridge draws itself straight onto the screen, the small areas it then pushes
+// to Java (handleLocalGraphicsUpdate) so that only they are refreshed, the automatic choice of a
+// first focus (in simple view among the targets wholly on the screen) and the set-up of the kit's
+// smart focus handler.
+//
+// Everything runs on the Java thread that owns the browser.
 #pragma once
 
 #include <stdint.h>
@@ -25,7 +29,14 @@ void NF_NotifyFocusProc(TBrowserLib* lib, TBrowserWindow window);
 NF_ActiveItem* NF_GetCurrentFocus(TBrowserWindow window, int32_t screen);
 // Draws the focus outline of the item; 1 when the focused item existed and was handled, else 0.
 int32_t NF_DrawCurrentFocus(TBrowserLib* lib, TBrowserWindow window);
+// Draws the item's outline (in simple view only when the item lies wholly inside the viewport);
+// when it stands elsewhere than the one drawn before, remembers it and, with `send` and a window,
+// hands Java the redrawn area.
 void NF_DrawFocusOutline(NF_ActiveItem* focus, TBrowserWindow window, int32_t send);
+// Draws the two-pixel focus outline around `rect` (screen coordinates) while the outline is on: a
+// black ring right around it and a white one outside that. An outline standing elsewhere (or any,
+// while the outline is off) is taken away first: the kit repaints its area.
+void Vantor_DrawFocusOutline(const TRect* rect);
 // Lets the kit choose the first focus among the targets of the view.
 int32_t NF_AutoSetFocus(void);
 // Applies netfront.ini `smartfocushandler` to the kit's focus movement: 1, or 0 without a window.
@@ -51,6 +62,25 @@ int32_t NF_SetDrawFocus(int32_t flag);
 // Moves the focus to the first target from edge 0..3: 1, or 0 for a bad code or without browser.
 int32_t NF_AutoFocusEdge(int32_t edge);
 
+// The first focus of simple view, which takes only targets lying wholly on the screen.
+// The next target from `start` (null: from the edge) in `direction` (TFOCUS_DIRECTION_*) that lies
+// wholly inside `area` and the pane; `rect` gets its focus rectangle and `viewable` whether it
+// shows with the view placed at x, y (TPageEditor_RectIsViewable). Null when none.
+const TEventTarget* TPageDepot_FindNeighborEventTargetX_Vantor(TPageDepot* depot,
+                                                               const TEventTarget* start,
+                                                               int32_t direction, int32_t x,
+                                                               int32_t y, const TRect* area,
+                                                               int32_t* viewable, TRect* rect);
+// The same with the pane's visible area, scrolled to x, y, as the area.
+const TEventTarget* TPageDepot_FindNeighborEventTarget_Vantor(TPageDepot* depot,
+                                                              const TEventTarget* start,
+                                                              int32_t direction, int32_t x,
+                                                              int32_t y, int32_t* viewable,
+                                                              TRect* rect);
+// Gives the page its first focus: by tab index when the kit navigates so, else the first target
+// to the right of the top-left corner that shows; nothing when none does.
+void TPageDepot_AutoSetFocus_Vantor(TPageDepot* depot);
+
 // NF_GetHighlightLinkSize and NF_GetSmartFocusParams (nf_device.h) are defined with the focus.
 // The axis bias of the smart focus movement (`smartfocus_num_axis_bias` / `..._den_...`): 1, or 0
 // when both outs are null.
@@ -63,6 +93,9 @@ namespace nfbridge {
 
 // What NF_SetupSmartFocus does to the library, also before the window exists (start-up).
 void ApplySmartFocusSetting(TBrowserLib* lib);
+// The window that has the keyboard focus: the focused form control, else (a link, an area or
+// nothing has the focus) the browser's window itself; null while no browser runs.
+TWnd* KeyboardFocusWindow();
 
 }  // namespace nfbridge
 #endif

@@ -36,10 +36,12 @@ int32_t NF_Finalize(void) {
   }
   free(gNFBridge.heap);
   // Nothing of the kit may be reached any more: every handle goes with it. The Java VM is
-  // forgotten by the native that ends the browser.
+  // forgotten by the native that ends the browser; Java's choice of the focus outline stays.
   JavaVM* vm = gNFBridge.javaVM;
+  const int32_t draw_focus = gNFBridge.drawFocus;
   gNFBridge = NFBridgeState{};
   gNFBridge.javaVM = vm;
+  gNFBridge.drawFocus = draw_focus;
   gNFBridge.quit = 1;
   return FinalizeMarloNFCfg();
 }

@@ -106,8 +106,10 @@ void ApplyLinkUnderline() {
 int32_t NF_Initialize(void) {
   if (gNFBridge.app != nullptr) return NF_INIT_NO_WINDOW;  // one browser at a time
   JavaVM* vm = gNFBridge.javaVM;
+  const int32_t draw_focus = gNFBridge.drawFocus;
   gNFBridge = NFBridgeState{};
   gNFBridge.javaVM = vm;
+  gNFBridge.drawFocus = draw_focus;
 
   // 1-4: configuration, heap, switches, rectangles.
   InitializeMarloNFCfg();  // a missing file leaves every default in force

@@ -67,6 +67,9 @@ const std::vector<std::pair<std::string, std::string>>& ConfigDefaults() {
       {"fontsize6", "250"},
       {"fontsize7", "300"},
       {"fontsize8", "350"},
+      {"drawfocushighlight", "1"},
+      {"textlinks_usefullfocus", "0"},
+      {"smartfocushandler", "1"},
   };
   return defaults;
 }

@@ -162,7 +162,7 @@ TEST_F(StartupTest, EveryNativeAfterFinalizeDoesNothing) {
   EXPECT_EQ(Int("keyReleased", "(Ljava/awt/event/KeyEvent;)I", nullptr), 0);
   EXPECT_EQ(Int("keyTyped", "(Ljava/awt/event/KeyEvent;)I", nullptr), 0);
   EXPECT_EQ(Object("currentFocus", "(II)Lcom/tessar/browser/NF3_ACTIVEITEM;", 0, 1), nullptr);
-  EXPECT_FALSE(Bool("setDrawFocus", "(Z)Z", JNI_TRUE));
+  EXPECT_TRUE(Bool("setDrawFocus", "(Z)Z", JNI_TRUE));  // the choice is kept for the next browser
   EXPECT_FALSE(Bool("autoFocusEdge", "(I)Z", 0));
   EXPECT_EQ(Object("getActiveItems", "(I)[Lcom/tessar/browser/NF3_ACTIVEITEM;", 0), nullptr);
   EXPECT_EQ(Int("activateItem", "(I[I[Ljava/lang/String;)I", 1, nullptr, nullptr), 0);

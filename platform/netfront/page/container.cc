@@ -38,6 +38,10 @@ position Intersect(const position& a, const position& b) {
 
 TRect ToRect(const position& p) { return TRect{p.x, p.y, p.width, p.height}; }
 
+int32_t Clamp32(int64_t value) {
+  return static_cast<int32_t>(std::clamp<int64_t>(value, INT32_MIN, INT32_MAX));
+}
+
 // Splits UTF-8 text into pieces the port takes whole (it reads at most 4096 bytes).
 template <typename Piece>
 void ForEachPiece(std::string_view text, Piece piece) {
@@ -109,13 +113,23 @@ void PageContainer::Record(litehtml::document* document, const litehtml::size& c
                            DisplayList* list) {
   list->Clear();
   canvas_ = canvas;
+  bool found = false;
   try {
     FindLines(document->root().get());
+    // A map entry holds its key, its value and about four words of the tree's own.
+    constexpr int64_t kRunEntry = 64;
+    found = linesHold_.Resize(
+        static_cast<int64_t>(paragraphs_.capacity() * sizeof(ParagraphLines)) +
+        static_cast<int64_t>(lineCount_) * static_cast<int64_t>(sizeof(ParagraphLines::Line)) +
+        static_cast<int64_t>(runLine_.size()) * kRunEntry);
   } catch (const std::bad_alloc&) {
+  }
+  if (!found) {
     // Without its lines the page paints every run, as it does text of no line.
-    paragraphs_.clear();
+    paragraphs_ = {};
     runLine_.clear();
     lineCount_ = 0;
+    linesHold_.Resize(0);
   }
   recording_ = list;
   clips_.clear();
@@ -163,21 +177,26 @@ void PageContainer::FindLines(litehtml::element* root) {
     paragraph.insetLeft = padding.left + border.left;
     paragraph.insetRight = padding.right + border.right;
     paragraph.firstLine = lineCount_;
-    int32_t top = 0, bottom = 0;
+    // In 64 bits: a layout of absurd sizes may place runs anywhere in the 32-bit range.
+    int64_t top = 0, bottom = 0;
+    auto close = [&] {
+      paragraph.lines.back() = {Clamp32(top - content.y), Clamp32(bottom - top)};
+    };
     for (const position& run : list) {
+      const int64_t runBottom = int64_t{run.y} + run.height;
       if (paragraph.lines.empty() || run.y >= bottom) {
-        if (!paragraph.lines.empty()) paragraph.lines.back() = {top - content.y, bottom - top};
+        if (!paragraph.lines.empty()) close();
         paragraph.lines.push_back({0, 0});
         top = run.y;
-        bottom = run.bottom();
+        bottom = runBottom;
       } else {
-        top = std::min(top, run.y);
-        bottom = std::max(bottom, run.bottom());
+        top = std::min<int64_t>(top, run.y);
+        bottom = std::max(bottom, runBottom);
       }
       runLine_.emplace(std::make_pair(run.x, run.y),
                        paragraph.firstLine + static_cast<int32_t>(paragraph.lines.size()) - 1);
     }
-    paragraph.lines.back() = {top - content.y, bottom - top};
+    close();
     lineCount_ += static_cast<int32_t>(paragraph.lines.size());
     paragraphs_.push_back(std::move(paragraph));
   }

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "browser/port/wave_types.h"
+#include "platform/netfront/base/heap.h"
 #include "platform/netfront/page/display_list.h"
 #include "platform/netfront/page/image_store.h"
 
@@ -168,6 +169,7 @@ class PageContainer : public litehtml::document_container {
   std::vector<ParagraphLines> paragraphs_;
   int32_t lineCount_ = 0;
   std::map<std::pair<int32_t, int32_t>, int32_t> runLine_;  // a run's position -> its line
+  Reservation linesHold_;  // what the lines hold, against the kit heap
   FontSettings fonts_;
   int32_t viewportWidth_ = 600;
   int32_t viewportHeight_ = 800;

@@ -395,7 +395,7 @@ void FormControl::draw(litehtml::uint_ptr hdc, int x, int y, const position* cli
           if (option.selected) container_->FillBox(band, ink);
           container_->DrawText(font, option.text, content.x + 2, band.y,
                                option.selected ? kPaper : ink, band);
-          if (select != nullptr && select->selecting && select->active() == first + row) {
+          if (select != nullptr && select->selecting() && select->active() == first + row) {
             // The active row of the selection mode: a frame of ink (paper on a selected row).
             const uint32_t frame = option.selected ? kPaper : ink;
             container_->FillBox(position(band.x, band.y, band.width, 1), frame);

@@ -67,7 +67,7 @@ int32_t ButtonBehavior(TWnd* wnd, TWidgetEvent* event) {
 
 int32_t ListBehavior(TWnd* wnd, TWidgetEvent* event) {
   Select* list = AsClass(wnd, ControlClass::List);
-  if (list == nullptr || !IsKey(event) || !list->selecting) return 0;
+  if (list == nullptr || !IsKey(event) || !list->selecting()) return 0;
   switch (event->code) {
     case TKEY_UP:
     case TKEY_DOWN:
@@ -77,7 +77,7 @@ int32_t ListBehavior(TWnd* wnd, TWidgetEvent* event) {
     case TKEY_SPACE:
       return list->enabled && list->SelectActive() ? 1 : 0;
     case TKEY_ESCAPE:
-      list->selecting = false;
+      list->SetSelecting(false);
       return 1;
     default:
       return event->character == ' ' && list->enabled && list->SelectActive() ? 1 : 0;

@@ -57,6 +57,12 @@ int32_t Select::NextEnabled(int32_t from, int step) const {
   return -1;
 }
 
+void Select::SetSelecting(bool selecting) {
+  if (selecting == selecting_) return;
+  selecting_ = selecting;
+  Changed();
+}
+
 bool Select::MoveActive(int step) {
   const int32_t next = NextEnabled(active_, step);
   if (next < 0) return false;

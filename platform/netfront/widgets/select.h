@@ -50,7 +50,9 @@ class Select : public Control {
   // The first selected entry, or -1.
   int32_t FirstSelected() const;
 
-  bool selecting = false;  // a list box's selection mode
+  // A list box's selection mode, whose active row shows; the owner hears of a change.
+  bool selecting() const { return selecting_; }
+  void SetSelecting(bool selecting);
 
   // A list box's active row, which its selection mode moves and selects; the owner hears of a
   // move.
@@ -74,6 +76,7 @@ class Select : public Control {
   int32_t NextEnabled(int32_t from, int step) const;
 
   const bool multiple_;
+  bool selecting_ = false;
   int32_t active_ = 0;
   bool open_ = false;
   int32_t highlighted_ = -1;

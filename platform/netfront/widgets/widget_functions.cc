@@ -137,12 +137,12 @@ const char* TChoiceCompo_ItemText(TWnd* wnd, int32_t index) {
 
 int32_t TListCompo_IsSelecting(TWnd* wnd) {
   Select* list = AsClass(wnd, ControlClass::List);
-  return list != nullptr && list->selecting ? 1 : 0;
+  return list != nullptr && list->selecting() ? 1 : 0;
 }
 
 void TListCompo_SetSelecting(TWnd* wnd, int32_t selecting) {
   Select* list = AsClass(wnd, ControlClass::List);
-  if (list != nullptr) list->selecting = selecting != 0;
+  if (list != nullptr) list->SetSelecting(selecting != 0);
 }
 
 }  // extern "C"

@@ -259,14 +259,28 @@ public class NF3_BROWSER {
     return new Rectangle(x, y, width, height);
   }
 
+  /** What refreshes an area of the e-ink screen: the device's framework sets its own. */
+  public interface LocalUpdateTarget {
+    /** Refreshes {@code damaged} (screen coordinates); true when it did. */
+    boolean refresh(int window, Rectangle viewport, Rectangle content, Rectangle damaged);
+  }
+
+  private static volatile LocalUpdateTarget localUpdateTarget;
+
+  /** Sets where {@link #handleLocalGraphicsUpdate} hands the areas; null: nowhere. */
+  public static void setLocalUpdateTarget(LocalUpdateTarget target) {
+    localUpdateTarget = target;
+  }
+
   /**
    * The browser redrew {@code damaged} (screen coordinates) itself, while {@code viewport} of
-   * {@code content} (both in content coordinates) is shown. The device's framework refreshes that
-   * area of the e-ink screen here; true when it did.
+   * {@code content} (both in content coordinates) is shown. The framework's refresh target
+   * refreshes that area of the e-ink screen; true when it did (false while none is set).
    */
   public static boolean handleLocalGraphicsUpdate(int window, Rectangle viewport,
       Rectangle content, Rectangle damaged) {
-    return true;
+    LocalUpdateTarget target = localUpdateTarget;
+    return target != null && target.refresh(window, viewport, content, damaged);
   }
 
   /** Hands one event to the framework at once; true when it took it. */

@@ -11,6 +11,7 @@
 
 #include "platform/netfront/include/nf_browser.h"
 #include "platform/netfront/include/nf_page.h"
+#include "platform/netfront/include/nf_widgets.h"
 #include "platform/netfront/page/page.h"
 #include "platform/netfront/page/tests/start_graphics.h"
 
@@ -118,6 +119,24 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     TFormNode node = 0;
     TFormNodeInfo info;
+    // Keys as the user gives them (to the first few controls): editing, moving, opening and
+    // choosing, Enter last.
+    TWnd* control = i < 8 ? TPageEditor_ElementAWSControl(page.Editor(), target->element, nullptr)
+                          : nullptr;
+    if (control != nullptr) {
+      TTextBoxCompo_EnterEdit(control, 1, 0);
+      TListCompo_SetSelecting(control, 1);
+      static const int32_t kKeys[][2] = {
+          {TKEY_CHARACTER, 'x'}, {TKEY_CHARACTER, 0x1F600}, {TKEY_LEFT, TKEY_NO_CHARACTER},
+          {TKEY_BACKSPACE, 0},   {TKEY_DELETE, 0},          {TKEY_UP, TKEY_NO_CHARACTER},
+          {TKEY_ENTER, '\n'},    {TKEY_DOWN, TKEY_NO_CHARACTER}, {TKEY_ENTER, '\n'}};
+      for (const auto& key : kKeys) {
+        TWidgetEvent event{TWIDGETEVENT_KEY, control, control, key[0], key[1], {}};
+        TWnd_SendEvent(control, &event);
+      }
+      page.Paint(TRect{0, 0, 600, 800}, 0, 0, 0, 0);
+      if (TWnd_NextSibling(control) == control) __builtin_trap();
+    }
     if (TPageEditor_ElementAWSControl(page.Editor(), target->element, &node) != nullptr &&
         TPageDepot_FormNodeInfo(page.Depot(), node, &info) == 1) {
       for (TFormNode child = info.firstChild; child != 0;) {

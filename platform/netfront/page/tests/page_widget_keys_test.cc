@@ -239,5 +239,44 @@ TEST_F(WidgetKeysTest, ADropDownsListShowsBelowItAndChoosesAnEntry) {
   EXPECT_EQ(TChoiceCompo_CurrentSelectedItemIndex(s), 1);
 }
 
+TEST_F(PageTest, AListBoxShowsItsActiveRowWhileSelecting) {
+  auto page = Load("<body style='margin:0'><select size=3 name=l><option>a<option>b<option>c"
+                   "</select></body>");
+  TWnd* list = TPageEditor_ElementAWSControl(
+      page->Editor(), TPageDepot_EventTargetAt(page->Depot(), 0)->element, nullptr);
+  ASSERT_EQ(TWnd_Class(list), TWave_ListCompo_ClassHandle());
+  PaintScreen(page.get());
+  TRect frame;
+  TWnd_FrameRectX(list, &frame);
+  const int64_t plain = DarkPixels(frame);
+  TListCompo_SetSelecting(list, 1);
+  host_.invalidated.clear();
+  ASSERT_EQ(Send(list, TKEY_DOWN), 1);
+  ASSERT_EQ(host_.invalidated.size(), 1u);
+  EXPECT_EQ(host_.invalidated[0].y, frame.y);
+  EXPECT_EQ(host_.invalidated[0].height, frame.height);
+  PaintScreen(page.get());
+  const int64_t active = DarkPixels(frame);
+  EXPECT_GT(active, plain);  // the active row's frame
+  ASSERT_EQ(Send(list, TKEY_ENTER, '\n'), 1);
+  PaintScreen(page.get());
+  EXPECT_GT(DarkPixels(frame), active);  // the row selected: filled
+  TFormNodeInfo option;
+  ASSERT_EQ(TPageDepot_FormNodeInfo(page->Depot(),
+                                    TPageDepot_EventTargetAt(page->Depot(), 0)->element, &option),
+            1);
+  ASSERT_EQ(TPageDepot_FormNodeInfo(page->Depot(), option.firstChild, &option), 1);
+  ASSERT_EQ(TPageDepot_FormNodeInfo(page->Depot(), option.nextSibling, &option), 1);
+  EXPECT_NE(option.flags & TFORMNODE_FLAG_SELECTED, 0);  // "b", as the page's records tell
+
+  // Leaving the selection mode takes the active row's frame (paper on the selected row) away.
+  const int64_t selected = DarkPixels(frame);
+  host_.invalidated.clear();
+  ASSERT_EQ(Send(list, TKEY_ESCAPE), 1);
+  EXPECT_EQ(host_.invalidated.size(), 1u);
+  PaintScreen(page.get());
+  EXPECT_GT(DarkPixels(frame), selected);
+}
+
 }  // namespace
 }  // namespace nfkit::page::testing
