@@ -325,6 +325,24 @@ TEST_F(KeyInputTest, SelectFollowsTheFocusedLink) {
   EXPECT_EQ(Title(), "One");
 }
 
+// Enter as the keyboard gives it (pressed, typed as a line feed, released) follows a focused link:
+// the press moves nothing, the typed line feed acts.
+TEST_F(KeyInputTest, EnterTypedFollowsTheFocusedLink) {
+  StartOn("/links");
+  const TElement link = Focus(0);
+  Press("VK_ENTER", '\n');
+  EXPECT_EQ(FocusedElement(), link);
+  for (const auto& call : g_calls) EXPECT_NE(call.proc, 'c');  // the press acts on nothing
+  Send("keyTyped", 0, '\n');
+  ASSERT_FALSE(g_calls.empty());
+  EXPECT_EQ(g_calls.back().proc, 'c');
+  EXPECT_EQ(g_calls.back().code, 0x10000);
+  EXPECT_EQ(g_calls.back().character, 10);
+  Send("keyReleased", Vk("VK_ENTER"), '\n');
+  PumpUntilLoaded();
+  EXPECT_EQ(Title(), "One");
+}
+
 // Enter puts a list box in its selection mode and reaches the browser too; the next Enter goes to
 // the list. Left or right leaves the mode and keeps the focus where it is.
 TEST_F(KeyInputTest, ListBoxSelectionModeByKeys) {

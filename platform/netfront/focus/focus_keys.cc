@@ -192,10 +192,13 @@ int32_t TBrowserLib_DefaultKeyRelease(TBrowserLib*, TBrowserPane*, int32_t, int3
   return 0;
 }
 
-int32_t TBrowserLib_DefaultKeyChar(TBrowserLib* lib, TBrowserPane* pane, int32_t code, int32_t,
-                                   int32_t modifiers) {
+int32_t TBrowserLib_DefaultKeyChar(TBrowserLib* lib, TBrowserPane* pane, int32_t code,
+                                   int32_t character, int32_t modifiers) {
   nfkit::app::Window* window = WindowFor(lib, pane);
-  if (window == nullptr || code != TKEY_ENTER) return 0;
+  // Enter comes as its key, or typed: a line feed or carriage return as a character.
+  const bool enter = code == TKEY_ENTER ||
+                     (code == TKEY_CHARACTER && (character == '\n' || character == '\r'));
+  if (window == nullptr || !enter) return 0;
   return nfkit::focus::Activate(lib, window, pane, modifiers) ? 1 : 0;
 }
 

@@ -249,7 +249,8 @@ enum {
 //   and the page goes on; page up and down scroll a screen (property 14) and, while the window's
 //   focus handler moves by TFOCUS_MOVEMENT_PAGE, give the focus to the first target showing;
 //   1 when the key was used;
-// - key character: Enter (TKEY_ENTER, 10) acts on the focus: a link or area is followed, a push
+// - key character: Enter (TKEY_ENTER, 10, or typed: TKEY_CHARACTER with a line feed or carriage
+//   return) acts on the focus: a link or area is followed, a push
 //   button pressed, a check box toggled, a radio button chosen (a click, nf_page.h), a text box
 //   starts editing, a list box enters its selection mode, a drop-down opens its entries; 1 when
 //   it acted;

@@ -335,6 +335,11 @@ TEST_F(FocusMovesTest, EnterFollowsTheFocusedLinkAndClicksAFocusedCheckBox) {
   TFormNodeInfo info{};
   ASSERT_EQ(TPageDepot_FormNodeInfo(Active()->depot, Target(0)->element, &info), 1);
   EXPECT_NE(info.flags & TFORMNODE_FLAG_CHECKED, 0);
+  // Enter typed (a line feed as a character) acts as Enter; another character does nothing.
+  EXPECT_EQ(lib_->keyCharProc(lib_, Active(), TKEY_CHARACTER, 'a', 0), 0);
+  EXPECT_EQ(lib_->keyCharProc(lib_, Active(), TKEY_CHARACTER, '\n', 0), 1);
+  ASSERT_EQ(TPageDepot_FormNodeInfo(Active()->depot, Target(0)->element, &info), 1);
+  EXPECT_EQ(info.flags & TFORMNODE_FLAG_CHECKED, 0);
 
   FocusOn(1);
   EXPECT_EQ(app_.focusedWindow, nullptr);
