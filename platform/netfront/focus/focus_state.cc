@@ -7,6 +7,7 @@
 #include "platform/netfront/app/window.h"
 #include "platform/netfront/focus/focus_internal.h"
 #include "platform/netfront/page/page_impl.h"
+#include "platform/netfront/widgets/select.h"
 
 namespace nfkit::focus {
 namespace {
@@ -99,7 +100,13 @@ void SetFocus(app::Window* window, TBrowserPane* pane, const page::Target* targe
   RecordFocus(pane, target != nullptr ? target->element : 0);
   if (before != nullptr) InvalidateContent(pane, page::WholeRect(*before));
   if (target != nullptr) InvalidateContent(pane, page::WholeRect(*target));
-  if (TBrowserLibImpl* impl = app::LibImpl(lib)) impl->app->focusedWindow = ControlOf(pane, target);
+  if (TBrowserLibImpl* impl = app::LibImpl(lib)) {
+    TWnd* control = ControlOf(pane, target);
+    // A drop-down left with its list open closes it: nothing else would.
+    widgets::Select* left = widgets::As<widgets::Select>(impl->app->focusedWindow);
+    if (left != nullptr && left != control && left->open()) left->SetOpen(false);
+    impl->app->focusedWindow = control;
+  }
 
   const TFocusHandler* handler = lib->smartFocusHandlers[0].standard;
   if (target != nullptr && handler != nullptr && handler->adjustScroll != 0) {

@@ -374,6 +374,9 @@ TEST_F(FocusMovesTest, EnterStartsEditingSelectingOrOpeningAFocusedControlAndPre
   EXPECT_EQ(TListCompo_IsSelecting(control(1)), 1);
   EXPECT_EQ(enter(2), 1);
   EXPECT_EQ(TChoiceCompo_IsOpen(control(2)), 1);
+  // The focus leaving a drop-down closes its list.
+  FocusOn(3);
+  EXPECT_EQ(TChoiceCompo_IsOpen(control(2)), 0);
   EXPECT_EQ(enter(3), 1);
   Settle();
   EXPECT_EQ(RootUrl().rfind(server_.Url("/sent"), 0), 0u) << RootUrl();
