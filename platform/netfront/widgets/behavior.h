@@ -14,4 +14,14 @@ int32_t ButtonBehavior(TWnd* wnd, TWidgetEvent* event);
 int32_t ListBehavior(TWnd* wnd, TWidgetEvent* event);
 int32_t ChoiceBehavior(TWnd* wnd, TWidgetEvent* event);
 
+// A key event for `wnd` as its own source and target.
+inline TWidgetEvent KeyEvent(TWnd* wnd, int32_t code, int32_t character) {
+  TWidgetEvent event{};
+  event.kind = TWIDGETEVENT_KEY;
+  event.source = event.target = wnd;
+  event.code = code;
+  event.character = character;
+  return event;
+}
+
 }  // namespace nfkit::widgets

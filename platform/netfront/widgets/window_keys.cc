@@ -1,6 +1,7 @@
 // Keys the browser gives to the control that has the keyboard focus in one of its windows.
 #include "platform/netfront/app/records.h"
 #include "platform/netfront/app/window.h"
+#include "platform/netfront/widgets/behavior.h"
 #include "platform/netfront/widgets/control.h"
 
 extern "C" {
@@ -13,11 +14,7 @@ int32_t TBrowser_WindowNotifyKeyPressWithParam(TBrowser* browser, TBrowserWindow
   TNetFront* app = nfkit::app::LibImpl(lib)->app;
   TWnd* focused = app != nullptr ? app->focusedWindow : nullptr;
   if (nfkit::widgets::Control::Live(focused) == nullptr) return 0;
-  TWidgetEvent event{};
-  event.kind = TWIDGETEVENT_KEY;
-  event.source = event.target = focused;
-  event.code = code;
-  event.character = character;
+  TWidgetEvent event = nfkit::widgets::KeyEvent(focused, code, character);
   return TWnd_SendEvent(focused, &event);
 }
 

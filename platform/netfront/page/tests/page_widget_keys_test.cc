@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/netfront/page/tests/page_test_support.h"
+#include "platform/netfront/widgets/behavior.h"
 
 namespace nfkit::page::testing {
 namespace {
@@ -42,11 +43,7 @@ int32_t DeviceSlot(TPageEditor* editor, TPageEvent* event, TElement element) {
 }
 
 int32_t Send(TWnd* wnd, int32_t code, int32_t character = TKEY_NO_CHARACTER) {
-  TWidgetEvent event{};
-  event.kind = TWIDGETEVENT_KEY;
-  event.source = event.target = wnd;
-  event.code = code;
-  event.character = character;
+  TWidgetEvent event = nfkit::widgets::KeyEvent(wnd, code, character);
   return TWnd_SendEvent(wnd, &event);
 }
 

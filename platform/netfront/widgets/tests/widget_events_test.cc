@@ -7,6 +7,7 @@
 
 #include "platform/netfront/include/netfront_testing.h"
 #include "platform/netfront/include/nf_widgets.h"
+#include "platform/netfront/widgets/behavior.h"
 #include "platform/netfront/widgets/button.h"
 #include "platform/netfront/widgets/select.h"
 #include "platform/netfront/widgets/text_box.h"
@@ -24,11 +25,7 @@ struct RecordingOwner : ControlOwner {
 };
 
 int32_t Send(TWnd* wnd, int32_t code, int32_t character = TKEY_NO_CHARACTER) {
-  TWidgetEvent event{};
-  event.kind = TWIDGETEVENT_KEY;
-  event.source = event.target = wnd;
-  event.code = code;
-  event.character = character;
+  TWidgetEvent event = nfkit::widgets::KeyEvent(wnd, code, character);
   return TWnd_SendEvent(wnd, &event);
 }
 
