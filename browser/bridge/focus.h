@@ -96,6 +96,8 @@ void ApplySmartFocusSetting(TBrowserLib* lib);
 // The window that has the keyboard focus: the focused form control, else (a link, an area or
 // nothing has the focus) the browser's window itself; null while no browser runs.
 TWnd* KeyboardFocusWindow();
+// A rectangle from 64-bit values (sums of page coordinates), each held within the 32-bit range.
+TRect HeldRect(int64_t x, int64_t y, int64_t width, int64_t height);
 
 }  // namespace nfbridge
 #endif

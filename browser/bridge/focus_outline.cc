@@ -28,17 +28,11 @@ constexpr uint32_t kWhite = 0xffffff;
 // The outline is two pixels wide: what it covers around a rectangle.
 constexpr int32_t kOutline = 2;
 
-// A rectangle from 64-bit edges, each held within the 32-bit range.
-TRect Rect(int64_t x, int64_t y, int64_t w, int64_t h) {
-  auto held = [](int64_t v) {
-    return static_cast<int32_t>(v < INT32_MIN ? INT32_MIN : v > INT32_MAX ? INT32_MAX : v);
-  };
-  return TRect{held(x), held(y), held(w), held(h)};
-}
+using nfbridge::HeldRect;
 
 // The rectangle grown by `by` on every side.
 TRect Widened(const TRect& r, int32_t by) {
-  return Rect(int64_t{r.x} - by, int64_t{r.y} - by, int64_t{r.width} + 2 * by,
+  return HeldRect(int64_t{r.x} - by, int64_t{r.y} - by, int64_t{r.width} + 2 * by,
               int64_t{r.height} + 2 * by);
 }
 
@@ -85,7 +79,7 @@ void WipeOutline() {
   if (!TRect_IsEmpty(&ring) && compo != nullptr) {
     const TRect outlined = Widened(ring, kOutline);
     const TRect* viewport = NF_ViewPort();
-    const TRect invalid = Rect(int64_t{outlined.x} - viewport->x,
+    const TRect invalid = HeldRect(int64_t{outlined.x} - viewport->x,
                                int64_t{outlined.y} - viewport->y, outlined.width, outlined.height);
     TWnd_InvalRectX(compo, &invalid);
     TWave_Event_FlushPaintEventX(TWnd_ScreenX(compo), 1);
@@ -112,10 +106,10 @@ void Vantor_DrawFocusOutline(const TRect* rect) {
     TRect area;
     uint32_t colour;
   } fills[] = {
-      {Rect(x - 1, y - 1, w + 2, 1), kBlack}, {Rect(x - 2, y - 2, w + 4, 1), kWhite},
-      {Rect(x - 1, y, 1, h), kBlack},         {Rect(x - 2, y - 1, 1, h + 2), kWhite},
-      {Rect(x + w, y, 1, h), kBlack},         {Rect(x + w + 1, y - 1, 1, h + 2), kWhite},
-      {Rect(x - 1, y + h, w + 2, 1), kBlack}, {Rect(x - 2, y + h + 1, w + 4, 1), kWhite},
+      {HeldRect(x - 1, y - 1, w + 2, 1), kBlack}, {HeldRect(x - 2, y - 2, w + 4, 1), kWhite},
+      {HeldRect(x - 1, y, 1, h), kBlack},         {HeldRect(x - 2, y - 1, 1, h + 2), kWhite},
+      {HeldRect(x + w, y, 1, h), kBlack},         {HeldRect(x + w + 1, y - 1, 1, h + 2), kWhite},
+      {HeldRect(x - 1, y + h, w + 2, 1), kBlack}, {HeldRect(x - 2, y + h + 1, w + 4, 1), kWhite},
   };
   for (const auto& fill : fills) waveFillRectPeer(kScreen, &fill.area, fill.colour);
   const TRect outlined = Widened(*rect, kOutline);
@@ -251,3 +245,14 @@ int32_t NF_SetDrawFocus(int32_t flag) {
   if (NF_HasBrowserWindow()) NF_ProgressAndSendDamaged(gNFBridge.lib, gNFBridge.window, flag);
   return 1;
 }
+
+namespace nfbridge {
+
+TRect HeldRect(int64_t x, int64_t y, int64_t width, int64_t height) {
+  auto held = [](int64_t v) {
+    return static_cast<int32_t>(v < INT32_MIN ? INT32_MIN : v > INT32_MAX ? INT32_MAX : v);
+  };
+  return TRect{held(x), held(y), held(width), held(height)};
+}
+
+}  // namespace nfbridge

@@ -100,9 +100,8 @@ void DescribeLink(const TFocusMoveInfo& info, const TEventTarget& target, NF_Act
 TRect ToScreen(const TBrowserPane* pane, const TRect& rect) {
   TRect frame{};
   TWnd_FrameRectX(gNFBridge.windowCompo, &frame);
-  return TRect{static_cast<int32_t>(int64_t{rect.x} - pane->scrollX + frame.x),
-               static_cast<int32_t>(int64_t{rect.y} - pane->scrollY + frame.y), rect.width,
-               rect.height};
+  return nfbridge::HeldRect(int64_t{rect.x} - pane->scrollX + frame.x,
+                            int64_t{rect.y} - pane->scrollY + frame.y, rect.width, rect.height);
 }
 
 }  // namespace

@@ -80,8 +80,8 @@ const TEventTarget* TPageDepot_FindNeighborEventTarget_Vantor(TPageDepot* depot,
   int32_t left = 0;
   int32_t top = 0;
   TPageLayout_CalcScrolledPosition(layout, x, y, &left, &top);
-  area.x = static_cast<int32_t>(int64_t{area.x} + left);
-  area.y = static_cast<int32_t>(int64_t{area.y} + top);
+  area = nfbridge::HeldRect(int64_t{area.x} + left, int64_t{area.y} + top, area.width,
+                            area.height);
   return TPageDepot_FindNeighborEventTargetX_Vantor(depot, start, direction, x, y, &area,
                                                     viewable, rect);
 }

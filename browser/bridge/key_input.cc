@@ -77,9 +77,9 @@ int32_t TextBoxKey(TBrowserLib* lib, TWnd* box, int32_t code, int32_t character,
     // A key that cannot move the caret any further goes on to move the focus.
     const int32_t caret = TTextBoxCompo_CaretPos(box);
     NetFront_SendEventToFormElement(box, code, character, modifiers, TWIDGETEVENT_KEY);
-    const bool moved = TTextBoxCompo_CaretPos(box) != caret;
     NF_ProgressAndSendDamaged(lib, gNFBridge.window, 1);
-    return moved ? 1 : 0;
+    // A box the progress took away (its page went) reads -1: the key counts as used.
+    return TTextBoxCompo_CaretPos(box) != caret ? 1 : 0;
   }
   if (code == TKEY_SELECT) {
     TTextBoxCompo_EnterEdit(box, editing ? 0 : 1, 0);

@@ -90,16 +90,14 @@ bool StaticInt(JNIEnv* env, jclass owner, const char* name, jint* value) {
 }
 
 constexpr int kNotAmong = -1;
-constexpr int kUnreadable = -2;
 
-// The index of the name in `names` whose constant is `key`; kNotAmong, or kUnreadable when a
-// constant could not be read.
+// The index of the name in `names` whose constant is `key`, or kNotAmong. A constant Java cannot
+// give counts as no match for its name alone.
 template <size_t N>
 int MatchKey(JNIEnv* env, jclass key_event, const char* const (&names)[N], jint key) {
   for (size_t n = 0; n < N; ++n) {
     jint value = 0;
-    if (!StaticInt(env, key_event, names[n], &value)) return kUnreadable;
-    if (value == key) return static_cast<int>(n);
+    if (StaticInt(env, key_event, names[n], &value) && value == key) return static_cast<int>(n);
   }
   return kNotAmong;
 }
@@ -177,9 +175,13 @@ jint HandleKeyEvent(JNIEnv* env, jobject event, KeyNative which) {
   SurrogatePairing& pairing = which == KeyNative::kPressed    ? gPressedPairing
                               : which == KeyNative::kReleased ? gReleasedPairing
                                                               : gTypedPairing;
+  // Only a typed character (VK_UNDEFINED) carries a character of the text: its halves are
+  // joined; every other key keeps the character Java gave it.
   jint event_character = values.character;
-  if (!pairing.Take(values.character, &event_character)) return 1;  // the first half is kept
-  if (code == TKEY_CHARACTER) character = event_character;
+  if (code == TKEY_CHARACTER) {
+    if (!pairing.Take(values.character, &event_character)) return 1;  // the first half waits
+    character = event_character;
+  }
 
   const jint awt_modifiers = env->CallIntMethod(event, values.modifiers);
   if (nfbridge::ClearException(env)) return 0;
@@ -209,11 +211,10 @@ int32_t MapAWTKeyCode(JNIEnv* env, int32_t key, int32_t character, int32_t* kit_
   ScopedLocalRef<jclass> key_event(env, env->FindClass(kKeyEventClass));
   if (nfbridge::ClearException(env) || key_event.get() == nullptr) return 0;
   const int first = MatchKey(env, key_event.get(), kKeysFirst, key);
-  if (first == kUnreadable) return 0;
   int after = kNotAmong;
   if (first == kNotAmong && !IsDigitOrLetter(key)) {
     after = MatchKey(env, key_event.get(), kKeysAfter, key);
-    if (after < 0) return 0;
+    if (after == kNotAmong) return 0;
   }
   // Enter carries a line feed. VK_UNDEFINED is the code of a typed character: the event's own
   // character goes with it. Every other key carries no character.
@@ -232,8 +233,9 @@ int32_t MapAWTModifiers(JNIEnv* env, int32_t modifiers, int32_t* kit_modifiers) 
   if (nfbridge::ClearException(env) || input_event.get() == nullptr) return 1;
   for (const ModifierMask& mask : kModifierMasks) {
     jint value = 0;
-    if (!StaticInt(env, input_event.get(), mask.name, &value)) break;
-    if ((modifiers & value) != 0) *kit_modifiers |= mask.bit;
+    if (StaticInt(env, input_event.get(), mask.name, &value) && (modifiers & value) != 0) {
+      *kit_modifiers |= mask.bit;
+    }
   }
   return 1;
 }
