@@ -7,6 +7,7 @@
 // lies more across than up or down while num * h < den * v.
 #include <algorithm>
 
+#include "platform/netfront/base/clamp.h"
 #include "platform/netfront/focus/focus_internal.h"
 #include "platform/netfront/include/nf_device.h"
 
@@ -36,11 +37,11 @@ AxisBias CurrentBias() {
 
 // True when the candidate lies more across than up or down from the reference: num * h < den * v.
 // For a vertical move it then lies aside; for a horizontal one, in the direction of the move.
-bool Across(const AxisBias& bias, int64_t h, int64_t v) { return bias.num * h < bias.den * v; }
-
-int32_t Clamp32(int64_t value) {
-  return static_cast<int32_t>(std::clamp<int64_t>(value, INT32_MIN, INT32_MAX));
+// In 128 bits: the bias comes from the configuration and the overlaps from the page.
+bool Across(const AxisBias& bias, int64_t h, int64_t v) {
+  return static_cast<__int128>(bias.num) * h < static_cast<__int128>(bias.den) * v;
 }
+
 
 }  // namespace
 
@@ -79,8 +80,9 @@ int32_t HorizontalRating(int32_t direction, const TRect& a, const TRect& b) {
 }
 
 int64_t GapDistance(const TRect& a, const TRect& b) {
-  const int64_t gx = std::max<int64_t>(-HorizontalOverlap(a, b), 0);
-  const int64_t gy = std::max<int64_t>(-VerticalOverlap(a, b), 0);
+  // Each gap held within 32 bits, so that the sum of their squares stays within 64.
+  const int64_t gx = std::clamp<int64_t>(-HorizontalOverlap(a, b), 0, INT32_MAX);
+  const int64_t gy = std::clamp<int64_t>(-VerticalOverlap(a, b), 0, INT32_MAX);
   return gx * gx + gy * gy;
 }
 
@@ -91,7 +93,7 @@ extern "C" {
 int32_t TFocusMoveInfo_Bottom(const TFocusMoveInfo* info) {
   if (info == nullptr) return 0;
   const int64_t bottom = nfkit::focus::Bottom(info->rect) - NF_GetHighlightLinkSize(info);
-  return nfkit::focus::Clamp32(bottom);
+  return nfkit::Clamp32(bottom);
 }
 
 void SmartFocusHandler_TargetExInfo(TFocusHandler*, const TFocusMoveInfo* info, int32_t* left,
@@ -103,7 +105,7 @@ void SmartFocusHandler_TargetExInfo(TFocusHandler*, const TFocusMoveInfo* info, 
   }
   if (left != nullptr) *left = info->target->exLeft;
   if (bottom != nullptr) {
-    *bottom = nfkit::focus::Clamp32(int64_t{info->target->exBottom} - NF_GetHighlightLinkSize(info));
+    *bottom = nfkit::Clamp32(int64_t{info->target->exBottom} - NF_GetHighlightLinkSize(info));
   }
 }
 
@@ -158,7 +160,7 @@ int32_t TSmartStandardFocusHandler_AxisOverlapDirection(TFocusHandler* handler, 
   }
   if (code != nullptr) *code = c;
   if (side != nullptr) *side = s;
-  return nfkit::focus::Clamp32(v);
+  return nfkit::Clamp32(v);
 }
 
 }  // extern "C"

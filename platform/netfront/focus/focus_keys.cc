@@ -2,6 +2,7 @@
 // lies that way), the page keys scroll a screen, Enter acts on the focused target.
 #include <algorithm>
 
+#include "platform/netfront/base/clamp.h"
 #include "platform/netfront/app/records.h"
 #include "platform/netfront/app/window.h"
 #include "platform/netfront/focus/focus_internal.h"
@@ -38,14 +39,15 @@ bool ScrollBy(TBrowserLib* lib, TBrowserPane* pane, int32_t dx, int32_t dy) {
 
 // The area a move may reach: what shows, and a line beyond it in the direction of the move.
 TRect Reach(const TBrowserPane* pane, int32_t direction, int32_t line) {
-  TRect area = VisibleContent(pane);
+  const TRect shown = VisibleContent(pane);
+  int64_t x = shown.x, y = shown.y, width = shown.width, height = shown.height;
   switch (direction) {
-    case TFOCUS_DIRECTION_UP: area.y -= line; [[fallthrough]];
-    case TFOCUS_DIRECTION_DOWN: area.height += line; break;
-    case TFOCUS_DIRECTION_LEFT: area.x -= line; [[fallthrough]];
-    default: area.width += line; break;
+    case TFOCUS_DIRECTION_UP: y -= line; [[fallthrough]];
+    case TFOCUS_DIRECTION_DOWN: height += line; break;
+    case TFOCUS_DIRECTION_LEFT: x -= line; [[fallthrough]];
+    default: width += line; break;
   }
-  return area;
+  return TRect{Clamp32(x), Clamp32(y), Clamp32(width), Clamp32(height)};
 }
 
 // The next focus that way along the direction chains, within `reach`; null when none.

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "platform/netfront/base/clamp.h"
 #include "platform/netfront/app/records.h"
 #include "platform/netfront/app/window.h"
 #include "platform/netfront/focus/focus_internal.h"
@@ -185,7 +186,10 @@ int32_t TSmartStandardFocusHandler_ScanDisplayList(TFocusHandler* handler, TBrow
                                                    TFocusMoveInfo* best) {
   if (best != nullptr) *best = TFocusMoveInfo{};
   nfkit::page::Page* page = nfkit::focus::PageOf(pane);
+  // An information kept from before the page changed names a target that is gone.
   if (from == nullptr || page == nullptr || nfkit::focus::WindowOfPane(pane) == nullptr ||
+      (from->target != nullptr && nfkit::page::KnownTarget(page, from->target) == nullptr) ||
+      (from->pane != nullptr && from->pane != pane) ||
       (direction != TFOCUS_DIRECTION_LEFT && direction != TFOCUS_DIRECTION_RIGHT) ||
       !nfkit::focus::HandlerMoves(handler, direction)) {
     return 0;
@@ -206,9 +210,10 @@ int32_t SmartFocusHandler_AutoSetFocus(TFocusHandler* handler, TBrowserPane* pan
   TRect area = nfkit::focus::VisibleContent(pane);
   if (frame != nullptr && pane == &window->paneRecord && window->compo) {
     // The frame is given on the screen; the pane's visible area starts at its window's origin.
-    const TRect onContent{frame->x - window->compo->frame.x + pane->scrollX,
-                          frame->y - window->compo->frame.y + pane->scrollY, frame->width,
-                          frame->height};
+    const TRect onContent{
+        nfkit::Clamp32(int64_t{frame->x} - window->compo->frame.x + pane->scrollX),
+        nfkit::Clamp32(int64_t{frame->y} - window->compo->frame.y + pane->scrollY), frame->width,
+        frame->height};
     area = TRect_Intersect(&area, &onContent);
   }
   const nfkit::page::Target* target = nfkit::focus::EdgeTarget(pane, direction, area);

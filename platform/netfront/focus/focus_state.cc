@@ -8,6 +8,7 @@
 #include "platform/netfront/focus/focus_internal.h"
 #include "platform/netfront/page/page_impl.h"
 #include "platform/netfront/widgets/select.h"
+#include "platform/netfront/widgets/text_box.h"
 
 namespace nfkit::focus {
 namespace {
@@ -102,9 +103,16 @@ void SetFocus(app::Window* window, TBrowserPane* pane, const page::Target* targe
   if (target != nullptr) InvalidateContent(pane, page::WholeRect(*target));
   if (TBrowserLibImpl* impl = app::LibImpl(lib)) {
     TWnd* control = ControlOf(pane, target);
-    // A drop-down left with its list open closes it: nothing else would.
-    widgets::Select* left = widgets::As<widgets::Select>(impl->app->focusedWindow);
-    if (left != nullptr && left != control && left->open()) left->SetOpen(false);
+    // The control the focus leaves lets the keys go: a drop-down closes its open list, a text box
+    // ends its editing. Nothing else would tell them.
+    TWnd* left = impl->app->focusedWindow;
+    if (left != control) {
+      if (widgets::Select* choice = widgets::As<widgets::Select>(left)) {
+        if (choice->open()) choice->SetOpen(false);
+      } else if (widgets::TextBox* box = widgets::As<widgets::TextBox>(left)) {
+        if (box->editing()) box->SetEditing(false);
+      }
+    }
     impl->app->focusedWindow = control;
   }
 

@@ -1,3 +1,4 @@
+#include "platform/netfront/base/clamp.h"
 #include "platform/netfront/page/container.h"
 
 #include <stdlib.h>
@@ -38,9 +39,6 @@ position Intersect(const position& a, const position& b) {
 
 TRect ToRect(const position& p) { return TRect{p.x, p.y, p.width, p.height}; }
 
-int32_t Clamp32(int64_t value) {
-  return static_cast<int32_t>(std::clamp<int64_t>(value, INT32_MIN, INT32_MAX));
-}
 
 // Splits UTF-8 text into pieces the port takes whole (it reads at most 4096 bytes).
 template <typename Piece>
@@ -178,20 +176,26 @@ void PageContainer::FindLines(litehtml::element* root) {
     paragraph.insetRight = padding.right + border.right;
     paragraph.firstLine = lineCount_;
     // In 64 bits: a layout of absurd sizes may place runs anywhere in the 32-bit range.
-    int64_t top = 0, bottom = 0;
+    int64_t top = 0, bottom = 0, left = 0, right = 0;
     auto close = [&] {
-      paragraph.lines.back() = {Clamp32(top - content.y), Clamp32(bottom - top)};
+      paragraph.lines.back() = {Clamp32(top - content.y), Clamp32(bottom - top), Clamp32(left),
+                                Clamp32(right)};
     };
     for (const position& run : list) {
       const int64_t runBottom = int64_t{run.y} + run.height;
+      const int64_t runRight = int64_t{run.x} + run.width;
       if (paragraph.lines.empty() || run.y >= bottom) {
         if (!paragraph.lines.empty()) close();
-        paragraph.lines.push_back({0, 0});
+        paragraph.lines.push_back({0, 0, 0, 0});
         top = run.y;
         bottom = runBottom;
+        left = run.x;
+        right = runRight;
       } else {
         top = std::min<int64_t>(top, run.y);
         bottom = std::max(bottom, runBottom);
+        left = std::min<int64_t>(left, run.x);
+        right = std::max(right, runRight);
       }
       runLine_.emplace(std::make_pair(run.x, run.y),
                        paragraph.firstLine + static_cast<int32_t>(paragraph.lines.size()) - 1);
@@ -219,7 +223,10 @@ void TPageEditor_PaintParagraphLines(const ParagraphLines& paragraph, const TRec
                 left + width <= int64_t{bounds->x} + bounds->width &&
                 top + line.height <= int64_t{bounds->y} + bounds->height;
     } else {
-      painted = left < int64_t{area.x} + area.width && left + width > area.x &&
+      // The line's text counts too where it stands out of the paragraph's box.
+      const int64_t from = std::min<int64_t>(left, int64_t{line.runsLeft} - scrollX);
+      const int64_t to = std::max<int64_t>(left + width, int64_t{line.runsRight} - scrollX);
+      painted = from < int64_t{area.x} + area.width && to > area.x &&
                 top < int64_t{area.y} + area.height && top + line.height > area.y;
     }
     if (painted) continue;

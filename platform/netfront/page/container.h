@@ -56,6 +56,8 @@ struct ParagraphLines {
   struct Line {
     int32_t offset;  // from the top of the paragraph's box
     int32_t height;
+    int32_t runsLeft;   // the left and right edges of its text runs, document coordinates: text
+    int32_t runsRight;  // may stand out of the paragraph's box (nowrap, a long word)
   };
   TRect box{};            // the paragraph's content box, document coordinates
   int32_t insetLeft = 0;  // its padding and border on the left and the right
@@ -73,7 +75,8 @@ struct PaintState {
 // coordinates: the document scrolled to (scrollX, scrollY). A line's rectangle is the paragraph's
 // width widened by its insets (a negative width counts as 0), at the line's offset and height. In
 // simple view (NF_IsSimpleViewMode) a line is painted only when its rectangle lies wholly inside
-// the viewport bounds (NF_ViewPortBounds); otherwise when it meets `area`. A line left out gets 0
+// the viewport bounds (NF_ViewPortBounds); otherwise when it or its text meets `area`. A line left
+// out gets 0
 // in `shown` (indexed by the document's line table) and flags `state` as not painted whole.
 void TPageEditor_PaintParagraphLines(const ParagraphLines& paragraph, const TRect& area,
                                      int32_t scrollX, int32_t scrollY,

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 
+#include "platform/netfront/base/clamp.h"
 #include "platform/netfront/base/url.h"
 #include "platform/netfront/include/nf_base.h"
 #include "platform/netfront/page/form_controls.h"
@@ -290,10 +291,10 @@ void Page::Impl::BuildRecords() {
     target.flags = flags;
     target.rect = fragments[0];
     target.exLeft = fragments[0].x;
-    target.exBottom = fragments[0].y + fragments[0].height;
+    target.exBottom = Clamp32(int64_t{fragments[0].y} + fragments[0].height);
     TRect whole = fragments[0];
     for (const TRect& fragment : fragments) {
-      target.exBottom = std::min(target.exBottom, fragment.y + fragment.height);
+      target.exBottom = std::min(target.exBottom, Clamp32(int64_t{fragment.y} + fragment.height));
       whole = TRect_Union(&whole, &fragment);
     }
     target.tabIndex = TabIndexOf(el);

@@ -27,7 +27,9 @@ int32_t TextBoxBehavior(TWnd* wnd, TWidgetEvent* event) {
   if (event->code == TKEY_SELECT) return 1;  // the application toggles editing with it
   if (!box->editing()) {
     // A character typed into a box starts its editing; every other key is the page's.
-    if (event->code != TKEY_CHARACTER || !Typed(*event) || !box->enabled) return 0;
+    if (event->code != TKEY_CHARACTER || !Typed(*event) || !box->enabled || box->readOnly) {
+      return 0;
+    }
     box->SetEditing(true);
   }
   switch (event->code) {
@@ -44,9 +46,12 @@ int32_t TextBoxBehavior(TWnd* wnd, TWidgetEvent* event) {
     case TKEY_BACKSPACE:
     case TKEY_DELETE:
       return box->Remove(event->code == TKEY_BACKSPACE) ? 1 : 0;
+    case TKEY_ESCAPE:
+      // Escape lets the keys go back to the page.
+      box->SetEditing(false);
+      return 1;
     case TKEY_PAGE_UP:
     case TKEY_PAGE_DOWN:
-    case TKEY_ESCAPE:
     case TKEY_TAB:
     case TKEY_HOME:
     case TKEY_END:
@@ -184,7 +189,7 @@ int32_t TTextBoxCompo_IsEditing(TWnd* wnd) {
 
 int32_t TTextBoxCompo_EnterEdit(TWnd* wnd, int32_t enter, int32_t) {
   TextBox* box = As<TextBox>(wnd);
-  if (box == nullptr || (enter != 0 && !box->enabled)) return NF_E_FAILED;
+  if (box == nullptr || (enter != 0 && (!box->enabled || box->readOnly))) return NF_E_FAILED;
   box->SetEditing(enter != 0);
   return NF_OK;
 }

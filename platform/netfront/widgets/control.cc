@@ -2,6 +2,8 @@
 
 #include <unordered_set>
 
+#include "platform/netfront/app/records.h"
+
 #include "platform/netfront/widgets/behavior.h"
 
 namespace nfkit::widgets {
@@ -26,7 +28,14 @@ Control::Control(ControlClass controlClass) : TWnd(Kind::Control), class_(contro
   LiveControls().insert(this);
 }
 
-Control::~Control() { LiveControls().erase(this); }
+Control::~Control() {
+  LiveControls().erase(this);
+  // A control that goes never keeps the keyboard focus: a new one could be made at its address.
+  TNetFrontImpl* kit = app::RunningKit();
+  if (kit != nullptr && kit->record != nullptr && kit->record->focusedWindow == this) {
+    kit->record->focusedWindow = nullptr;
+  }
+}
 
 Control* Control::Live(TWnd* wnd) {
   if (wnd == nullptr || LiveControls().count(wnd) == 0) return nullptr;

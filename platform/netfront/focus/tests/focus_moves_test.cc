@@ -11,6 +11,7 @@
 #include "platform/netfront/include/nf_page.h"
 #include "platform/netfront/include/nf_prefs.h"
 #include "platform/netfront/include/nf_widgets.h"
+#include "platform/netfront/widgets/text_box.h"
 
 namespace nfkit::testing {
 namespace {
@@ -371,6 +372,7 @@ TEST_F(FocusMovesTest, EnterStartsEditingSelectingOrOpeningAFocusedControlAndPre
   EXPECT_EQ(enter(0), 1);
   EXPECT_EQ(TTextBoxCompo_IsEditing(control(0)), 1);
   EXPECT_EQ(enter(1), 1);
+  EXPECT_EQ(TTextBoxCompo_IsEditing(control(0)), 0);  // the focus left it: its editing ended
   EXPECT_EQ(TListCompo_IsSelecting(control(1)), 1);
   EXPECT_EQ(enter(2), 1);
   EXPECT_EQ(TChoiceCompo_IsOpen(control(2)), 1);
@@ -437,6 +439,14 @@ TEST_F(FocusMovesTest, AFocusOutlivesARelayoutByItsElementAndNotAPageBuiltAgain)
   TBrowser_FocusMoveInfo(browser_, window_, &rebuilt, 0, 0);
   EXPECT_EQ(rebuilt.target, nullptr);
   EXPECT_EQ(Active()->focusTarget, 0);
+  EXPECT_EQ(app_.focusedWindow, nullptr);
+
+  // A control that goes leaves no keyboard focus behind, even before the kit looks again.
+  nfkit::KitPtr<nfkit::widgets::TextBox> gone =
+      nfkit::widgets::TextBox::Make(TTEXTBOXCOMPO_SINGLE_LINE, false);
+  ASSERT_NE(gone, nullptr);
+  app_.focusedWindow = gone.get();
+  gone.reset();
   EXPECT_EQ(app_.focusedWindow, nullptr);
   EXPECT_EQ(Active()->previousFocusTarget, box);
   // The old target is refused.

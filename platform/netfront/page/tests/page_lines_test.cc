@@ -20,11 +20,12 @@ class LinesTest : public PageTest {
 };
 
 TEST_F(LinesTest, APaintShowsTheLinesInsideTheBoundsInSimpleViewElseThoseItMeets) {
-  // Lines at 100, 120 and 140 (20 high) of a paragraph 50 wide at x 10 with insets of 5.
+  // Lines at 100, 120 and 140 (20 high) of a paragraph 50 wide at x 10 with insets of 5; the
+  // middle line's text runs on to x 200 (a word that does not wrap).
   ParagraphLines paragraph;
   paragraph.box = TRect{10, 100, 50, 60};
   paragraph.insetLeft = paragraph.insetRight = 5;
-  paragraph.lines = {{0, 20}, {20, 20}, {40, 20}};
+  paragraph.lines = {{0, 20, 10, 60}, {20, 20, 10, 200}, {40, 20, 10, 60}};
   paragraph.firstLine = 2;
   const struct {
     const char* what;
@@ -45,6 +46,8 @@ TEST_F(LinesTest, APaintShowsTheLinesInsideTheBoundsInSimpleViewElseThoseItMeets
        {1, 1, 0}},
       {"other modes: a line cut by the area", false, {0, 0, 1, 1}, {0, 130, 12, 1}, 0, 0,
        {0, 1, 0}},
+      {"other modes: text standing out of the box", false, {0, 0, 1, 1}, {150, 100, 20, 60}, 0,
+       0, {0, 1, 0}},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.what);

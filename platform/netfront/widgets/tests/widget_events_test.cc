@@ -146,6 +146,21 @@ TEST(TextBoxEditingTest, ATextAreaBreaksLinesAndMovesByLine) {
   EXPECT_EQ(TTextBoxCompo_CaretPos(wnd), 6);
 }
 
+// Escape ends the editing; a read-only box does not start it, by a character or when asked.
+TEST(TextBoxEditingTest, EscapeEndsEditingAndAReadOnlyBoxNeverStartsIt) {
+  KitPtr<TextBox> box = TextBox::Make(TTEXTBOXCOMPO_SINGLE_LINE, false);
+  TWnd* wnd = box.get();
+  ASSERT_EQ(TTextBoxCompo_EnterEdit(wnd, 1, 0), NF_OK);
+  EXPECT_EQ(Send(wnd, TKEY_ESCAPE), 1);
+  EXPECT_EQ(TTextBoxCompo_IsEditing(wnd), 0);
+
+  box->readOnly = true;
+  EXPECT_EQ(Send(wnd, TKEY_CHARACTER, 'x'), 0);
+  EXPECT_EQ(TTextBoxCompo_EnterEdit(wnd, 1, 0), NF_E_FAILED);
+  EXPECT_EQ(TTextBoxCompo_IsEditing(wnd), 0);
+  EXPECT_EQ(Text(wnd), "");
+}
+
 TEST(ListBoxKeysTest, TheSelectionModeMovesTheActiveRowAndSelectsIt) {
   RecordingOwner owner;
   std::vector<Option> options(4);
