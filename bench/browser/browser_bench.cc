@@ -28,6 +28,7 @@
 
 #include "bench/browser/latency_relay.h"
 #include "bench/browser/litehtml_baseline.h"
+#include "bench/support/bench_jvm.h"
 #include "browser/bridge/bridge_state.h"
 #include "browser/bridge/event_queue.h"
 #include "browser/bridge/focus.h"
@@ -106,16 +107,8 @@ long ResidentKiB() {
 
 // The JVM the browser hands its redrawn areas to, as `initialize` finds it in the device's process.
 JavaVM* StartJvm() {
-  std::string class_path = std::string("-Djava.class.path=") + kClassPath;
-  std::string library_path = std::string("-Djava.library.path=") + kLibraryPath;
-  JavaVMOption options[] = {{class_path.data(), nullptr}, {library_path.data(), nullptr}};
-  JavaVMInitArgs args{};
-  args.version = JNI_VERSION_1_8;
-  args.nOptions = 2;
-  args.options = options;
-  JavaVM* vm = nullptr;
-  JNIEnv* env = nullptr;
-  if (JNI_CreateJavaVM(&vm, reinterpret_cast<void**>(&env), &args) != JNI_OK) abort();
+  JavaVM* vm = tessar::bench::StartJvm(kClassPath, kLibraryPath);
+  if (vm == nullptr) abort();
   return vm;
 }
 

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "audio/tags/tests/support/audio_files.h"
+#include "bench/support/bench_jvm.h"
 #include "common/testing/temp_dir.h"
 
 extern const char kClassPath[];
@@ -105,15 +106,7 @@ jstring GlobalString(const std::string& ascii) {
 }
 
 void StartJvm() {
-  std::string class_path = std::string("-Djava.class.path=") + kClassPath;
-  std::string library_path = std::string("-Djava.library.path=") + kLibraryPath;
-  JavaVMOption options[] = {{class_path.data(), nullptr}, {library_path.data(), nullptr}};
-  JavaVMInitArgs args{};
-  args.version = JNI_VERSION_1_8;
-  args.nOptions = 2;
-  args.options = options;
-  JavaVM* vm = nullptr;
-  if (JNI_CreateJavaVM(&vm, reinterpret_cast<void**>(&g_env), &args) != JNI_OK) {
+  if (tessar::bench::StartJvm(kClassPath, kLibraryPath, &g_env) == nullptr) {
     fprintf(stderr, "cannot start the JVM\n");
     exit(1);
   }
