@@ -214,12 +214,10 @@ int32_t FinishFiles(bool whole) {
   CloseDownloadFile();
   int32_t error = gDownloadError;
   if (!gFiles.part.empty()) {
-    if (error == 0 && whole) {
-      // A book that appeared meanwhile is kept: this copy goes instead.
-      if (FileExists(gFiles.book) ||
-          slimFileRenamePeer(gFiles.part.c_str(), gFiles.book.c_str()) != 0) {
-        error = 13;
-      }
+    // A book that appeared meanwhile, even at the last moment, is kept: this copy goes instead.
+    if (error == 0 && whole &&
+        slimFileRenameNoReplacePeer(gFiles.part.c_str(), gFiles.book.c_str()) != 0) {
+      error = 13;
     }
     if (error != 0 || !whole) slimFileDeletePeer(gFiles.part.c_str());
   }

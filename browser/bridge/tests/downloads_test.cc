@@ -264,6 +264,27 @@ TEST_F(DownloadTest, ExistingBookIsNeverReplaced) {
   EXPECT_EQ(FilesIn(downloads_.path()), (std::vector<std::string>{"book.prc", "linked.prc"}));
 }
 
+// A book of that name that the reader puts in the folder while the download runs stays the
+// reader's: the download ends with error 13 and leaves nothing of its own behind.
+TEST_F(DownloadTest, BookThatAppearsDuringTheDownloadIsKept) {
+  ServeBook("/get", Bytes(60000), "book.prc", [](HttpServer::Response& r) {
+    r.pieceSize = 8192;
+    r.pieceDelay = std::chrono::milliseconds(5);
+  });
+  ASSERT_TRUE(StartWithDownloads());
+  Offer(server_.Url("/get"));
+  ASSERT_EQ(SaveFile("book.prc"), 1);
+  downloads_.Write("book.prc", "the reader's own copy");
+  const std::vector<JavaEvent> events = UntilEnd();
+  SCOPED_TRACE(Describe(events));
+  ASSERT_EQ(OfType(events, kError).size(), 1u);
+  EXPECT_EQ(OfType(events, kError)[0].a, 13);
+  EXPECT_EQ(OfType(events, kError)[0].text, "download file create error");
+  EXPECT_EQ(IndexOf(events, kDownload, -1), -1);
+  EXPECT_EQ(FilesIn(downloads_.path()), std::vector<std::string>{"book.prc"});
+  EXPECT_EQ(ReadFile(downloads_.File("book.prc")), "the reader's own copy");
+}
+
 // A download cut short by the server, or by a full disk, ends with its error and leaves no file;
 // a retry then gets the whole book.
 TEST_F(DownloadTest, FailedDownloadLeavesNothingAndCanBeRetried) {
