@@ -19,6 +19,7 @@
 #include "browser/port/file_peers.h"
 #include "browser/port/netfront_config.h"
 #include "browser/port/viewport_state.h"
+#include "common/jni/utf.h"
 #include "platform/netfront/include/nf_requests.h"
 
 extern "C" {
@@ -130,6 +131,32 @@ void DropOffer(TBrowserLib* lib, const HelperRequest& request) {
   lib->currentReply = nullptr;
 }
 
+// The offer Java was shown and has not answered, under the name Java got (through UTF-16: a byte
+// that is no UTF-8 arrives as U+FFFD); saveFile takes only that name for it.
+struct ShownOffer {
+  bool waiting = false;
+  std::string name;
+};
+ShownOffer gShownOffer;
+
+bool RememberOffer(std::string_view name) {
+  try {
+    gShownOffer.name = tessar::jni::Utf16ToUtf8(tessar::jni::Utf8ToUtf16(name));
+    gShownOffer.waiting = true;
+  } catch (const std::bad_alloc&) {
+    gShownOffer = ShownOffer{};
+  }
+  return gShownOffer.waiting;
+}
+
+// The kit dropped the offer Java was shown before it answered: Java hears so as a download that
+// ended without success, so that a question still showing the offer can close.
+void TellOfferGone() {
+  if (!gShownOffer.waiting) return;
+  gShownOffer = ShownOffer{};
+  NF_PostDownloadError(15);
+}
+
 void PostRefusal(std::string_view name, const char* url) {
   try {
     std::string text;
@@ -172,8 +199,14 @@ int32_t NF_Helper(TBrowserLib* lib, void* record) {
     nfbridge::LockedText text(name);
     if (name != nullptr &&
         nfbridge::IsDownloadName(text.view(), NF_IniStr("dlexts", "prc vrel txt qvx"))) {
-      // The kit holds the offer until saveFile answers it.
-      NF_PostEvent(NF_EVENT_DOWNLOAD, 0, 0, text.view().data());  // NUL-terminated
+      if (RememberOffer(text.view())) {
+        // The kit holds the offer until saveFile answers it.
+        NF_PostEvent(NF_EVENT_DOWNLOAD, 0, 0, text.view().data());  // NUL-terminated
+      } else {
+        // An offer that could not be answered is not made: the download failed.
+        DropOffer(lib, *request);
+        NF_PostDownloadError(15);
+      }
     } else {
       // Told first: dropping the offer may end the kit's record of it.
       PostRefusal(text.view(), request->url);
@@ -214,12 +247,10 @@ int32_t FinishFiles(bool whole) {
   CloseDownloadFile();
   int32_t error = gDownloadError;
   if (!gFiles.part.empty()) {
-    if (error == 0 && whole) {
-      // A book that appeared meanwhile is kept: this copy goes instead.
-      if (FileExists(gFiles.book) ||
-          slimFileRenamePeer(gFiles.part.c_str(), gFiles.book.c_str()) != 0) {
-        error = 13;
-      }
+    // A book that appeared meanwhile, even at the last moment, is kept: this copy goes instead.
+    if (error == 0 && whole &&
+        slimFileRenameNoReplacePeer(gFiles.part.c_str(), gFiles.book.c_str()) != 0) {
+      error = 13;
     }
     if (error != 0 || !whole) slimFileDeletePeer(gFiles.part.c_str());
   }
@@ -237,6 +268,10 @@ bool IsPathLike(const char* name) {
 int32_t NF_SaveFile(const char* name) {
   TBrowserLib* lib = gNFBridge.lib;
   if (lib == nullptr) return -1;
+  // An answer that names another offer than the one waiting (one that went meanwhile) is not
+  // taken for it; with no offer waiting there is nothing the kit could be asked.
+  if (!gShownOffer.waiting || (!IsPathLike(name) && gShownOffer.name != name)) return -1;
+  gShownOffer = ShownOffer{};
   const char* directory = NF_GetDirectory(NF_DIR_DOWNLOADS);
   // A second download while one runs, a name that is a path, or nowhere to put the book: the kit
   // drops the offered content.
@@ -343,7 +378,8 @@ int32_t NF_HelperDone(TBrowserLib* lib, void* record) {
   TContentSpec* spec = DownloadSpec(lib, TBrowserLib_FindDownloadInfo(lib, id));
   if (spec != nullptr) TContentSpec_DoNotCache(spec);
   const int32_t result = TBrowserLib_ReplyHelperDone(lib, id);
-  if (id != 1) return result;
+  if (id == THELPER_OFFER_ID) TellOfferGone();
+  if (id != THELPER_DOWNLOAD_ID) return result;
   const int32_t error = FinishFiles(whole);
   if (error != 0) {
     NF_PostDownloadError(error);
@@ -355,7 +391,10 @@ int32_t NF_HelperDone(TBrowserLib* lib, void* record) {
   return result;
 }
 
-void NF_AbandonDownload(void) { FinishFiles(false); }
+void NF_AbandonDownload(void) {
+  FinishFiles(false);
+  gShownOffer = ShownOffer{};
+}
 
 // ---------------------------------------------------------------- content types
 // A listed e-book sent as plain text or as a generic binary keeps the type it was sent with,

@@ -1,8 +1,11 @@
 #include "browser/port/file_peers.h"
 
+#include <errno.h>
 #include <fcntl.h>
 #include <stdio.h>
 #include <unistd.h>
+
+#include "browser/port/port_seams.h"
 
 namespace {
 
@@ -16,6 +19,23 @@ int OpenFlags(int32_t mode) {
     if (mode & SLIM_FILE_TRUNCATE) flags |= O_TRUNC;
   }
   return flags | O_CLOEXEC;
+}
+
+// The file system or the kernel does not offer the call (an old kernel has no renameat2, FAT keeps
+// no second name for a file), as opposed to a failure of this move.
+bool NotOffered(int error) {
+  return error == EINVAL || error == ENOSYS || error == EOPNOTSUPP || error == EPERM;
+}
+
+// Where neither call is offered: the name is claimed by creating an empty file there, which only
+// succeeds where nothing is, and the move then replaces that claim and nothing else.
+int32_t MoveOntoClaim(const char* from, const char* to) {
+  const int claim = open(to, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+  if (claim < 0) return -1;
+  close(claim);
+  if (rename(from, to) == 0) return 0;
+  unlink(to);
+  return -1;
 }
 
 }  // namespace
@@ -67,6 +87,21 @@ int32_t slimFileDeletePeer(const char* path) {
 int32_t slimFileRenamePeer(const char* from, const char* to) {
   if (from == nullptr || to == nullptr) return -1;
   return rename(from, to) == 0 ? 0 : -1;
+}
+
+int32_t slimFileRenameNoReplacePeer(const char* from, const char* to) {
+  if (from == nullptr || to == nullptr) return -1;
+  const tessar::port::PortSeams& seams = tessar::port::Seams();
+  if (seams.rename_no_replace(from, to) == 0) return 0;
+  if (!NotOffered(errno)) return -1;
+  // A second name made only where none is; the first then goes. Should it stay, the file is
+  // still whole under its new name.
+  if (seams.link(from, to) == 0) {
+    unlink(from);
+    return 0;
+  }
+  if (!NotOffered(errno)) return -1;
+  return MoveOntoClaim(from, to);
 }
 
 }  // extern "C"

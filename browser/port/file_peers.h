@@ -1,4 +1,4 @@
-// The kit's file peers: open, read, write, seek, close and delete mapped one to one onto the Linux
+// The kit's file peers: open, read, write, seek, close, delete and rename mapped onto the Linux
 // file calls. Every failure is -1; nothing is logged and nothing retried.
 #pragma once
 
@@ -36,6 +36,10 @@ int32_t slimFileDeletePeer(const char* path);
 // either the old file or the new one whole. Both must lie on one file system. 0, or -1 (nothing
 // moved).
 int32_t slimFileRenamePeer(const char* from, const char* to);
+// Moves the file `from` to `to` only when nothing is there, deciding that in the same step as the
+// move: a file that appears at `to` at any moment before is never replaced. Both must lie on one
+// file system. 0, or -1 (nothing moved; also when `to` exists).
+int32_t slimFileRenameNoReplacePeer(const char* from, const char* to);
 
 #ifdef __cplusplus
 }  // extern "C"

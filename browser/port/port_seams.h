@@ -1,4 +1,5 @@
-// The system calls of the port whose answers tests must choose: the name resolver and the clocks.
+// The system calls of the port whose answers tests must choose: the name resolver, the clocks, and
+// the two ways of giving a file a new name without replacing one (which some file systems refuse).
 // They default to the C library; tests assign members of Seams() and restore DefaultSeams().
 #pragma once
 
@@ -12,6 +13,9 @@ struct PortSeams {
   struct hostent* (*gethostbyname)(const char* name);
   int (*gettimeofday)(struct timeval* now);
   int (*sysinfo)(struct sysinfo* info);  // for the uptime
+  // renameat2 with RENAME_NOREPLACE, on paths.
+  int (*rename_no_replace)(const char* from, const char* to);
+  int (*link)(const char* from, const char* to);
 };
 
 // The seams in force.

@@ -8,13 +8,17 @@
 #include <sstream>
 
 #include "browser/bridge/tests/browser_fixture.h"
+#include "common/testing/test_certificates.h"
 #include "platform/netfront/include/netfront_testing.h"
 
 namespace nfbridge::testing {
 namespace {
 
 using tessar::testing::HttpServer;
+using tessar::testing::MakeServerCertificate;
+using tessar::testing::MakeTestAuthority;
 using tessar::testing::TempDir;
+using tessar::testing::TestCertificate;
 
 constexpr int kPersistent = 2;
 constexpr int kCache = 5;
@@ -24,9 +28,12 @@ class CookieTest : public BrowserTest {
   void SetUp() override {
     BrowserTest::SetUp();
     ResolveToLoopback({"localhost", "www.shop.example.co.uk", "other.example.co.uk"});
-    // /set?<header> answers with that Set-Cookie header (several split at '|'); every page
-    // records the Cookie header it was sent.
-    server_.Route("/set", [](const HttpServer::Request& request) {
+    RouteCookiePages(server_);
+  }
+  // /set?<header> answers with that Set-Cookie header (several split at '|'); every page
+  // records the Cookie header it was sent.
+  static void RouteCookiePages(HttpServer& server) {
+    server.Route("/set", [](const HttpServer::Request& request) {
       HttpServer::Response page = HttpServer::Response::Html(BandPage("Set", 900, 0, 10));
       const std::string query = Unescape(request.query);
       std::string_view list = query;
@@ -37,7 +44,7 @@ class CookieTest : public BrowserTest {
       }
       return page;
     });
-    server_.Route("/show", [](const HttpServer::Request&) {
+    server.Route("/show", [](const HttpServer::Request&) {
       return HttpServer::Response::Html(BandPage("Show", 900, 0, 10));
     });
   }
@@ -55,18 +62,30 @@ class CookieTest : public BrowserTest {
     return out;
   }
   std::string Site(const std::string& host = "www.shop.example.co.uk") const {
-    return "http://" + host + ":" + std::to_string(server_.Port());
+    return Origin("http", server_, host);
+  }
+  static std::string Origin(const char* scheme, const HttpServer& server,
+                            const std::string& host = "www.shop.example.co.uk") {
+    return std::string(scheme) + "://" + host + ":" + std::to_string(server.Port());
   }
   void SetCookies(const std::string& headers, const std::string& host = "www.shop.example.co.uk") {
+    SetCookiesAt(Site(host), headers);
+  }
+  // Loads `site`/set, which answers with `headers`.
+  void SetCookiesAt(const std::string& site, const std::string& headers) {
     std::string query;
     for (char c : headers) query += c == ' ' ? std::string("%20") : std::string(1, c);
-    LoadPage(Site(host) + "/set?" + query);
+    LoadPage(site + "/set?" + query);
   }
   // The Cookie header the browser sends to the host now.
   std::string CookiesSentTo(const std::string& host = "www.shop.example.co.uk") {
-    server_.ClearRequests();
-    LoadPage(Site(host) + "/show");
-    const std::vector<HttpServer::Request> requests = server_.Requests();
+    return CookiesSentAt(Site(host), server_);
+  }
+  // The Cookie header the browser sends with a request for `site`/show, which `server` serves.
+  std::string CookiesSentAt(const std::string& site, HttpServer& server) {
+    server.ClearRequests();
+    LoadPage(site + "/show");
+    const std::vector<HttpServer::Request> requests = server.Requests();
     EXPECT_EQ(requests.size(), 1u);
     return requests.empty() ? "?" : requests.back().Header("Cookie");
   }
@@ -119,6 +138,39 @@ TEST_F(CookieTest, RefusedAndExpired) {
     EXPECT_EQ(file.find(std::string("\t") + name + "\t"), std::string::npos) << name << "\n" << file;
   }
   EXPECT_NE(file.find("\tkeep\t4\n"), std::string::npos) << file;
+}
+
+// A Secure cookie goes to its host over HTTPS only, whether an HTTPS response set it or it was
+// read from the cookie file; a plain HTTP request to the same host gets the host's other cookies.
+TEST_F(CookieTest, SecureCookiesAreNotSentOverPlainHttp) {
+  static const TestCertificate authority = MakeTestAuthority("Cookie Test CA");
+  static const TestCertificate certificate = MakeServerCertificate(
+      "www.shop.example.co.uk", {"DNS:www.shop.example.co.uk"}, &authority);
+  HttpServer https(HttpServer::Tls{certificate.certificatePem, certificate.keyPem});
+  RouteCookiePages(https);
+  const std::string secure_site = Origin("https", https);
+  const std::string plain_site = Site();
+  // Flags 3: with an expiry, and secure.
+  const std::string secure_line =
+      "www.shop.example.co.uk\t/\t3\t01 Jan 2099 00:00:00 GMT\tsid\ts1\n";
+  const struct {
+    const char* how;
+    bool from_file;  // else set by an HTTPS response
+  } kWays[] = {{"set over HTTPS", false}, {"read from the cookie file", true}};
+  for (const auto& way : kWays) {
+    SCOPED_TRACE(way.how);
+    persistent_.Write("cookie.dat", way.from_file ? secure_line : "");
+    ASSERT_TRUE(Start());
+    ASSERT_EQ(NetFrontTesting_AddRootCertificate(authority.der.data(),
+                                                 static_cast<int32_t>(authority.der.size())),
+              0);
+    SetDirectory(kPersistent, persistent_.path());
+    if (!way.from_file) SetCookiesAt(secure_site, "sid=s1; Secure; Max-Age=3600");
+    SetCookies("visit=1");
+    EXPECT_EQ(CookiesSentAt(secure_site, https), "sid=s1; visit=1");
+    EXPECT_EQ(CookiesSentAt(plain_site, server_), "visit=1");
+    ASSERT_EQ(Int("finalize_", "()I"), 0);
+  }
 }
 
 // A cookie file with damaged lines among good ones: the damaged lines are skipped and every good

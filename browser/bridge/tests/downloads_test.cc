@@ -264,6 +264,27 @@ TEST_F(DownloadTest, ExistingBookIsNeverReplaced) {
   EXPECT_EQ(FilesIn(downloads_.path()), (std::vector<std::string>{"book.prc", "linked.prc"}));
 }
 
+// A book of that name that the reader puts in the folder while the download runs stays the
+// reader's: the download ends with error 13 and leaves nothing of its own behind.
+TEST_F(DownloadTest, BookThatAppearsDuringTheDownloadIsKept) {
+  ServeBook("/get", Bytes(60000), "book.prc", [](HttpServer::Response& r) {
+    r.pieceSize = 8192;
+    r.pieceDelay = std::chrono::milliseconds(5);
+  });
+  ASSERT_TRUE(StartWithDownloads());
+  Offer(server_.Url("/get"));
+  ASSERT_EQ(SaveFile("book.prc"), 1);
+  downloads_.Write("book.prc", "the reader's own copy");
+  const std::vector<JavaEvent> events = UntilEnd();
+  SCOPED_TRACE(Describe(events));
+  ASSERT_EQ(OfType(events, kError).size(), 1u);
+  EXPECT_EQ(OfType(events, kError)[0].a, 13);
+  EXPECT_EQ(OfType(events, kError)[0].text, "download file create error");
+  EXPECT_EQ(IndexOf(events, kDownload, -1), -1);
+  EXPECT_EQ(FilesIn(downloads_.path()), std::vector<std::string>{"book.prc"});
+  EXPECT_EQ(ReadFile(downloads_.File("book.prc")), "the reader's own copy");
+}
+
 // A download cut short by the server, or by a full disk, ends with its error and leaves no file;
 // a retry then gets the whole book.
 TEST_F(DownloadTest, FailedDownloadLeavesNothingAndCanBeRetried) {
@@ -303,6 +324,46 @@ TEST_F(DownloadTest, FailedDownloadLeavesNothingAndCanBeRetried) {
   events = UntilEnd();
   EXPECT_GE(IndexOf(events, kDownload, -1), 0) << Describe(events);
   EXPECT_TRUE(ReadFile(downloads_.File("book.prc")) == book);
+}
+
+// An offer the browser drops before Java answers it, for a page or for another offer, is told as
+// a download error, before that other offer; an answer naming it then takes nothing, and the
+// offer now waiting is saved under its own name.
+TEST_F(DownloadTest, AnOfferThatGoesIsToldAndItsNameAnswersNothing) {
+  const std::string second = Bytes(30000);
+  ServeBook("/first", Bytes(20000), "first.prc");
+  ServeBook("/second", second, "second.prc");
+  ServePage("/page", BandPage("Page", 900, 0, 10));
+  ASSERT_TRUE(StartWithDownloads());
+  auto offered = [](const std::vector<JavaEvent>& seen) {
+    return IndexOf(seen, kDownload, 0) >= 0;
+  };
+  auto gone = [](const std::vector<JavaEvent>& seen) {
+    const std::vector<JavaEvent> errors = OfType(seen, kError);
+    return errors.size() == 1 && errors[0].a == 15 && errors[0].text == "download error";
+  };
+
+  Offer(server_.Url("/first"));
+  std::vector<JavaEvent> events = LoadPage(server_.Url("/page"));
+  EXPECT_TRUE(gone(events)) << Describe(events);
+  EXPECT_EQ(Title(), "Page");
+  EXPECT_EQ(SaveFile("first.prc"), -1);
+
+  Offer(server_.Url("/first"));
+  ASSERT_TRUE(GotoURL(server_.Url("/second")));
+  events = PumpUntil(offered);
+  SCOPED_TRACE(Describe(events));
+  EXPECT_TRUE(gone(events));
+  EXPECT_LT(IndexOf(events, kError), IndexOf(events, kDownload, 0));
+  ASSERT_EQ(OfType(events, kDownload).size(), 1u);
+  EXPECT_EQ(OfType(events, kDownload)[0].text, "second.prc");
+  EXPECT_EQ(SaveFile("first.prc"), -1);
+  EXPECT_EQ(Int("saveFileProgress", "(I)I", 1), -1);
+  ASSERT_EQ(SaveFile("second.prc"), 1);
+  events = UntilEnd();
+  EXPECT_GE(IndexOf(events, kDownload, -1), 0) << Describe(events);
+  EXPECT_EQ(FilesIn(downloads_.path()), std::vector<std::string>{"second.prc"});
+  EXPECT_TRUE(ReadFile(downloads_.File("second.prc")) == second);
 }
 
 // While one download runs, another offer is declined and the first book still arrives whole.

@@ -1,7 +1,8 @@
 #include "browser/port/file_peers.h"
 
-#include <gtest/gtest.h>
+#include <errno.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -10,6 +11,7 @@
 #include <sstream>
 #include <string>
 
+#include "browser/port/port_seams.h"
 #include "common/testing/temp_dir.h"
 
 namespace {
@@ -125,6 +127,55 @@ TEST(FilePeersTest, RenameReplacesTheTargetWhole) {
   EXPECT_EQ(Contents(to), "new bytes");
   EXPECT_EQ(slimFileRenamePeer(nullptr, to.c_str()), -1);
   EXPECT_EQ(slimFileRenamePeer(to.c_str(), nullptr), -1);
+}
+
+// Each way the move may take, as the file system offers it: the file moves to a free name, and a
+// file already there is kept, with the file to move left where it was. A move that fails leaves
+// nothing at the new name.
+TEST(FilePeersTest, RenameNoReplaceNeverReplacesWhateverTheFileSystemOffers) {
+  struct Way {
+    const char* name;
+    int rename_error;  // 0: renameat2 works; else the error it fails with
+    int link_error;    // the same for link
+  };
+  const Way ways[] = {
+      {"renameat2", 0, 0},
+      {"link, where renameat2 is not offered", EINVAL, 0},
+      {"a claimed name, where neither is offered", ENOSYS, EPERM},
+  };
+  static int rename_error, link_error;
+  for (const Way& way : ways) {
+    SCOPED_TRACE(way.name);
+    rename_error = way.rename_error;
+    link_error = way.link_error;
+    tessar::port::Seams().rename_no_replace = [](const char* from, const char* to) {
+      if (rename_error == 0) return tessar::port::DefaultSeams().rename_no_replace(from, to);
+      errno = rename_error;
+      return -1;
+    };
+    tessar::port::Seams().link = [](const char* from, const char* to) {
+      if (link_error == 0) return tessar::port::DefaultSeams().link(from, to);
+      errno = link_error;
+      return -1;
+    };
+    tessar::testing::TempDir dir;
+    const std::string part = dir.Write("book.prc.part", "downloaded");
+    const std::string taken = dir.Write("taken.prc", "the reader's");
+    EXPECT_EQ(slimFileRenameNoReplacePeer(part.c_str(), taken.c_str()), -1);
+    EXPECT_EQ(Contents(taken), "the reader's");
+    EXPECT_EQ(Contents(part), "downloaded");
+
+    const std::string book = dir.File("book.prc");
+    EXPECT_EQ(slimFileRenameNoReplacePeer(part.c_str(), book.c_str()), 0);
+    EXPECT_EQ(Contents(book), "downloaded");
+    EXPECT_EQ(Contents(part), kMissing);
+
+    EXPECT_EQ(slimFileRenameNoReplacePeer(part.c_str(), dir.File("other.prc").c_str()), -1);
+    EXPECT_EQ(Contents(dir.File("other.prc")), kMissing);
+    EXPECT_EQ(slimFileRenameNoReplacePeer(nullptr, book.c_str()), -1);
+    EXPECT_EQ(slimFileRenameNoReplacePeer(book.c_str(), nullptr), -1);
+  }
+  tessar::port::Seams() = tessar::port::DefaultSeams();
 }
 
 TEST(FilePeersTest, DescriptorsCloseOnExec) {

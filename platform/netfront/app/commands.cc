@@ -94,7 +94,8 @@ int32_t RequestNavigation(TBrowserLib* lib, Window* window, const std::string& a
   const std::string& base = window->pane->current ? window->pane->current->url : address;
   std::optional<std::string> url = url::Resolve(base, address);
 
-  // A new navigation replaces one that waits for the application.
+  // A new navigation replaces one that waits for the application, or an offer that does.
+  WithdrawOffer(lib);
   DropHeldCommand(lib);
   CommandRecord* command = New<CommandRecord>();
   if (command == nullptr) return NF_E_NOMEMORY;

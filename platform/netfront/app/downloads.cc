@@ -207,6 +207,21 @@ void DropOffer(TBrowserLib* lib) {
   DropRequestsOfSlot(lib, TBROWSERLIB_SLOT_HELPER);
 }
 
+void WithdrawOffer(TBrowserLib* lib) {
+  const auto* command =
+      lib != nullptr ? static_cast<const CommandRecord*>(lib->currentCommand) : nullptr;
+  if (command == nullptr || !command->helper) return;
+  DropHeldCommand(lib);  // the offer goes with it
+  KitPtr<PendingRequest> request =
+      MakeRequest(TBROWSERLIB_SLOT_HELPER_DONE, 0, [](const RequestAnswer&) {});
+  // Without room to tell it, the offer goes untold, as it did before the application was asked.
+  if (!request) return;
+  request->number = THELPER_OFFER_ID;
+  request->number2 = 0;
+  request->FillRecord();
+  RaiseRequest(lib, std::move(request));
+}
+
 void DropDownloads(TBrowserLib* lib) {
   TBrowserLibImpl* impl = LibImpl(lib);
   if (impl == nullptr) return;

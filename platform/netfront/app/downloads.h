@@ -48,6 +48,10 @@ void OfferDownload(TBrowserLib* lib, TBrowserWindow window, KitPtr<DocumentFetch
                    const net::FetchResponse& response);
 // The helper command the library holds for an offer was dropped by the application.
 void DropOffer(TBrowserLib* lib);
+// The kit drops the offer the application was asked about and has not answered (a navigation
+// replaces it): the application hears so by the end of the content with THELPER_OFFER_ID and
+// success 0, at once, so before any later offer.
+void WithdrawOffer(TBrowserLib* lib);
 // Ends every download and offer (the library goes).
 void DropDownloads(TBrowserLib* lib);
 

@@ -193,8 +193,10 @@ typedef struct HelperDataRequest {
   int32_t length;
   const uint8_t* data;
 } HelperDataRequest;
-// The end of a download; `success` 1 when it came whole, 0 when it failed or was aborted. Reply
-// with TBrowserLib_ReplyHelperDone.
+// The end of a download; `success` 1 when it came whole, 0 when it failed or was aborted. An
+// offer the application was asked about and the kit dropped before its answer (a navigation
+// replaced it) ends the same way, with id THELPER_OFFER_ID and success 0. Reply with
+// TBrowserLib_ReplyHelperDone.
 typedef struct HelperDoneRequest {
   int32_t id;
   int32_t success;
@@ -204,8 +206,8 @@ typedef struct DownloadInfo {
   int64_t received;  // bytes received so far
 } DownloadInfo;
 
-// The one download id the kit gives.
-enum { THELPER_DOWNLOAD_ID = 1 };
+// The one download id the kit gives, and the id of an offer not accepted.
+enum { THELPER_DOWNLOAD_ID = 1, THELPER_OFFER_ID = 0 };
 
 // 1: the offered content becomes download THELPER_DOWNLOAD_ID, its pieces follow; -1 (any other
 // value): declined, the content is dropped. 0, or non-zero when no offer waits or a download is

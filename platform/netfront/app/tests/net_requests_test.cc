@@ -362,6 +362,57 @@ TEST_F(NetRequestsTest, DeclinedDroppedAndAbortedDownloadsEndCleanly) {
   }
 }
 
+// An offer still waiting for its answer when a navigation replaces it ends with the offer's id
+// and no success, at once: before the page that replaces it, or before the offer that does, which
+// is then the one an answer takes.
+TEST_F(NetRequestsTest, AnOfferANavigationReplacesEndsBeforeAnythingElse) {
+  const std::string first = Book(40000), second = Book(50000);
+  for (const auto& [path, body] : {std::pair{"/first.prc", &first}, {"/second.prc", &second}}) {
+    server_.Route(path, [body](const HttpServer::Request&) {
+      return HttpServer::Response::Text(*body, "application/octet-stream");
+    });
+  }
+  StartRecording({TBROWSERLIB_SLOT_HELPER, TBROWSERLIB_SLOT_HELPER_DATA,
+                  TBROWSERLIB_SLOT_HELPER_DONE});
+  std::vector<std::pair<int32_t, int32_t>> ends;  // id and success of each end
+  std::string received;
+  onRequest_ = [&](int32_t slot, void* record) {
+    if (slot == TBROWSERLIB_SLOT_HELPER_DATA) {
+      auto* piece = static_cast<HelperDataRequest*>(record);
+      received.append(reinterpret_cast<const char*>(piece->data), piece->length);
+      EXPECT_EQ(TBrowserLib_ReplyHelperData(lib_, piece->id, piece->length), 0);
+    } else if (slot == TBROWSERLIB_SLOT_HELPER_DONE) {
+      auto* end = static_cast<HelperDoneRequest*>(record);
+      ends.emplace_back(end->id, end->success);
+      EXPECT_EQ(TBrowserLib_ReplyHelperDone(lib_, end->id), 0);
+    }
+  };
+  using End = std::pair<int32_t, int32_t>;
+
+  // A page replaces it.
+  Load(server_.Url("/first.prc"));
+  Navigate(server_.Url("/"));
+  EXPECT_EQ(raised_, (std::vector<int32_t>{TBROWSERLIB_SLOT_HELPER, TBROWSERLIB_SLOT_HELPER_DONE}));
+  EXPECT_EQ(ends, std::vector<End>{End(THELPER_OFFER_ID, 0)});
+  EXPECT_EQ(lib_->commandHeld, 0);
+  Settle();
+  EXPECT_EQ(RootUrl(), server_.Url("/"));
+  EXPECT_NE(TBrowserLib_ReplyHelper(lib_, 1), 0);
+
+  // Another offer replaces it; the answer then takes that one, whole.
+  raised_.clear();
+  ends.clear();
+  Load(server_.Url("/first.prc"));
+  Load(server_.Url("/second.prc"));
+  EXPECT_EQ(raised_, (std::vector<int32_t>{TBROWSERLIB_SLOT_HELPER, TBROWSERLIB_SLOT_HELPER_DONE,
+                                           TBROWSERLIB_SLOT_HELPER}));
+  EXPECT_EQ(std::string(static_cast<HelperRequest*>(record_)->url), server_.Url("/second.prc"));
+  ASSERT_EQ(TBrowserLib_ReplyHelper(lib_, 1), 0);
+  Settle();
+  EXPECT_TRUE(received == second) << received.size();
+  EXPECT_EQ(ends, (std::vector<End>{End(THELPER_OFFER_ID, 0), End(THELPER_DOWNLOAD_ID, 1)}));
+}
+
 // A test's own record raised as a request: its procedure gets that record, a second of the kind
 // is refused while it waits, and only the reply of its kind answers it, once.
 TEST_F(NetRequestsTest, ATestRaisesItsOwnRecordAsARequest) {

@@ -242,6 +242,30 @@ TEST_F(FocusMovesTest, TheAxisBiasDecidesWhichTargetAnUpwardMoveReaches) {
   }
 }
 
+// Down goes to the nearest link below, wherever the page's source puts it: the farther link is
+// written first in each page, so that document order alone would pick it.
+TEST_F(FocusMovesTest, DownReachesTheNearestLinkBelowWhateverTheSourceOrder) {
+  StartWatching();
+  TBrowserLib_EnableSmartFocusHandler(lib_, 1);
+  const TRect from{100, 100, 50, 20};
+  const struct {
+    const char* what;
+    TRect farther, nearer;
+  } kPages[] = {
+      {"both straight below", {100, 400, 50, 20}, {100, 200, 50, 20}},
+      // Beside by 20 and below by 80: within the axis bias, so it lies below as the straight
+      // one does, and nearer.
+      {"a diagonal nearer than a straight", {100, 300, 50, 20}, {170, 200, 50, 20}},
+  };
+  for (const auto& p : kPages) {
+    SCOPED_TRACE(p.what);
+    Show(PlacedLinks({from, p.farther, p.nearer}));
+    FocusOn(0);
+    EXPECT_EQ(Press(TKEY_DOWN), 1);
+    EXPECT_EQ(Focused(), 2);
+  }
+}
+
 TEST_F(FocusMovesTest, TheDisplayListScanRatesSideStraightDiagonalAndAside) {
   Start();
   TBrowserLib_EnableSmartFocusHandler(lib_, 1);
