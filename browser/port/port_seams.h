@@ -1,8 +1,10 @@
-// The system calls of the port whose answers tests must choose: the name resolver and the clocks.
+// The system calls of the port whose answers tests must choose: the name resolver, the clocks
+// and the free space of a file system.
 // They default to the C library; tests assign members of Seams() and restore DefaultSeams().
 #pragma once
 
 #include <netdb.h>
+#include <sys/statvfs.h>
 #include <sys/sysinfo.h>
 #include <sys/time.h>
 
@@ -12,6 +14,7 @@ struct PortSeams {
   struct hostent* (*gethostbyname)(const char* name);
   int (*gettimeofday)(struct timeval* now);
   int (*sysinfo)(struct sysinfo* info);  // for the uptime
+  int (*statvfs)(const char* path, struct statvfs* info);
 };
 
 // The seams in force.

@@ -10,6 +10,7 @@
 #include <sstream>
 #include <string>
 
+#include "browser/port/port_seams.h"
 #include "common/testing/temp_dir.h"
 
 namespace {
@@ -125,6 +126,27 @@ TEST(FilePeersTest, RenameReplacesTheTargetWhole) {
   EXPECT_EQ(Contents(to), "new bytes");
   EXPECT_EQ(slimFileRenamePeer(nullptr, to.c_str()), -1);
   EXPECT_EQ(slimFileRenamePeer(to.c_str(), nullptr), -1);
+}
+
+TEST(FilePeersTest, FreeSpaceIsWhatAWriterWithoutPrivilegesMayStillUse) {
+  tessar::testing::TempDir dir;
+  EXPECT_GE(slimFileFreeSpacePeer(dir.path().c_str()), 0);
+  EXPECT_EQ(slimFileFreeSpacePeer(dir.File("missing/below").c_str()), -1);
+  EXPECT_EQ(slimFileFreeSpacePeer(nullptr), -1);
+
+  static struct statvfs answer;
+  tessar::port::Seams().statvfs = [](const char*, struct statvfs* info) {
+    *info = answer;
+    return 0;
+  };
+  answer = {};
+  answer.f_frsize = 4096;
+  answer.f_bfree = 1000;  // the blocks kept for the privileged do not count
+  answer.f_bavail = 10;
+  EXPECT_EQ(slimFileFreeSpacePeer("/"), 40960);
+  answer.f_bavail = UINT64_MAX / 2;  // a product past 64 bits is held at the largest
+  EXPECT_EQ(slimFileFreeSpacePeer("/"), INT64_MAX);
+  tessar::port::Seams() = tessar::port::DefaultSeams();
 }
 
 TEST(FilePeersTest, DescriptorsCloseOnExec) {
