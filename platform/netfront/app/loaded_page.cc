@@ -341,7 +341,7 @@ void DocumentFetch::OnFailed(int32_t contentError) {
   if (download != nullptr) {
     // The download's own end says only that it failed: a body past the free space says more.
     if (contentError == net::kErrorContentTooBig) {
-      QueueContentError(pane->lib, download->window, TCONTENT_ROLE_DOCUMENT, contentError,
+      QueueContentError(download->lib, download->window, TCONTENT_ROLE_DOCUMENT, contentError,
                         download->url);
     }
     download->End(false);

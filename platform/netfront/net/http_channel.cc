@@ -97,9 +97,8 @@ ChannelStep HttpChannel::Advance(int32_t nowMs) {
       case State::kReceiving: next = Receive(nowMs); break;
       case State::kOver: break;
     }
-    if (state_ != before || sent_ != sentBefore || over_ || std::exchange(passFull_, false)) {
-      step.moved = true;
-    }
+    const bool full = std::exchange(passFull_, false);
+    if (state_ != before || sent_ != sentBefore || over_ || full) step.moved = true;
     if (asked_ != Question::kNone) return step;  // waits for the answer: no time-out runs
     if (next == Next::kGoOn && !over_) continue;
     step.awaitsSocket = next == Next::kWaitSocket && !over_;
