@@ -28,6 +28,7 @@
 
 #include "bench/browser/latency_relay.h"
 #include "bench/browser/litehtml_baseline.h"
+#include "bench/support/bench_browser.h"
 #include "bench/support/bench_jvm.h"
 #include "browser/bridge/bridge_state.h"
 #include "browser/bridge/event_queue.h"
@@ -95,16 +96,6 @@ std::string Article(size_t bytes) {
   return html + "</body></html>\n";
 }
 
-long ResidentKiB() {
-  FILE* statm = fopen("/proc/self/statm", "r");
-  long pages = 0, resident = 0;
-  if (statm != nullptr) {
-    if (fscanf(statm, "%ld %ld", &pages, &resident) != 2) resident = 0;
-    fclose(statm);
-  }
-  return resident * (sysconf(_SC_PAGESIZE) / 1024);
-}
-
 // The JVM the browser hands its redrawn areas to, as `initialize` finds it in the device's process.
 JavaVM* StartJvm() {
   JavaVM* vm = tessar::bench::StartJvm(kClassPath, kLibraryPath);
@@ -118,15 +109,7 @@ class Browser {
   Browser() : article_(Article(kArticleBytes)) {
     const std::string html = article_;
     server_.Route("/article", [html](const HttpServer::Request&) { return HttpServer::Response::Html(html); });
-    char folder[] = "/tmp/browser-bench-XXXXXX";
-    if (mkdtemp(folder) == nullptr) abort();
-    folder_ = folder;
-    const std::string fonts = "/usr/share/fonts/truetype/dejavu/DejaVuSans";
-    FILE* ini = fopen((folder_ + "/netfront.ini").c_str(), "w");
-    fprintf(ini, "normalfont=%s.ttf\nboldfont=%s-Bold.ttf\nitalicfont=%s-Oblique.ttf\n"
-                 "italicboldfont=%s-BoldOblique.ttf\nmaxfont=48\n",
-            fonts.c_str(), fonts.c_str(), fonts.c_str(), fonts.c_str());
-    fclose(ini);
+    folder_ = tessar::bench::MakeBrowserPreferences("browser-bench");
     NF_SetDirectory(4, folder_.c_str());
     gNFBridge.javaVM = StartJvm();
     if (NF_Initialize() != NF_INIT_OK) abort();
@@ -247,7 +230,7 @@ void BM_HundredLoads(benchmark::State& state) {
   browser.LoadArticle();
   browser.Settle();
   for (auto _ : state) {
-    const long before = ResidentKiB();
+    const long before = tessar::bench::ResidentKiB();
     NetFrontTesting_ResetHeapPeak();
     int not_shown = 0;
     for (int i = 0; i < 100; ++i) {
@@ -256,7 +239,7 @@ void BM_HundredLoads(benchmark::State& state) {
     }
     browser.Settle();
     state.counters["pages_not_shown"] = not_shown;
-    state.counters["rss_growth_mb"] = static_cast<double>(ResidentKiB() - before) / 1024.0;
+    state.counters["rss_growth_mb"] = static_cast<double>(tessar::bench::ResidentKiB() - before) / 1024.0;
     state.counters["kit_heap_peak_mb"] = static_cast<double>(NetFrontTesting_HeapPeak()) / 1048576.0;
     state.counters["kit_heap_held_mb"] = static_cast<double>(NetFrontTesting_HeapInUse()) / 1048576.0;
   }

@@ -3,6 +3,7 @@
 #include <errno.h>
 #include <fcntl.h>
 #include <stdio.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 #include "browser/port/port_seams.h"
@@ -82,6 +83,16 @@ int32_t slimFileClosePeer(int32_t fd) { return close(fd) == 0 ? 0 : -1; }
 int32_t slimFileDeletePeer(const char* path) {
   if (path == nullptr) return -1;
   return unlink(path) == 0 ? 0 : -1;
+}
+
+int64_t slimFileFreeSpacePeer(const char* path) {
+  if (path == nullptr) return -1;
+  struct statvfs info {};
+  if (tessar::port::Seams().statvfs(path, &info) != 0) return -1;
+  const uint64_t blocks = info.f_bavail;
+  const uint64_t blockSize = info.f_frsize;
+  if (blockSize != 0 && blocks > static_cast<uint64_t>(INT64_MAX) / blockSize) return INT64_MAX;
+  return static_cast<int64_t>(blocks * blockSize);
 }
 
 int32_t slimFileRenamePeer(const char* from, const char* to) {

@@ -32,6 +32,9 @@ int32_t slimFileSeekPeer(int32_t fd, int32_t offset, int32_t origin);
 int32_t slimFileClosePeer(int32_t fd);
 // 0, or -1 when the file could not be removed.
 int32_t slimFileDeletePeer(const char* path);
+// Bytes that may still be written to the file system that holds `path` by a writer without
+// privileges; -1 when that cannot be told (no such path).
+int64_t slimFileFreeSpacePeer(const char* path);
 // Moves the file `from` to `to` in one step, replacing a file there: anyone who opens `to` finds
 // either the old file or the new one whole. Both must lie on one file system. 0, or -1 (nothing
 // moved).

@@ -14,11 +14,12 @@ int RenameNoReplace(const char* from, const char* to) {
   return ::renameat2(AT_FDCWD, from, AT_FDCWD, to, RENAME_NOREPLACE);
 }
 int Link(const char* from, const char* to) { return ::link(from, to); }
+int StatVfs(const char* path, struct statvfs* info) { return ::statvfs(path, info); }
 
 }  // namespace
 
 PortSeams DefaultSeams() {
-  return {&GetHostByName, &GetTimeOfDay, &SysInfo, &RenameNoReplace, &Link};
+  return {&GetHostByName, &GetTimeOfDay, &SysInfo, &RenameNoReplace, &Link, &StatVfs};
 }
 
 PortSeams& Seams() {

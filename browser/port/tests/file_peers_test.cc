@@ -178,6 +178,27 @@ TEST(FilePeersTest, RenameNoReplaceNeverReplacesWhateverTheFileSystemOffers) {
   tessar::port::Seams() = tessar::port::DefaultSeams();
 }
 
+TEST(FilePeersTest, FreeSpaceIsWhatAWriterWithoutPrivilegesMayStillUse) {
+  tessar::testing::TempDir dir;
+  EXPECT_GE(slimFileFreeSpacePeer(dir.path().c_str()), 0);
+  EXPECT_EQ(slimFileFreeSpacePeer(dir.File("missing/below").c_str()), -1);
+  EXPECT_EQ(slimFileFreeSpacePeer(nullptr), -1);
+
+  static struct statvfs answer;
+  tessar::port::Seams().statvfs = [](const char*, struct statvfs* info) {
+    *info = answer;
+    return 0;
+  };
+  answer = {};
+  answer.f_frsize = 4096;
+  answer.f_bfree = 1000;  // the blocks kept for the privileged do not count
+  answer.f_bavail = 10;
+  EXPECT_EQ(slimFileFreeSpacePeer("/"), 40960);
+  answer.f_bavail = UINT64_MAX / 2;  // a product past 64 bits is held at the largest
+  EXPECT_EQ(slimFileFreeSpacePeer("/"), INT64_MAX);
+  tessar::port::Seams() = tessar::port::DefaultSeams();
+}
+
 TEST(FilePeersTest, DescriptorsCloseOnExec) {
   tessar::testing::TempDir dir;
   const int32_t fd = slimFileOpenPeer(dir.Write("f", "x").c_str(), 1);

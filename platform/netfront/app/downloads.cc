@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cctype>
 
+#include "browser/port/file_peers.h"
+#include "browser/port/viewport_state.h"
 #include "platform/netfront/app/pane.h"
 #include "platform/netfront/app/requests.h"
 #include "platform/netfront/base/url.h"
@@ -137,6 +139,17 @@ bool HelperTakes(TBrowserLib* lib, const net::FetchResponse& response) {
   return type == TCONTENT_KIND_OCTET_STREAM;
 }
 
+namespace {
+
+// The free space of the file system downloads are written to (the root when no folder was set,
+// as the download's path then begins with "/"). A body that inflates past it cannot be kept.
+int64_t DownloadRoom() {
+  const char* folder = NF_GetDirectory(NF_DIR_DOWNLOADS);
+  return slimFileFreeSpacePeer(folder != nullptr && folder[0] != '\0' ? folder : "/");
+}
+
+}  // namespace
+
 void OfferDownload(TBrowserLib* lib, TBrowserWindow window, KitPtr<DocumentFetch> fetch,
                    const net::FetchResponse& response) {
   TBrowserLibImpl* impl = LibImpl(lib);
@@ -167,6 +180,7 @@ void OfferDownload(TBrowserLib* lib, TBrowserWindow window, KitPtr<DocumentFetch
   d.spec = TContentSpec{d.url.c_str(), d.mimeType.c_str(), response.contentLength, 0};
   d.content = TContent{&d.stream, d.url.c_str(), &d.spec};
   d.info = DownloadInfo{NextKey(), 0};
+  d.room = DownloadRoom();
   impl->offer = std::move(download);
 
   Defer(lib, [lib] {

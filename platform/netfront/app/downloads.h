@@ -34,6 +34,8 @@ struct Download {
   bool fetchEnded = false;   // the fetch is over (whole when `whole`)
   bool whole = false;
   bool ended = false;        // its end is told (or about to be)
+  int64_t room = -1;         // the most it may bring: the free space where downloads go (-1
+                             // unknown, no bound)
 
   // The fetch's side.
   size_t TakeBody(const char* data, size_t length);

@@ -20,6 +20,11 @@ bool SameSite(const std::string& a, const std::string& b) {
 
 }  // namespace
 
+int64_t AskingFetchClient::MaxBodyBytes() const {
+  const int64_t limit = Heap::Kit().Limit();
+  return limit > 0 ? limit : -1;
+}
+
 net::Decision AskingFetchClient::OnRedirect(const net::FetchRedirect& redirect,
                                             const net::FetchAnswerRef& later) {
   if (!HasProc(lib_, TBROWSERLIB_SLOT_REQUEST_REDIRECT_CONFIRM)) return net::Decision::kGoOn;

@@ -20,6 +20,8 @@ class AskingFetchClient : public net::FetchClient {
                         const net::FetchAnswerRef& later) override;
   net::Decision OnServerCertificate(const net::CertificateQuestion& question,
                                     const net::FetchAnswerRef& later) override;
+  // What the page takes of a body lives on the kit heap: no body may outgrow its limit.
+  int64_t MaxBodyBytes() const override;
 
  private:
   TBrowserLib* lib_;

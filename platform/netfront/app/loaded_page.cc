@@ -3,6 +3,7 @@
 
 #include "browser/port/clock_peers.h"
 #include "platform/netfront/app/downloads.h"
+#include "platform/netfront/app/notices.h"
 #include "platform/netfront/app/pane.h"
 #include "platform/netfront/app/window.h"
 #include "platform/netfront/base/charsets.h"
@@ -41,6 +42,10 @@ void ResourceFetch::OnComplete() {
 void ResourceFetch::OnFailed(int32_t contentError) {
   finished = true;
   Answer(false);
+  Report(contentError);
+}
+
+void ResourceFetch::Report(int32_t contentError) {
   try {
     owner->failures.push_back(ContentFailure{kind == page::ResourceKind::Image
                                                  ? TCONTENT_ROLE_IMAGE
@@ -236,6 +241,17 @@ void LoadedPage::RequestResource(page::ResourceId id, const std::string& address
   refused.push_back(id);
 }
 
+void LoadedPage::DropResource(page::ResourceId id) {
+  for (auto& fetch : fetches) {
+    if (fetch->resource != id || fetch->refused || fetch->finished) continue;
+    // Its transfer ends now, inside the loader's call; the page hears at the next pass.
+    fetch->refused = true;
+    CancelFetch(pane->lib, fetch->id);
+    fetch->Report(net::kErrorContentTooBig);
+    MarkWorkPending(pane->lib);
+  }
+}
+
 void LoadedPage::NavigationRequested(const page::NavigationRequest& request) {
   // Only the page shown acts on the user's clicks.
   if (pane->current.get() != this) return;
@@ -300,6 +316,11 @@ size_t DocumentFetch::OnBodyData(const char* data, size_t length) {
   return length;
 }
 
+int64_t DocumentFetch::MaxBodyBytes() const {
+  if (download != nullptr) return download->room;
+  return AskingFetchClient::MaxBodyBytes();
+}
+
 void DocumentFetch::OnBody(const char* data, size_t length) {
   if (refused || target == nullptr) return;
   target->AppendDocument(data, length);
@@ -318,6 +339,11 @@ void DocumentFetch::OnFailed(int32_t contentError) {
   finished = true;
   error = contentError;
   if (download != nullptr) {
+    // The download's own end says only that it failed: a body past the free space says more.
+    if (contentError == net::kErrorContentTooBig) {
+      QueueContentError(download->lib, download->window, TCONTENT_ROLE_DOCUMENT, contentError,
+                        download->url);
+    }
     download->End(false);
     return;
   }

@@ -70,6 +70,8 @@ class ResourceFetch : public AskingFetchClient {
   void OnFailed(int32_t contentError) override;
   // Tells the page how the resource ended, once.
   void Answer(bool ok);
+  // Notes the content error of the resource for the page's next report.
+  void Report(int32_t contentError);
 
   LoadedPage* owner;
   page::ResourceId resource;
@@ -129,6 +131,7 @@ class LoadedPage : public page::PageHost {
   std::string SubstituteCharacter(uint32_t character) override;
   std::string ElementStyle(TElement element, const char* tag) override;
   void NoMemory() override { noMemory = true; }
+  void DropResource(page::ResourceId id) override;
   TBrowserPane* FramePane(TElement frame) override;
   TBrowser* Browser() override;
 
@@ -179,6 +182,8 @@ class DocumentFetch : public AskingFetchClient {
   void OnBody(const char* data, size_t length) override;
   void OnComplete() override;
   void OnFailed(int32_t contentError) override;
+  // A page within the kit heap, a download within the free space where it goes.
+  int64_t MaxBodyBytes() const override;
 
   TBrowserPaneImpl* pane;
   LoadedPage* target = nullptr;  // the page it feeds, once the response came

@@ -14,6 +14,8 @@
 // a server asks for a log-in and when a server's certificate does not verify; it waits for an
 // answer given later as long as it takes (FetchAnswer). A client may also take body bytes more
 // slowly than they come (OnBodyData): the fetch then reads no more until it has taken them.
+// A fetch takes at most 64 KB in one Pump, counting the bytes it reads and those a compressed
+// body inflates to, and never more of a body than its client can hold (MaxBodyBytes).
 //
 // The loader never calls a client from inside Start or Cancel, only from Pump, and never again
 // for a fetch after its OnComplete or OnFailed, or after Cancel. Everything runs on the kit's one
@@ -104,6 +106,7 @@ enum ContentError : int32_t {
   kErrorFileRead = -299,
   kErrorFileOpen = -300,
   kErrorTooManyRedirects = -598,     // more than Loader::kMaxRedirects in a row
+  kErrorContentTooBig = -600,        // the body, decoded, outgrew what its client can hold
 };
 
 // A redirect the loader is about to follow.
@@ -199,6 +202,11 @@ class FetchClient {
     OnBody(data, length);
     return length;
   }
+  // The most body bytes, decoded, that the client can hold (-1: no bound); one byte more ends
+  // the fetch with kErrorContentTooBig, so that a small compressed body cannot make the loader
+  // inflate without end. Asked at each piece of the body: a client may change its answer once
+  // it knows what the body is for.
+  virtual int64_t MaxBodyBytes() const { return -1; }
   // Asked before each redirect is followed; no ends the fetch with kErrorRedirectCancelled.
   virtual Decision OnRedirect(const FetchRedirect& /*redirect*/, const FetchAnswerRef& /*later*/) {
     return Decision::kGoOn;

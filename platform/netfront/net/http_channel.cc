@@ -26,6 +26,8 @@ constexpr int32_t kMaxAddresses = 4;
 // The body of a redirect is read to its end (so that its connection can serve again) up to
 // this much; a longer one costs its connection instead.
 constexpr int64_t kMaxDiscarded = 64 * 1024;
+// A reader's decoder holds at most the rest of one piece the channel read.
+static_assert(ChannelContext::kBufferSize <= ResponseReader::kLargestPiece);
 
 // Hears the status of a proxy's answer to CONNECT.
 struct TunnelAnswer : ResponseReader::Sink {
@@ -95,7 +97,8 @@ ChannelStep HttpChannel::Advance(int32_t nowMs) {
       case State::kReceiving: next = Receive(nowMs); break;
       case State::kOver: break;
     }
-    if (state_ != before || sent_ != sentBefore || over_) step.moved = true;
+    const bool full = std::exchange(passFull_, false);
+    if (state_ != before || sent_ != sentBefore || over_ || full) step.moved = true;
     if (asked_ != Question::kNone) return step;  // waits for the answer: no time-out runs
     if (next == Next::kGoOn && !over_) continue;
     step.awaitsSocket = next == Next::kWaitSocket && !over_;
@@ -333,21 +336,37 @@ HttpChannel::Next HttpChannel::Send(int32_t nowMs) {
 }
 
 HttpChannel::Next HttpChannel::Receive(int32_t nowMs) {
+  // What a fetch may take in one pass counts the bytes it reads and, for a compressed body, the
+  // bytes they inflate to: a piece of a few kilobytes may stand for megabytes.
+  reader_->SetRoom(ChannelContext::kBytesPerPass);
+  if (reader_->Holding()) {  // the server is not what the fetch waited for
+    SetDeadline(nowMs, context_.settings.responseTimeout, kErrorResponseTimeout);
+  }
   for (int32_t taken = 0; taken < ChannelContext::kBytesPerPass;) {
     if (events_.BodyHeld()) {  // the client has not taken what came: nothing more is read
       SetDeadline(nowMs, context_.settings.responseTimeout, kErrorResponseTimeout);
       return Next::kStop;
     }
-    const int32_t got = Read(context_.buffer, ChannelContext::kBufferSize);
-    if (got == SLIM_E_WOULDBLOCK) return Next::kWaitSocket;
-    int32_t result = got;
-    if (got > 0) {
-      taken += got;
-      SetDeadline(nowMs, context_.settings.responseTimeout, kErrorResponseTimeout);
-      result = reader_->Read(context_.buffer, static_cast<size_t>(got), *this);
-    } else if (got == 0) {
-      result = reader_->ReadEnd(*this);
-      if (result == kErrorTcpRead && connection_.tls) result = kErrorSslRead;
+    int32_t result;
+    if (reader_->Holding()) {
+      // Bytes that came before wait to be inflated: nothing more is read until they are.
+      result = reader_->Resume(*this);
+      if (result == ResponseReader::kMore && reader_->Holding()) {
+        passFull_ = true;
+        return Next::kStop;
+      }
+    } else {
+      const int32_t got = Read(context_.buffer, ChannelContext::kBufferSize);
+      if (got == SLIM_E_WOULDBLOCK) return Next::kWaitSocket;
+      result = got;
+      if (got > 0) {
+        taken += got;
+        SetDeadline(nowMs, context_.settings.responseTimeout, kErrorResponseTimeout);
+        result = reader_->Read(context_.buffer, static_cast<size_t>(got), *this);
+      } else if (got == 0) {
+        result = reader_->ReadEnd(*this);
+        if (result == kErrorTcpRead && connection_.tls) result = kErrorSslRead;
+      }
     }
     if (over_) return Next::kStop;
     if (result == ResponseReader::kDone || result == ResponseReader::kStopped) {
@@ -363,7 +382,8 @@ HttpChannel::Next HttpChannel::Receive(int32_t nowMs) {
       return Next::kStop;
     }
   }
-  return Next::kStop;  // enough for this pass; Pump comes back at once
+  passFull_ = true;  // enough for this pass; Pump comes back at once
+  return Next::kStop;
 }
 
 int32_t HttpChannel::Write(const char* data, size_t length) {

@@ -135,6 +135,7 @@ class HttpChannel : public Channel, private ResponseReader::Sink {
   std::string keptBody_;
   int64_t discarded_ = 0;  // body bytes of a response nobody reads (a redirect's)
   int64_t announcedLength_ = -1;
+  bool passFull_ = false;  // the pass took all it may: the next one is due at once
   int32_t status_ = 0;
   std::string statusText_;
   bool statusReported_ = false;

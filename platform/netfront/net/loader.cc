@@ -65,6 +65,7 @@ struct Loader::Impl {
     std::string held;
     size_t heldAt = 0;
     bool completeWaits = false;
+    int64_t bodyBytes = 0;  // decoded body bytes the channel gave
 
     bool Response(const FetchResponse& response) override {
       if (!over) client->OnResponse(response);
@@ -72,6 +73,12 @@ struct Loader::Impl {
     }
     bool Body(const char* data, size_t length) override {
       if (over) return false;
+      bodyBytes += static_cast<int64_t>(length);
+      const int64_t most = client->MaxBodyBytes();
+      if (most >= 0 && bodyBytes > most) {
+        Fail(kErrorContentTooBig);
+        return false;
+      }
       if (BodyHeld()) {
         held.append(data, length);
         return true;

@@ -76,18 +76,13 @@ struct ResponseReader::Callbacks {
     } else if (!reader.sink_->OnBody(at, length)) {
       result = ContentDecoder::kStopped;
     }
-    switch (result) {
-      case ContentDecoder::kOk: return 0;
-      case ContentDecoder::kStopped: reader.failure_ = kStopped; break;
-      case ContentDecoder::kNoMemory: reader.failure_ = kErrorNoMemory; break;
-      case ContentDecoder::kCorrupt: reader.failure_ = kErrorGeneric; break;
-    }
-    return -1;
+    return reader.TookDecoded(result) ? 0 : -1;
   }
   static int MessageComplete(http_parser* parser) {
     ResponseReader& reader = Of(parser);
     if (reader.interim_) return 0;  // the final response follows
-    reader.done_ = true;
+    reader.ended_ = true;
+    reader.done_ = !reader.Holding();
     reader.keepAlive_ = http_should_keep_alive(parser) != 0 && !parser->upgrade;
     http_parser_pause(parser, 1);  // bytes after the response are not its own
     return 0;
@@ -135,7 +130,8 @@ bool ResponseReader::HeadComplete() {
                         : -1;
   head_.contentLength = encoding == ContentDecoder::Kind::kIdentity ? announcedLength_ : -1;
   if (headRequest_) encoding = ContentDecoder::Kind::kIdentity;
-  int64_t held = ContentDecoder::MemoryFor(encoding) + static_cast<int64_t>(head_.reason.size());
+  int64_t held = ContentDecoder::MemoryFor(encoding, kLargestPiece) +
+                 static_cast<int64_t>(head_.reason.size());
   for (const Header& header : head_.headers) {
     held += static_cast<int64_t>(header.name.size() + header.value.size());
   }
@@ -145,12 +141,38 @@ bool ResponseReader::HeadComplete() {
   }
   if (encoding != ContentDecoder::Kind::kIdentity) {
     decoder_ = std::make_unique<ContentDecoder>(encoding);
+    decoder_->SetRoom(room_);
   }
   if (!sink_->OnHead(head_)) {
     failure_ = kStopped;
     return false;
   }
   return true;
+}
+
+void ResponseReader::SetRoom(int64_t bytes) {
+  room_ = bytes;
+  if (decoder_) decoder_->SetRoom(bytes);
+}
+
+bool ResponseReader::TookDecoded(ContentDecoder::Result result) {
+  switch (result) {
+    case ContentDecoder::kOk: return true;
+    case ContentDecoder::kStopped: failure_ = kStopped; break;
+    case ContentDecoder::kNoMemory: failure_ = kErrorNoMemory; break;
+    case ContentDecoder::kCorrupt: failure_ = kErrorGeneric; break;
+  }
+  return false;
+}
+
+int32_t ResponseReader::Resume(Sink& sink) {
+  if (done_) return kDone;
+  if (failure_ != 0) return failure_;
+  if (!Holding()) return kMore;
+  BodyForward forward(sink);
+  if (!TookDecoded(decoder_->Resume(forward))) return failure_;
+  done_ = ended_ && !Holding();
+  return done_ ? kDone : kMore;
 }
 
 int32_t ResponseReader::Read(const char* data, size_t length, Sink& sink) {
@@ -167,20 +189,21 @@ int32_t ResponseReader::ReadEnd(Sink& sink) {
   if (done_) return kDone;
   if (failure_ != 0) return failure_;
   sink_ = &sink;
-  http_parser_execute(&parser_, &Callbacks::Settings(), nullptr, 0);
+  if (!ended_) http_parser_execute(&parser_, &Callbacks::Settings(), nullptr, 0);
   // A response that needs more than the connection gave was cut short.
-  if (Finish(0, 0) == kMore) failure_ = kErrorTcpRead;
-  return done_ ? kDone : failure_;
+  if (Finish(0, 0) == kMore && !ended_) failure_ = kErrorTcpRead;
+  if (done_) return kDone;
+  return failure_ != 0 ? failure_ : kMore;  // the end came; held bytes are still to be given
 }
 
 int32_t ResponseReader::Finish(size_t used, size_t length) {
   used_ = used;
   const http_errno error = HTTP_PARSER_ERRNO(&parser_);
-  if (done_) {
+  if (ended_) {
     // Bytes after the response on a connection that is kept alive: the next use would read
     // them as its own answer, so the connection is not used again.
     if (used < length) keepAlive_ = false;
-    return kDone;
+    return done_ ? kDone : kMore;
   }
   if (failure_ == 0) {
     if (error == HPE_HEADER_OVERFLOW) {

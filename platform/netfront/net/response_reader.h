@@ -6,8 +6,10 @@
 // fails as "no memory".
 //
 //   ResponseReader reader(/*headRequest=*/false);
+//   reader.SetRoom(bytes);  // decoded bytes it may give before it holds the rest, for each pass
 //   for each piece read:  result = reader.Read(data, length, sink);   // until not kMore
 //   when the peer closes: result = reader.ReadEnd(sink);
+//   while it holds:       result = reader.Resume(sink);   // (read nothing more meanwhile)
 //   if (result == ResponseReader::kDone && reader.KeepAlive()) ...reuse the connection
 #pragma once
 
@@ -42,6 +44,9 @@ class ResponseReader {
   };
   // More interim responses than this before the final one: kTooManyContinues.
   static constexpr int kMaxInterimResponses = 16;
+  // The largest piece a caller reads at a time: what a decoder that ran out of room may hold of
+  // one, and what the reader accounts for it.
+  static constexpr size_t kLargestPiece = 16 * 1024;
 
   explicit ResponseReader(bool headRequest);
   ~ResponseReader();
@@ -52,6 +57,14 @@ class ResponseReader {
   int32_t Read(const char* data, size_t length, Sink& sink);
   // The connection has closed: ends a body read until the close, else the response was cut.
   int32_t ReadEnd(Sink& sink);
+  // Decoded bytes the reader may give its sink from now on; past them a compressed body's
+  // bytes are held undecoded (Holding) until Resume. Unlimited until set.
+  void SetRoom(int64_t bytes);
+  // It holds body bytes it had no room to decode: the response is not done before they are.
+  bool Holding() const { return decoder_ && decoder_->Holding(); }
+  // Decodes held bytes as far as the room allows: kDone once they are all given and the
+  // response has ended, else kMore (or a content error, or kStopped).
+  int32_t Resume(Sink& sink);
 
   // Once done: whether the connection may carry another request.
   bool KeepAlive() const { return keepAlive_; }
@@ -71,6 +84,8 @@ class ResponseReader {
 
   int32_t Finish(size_t used, size_t length);
   bool HeadComplete();
+  // False, with the failure noted, for what a decoder's result says went wrong.
+  bool TookDecoded(ContentDecoder::Result result);
 
   http_parser parser_;
   bool headRequest_;
@@ -80,12 +95,14 @@ class ResponseReader {
   int interimResponses_ = 0;
   bool interim_ = false;
   bool started_ = false;
+  bool ended_ = false;  // the parser found the end of the response (its body may still be held)
   bool done_ = false;
   bool keepAlive_ = false;
   int32_t failure_ = 0;  // a code set by a callback that stopped the parser
   size_t used_ = 0;
   int64_t bodyBytes_ = 0;
   int64_t announcedLength_ = -1;
+  int64_t room_ = INT64_MAX;
   std::unique_ptr<ContentDecoder> decoder_;
   Reservation memory_;  // the headers and the decoder, on the kit heap
 };

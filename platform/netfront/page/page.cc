@@ -380,9 +380,9 @@ void Page::OnResourceData(ResourceId id, const char* data, size_t length) {
   }
   TWWWImage* image = p.images.Find(it->second.url);
   if (image == nullptr) return;
-  const bool wasFailed = image->state == TWWWImage::State::Failed;
   if (p.images.AddBytes(image, data, length) && image->sizeWanted) p.needLayout = true;
-  if (!wasFailed && image->state == TWWWImage::State::Failed) p.NoMemory();
+  // A file the page gave up on is not fed further, however much of it is still on its way.
+  if (image->state == TWWWImage::State::Failed) p.host->DropResource(id);
 }
 
 void Page::OnResourceDone(ResourceId id, bool ok) {

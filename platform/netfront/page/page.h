@@ -55,6 +55,11 @@ class PageHost {
   // The page could not keep something within the kit's heap limit (its document, an image):
   // what it shows is incomplete.
   virtual void NoMemory() {}
+  // The page takes no more of a resource whose bytes still come: an image whose file outgrew
+  // what the page can hold of one. The host ends its transfer at once and reports the content
+  // as too big; the page hears OnResourceDone later, as of any resource. Called from inside
+  // OnResourceData.
+  virtual void DropResource(ResourceId /*id*/) {}
   // Declarations of the browser's own style for an element of a document just built (its tag in
   // lower case), applied after what the sheets and its style attribute gave it (`!important`
   // declarations hold against the page's own); empty for none. `element` is the element's id in

@@ -34,6 +34,9 @@ struct Cookie {
   int64_t expiry = 0;  // seconds since 1970 UTC; meaningful with kCookiePersistent
   std::string name;
   std::string value;
+  // The site (registrable domain) whose share of the jar the cookie counts against; the jar's
+  // own note, not part of the file.
+  std::string site = {};
 
   bool Has(CookieFlag flag) const { return (flags & flag) != 0; }
   // What the cookie counts against the jar's total length.

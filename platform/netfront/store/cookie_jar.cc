@@ -42,7 +42,7 @@ bool HoldsControlCharacter(const Cookie& cookie) {
 
 // What a cookie costs the kit heap while the jar holds it.
 int64_t MemoryOf(const Cookie& cookie) {
-  return static_cast<int64_t>(sizeof(Cookie)) + cookie.Length();
+  return static_cast<int64_t>(sizeof(Cookie) + cookie.site.size()) + cookie.Length();
 }
 
 bool SendsTo(const Cookie& cookie, const Target& target) {
@@ -115,7 +115,8 @@ CookieResult CookieJar::SetFromHeader(std::string_view url, std::string_view hea
     cookie.path = DefaultCookiePath(target->path);
   }
   if (fields->secure) {
-    if ((rules_ & kRuleSecureFromHttps) && !target->https) return CookieResult::kRefusedSecure;
+    // Whatever the rules say: a network attacker can answer any http request.
+    if (!target->https) return CookieResult::kRefusedSecure;
     cookie.flags |= kCookieSecure;
   }
   if (fields->versioned) cookie.flags |= kCookieVersioned;
@@ -133,6 +134,7 @@ CookieResult CookieJar::SetFromHeader(std::string_view url, std::string_view hea
     cookie.flags |= kCookiePersistent;
     cookie.expiry = std::min(*fields->expires, kLatestDate);
   }
+  if (!target->https && GuardedBySecure(cookie)) return CookieResult::kRefusedSecure;
   if (HasExpired(cookie, now)) {
     CookieResult checked = Check(cookie);
     if (checked != CookieResult::kStored) return checked;
@@ -166,9 +168,15 @@ std::string CookieJar::HeaderFor(std::string_view url, int64_t now) const {
   return header;
 }
 
+int64_t CookieJar::SiteLength(const std::string& site) const {
+  const auto found = siteLengths_.find(site);
+  return found != siteLengths_.end() ? found->second : 0;
+}
+
 void CookieJar::Clear() {
   cookies_.clear();
   cookies_.shrink_to_fit();
+  siteLengths_.clear();
   totalLength_ = 0;
   memory_.Resize(0);
 }
@@ -223,57 +231,112 @@ CookieResult CookieJar::Check(const Cookie& cookie) const {
   if (cookie.Has(kCookieDomainGiven) && !IsIpHost(cookie.domain) && IsPublicSuffix(cookie.domain)) {
     return CookieResult::kRefusedPublicSuffix;
   }
-  if (cookie.Length() > totalLimit_) return CookieResult::kRefusedTooLong;
+  if (cookie.Length() > SiteShare()) return CookieResult::kRefusedTooLong;
   return CookieResult::kStored;
+}
+
+bool CookieJar::GuardedBySecure(const Cookie& cookie) const {
+  for (const Cookie& held : cookies_) {
+    if (held.Has(kCookieSecure) && held.name == cookie.name &&
+        (DomainMatches(held.domain, cookie.domain) || DomainMatches(cookie.domain, held.domain)) &&
+        PathMatches(cookie.path, held.path)) {
+      return true;
+    }
+  }
+  return false;
 }
 
 CookieResult CookieJar::Insert(Cookie cookie, int64_t now) {
   CookieResult checked = Check(cookie);
   if (checked != CookieResult::kStored) return checked;
+  cookie.site = SiteOf(cookie.domain);
   size_t at = 0;
   while (at < cookies_.size() && !cookies_[at].SameKey(cookie)) ++at;
   const bool replacing = at < cookies_.size();
   const int64_t memory = MemoryOf(cookie) - (replacing ? MemoryOf(cookies_[at]) : 0);
   if (!memory_.Resize(memory_.Bytes() + memory)) return CookieResult::kRefusedNoMemory;
-  totalLength_ += cookie.Length() - (replacing ? cookies_[at].Length() : 0);
+  const int64_t grows = cookie.Length() - (replacing ? cookies_[at].Length() : 0);
+  siteLengths_[cookie.site] += grows;
   if (replacing) {
     cookies_[at] = std::move(cookie);
   } else {
     cookies_.push_back(std::move(cookie));
   }
+  totalLength_ += grows;
   TrimToLimit(now, at);
   return CookieResult::kStored;
 }
 
 void CookieJar::EraseAt(size_t index) {
-  totalLength_ -= cookies_[index].Length();
+  const Cookie& cookie = cookies_[index];
+  totalLength_ -= cookie.Length();
+  const auto site = siteLengths_.find(cookie.site);
+  if (site != siteLengths_.end() && (site->second -= cookie.Length()) <= 0) {
+    siteLengths_.erase(site);
+  }
   memory_.Resize(memory_.Bytes() - MemoryOf(cookies_[index]));
   cookies_.erase(cookies_.begin() + static_cast<std::ptrdiff_t>(index));
 }
 
 void CookieJar::TrimToLimit(int64_t now, size_t keep) {
-  if (totalLength_ <= totalLimit_) return;
-  auto drop = [&](size_t index) {
-    EraseAt(index);
-    if (keep != SIZE_MAX && index < keep) --keep;
+  const int64_t share = SiteShare();
+  auto overShare = [&] {
+    for (const auto& [site, length] : siteLengths_) {
+      if (length > share) return true;
+    }
+    return false;
   };
+  if (totalLength_ <= totalLimit_ && !overShare()) return;
   for (size_t i = cookies_.size(); i-- > 0;) {
-    if (i != keep && HasExpired(cookies_[i], now)) drop(i);
-  }
-  for (size_t i = 0; totalLength_ > totalLimit_ && i < cookies_.size();) {
-    if (i == keep) {
-      ++i;
-    } else {
-      drop(i);
+    if (i != keep && HasExpired(cookies_[i], now)) {
+      EraseAt(i);
+      if (keep != SIZE_MAX && i < keep) --keep;
     }
   }
+  // Each site within its share, taken from its own oldest cookies.
+  std::vector<std::string> over;
+  for (const auto& [site, length] : siteLengths_) {
+    if (length > share) over.push_back(site);
+  }
+  for (const std::string& site : over) {
+    while (SiteLength(site) > share && DropOldestOf(site, &keep)) {
+    }
+  }
+  // Then the jar within its total, taken from whichever site holds the most.
+  while (totalLength_ > totalLimit_) {
+    const std::string* largest = nullptr;
+    int64_t most = -1;
+    for (const auto& [site, length] : siteLengths_) {
+      if (length > most) {
+        most = length;
+        largest = &site;
+      }
+    }
+    if (largest == nullptr || !DropOldestOf(std::string(*largest), &keep)) {
+      // Only the cookie being kept is left of the largest site: take the oldest of all.
+      size_t oldest = keep == 0 ? 1 : 0;
+      if (oldest >= cookies_.size()) return;
+      EraseAt(oldest);
+      if (keep != SIZE_MAX && oldest < keep) --keep;
+    }
+  }
+}
+
+bool CookieJar::DropOldestOf(const std::string& site, size_t* keep) {
+  for (size_t i = 0; i < cookies_.size(); ++i) {
+    if (i == *keep || cookies_[i].site != site) continue;
+    EraseAt(i);
+    if (*keep != SIZE_MAX && i < *keep) --*keep;
+    return true;
+  }
+  return false;
 }
 
 CookieFileReader::CookieFileReader(CookieJar* jar, int64_t now)
     : jar_(jar),
       now_(now),
-      lines_(static_cast<size_t>(jar->TotalLimit()) + kLineOverhead) {
-  noMemory_ = !memory_.Resize(jar->TotalLimit() + static_cast<int64_t>(kLineOverhead));
+      lines_(static_cast<size_t>(jar->SiteShare()) + kLineOverhead) {
+  noMemory_ = !memory_.Resize(jar->SiteShare() + static_cast<int64_t>(kLineOverhead));
 }
 
 void CookieFileReader::Feed(std::string_view bytes) {

@@ -11,19 +11,28 @@
 //
 // Rules every cookie obeys:
 // - Only http: and https: responses set cookies and only their requests get them; a Secure
-//   cookie only goes over https.
+//   cookie only goes over https, and only an https response sets one. A response over http
+//   cannot replace, delete or shadow a Secure cookie either: a cookie it sets is dropped when a
+//   Secure one of the same name exists whose domain matches its own (or the other way round)
+//   and whose path its own path lies on.
 // - A Domain attribute must be the host or a domain above it, and not a public suffix (a public
 //   suffix that is the host itself makes a cookie for that host alone); an IP host accepts only
 //   itself. Without Domain a cookie goes back to its host alone.
 // - Name, value, domain and path hold no control character (TAB, CR, LF, NUL, ... DEL): the
 //   file has no escaping, so such a cookie is refused when set, skipped when read or saved.
 // - The lengths of domain, path, name and value of all cookies add up to at most the total
-//   limit; past it the cookies set longest ago go first (expired ones before any other).
+//   limit, and those of one site (registrable domain) to at most its share, a quarter of the
+//   total: room is made first from expired cookies, then from the site over its share, then from
+//   the site holding the most, always its cookies set longest ago first. A cookie longer than a
+//   share is refused. So a site that floods the jar evicts its own cookies, never those of a
+//   site that keeps within its share.
 // - What the jar holds is accounted on the kit heap; a cookie that does not fit is refused.
 #pragma once
 
 #include <stdint.h>
 
+#include <functional>
+#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -41,7 +50,8 @@ enum CookieRule : uint32_t {
   kRuleNarrowDomain = 0x02,
   // A Path attribute must be the request's path or lie above it.
   kRulePathOfRequest = 0x04,
-  // A Secure cookie is only taken from an https response.
+  // A Secure cookie is only taken from an https response. This holds whatever the rule word
+  // says; the bit stays part of the strict word.
   kRuleSecureFromHttps = 0x10,
   // No cookie is taken from a response for another site than the page's (a third party).
   kRuleFirstPartyOnly = 0x40,
@@ -51,6 +61,10 @@ inline constexpr uint32_t kStrictCookieRules =
 
 // The preference's default of the total length of stored cookies, in bytes.
 inline constexpr int64_t kDefaultCookieTotal = 20480;
+// The jar's total is shared by this many sites' shares: 5120 bytes of the default, room for a
+// cookie of 4096 bytes of name and value with its domain and path, as servers expect every
+// browser to keep, while a flood of one site leaves three quarters of the jar to the others.
+inline constexpr int64_t kCookieSharesPerJar = 4;
 
 enum class CookieResult {
   kStored,             // new, or in place of one with the same name, domain and path
@@ -61,9 +75,9 @@ enum class CookieResult {
   kRefusedDomain,      // the Domain attribute does not cover the host (or reaches too far)
   kRefusedPublicSuffix,
   kRefusedPath,        // strict: Path not above the request
-  kRefusedSecure,      // strict: Secure from http
+  kRefusedSecure,      // Secure from http, or from http over a Secure cookie of its name
   kRefusedThirdParty,  // strict: the response is for another site
-  kRefusedTooLong,     // longer than the whole total limit
+  kRefusedTooLong,     // longer than a site's share of the total limit
   kRefusedNoMemory,    // the kit heap is full
 };
 
@@ -82,6 +96,10 @@ class CookieJar {
   // A limit of 0 or less keeps no cookie. Cookies past a lowered limit are dropped at once.
   void SetTotalLimit(int64_t bytes);
   int64_t TotalLimit() const { return totalLimit_; }
+  // The most one site's cookies may add up to.
+  int64_t SiteShare() const { return totalLimit_ / kCookieSharesPerJar; }
+  // What the cookies of `site` (a registrable domain, as SiteOf gives it) add up to.
+  int64_t SiteLength(const std::string& site) const;
   // Which stricter rules apply (CookieRule bits; other bits mean nothing).
   void SetRules(uint32_t rules) { rules_ = rules; }
   uint32_t Rules() const { return rules_; }
@@ -120,13 +138,20 @@ class CookieJar {
   Admission AdmitFromFile(Cookie cookie, int64_t now);
   // kStored when the jar may hold the cookie, else the reason it may not.
   CookieResult Check(const Cookie& cookie) const;
-  // Puts the cookie in (in place of the one with its key), then trims to the total limit.
+  // Puts the cookie in (in place of the one with its key), then trims to the limits.
   CookieResult Insert(Cookie cookie, int64_t now);
   void EraseAt(size_t index);
-  // Drops expired cookies, then the oldest, until the total fits; never the one at `keep`.
+  // Makes every site fit its share and the jar its total: expired cookies go first, then the
+  // oldest of a site over its share, then the oldest of the site holding the most. Never the
+  // one at `keep`.
   void TrimToLimit(int64_t now, size_t keep);
+  // Drops the oldest cookie of `site` other than the one at `keep` (adjusted): false when none.
+  bool DropOldestOf(const std::string& site, size_t* keep);
+  // A Secure cookie that a cookie an http response sets may not replace, delete or shadow.
+  bool GuardedBySecure(const Cookie& cookie) const;
 
   std::vector<Cookie> cookies_;
+  std::map<std::string, int64_t, std::less<>> siteLengths_;
   int64_t totalLength_ = 0;
   int64_t totalLimit_ = kDefaultCookieTotal;
   uint32_t rules_ = 0;
@@ -135,7 +160,7 @@ class CookieJar {
 
 // Reads the bytes of a cookie file into a jar, in whatever pieces they come: each line is a
 // cookie; a line that cannot be read, or whose cookie the jar refuses, is skipped and reading
-// goes on. Lines longer than a cookie within the jar's total limit can be are skipped unread.
+// goes on. Lines longer than a cookie within a site's share of the jar can be are skipped unread.
 //
 //   CookieFileReader reader(&jar, now);
 //   reader.Feed(piece); ...

@@ -220,6 +220,56 @@ TEST(ResponseReaderTest, ASinkThatStopsEndsTheReading) {
   EXPECT_EQ(recorder.bodyCalls, 1);
 }
 
+// A room for each pass: a response whose bytes came whole is given a room's worth at a time, the
+// same bytes whatever the room, and is done only once the last of them is given.
+TEST(ResponseReaderTest, ARoomBoundsWhatAPassDecodes) {
+  std::string text;
+  for (int i = 0; text.size() < (1 << 20); ++i) text += "line " + std::to_string(i % 977) + "\n";
+  const struct {
+    const char* name;
+    std::string wire;
+    bool close;
+  } cases[] = {
+      {"gzip", "HTTP/1.1 200 OK\r\nContent-Encoding: gzip\r\nTransfer-Encoding: chunked\r\n\r\n" +
+                   Chunked(Compress(text, 16 + MAX_WBITS), 4000), false},
+      {"zlib deflate", "HTTP/1.1 200 OK\r\nContent-Encoding: deflate\r\nContent-Length: " +
+                           std::to_string(Compress(text, MAX_WBITS).size()) + "\r\n\r\n" +
+                           Compress(text, MAX_WBITS), false},
+      {"raw deflate until close", "HTTP/1.1 200 OK\r\nContent-Encoding: deflate\r\n"
+                                  "Connection: close\r\n\r\n" + Compress(text, -MAX_WBITS), true},
+  };
+  for (const auto& c : cases) {
+    for (const int64_t room : {int64_t{1}, int64_t{7}, int64_t{16385}, int64_t{65536}}) {
+      SCOPED_TRACE(std::string(c.name) + ", room " + std::to_string(room));
+      ResponseReader reader(false);
+      Recorder recorder;
+      reader.SetRoom(room);
+      int32_t result = ResponseReader::kMore;
+      for (size_t at = 0; at < c.wire.size(); at += 16384) {
+        result = reader.Read(c.wire.data() + at, std::min<size_t>(16384, c.wire.size() - at),
+                             recorder);
+        ASSERT_EQ(result, ResponseReader::kMore);
+        ASSERT_LE(static_cast<int64_t>(recorder.body.size()), room);
+        ASSERT_TRUE(reader.Holding());
+      }
+      if (c.close) {
+        ASSERT_EQ(reader.ReadEnd(recorder), ResponseReader::kMore);
+      }
+      int passes = 0;
+      for (; result == ResponseReader::kMore && passes < (1 << 22); ++passes) {
+        const size_t before = recorder.body.size();
+        reader.SetRoom(room);
+        result = reader.Resume(recorder);
+        ASSERT_LE(static_cast<int64_t>(recorder.body.size() - before), room);
+      }
+      EXPECT_EQ(result, ResponseReader::kDone);
+      EXPECT_FALSE(reader.Holding());
+      EXPECT_TRUE(recorder.body == text) << recorder.body.size() << " bytes of " << text.size();
+      EXPECT_GE(passes, static_cast<int>(text.size() / static_cast<size_t>(room)) - 1);
+    }
+  }
+}
+
 TEST(ContentTypeTest, ReadsValuesAndGuessesFromNames) {
   EXPECT_EQ(ParseContentType("image/PNG").mimeType, "image/png");
   EXPECT_EQ(ParseContentType("text/html;charset=utf-8").charset, "utf-8");

@@ -13,11 +13,13 @@ inline void Check(bool condition) {
   if (!condition) __builtin_trap();
 }
 
-// Within its limit; no cookie with a control character or without a path; every persistent
-// cookie written as a line that reads back as the same cookie.
+// Within its limit and every site within its share; no cookie with a control character or
+// without a path; every persistent cookie written as a line that reads back as the same cookie.
 inline void CheckJar(const CookieJar& jar) {
   Check(jar.TotalLength() <= jar.TotalLimit());
   for (const Cookie& cookie : jar.Cookies()) {
+    Check(jar.SiteLength(cookie.site) <= jar.SiteShare());
+    Check(cookie.Length() <= jar.SiteLength(cookie.site));
     Check(!HasControlCharacter(cookie.name) && !HasControlCharacter(cookie.value) &&
           !HasControlCharacter(cookie.domain) && !HasControlCharacter(cookie.path));
     Check(!cookie.path.empty() && cookie.path[0] == '/');

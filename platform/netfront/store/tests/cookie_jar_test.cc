@@ -38,7 +38,7 @@ TEST(CookieJarTest, SetCookieHeadersAreReadAsBrowsersReadThem) {
        "www.example.com", "/a", 0, "id", "7", 0},
       {"http://www.example.com/", "lonely", CookieResult::kStored, "www.example.com", "/", 0, "",
        "lonely", 0},
-      {"http://www.example.com/", "q=\"a b\"; Secure; HttpOnly; Version=1; SameSite=Lax",
+      {"https://www.example.com/", "q=\"a b\"; Secure; HttpOnly; Version=1; SameSite=Lax",
        CookieResult::kStored, "www.example.com", "/", kCookieSecure | kCookieVersioned, "q",
        "\"a b\"", 0},
       {"https://www.example.com/", "e=1; expires=Wed, 09-Jun-2100 10:18:14 GMT",
@@ -196,14 +196,15 @@ TEST(CookieJarTest, CookiesExpireOnTime) {
 TEST(CookieJarTest, TheTotalLengthStaysWithinItsLimit) {
   CookieJar jar;
   EXPECT_EQ(jar.TotalLimit(), kDefaultCookieTotal);
-  jar.SetTotalLimit(100);
+  EXPECT_EQ(jar.SiteShare(), 5120);
+  jar.SetTotalLimit(400);  // a site's share: 100
   // Each of these counts 11 ("example.com") + 1 ("/") + 2 + 16 = 30.
   const std::string value(16, 'v');
   jar.SetFromHeader("http://example.com/", "t0=" + value + "; Max-Age=10", kNow);
   jar.SetFromHeader("http://example.com/", "k1=" + value, kNow);
   jar.SetFromHeader("http://example.com/", "k2=" + value, kNow);
   EXPECT_EQ(jar.TotalLength(), 90);
-  // Past the limit the expired cookie goes before any live one, even a younger one.
+  // Past the share the expired cookie goes before any live one, even a younger one.
   jar.SetFromHeader("http://example.com/", "k3=" + value, kNow + 20);
   EXPECT_EQ(jar.HeaderFor("http://example.com/", kNow + 20).substr(0, 6), "k1=vvv");
   EXPECT_EQ(jar.Cookies().size(), 3u);
@@ -212,19 +213,94 @@ TEST(CookieJarTest, TheTotalLengthStaysWithinItsLimit) {
   ASSERT_EQ(jar.Cookies().size(), 3u);
   EXPECT_EQ(jar.Cookies()[0].name, "k2");
   EXPECT_EQ(jar.Cookies()[2].name, "k4");
-  EXPECT_LE(jar.TotalLength(), 100);
+  EXPECT_LE(jar.SiteLength("example.com"), 100);
 
-  // A cookie longer than the whole limit is refused and displaces nothing.
+  // A cookie longer than a share is refused and displaces nothing.
   EXPECT_EQ(jar.SetFromHeader("http://example.com/", "big=" + std::string(90, 'x'), kNow),
             CookieResult::kRefusedTooLong);
   EXPECT_EQ(jar.Cookies().size(), 3u);
 
-  jar.SetTotalLimit(60);
+  jar.SetTotalLimit(240);  // a share of 60
   ASSERT_EQ(jar.Cookies().size(), 2u);
   EXPECT_EQ(jar.Cookies()[0].name, "k3");
   jar.SetTotalLimit(0);
   EXPECT_TRUE(jar.Cookies().empty());
   EXPECT_EQ(jar.SetFromHeader("http://example.com/", "a=1", kNow), CookieResult::kRefusedTooLong);
+}
+
+// The log-in cookie of one site, then what another site sets: a flood evicts only the flooder's
+// own cookies.
+TEST(CookieJarTest, EachSiteMakesRoomFromItsOwnCookies) {
+  const std::string login = "sid=" + std::string(40, 's');
+  struct Flood {
+    const char* what;
+    std::vector<std::string> headers;  // set by http://flood.example.org/
+    int64_t at = kNow;                 // when the flood comes
+    CookieResult last;                 // what the last of them came to
+  };
+  std::vector<std::string> many;
+  for (int i = 0; i < 1500; ++i) many.push_back("f" + std::to_string(i) + "=1; Path=/");
+  std::vector<std::string> expiring;  // a site of its own with a cookie soon gone
+  const Flood floods[] = {
+      // Counts 17 + 1 + 3 + value: within the total, past a share.
+      {"one large cookie", {"big=" + std::string(20450 - 21, 'x')}, kNow,
+       CookieResult::kRefusedTooLong},
+      {"many small ones", many, kNow, CookieResult::kStored},
+      {"a share's worth at a time", {"a=" + std::string(5000, 'a'), "b=" + std::string(5000, 'b'),
+       "c=" + std::string(5000, 'c')}, kNow, CookieResult::kStored},
+  };
+  for (const Flood& flood : floods) {
+    SCOPED_TRACE(flood.what);
+    CookieJar jar;
+    ASSERT_EQ(jar.SetFromHeader("https://shop.example.com/", login + "; Secure; Path=/", kNow),
+              CookieResult::kStored);
+    ASSERT_EQ(jar.SetFromHeader("http://www.shop.example.com/", "lang=en; Domain=example.com",
+                                kNow),
+              CookieResult::kStored);
+    CookieResult last = CookieResult::kStored;
+    for (const std::string& header : flood.headers) {
+      last = jar.SetFromHeader("http://flood.example.org/", header, flood.at);
+    }
+    EXPECT_EQ(last, flood.last);
+    EXPECT_EQ(jar.HeaderFor("https://shop.example.com/", kNow), login + "; lang=en");
+    EXPECT_LE(jar.SiteLength("example.org"), jar.SiteShare());
+    EXPECT_LE(jar.TotalLength(), jar.TotalLimit());
+    if (flood.last == CookieResult::kStored) {
+      // The flooder keeps its latest cookies.
+      EXPECT_NE(jar.HeaderFor("http://flood.example.org/", kNow).find(
+                    flood.headers.back().substr(0, flood.headers.back().find('='))),
+                std::string::npos);
+    }
+  }
+}
+
+TEST(CookieJarTest, PastTheTotalExpiredCookiesGoFirstThenTheLargestSite) {
+  CookieJar jar;
+  jar.SetTotalLimit(480);  // a share of 120
+  // Hosts of 13 characters: each of these counts 13 + 1 + 2 + 24 = 40.
+  const std::string value(24, 'v');
+  const char* const sites[] = {"http://a.example.com/", "http://b.example.net/",
+                               "http://c.example.org/", "http://d.example.edu/"};
+  for (const char* site : sites) {
+    jar.SetFromHeader(site, "k1=" + value, kNow);
+    jar.SetFromHeader(site, "k2=" + value, kNow);
+  }
+  jar.SetFromHeader("http://a.example.com/", "k3=" + value, kNow);  // 120 for a: the most
+  jar.SetFromHeader("http://e.example.com.au/", "x=" + value + "; Max-Age=5", kNow);  // 42
+  jar.SetFromHeader("http://f.example.info/", "k1=" + value, kNow);                   // 41
+  ASSERT_EQ(jar.TotalLength(), 443);
+  // A new site past the total: the expired cookie goes first...
+  jar.SetFromHeader("http://g.example.de/", "k1=" + value, kNow + 10);  // 39
+  EXPECT_EQ(jar.TotalLength(), 440);
+  EXPECT_EQ(jar.HeaderFor("http://e.example.com.au/", kNow), "");
+  // ...then the oldest cookie of the site that holds the most.
+  jar.SetFromHeader("http://h.example.io/", "k1=" + std::string(64, 'v'), kNow + 10);  // 79
+  EXPECT_EQ(jar.TotalLength(), 479);
+  EXPECT_EQ(jar.HeaderFor("http://a.example.com/", kNow), "k2=" + value + "; k3=" + value);
+  for (const char* site : {"http://b.example.net/", "http://c.example.org/",
+                           "http://d.example.edu/"}) {
+    EXPECT_EQ(jar.HeaderFor(site, kNow), "k1=" + value + "; k2=" + value) << site;
+  }
 }
 
 TEST(CookieJarTest, StrictRulesNarrowWhatAServerMaySet) {
@@ -240,7 +316,6 @@ TEST(CookieJarTest, StrictRulesNarrowWhatAServerMaySet) {
       {"http://example.com/a/b", "a=1; Path=/other", "", CookieResult::kRefusedPath},
       {"http://example.com/a/b", "a=1; Path=/ab", "", CookieResult::kRefusedPath},
       {"http://example.com/a/b", "a=1; Path=/a", "", CookieResult::kStored},
-      {"http://example.com/", "a=1; Secure", "", CookieResult::kRefusedSecure},
       {"https://example.com/", "a=1; Secure", "", CookieResult::kStored},
       {"http://ads.tracker.net/pixel", "a=1", "http://news.example.org/",
        CookieResult::kRefusedThirdParty},
@@ -255,6 +330,57 @@ TEST(CookieJarTest, StrictRulesNarrowWhatAServerMaySet) {
     CookieJar strict;
     strict.SetRules(kStrictCookieRules);
     EXPECT_EQ(strict.SetFromHeader(c.url, c.header, kNow, c.pageUrl), c.strict);
+  }
+}
+
+// What a response over http may do to a Secure cookie that https set, whatever the rules.
+TEST(CookieJarTest, PlainHttpCannotSetReplaceDeleteOrShadowASecureCookie) {
+  const struct {
+    const char* what;
+    const char* url;     // over http:, and the same with https:
+    const char* header;
+    CookieResult overHttp;
+    const char* sentOverHttp;   // to https://www.example.com/account/ afterwards
+    const char* sentOverHttps;  // when the same header came over https
+  } cases[] = {
+      {"sets a Secure cookie", "www.example.com/", "new=1; Secure", CookieResult::kRefusedSecure,
+       "sid=good", "sid=good; new=1"},
+      {"replaces it", "www.example.com/", "sid=evil; Path=/", CookieResult::kRefusedSecure,
+       "sid=good", "sid=evil"},
+      {"replaces it from a domain above", "www.example.com/", "sid=evil; Domain=example.com",
+       CookieResult::kRefusedSecure, "sid=good", "sid=good; sid=evil"},
+      {"replaces it from a host below", "deep.www.example.com/", "sid=evil; Path=/",
+       CookieResult::kRefusedSecure, "sid=good", "sid=good"},
+      {"deletes it", "www.example.com/", "sid=; Max-Age=0; Path=/", CookieResult::kRefusedSecure,
+       "sid=good", ""},
+      {"shadows it on a longer path", "www.example.com/account/x", "sid=evil; Path=/account",
+       CookieResult::kRefusedSecure, "sid=good", "sid=evil; sid=good"},
+      {"sets another name", "www.example.com/", "other=1", CookieResult::kStored,
+       "sid=good; other=1", "sid=good; other=1"},
+      {"sets its name on a host apart", "shop.example.com/", "sid=own", CookieResult::kStored,
+       "sid=good", "sid=good"},
+  };
+  for (uint32_t rules : {0u, uint32_t{kStrictCookieRules}}) {
+    for (const auto& c : cases) {
+      SCOPED_TRACE(std::string(c.what) + (rules != 0 ? " (strict)" : ""));
+      for (const char* scheme : {"http://", "https://"}) {
+        CookieJar jar;
+        jar.SetRules(rules);
+        ASSERT_EQ(jar.SetFromHeader("https://www.example.com/", "sid=good; Secure; Path=/", kNow),
+                  CookieResult::kStored);
+        const bool http = scheme[4] == ':';
+        const CookieResult result =
+            jar.SetFromHeader(std::string(scheme) + c.url, c.header, kNow);
+        if (http) {
+          EXPECT_EQ(result, c.overHttp);
+        } else {
+          EXPECT_NE(result, CookieResult::kRefusedSecure);
+        }
+        EXPECT_EQ(jar.HeaderFor("https://www.example.com/account/", kNow),
+                  http ? c.sentOverHttp : c.sentOverHttps)
+            << scheme;
+      }
+    }
   }
 }
 
