@@ -3,6 +3,7 @@
 
 #include "browser/port/clock_peers.h"
 #include "platform/netfront/app/downloads.h"
+#include "platform/netfront/app/notices.h"
 #include "platform/netfront/app/pane.h"
 #include "platform/netfront/app/window.h"
 #include "platform/netfront/base/charsets.h"
@@ -128,8 +129,15 @@ bool LoadedPage::Create(const page::PageSettings& settings) {
   return page != nullptr && (scripts || !ScriptsEnabled(pane->window->settings));
 }
 
+void LoadedPage::ImageNoMemory() {
+  if (imageNoMemoryTold) return;
+  imageNoMemoryTold = true;
+  QueueError(pane->lib, pane->window->id, TKIT_ERROR_IMAGE_LOW_MEMORY, url);
+}
+
 void LoadedPage::AppendDocument(const char* data, size_t length) {
-  if (scripts) {
+  // An image's file has no scripts to run.
+  if (scripts && !page->IsImageDocument()) {
     scripts->Append(data, length);
   } else {
     page->AppendDocument(data, length);
@@ -183,7 +191,7 @@ void LoadedPage::StopFetches() {
 
 void LoadedPage::EndDocument() {
   if (documentDone) return;
-  if (scripts) {
+  if (scripts && !page->IsImageDocument()) {
     // The page hears of the end once its scripts let the parser reach it.
     scripts->Finish();
     return;

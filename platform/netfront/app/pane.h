@@ -129,6 +129,8 @@ class LoadedPage : public page::PageHost {
   std::string SubstituteCharacter(uint32_t character) override;
   std::string ElementStyle(TElement element, const char* tag) override;
   void NoMemory() override { noMemory = true; }
+  // Tells the application once a page: it learns that pictures are missing, not how many.
+  void ImageNoMemory() override;
   TBrowserPane* FramePane(TElement frame) override;
   TBrowser* Browser() override;
 
@@ -162,6 +164,7 @@ class LoadedPage : public page::PageHost {
   bool layoutChanged = false;
   bool titleChanged = false;
   bool noMemory = false;      // something of the page did not fit the kit heap
+  bool imageNoMemoryTold = false;
   TRect invalid{0, 0, 0, 0};  // document coordinates
   std::optional<std::pair<std::string, int32_t>> refresh;
   TPageMaker maker{};

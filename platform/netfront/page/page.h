@@ -55,6 +55,8 @@ class PageHost {
   // The page could not keep something within the kit's heap limit (its document, an image):
   // what it shows is incomplete.
   virtual void NoMemory() {}
+  // An image of the page did not fit the kit's heap: it is left out, its box kept.
+  virtual void ImageNoMemory() {}
   // Declarations of the browser's own style for an element of a document just built (its tag in
   // lower case), applied after what the sheets and its style attribute gave it (`!important`
   // declarations hold against the page's own); empty for none. `element` is the element's id in
@@ -122,6 +124,9 @@ struct Frame {
   TRect shown{};     // the part of `rect` that the boxes around it do not clip away
 };
 
+// Content types the page shows as an image of its own (an image as the page's address).
+bool IsImageDocumentType(const std::string& mimeType);
+
 class Page {
  public:
   Page(PageHost* host, std::string url, const PageSettings& settings);
@@ -130,7 +135,10 @@ class Page {
   Page& operator=(const Page&) = delete;
 
   // The main document. The charset is the Content-Type's; the page also honours <meta charset>.
+  // An image type (IsImageDocumentType) makes the page that image alone, no wider than the
+  // viewport; the document's bytes are then the image's file.
   void SetContentType(const std::string& mimeType, const std::string& charset);
+  bool IsImageDocument() const;
   void AppendDocument(const char* data, size_t length);
   void FinishDocument();
   void OnResourceData(ResourceId id, const char* data, size_t length);
