@@ -3,6 +3,7 @@
 #include "browser/port/clock_peers.h"
 #include "platform/netfront/base/ticks.h"
 #include "platform/netfront/page/grey_scaling.h"
+#include "platform/netfront/page/png_rows.h"
 
 #include <string.h>
 
@@ -78,6 +79,37 @@ bool ReadSize(TWWWImage* image) {
 }
 
 void FreeFile(TWWWImage* image) { std::string().swap(image->bytes); }
+
+enum class Outcome { kDecoded, kCorrupt, kNoMemory };
+
+// Decodes the image's file into `out`, width x height greys. A PNG goes a row at a time; what
+// needs the whole picture first (JPEG, GIF, an interlaced PNG) is decoded whole by stb_image.
+Outcome DecodeInto(const TWWWImage& image, uint8_t* out, int32_t width, int32_t height) {
+  const auto* file = reinterpret_cast<const stbi_uc*>(image.bytes.data());
+  if (LooksLikePng(file, image.bytes.size())) {
+    GreyScaler scaler;
+    scaler.Start(GreyScaler::kRgba, image.width, image.height, out, width, height);
+    switch (DecodePngRows(file, image.bytes.size(), image.width, image.height, &scaler)) {
+      case RowDecode::kDone:
+        return scaler.RowsDone() == height ? Outcome::kDecoded : Outcome::kCorrupt;
+      case RowDecode::kNoMemory: return Outcome::kNoMemory;
+      case RowDecode::kCorrupt: return Outcome::kCorrupt;
+      case RowDecode::kInterlaced: break;
+    }
+  }
+  int decodedWidth = 0, decodedHeight = 0, components = 0;
+  stbi_uc* decoded = stbi_load_from_memory(file, static_cast<int>(image.bytes.size()), &decodedWidth,
+                                           &decodedHeight, &components, kGreyAlpha);
+  if (decoded == nullptr) {
+    const char* reason = stbi_failure_reason();
+    return reason != nullptr && strcmp(reason, "outofmem") == 0 ? Outcome::kNoMemory
+                                                                : Outcome::kCorrupt;
+  }
+  const bool sized = decodedWidth == image.width && decodedHeight == image.height;
+  if (sized) ScaleGreyAlpha(decoded, decodedWidth, decodedHeight, out, width, height);
+  stbi_image_free(decoded);
+  return sized ? Outcome::kDecoded : Outcome::kCorrupt;
+}
 
 }  // namespace
 
@@ -194,28 +226,17 @@ bool ImageStore::Decode(TWWWImage* image) {
     LowMemory(image);
     return false;
   }
-  int width = 0, height = 0, components = 0;
-  stbi_uc* decoded = stbi_load_from_memory(reinterpret_cast<const stbi_uc*>(image->bytes.data()),
-                                           static_cast<int>(image->bytes.size()), &width, &height,
-                                           &components, kGreyAlpha);
-  if (decoded == nullptr) {
-    const char* reason = stbi_failure_reason();
-    if (reason != nullptr && strcmp(reason, "outofmem") == 0) {
+  const bool replacing = !image->grey.empty();
+  std::vector<uint8_t> copy(static_cast<size_t>(copyBytes));
+  const Outcome outcome = DecodeInto(*image, copy.data(), size.width, size.height);
+  if (outcome != Outcome::kDecoded) {
+    if (outcome == Outcome::kNoMemory) {
       LowMemory(image);
     } else {
       Fail(image);
     }
     return false;
   }
-  if (width != image->width || height != image->height) {
-    stbi_image_free(decoded);
-    Fail(image);
-    return false;
-  }
-  const bool replacing = !image->grey.empty();
-  std::vector<uint8_t> copy(static_cast<size_t>(copyBytes));
-  ScaleGreyAlpha(decoded, width, height, copy.data(), size.width, size.height);
-  stbi_image_free(decoded);
   FreeFile(image);
   image->grey.swap(copy);
   std::vector<uint8_t>().swap(copy);
