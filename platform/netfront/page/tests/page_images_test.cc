@@ -8,6 +8,7 @@
 
 #include "platform/netfront/page/tests/page_image_files.h"
 #include "platform/netfront/page/tests/page_test_support.h"
+#include "platform/netfront/page/tests/png_kinds.h"
 
 namespace nfkit::page::testing {
 namespace {
@@ -212,6 +213,43 @@ TEST_F(PageImageTest, AnImageIsHeldInOneGreyByteAPixelAtTheSizeItIsDrawn) {
               static_cast<int64_t>(sizeof(TWWWImage) + image->url.size() + image->bytes.capacity() +
                                    c.greys.size()));
     EXPECT_TRUE(page->Complete());
+  }
+}
+
+// Every kind of PNG gives the greys of its colours (RGBToGray), its transparency kept, whether it
+// is read a row at a time or, interlaced, whole.
+TEST_F(PageImageTest, EveryKindOfPngGivesTheGreysOfItsColours) {
+  // Grey kinds, 4 x 2: white, black, 128, a transparent pixel where the kind has alpha / 200,
+  // 127, 1, 30.
+  const std::vector<uint8_t> greys = {255, 255, 255, 255, 0, 0, 0, 255, 128, 128, 128, 255, 64, 64, 64, 0,
+                                      200, 200, 200, 255, 127, 127, 127, 255, 1, 1, 1, 255, 30, 30, 30, 255};
+  const PngKind kKinds[] = {
+      {"palette with tRNS", PNG_COLOR_TYPE_PALETTE, 8, false},
+      {"RGB, 16 bits", PNG_COLOR_TYPE_RGB, 16, false},
+      {"RGBA", PNG_COLOR_TYPE_RGBA, 8, false},
+      {"RGBA, interlaced", PNG_COLOR_TYPE_RGBA, 8, true},
+      {"grey and alpha, 16 bits", PNG_COLOR_TYPE_GRAY_ALPHA, 16, false},
+      {"grey, 1 bit", PNG_COLOR_TYPE_GRAY, 1, false},
+  };
+  for (const PngKind& kind : kKinds) {
+    SCOPED_TRACE(kind.name);
+    const bool colour = kind.colourType & PNG_COLOR_MASK_COLOR;
+    const bool alpha = kind.colourType & PNG_COLOR_MASK_ALPHA || kind.colourType == PNG_COLOR_TYPE_PALETTE;
+    const std::vector<uint8_t>& picture = colour ? kPicture : greys;
+    std::vector<uint8_t> expected;
+    for (size_t i = 0; i < picture.size(); i += 4) {
+      const uint8_t* p = &picture[i];
+      uint8_t grey = static_cast<uint8_t>(RGBToGray(static_cast<uint32_t>(p[0] << 16 | p[1] << 8 | p[2])));
+      if (kind.bitDepth == 1) grey = grey & 0x80 ? 255 : 0;
+      if (grey == kClear) grey = 0;
+      expected.push_back(alpha && p[3] < 128 ? kClear : grey);
+    }
+    auto page = Load("<body style='margin:0'><img src='k.png'></body>");
+    Answer(page.get(), "http://pages.test/k.png", PngOf(kind, 4, 2, picture));
+    Settle(page.get());
+    int32_t width = 0, height = 0;
+    EXPECT_EQ(HeldGreys(OnlyImage(page.get()), &width, &height), expected);
+    EXPECT_EQ(width, 4);
   }
 }
 
