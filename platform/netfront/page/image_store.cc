@@ -3,7 +3,7 @@
 #include "browser/port/clock_peers.h"
 #include "platform/netfront/base/ticks.h"
 #include "platform/netfront/page/grey_scaling.h"
-#include "platform/netfront/page/png_rows.h"
+#include "platform/netfront/page/row_decoders.h"
 
 #include <string.h>
 
@@ -18,8 +18,9 @@
 #define STBI_FREE(block) nfkit::Free(block)
 #define STB_IMAGE_STATIC
 #define STB_IMAGE_IMPLEMENTATION
+// JPEG goes to libjpeg alone (row_decoders.h): this stb_image's JPEG reader writes past its
+// Huffman tables on a crafted file.
 #define STBI_ONLY_PNG
-#define STBI_ONLY_JPEG
 #define STBI_ONLY_GIF
 #define STBI_NO_STDIO
 #define STBI_MAX_DIMENSIONS 8192
@@ -66,8 +67,11 @@ Size HeldSize(const TWWWImage& image) {
 bool ReadSize(TWWWImage* image) {
   int width = 0, height = 0, components = 0;
   if (image->bytes.empty() || image->bytes.size() > INT32_MAX) return false;
-  if (!stbi_info_from_memory(reinterpret_cast<const stbi_uc*>(image->bytes.data()),
-                             static_cast<int>(image->bytes.size()), &width, &height, &components)) {
+  const auto* file = reinterpret_cast<const uint8_t*>(image->bytes.data());
+  if (LooksLikeJpeg(file, image->bytes.size())) {
+    if (!ReadJpegSize(file, image->bytes.size(), &width, &height)) return false;
+  } else if (!stbi_info_from_memory(file, static_cast<int>(image->bytes.size()), &width, &height,
+                                    &components)) {
     return false;
   }
   if (!AcceptableSize(width, height)) return false;
@@ -82,14 +86,18 @@ void FreeFile(TWWWImage* image) { std::string().swap(image->bytes); }
 
 enum class Outcome { kDecoded, kCorrupt, kNoMemory };
 
-// Decodes the image's file into `out`, width x height greys. A PNG goes a row at a time; what
-// needs the whole picture first (JPEG, GIF, an interlaced PNG) is decoded whole by stb_image.
+// Decodes the image's file into `out`, width x height greys. PNG and JPEG go a row at a time;
+// GIF and an interlaced PNG, which need the whole picture first, are decoded whole by stb_image.
 Outcome DecodeInto(const TWWWImage& image, uint8_t* out, int32_t width, int32_t height) {
   const auto* file = reinterpret_cast<const stbi_uc*>(image.bytes.data());
-  if (LooksLikePng(file, image.bytes.size())) {
+  const size_t size = image.bytes.size();
+  const bool jpeg = LooksLikeJpeg(file, size);
+  if (jpeg || LooksLikePng(file, size)) {
     GreyScaler scaler;
     scaler.Start(GreyScaler::kRgba, image.width, image.height, out, width, height);
-    switch (DecodePngRows(file, image.bytes.size(), image.width, image.height, &scaler)) {
+    const RowDecode decoded = jpeg ? DecodeJpegRows(file, size, image.width, image.height, &scaler)
+                                   : DecodePngRows(file, size, image.width, image.height, &scaler);
+    switch (decoded) {
       case RowDecode::kDone:
         return scaler.RowsDone() == height ? Outcome::kDecoded : Outcome::kCorrupt;
       case RowDecode::kNoMemory: return Outcome::kNoMemory;

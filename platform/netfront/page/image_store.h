@@ -1,6 +1,7 @@
-// A page's images: one record per address, fed with the bytes the host fetched, decoded with
-// stb_image (PNG, JPEG, GIF) once whole, and revealed a band of rows at a time over several passes
-// of the page's work, so that what is decoded can be shown before the image is whole.
+// A page's images: one record per address, fed with the bytes the host fetched, decoded once
+// whole (PNG and JPEG a row at a time through libpng and libjpeg, GIF through stb_image), and
+// revealed a band of rows at a time over several passes of the page's work, so that what is
+// decoded can be shown before the image is whole.
 //
 // An image is held as the screen needs it: one byte of grey a pixel (grey_scaling.h), at the
 // largest size the last layout draws it at, in one copy. Its file is freed once decoded; a later

@@ -1,4 +1,4 @@
-#include "platform/netfront/page/png_rows.h"
+#include "platform/netfront/page/row_decoders.h"
 
 #include <png.h>
 #include <setjmp.h>

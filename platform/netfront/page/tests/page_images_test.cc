@@ -253,6 +253,24 @@ TEST_F(PageImageTest, EveryKindOfPngGivesTheGreysOfItsColours) {
   }
 }
 
+// A JPEG whose Huffman table claims more codes than a table holds (which overran the tables of
+// the decoder used before) is refused: the page ends complete, the image left out, its box kept.
+TEST_F(PageImageTest, AJpegWithAnOverlongHuffmanTableIsRefused) {
+  std::string file = Jpeg(16, 16, GreyPixels(16, 16, [](int x, int) { return x * 16; }));
+  const size_t table = file.find("\xFF\xC4");
+  ASSERT_NE(table, std::string::npos);
+  // Its 16 counts (after the length and the class byte) say 16 x 32 = 512 codes.
+  for (size_t i = table + 5; i < table + 21; ++i) file[i] = 32;
+  auto page = Load("<body style='margin:0'><img src='h.jpg' width=16 height=16><p>after</p></body>");
+  Answer(page.get(), "http://pages.test/h.jpg", file);
+  Settle(page.get());
+  EXPECT_TRUE(page->Complete());
+  TWWWImage* image = OnlyImage(page.get());
+  ASSERT_NE(image, nullptr);
+  EXPECT_EQ(image->state, TWWWImage::State::Failed);
+  EXPECT_EQ(ImageBox(page.get()).height, 16);
+}
+
 TEST_F(PageImageTest, TransparentPixelsLeaveWhatIsBehindThem) {
   // White, transparent, black, and alpha 127 (transparent) over a grey 128 background.
   const std::vector<uint8_t> rgba = {255, 255, 255, 255, 255, 255, 255, 0,

@@ -25,7 +25,7 @@ inline void Append(png_structp png, png_bytep data, size_t length) {
 inline void Flush(png_structp) {}
 }  // namespace png_kinds_detail
 
-// `rgba`: 4 bytes a pixel. Grey kinds take the red sample (the picture is then grey), a 1-bit
+// `rgba`: 4 bytes a pixel; a palette kind takes at most 256 colours. Grey kinds take the red sample (the picture is then grey), a 1-bit
 // grey kind its top bit; a palette keeps each colour with its alpha (tRNS); 16-bit samples are
 // the 8-bit ones times 257.
 inline std::string PngOf(const PngKind& kind, int width, int height, const std::vector<uint8_t>& rgba) {
