@@ -41,6 +41,62 @@ Span CopiedSpan(Span span, Span frame, int64_t by) {
   return span.Intersect(frame).Intersect(frame.Moved(-by));
 }
 
+// The two pixel layouts an image comes in: the kit's (blue, green, red, 255 in the fourth byte for
+// a transparent pixel) and one grey byte (NF_GREY_TRANSPARENT for a transparent pixel).
+struct KitLayout {
+  static constexpr int64_t kBytes = 4;
+  static void Dither(int32_t x, int32_t y, const uint8_t* pixels, int32_t count, uint32_t* greys) {
+    DitherPixels(x, y, pixels, count, greys);
+  }
+  static bool Transparent(const uint8_t* pixel) { return pixel[3] == kTransparent; }
+};
+struct GreyLayout {
+  static constexpr int64_t kBytes = 1;
+  static void Dither(int32_t x, int32_t y, const uint8_t* pixels, int32_t count, uint32_t* greys) {
+    DitherGreyPixels(x, y, pixels, count, greys);
+  }
+  static bool Transparent(const uint8_t* pixel) { return *pixel == NF_GREY_TRANSPARENT; }
+};
+
+template <class Layout>
+void DrawImage(int32_t screen, int32_t source_x, int32_t source_y, const uint8_t* pixels,
+               int32_t transparent, int32_t width, int32_t height, const TRect* destination) {
+  if (!MayDraw(screen) || pixels == nullptr || destination == nullptr) return;
+  if (destination->width <= 0 || destination->height <= 0) return;
+  ScreenEngine engine = netfront_port::GraphicsEngine();
+  const int64_t offset_x = int64_t{destination->x} - source_x;
+  const int64_t offset_y = int64_t{destination->y} - source_y;
+  // The image columns drawn: inside the rectangle's width from the source point, and landing on a
+  // 32-bit screen column.
+  const Span shown_columns = Span{source_x, int64_t{source_x} + destination->width}.Intersect(
+      Span{INT32_MIN, int64_t{INT32_MAX} + 1}.Moved(-offset_x));
+  const Span shown_rows = Span{source_y, int64_t{source_y} + destination->height}.Intersect(
+      Span{INT32_MIN, int64_t{INT32_MAX} + 1}.Moved(-offset_y));
+  DitherReset();
+  // Every pixel is dithered, shown or not, since its error feeds its neighbours. The dithering
+  // reads nothing that the drawing writes, so runs of pixels are dithered first and drawn after,
+  // which keeps the dithering free of the calls; each drawn pixel sets its colour again.
+  const uint8_t* pixel = pixels;
+  constexpr int32_t kRun = 256;
+  uint32_t greys[kRun];
+  for (int32_t row = 0; row < height; ++row) {
+    bool row_shown = row >= shown_rows.begin && row < shown_rows.end;
+    for (int32_t column = 0; column < width; column += kRun) {
+      int32_t count = std::min(kRun, width - column);
+      Layout::Dither(column, row, pixel, count, greys);
+      if (row_shown) {
+        Span drawn = Span{column, int64_t{column} + count}.Intersect(shown_columns);
+        for (int64_t at = drawn.begin; at < drawn.end; ++at) {
+          if (transparent != 0 && Layout::Transparent(pixel + (at - column) * Layout::kBytes)) continue;
+          SetColor(engine, greys[at - column]);
+          DrawPixel(engine, static_cast<int32_t>(offset_x + at), static_cast<int32_t>(offset_y + row));
+        }
+      }
+      pixel += int64_t{count} * Layout::kBytes;
+    }
+  }
+}
+
 }  // namespace
 
 namespace netfront_port::testing {
@@ -107,40 +163,13 @@ void waveCopyAreaPeer(int32_t screen, const TRect* rect, int32_t dx, int32_t dy)
 
 void waveBitBltPeer(int32_t screen, int32_t source_x, int32_t source_y, const uint8_t* pixels,
                     int32_t transparent, int32_t width, int32_t height, const TRect* destination) {
-  if (!MayDraw(screen) || pixels == nullptr || destination == nullptr) return;
-  if (destination->width <= 0 || destination->height <= 0) return;
-  ScreenEngine engine = netfront_port::GraphicsEngine();
-  const int64_t offset_x = int64_t{destination->x} - source_x;
-  const int64_t offset_y = int64_t{destination->y} - source_y;
-  // The image columns drawn: inside the rectangle's width from the source point, and landing on a
-  // 32-bit screen column.
-  const Span shown_columns = Span{source_x, int64_t{source_x} + destination->width}.Intersect(
-      Span{INT32_MIN, int64_t{INT32_MAX} + 1}.Moved(-offset_x));
-  const Span shown_rows = Span{source_y, int64_t{source_y} + destination->height}.Intersect(
-      Span{INT32_MIN, int64_t{INT32_MAX} + 1}.Moved(-offset_y));
-  DitherReset();
-  // Every pixel is dithered, shown or not, since its error feeds its neighbours. The dithering
-  // reads nothing that the drawing writes, so runs of pixels are dithered first and drawn after,
-  // which keeps the dithering free of the calls; each drawn pixel sets its colour again.
-  const uint8_t* pixel = pixels;
-  constexpr int32_t kRun = 256;
-  uint32_t greys[kRun];
-  for (int32_t row = 0; row < height; ++row) {
-    bool row_shown = row >= shown_rows.begin && row < shown_rows.end;
-    for (int32_t column = 0; column < width; column += kRun) {
-      int32_t count = std::min(kRun, width - column);
-      DitherPixels(column, row, pixel, count, greys);
-      if (row_shown) {
-        Span drawn = Span{column, int64_t{column} + count}.Intersect(shown_columns);
-        for (int64_t at = drawn.begin; at < drawn.end; ++at) {
-          if (transparent != 0 && pixel[(at - column) * 4 + 3] == kTransparent) continue;
-          SetColor(engine, greys[at - column]);
-          DrawPixel(engine, static_cast<int32_t>(offset_x + at), static_cast<int32_t>(offset_y + row));
-        }
-      }
-      pixel += int64_t{count} * 4;
-    }
-  }
+  DrawImage<KitLayout>(screen, source_x, source_y, pixels, transparent, width, height, destination);
+}
+
+void waveBitBltGreyPeer(int32_t screen, int32_t source_x, int32_t source_y, const uint8_t* pixels,
+                        int32_t transparent, int32_t width, int32_t height,
+                        const TRect* destination) {
+  DrawImage<GreyLayout>(screen, source_x, source_y, pixels, transparent, width, height, destination);
 }
 
 void waveStretchBltPeer(int32_t screen, const TPoint* source, const uint8_t* pixels,

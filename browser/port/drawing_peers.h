@@ -27,6 +27,12 @@ void waveCopyAreaPeer(int32_t screen, const TRect* rect, int32_t dx, int32_t dy)
 // leave the screen as it was.
 void waveBitBltPeer(int32_t screen, int32_t source_x, int32_t source_y, const uint8_t* pixels,
                     int32_t transparent, int32_t width, int32_t height, const TRect* destination);
+// waveBitBltPeer for a grey image: one byte a pixel (0 black to 255 white), NF_GREY_TRANSPARENT
+// (grey_dither.h) for a transparent one. An image of greys that came from colours through RGBToGray
+// is drawn exactly as the colours would be.
+void waveBitBltGreyPeer(int32_t screen, int32_t source_x, int32_t source_y, const uint8_t* pixels,
+                        int32_t transparent, int32_t width, int32_t height,
+                        const TRect* destination);
 // waveBitBltPeer from the source point; the image is not scaled.
 void waveStretchBltPeer(int32_t screen, const TPoint* source, const uint8_t* pixels,
                         int32_t transparent, int32_t width, int32_t height, const TRect* destination);

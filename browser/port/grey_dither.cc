@@ -213,15 +213,25 @@ uint32_t DitherPixelWith(int32_t x, int32_t y, uint32_t colour) {
   return DitherWith<kKernel>(gDither.window, RowsFor(y, LooksOneRowUp<kKernel>()), x, colour);
 }
 
+// The colour of a pixel of NetFront's layout (4 bytes) or of a grey image (1 byte).
+struct KitPixels {
+  static constexpr int kBytes = 4;
+  static uint32_t Colour(const uint8_t* pixel) { return NF_ImagePixelColour(pixel); }
+};
+struct GreyPixels {
+  static constexpr int kBytes = 1;
+  static uint32_t Colour(const uint8_t* pixel) { return NF_GreyImagePixelColour(*pixel); }
+};
+
 // A run of pixels with the window in a local copy, which the compiler keeps in registers: the
 // pixels then wait only on each other's errors, not on the window's trip through memory.
-template <const Kernel& kKernel>
+template <const Kernel& kKernel, class Pixels>
 void DitherRunWith(int32_t x, int32_t y, const uint8_t* pixels, int32_t count, uint32_t* greys) {
   HoldColumns(int64_t{x} + count);
   const RowsOfY rows = RowsFor(y, LooksOneRowUp<kKernel>());
   Window window = gDither.window;
-  for (int32_t i = 0; i < count; ++i, pixels += 4) {
-    greys[i] = DitherWith<kKernel>(window, rows, x + i, NF_ImagePixelColour(pixels));
+  for (int32_t i = 0; i < count; ++i, pixels += Pixels::kBytes) {
+    greys[i] = DitherWith<kKernel>(window, rows, x + i, Pixels::Colour(pixels));
   }
   gDither.window = window;
 }
@@ -231,6 +241,23 @@ void DitherRunWith(int32_t x, int32_t y, const uint8_t* pixels, int32_t count, u
 uint32_t LibraryBurkes(ScreenEngine engine, int32_t x, int32_t y, uint32_t colour) {
   SetColor(engine, AsScreenGrey(GreyOf(colour)));
   return AsScreenGrey(ditherBurkesGray8(x, y, 0));
+}
+
+template <class Pixels>
+void DitherRun(int32_t x, int32_t y, const uint8_t* pixels, int32_t count, uint32_t* greys) {
+  switch (gDitherSettings.kernel) {
+    case NF_DITHER_JARVIS_JUDICE_NINKE: return DitherRunWith<kJarvisJudiceNinke, Pixels>(x, y, pixels, count, greys);
+    case NF_DITHER_FLOYD_STEINBERG: return DitherRunWith<kFloydSteinberg, Pixels>(x, y, pixels, count, greys);
+    case NF_DITHER_SIERRA: return DitherRunWith<kSierra, Pixels>(x, y, pixels, count, greys);
+    case NF_DITHER_LIBRARY_BURKES: {
+      const ScreenEngine engine = netfront_port::GraphicsEngine();
+      for (int32_t i = 0; i < count; ++i, pixels += Pixels::kBytes) {
+        greys[i] = LibraryBurkes(engine, x + i, y, Pixels::Colour(pixels));
+      }
+      return;
+    }
+    default: return DitherRunWith<kStucki, Pixels>(x, y, pixels, count, greys);
+  }
 }
 
 }  // namespace
@@ -278,19 +305,11 @@ uint32_t DitherPixel(int32_t x, int32_t y, uint32_t colour) {
 }
 
 void DitherPixels(int32_t x, int32_t y, const uint8_t* pixels, int32_t count, uint32_t* greys) {
-  switch (gDitherSettings.kernel) {
-    case NF_DITHER_JARVIS_JUDICE_NINKE: return DitherRunWith<kJarvisJudiceNinke>(x, y, pixels, count, greys);
-    case NF_DITHER_FLOYD_STEINBERG: return DitherRunWith<kFloydSteinberg>(x, y, pixels, count, greys);
-    case NF_DITHER_SIERRA: return DitherRunWith<kSierra>(x, y, pixels, count, greys);
-    case NF_DITHER_LIBRARY_BURKES: {
-      const ScreenEngine engine = netfront_port::GraphicsEngine();
-      for (int32_t i = 0; i < count; ++i, pixels += 4) {
-        greys[i] = LibraryBurkes(engine, x + i, y, NF_ImagePixelColour(pixels));
-      }
-      return;
-    }
-    default: return DitherRunWith<kStucki>(x, y, pixels, count, greys);
-  }
+  DitherRun<KitPixels>(x, y, pixels, count, greys);
+}
+
+void DitherGreyPixels(int32_t x, int32_t y, const uint8_t* pixels, int32_t count, uint32_t* greys) {
+  DitherRun<GreyPixels>(x, y, pixels, count, greys);
 }
 
 }  // extern "C"

@@ -25,6 +25,14 @@ static inline uint32_t NF_ImagePixelColour(const uint8_t* pixel) {
   return ((uint32_t)pixel[2] << 16) | ((uint32_t)pixel[1] << 8) | pixel[0];
 }
 
+// A grey image's pixel (one byte, 0 black to 255 white) as 0xRRGGBB. NF_GREY_TRANSPARENT marks a
+// pixel that is not drawn; it has no grey of its own and dithers as white, so that its
+// neighbours take (almost) no error from it. A visible pixel of that grey is stored as 0.
+enum { NF_GREY_TRANSPARENT = 1 };
+static inline uint32_t NF_GreyImagePixelColour(uint8_t grey) {
+  return grey == NF_GREY_TRANSPARENT ? 0xFFFFFFu : (uint32_t)grey * 0x010101u;
+}
+
 // R when red, green and blue are equal, else (77 R + 150 G + 29 B) / 256.
 int32_t RGBToGray(uint32_t colour);
 // One of the four screen greys: 0xFFFFFFFF, 0xFFAAAAAA, 0xFF555555 or 0xFF000000.
@@ -51,6 +59,8 @@ uint32_t DitherPixel(int32_t x, int32_t y, uint32_t colour);
 // pixels (blue, green, red, a fourth byte; 4 bytes each), into `greys`. With the drawing library's
 // kernel the colour is left set to the last pixel's grey.
 void DitherPixels(int32_t x, int32_t y, const uint8_t* pixels, int32_t count, uint32_t* greys);
+// The same for a grey image (one byte a pixel), whose grey is dithered as the colour of that grey.
+void DitherGreyPixels(int32_t x, int32_t y, const uint8_t* pixels, int32_t count, uint32_t* greys);
 
 #ifdef __cplusplus
 }  // extern "C"

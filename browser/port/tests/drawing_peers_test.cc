@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -291,6 +292,56 @@ TEST_F(DrawingPeersTest, TransparentPixelsLeaveTheScreenWhenAsked) {
   EXPECT_EQ(sa::Pixel(11, 10), 0xAA);
   Blit(image, 0, 0, {10, 10, 2, 1}, 0);
   EXPECT_EQ(sa::Pixel(11, 10), 0);
+}
+
+// A grey image made from a colour picture through RGBToGray comes out on the screen exactly as the
+// picture does, with every kernel and either depth.
+TEST_F(DrawingPeersTest, GreyImageOfAPictureDrawsAsThePicture) {
+  KitImage picture{40, 30, {}};
+  uint32_t seed = 11;
+  for (int i = 0; i < picture.width * picture.height; ++i) {
+    seed = seed * 1103515245u + 12345u;
+    picture.bytes.insert(picture.bytes.end(), {static_cast<uint8_t>(seed >> 8),
+                                               static_cast<uint8_t>(seed >> 16),
+                                               static_cast<uint8_t>(seed >> 24), 0});
+  }
+  std::vector<uint8_t> greys;
+  for (int y = 0; y < picture.height; ++y)
+    for (int x = 0; x < picture.width; ++x) {
+      int32_t grey = RGBToGray(NF_ImagePixelColour(picture.At(x, y)));
+      greys.push_back(static_cast<uint8_t>(grey == NF_GREY_TRANSPARENT ? 0 : grey));
+    }
+  for (const char* settings : {"dither_filter_type_algorithm=0", "dither_filter_type_algorithm=1",
+                               "dither_filter_type_algorithm=2", "dither_filter_type_algorithm=3",
+                               "dither_filter_type_algorithm=4", "grayscale_bit_depth=4"}) {
+    SCOPED_TRACE(settings);
+    Start({settings});
+    Blit(picture, 2, 3, {5, 5, 30, 20});
+    TRect beside{50, 5, 30, 20};
+    waveBitBltGreyPeer(1, 2, 3, greys.data(), 0, picture.width, picture.height, &beside);
+    int differing = 0;
+    std::set<int> seen;
+    for (int y = 5; y < 25; ++y)
+      for (int x = 5; x < 35; ++x) {
+        differing += sa::Pixel(x, y) != sa::Pixel(x + 45, y);
+        seen.insert(sa::Pixel(x, y));
+      }
+    EXPECT_EQ(differing, 0);
+    EXPECT_GE(seen.size(), 3u);  // a picture, not a flat area
+  }
+}
+
+TEST_F(DrawingPeersTest, TransparentGreyPixelsLeaveTheScreenWhenAsked) {
+  const uint8_t greys[] = {0, NF_GREY_TRANSPARENT, 255};
+  Fill({0, 0, kWidth, kHeight}, 0x808080);
+  TRect to{10, 10, 3, 1};
+  waveBitBltGreyPeer(1, 0, 0, greys, 3, 1, 1, &to);
+  waveBitBltGreyPeer(1, 0, 0, greys, 1, 3, 1, &to);
+  EXPECT_EQ(sa::Pixel(10, 10), 0);
+  EXPECT_EQ(sa::Pixel(11, 10), 0xAA);
+  EXPECT_EQ(sa::Pixel(12, 10), 255);
+  waveBitBltGreyPeer(1, 0, 0, greys, 0, 3, 1, &to);
+  EXPECT_EQ(sa::Pixel(11, 10), 255);  // drawn: a transparent pixel has the grey of white
 }
 
 TEST_F(DrawingPeersTest, CapabilitiesFollowTheFrameBuffersDepth) {

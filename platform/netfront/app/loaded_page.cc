@@ -133,8 +133,15 @@ bool LoadedPage::Create(const page::PageSettings& settings) {
   return page != nullptr && (scripts || !ScriptsEnabled(pane->window->settings));
 }
 
+void LoadedPage::ImageNoMemory() {
+  if (imageNoMemoryTold) return;
+  imageNoMemoryTold = true;
+  QueueError(pane->lib, pane->window->id, TKIT_ERROR_IMAGE_LOW_MEMORY, url);
+}
+
 void LoadedPage::AppendDocument(const char* data, size_t length) {
-  if (scripts) {
+  // An image's file has no scripts to run.
+  if (scripts && !page->IsImageDocument()) {
     scripts->Append(data, length);
   } else {
     page->AppendDocument(data, length);
@@ -188,7 +195,7 @@ void LoadedPage::StopFetches() {
 
 void LoadedPage::EndDocument() {
   if (documentDone) return;
-  if (scripts) {
+  if (scripts && !page->IsImageDocument()) {
     // The page hears of the end once its scripts let the parser reach it.
     scripts->Finish();
     return;
@@ -241,13 +248,13 @@ void LoadedPage::RequestResource(page::ResourceId id, const std::string& address
   refused.push_back(id);
 }
 
-void LoadedPage::DropResource(page::ResourceId id) {
+void LoadedPage::DropResource(page::ResourceId id, bool tooBig) {
   for (auto& fetch : fetches) {
     if (fetch->resource != id || fetch->refused || fetch->finished) continue;
     // Its transfer ends now, inside the loader's call; the page hears at the next pass.
     fetch->refused = true;
     CancelFetch(pane->lib, fetch->id);
-    fetch->Report(net::kErrorContentTooBig);
+    if (tooBig) fetch->Report(net::kErrorContentTooBig);
     MarkWorkPending(pane->lib);
   }
 }

@@ -253,7 +253,8 @@ bool TBrowserPaneImpl::ShowsType(const nfkit::net::FetchResponse& response) cons
   std::string extension = nfkit::app::ExtensionOf(response.url);
   if (!extension.empty() && browser.helper.extensions.count(extension) != 0) return false;
   if (type == TCONTENT_KIND_TEXT) return browser.removedContentKinds.count(TCONTENT_KIND_TEXT) == 0;
-  return response.mimeType == "text/html" || response.mimeType == "application/xhtml+xml";
+  return response.mimeType == "text/html" || response.mimeType == "application/xhtml+xml" ||
+         nfkit::page::IsImageDocumentType(response.mimeType);
 }
 
 void TBrowserPaneImpl::DocumentResponse(nfkit::app::DocumentFetch& fetch,
@@ -264,7 +265,9 @@ void TBrowserPaneImpl::DocumentResponse(nfkit::app::DocumentFetch& fetch,
       // The page shown stays; the content goes to the download helper, which takes its fetch.
       nfkit::app::OfferDownload(lib, window->id, std::move(document), response);
     } else {
+      // A type the browser cannot show ends the load with its error, never silently.
       fetch.refused = true;
+      nfkit::app::QueueError(lib, window->id, TKIT_ERROR_BAD_MIMETYPE, response.url);
     }
     return;
   }

@@ -131,7 +131,9 @@ class LoadedPage : public page::PageHost {
   std::string SubstituteCharacter(uint32_t character) override;
   std::string ElementStyle(TElement element, const char* tag) override;
   void NoMemory() override { noMemory = true; }
-  void DropResource(page::ResourceId id) override;
+  void DropResource(page::ResourceId id, bool tooBig) override;
+  // Tells the application once a page: it learns that pictures are missing, not how many.
+  void ImageNoMemory() override;
   TBrowserPane* FramePane(TElement frame) override;
   TBrowser* Browser() override;
 
@@ -165,6 +167,7 @@ class LoadedPage : public page::PageHost {
   bool layoutChanged = false;
   bool titleChanged = false;
   bool noMemory = false;      // something of the page did not fit the kit heap
+  bool imageNoMemoryTold = false;
   TRect invalid{0, 0, 0, 0};  // document coordinates
   std::optional<std::pair<std::string, int32_t>> refresh;
   TPageMaker maker{};

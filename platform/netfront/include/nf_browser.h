@@ -466,12 +466,14 @@ TWWWImage* TPageEditor_ElementImage(TPageEditor* editor, TElement element);
 // layout's coordinates. Null when the element has none.
 TWWWImage* TPageDepot_PageImageBoxPix(TPageDepot* depot, TElement element, TRect* rect);
 
-// An image's pixels as far as they are decoded: rows 0 .. decodedRows - 1 are final.
+// An image's pixels as far as they are decoded: rows 0 .. decodedRows - 1 are final. Once decoded
+// the map is the image at the size the page draws it, in grey.
 typedef struct TPixelMap {
   int32_t width;
   int32_t height;
   int32_t decodedRows;
-  const uint8_t* pixels;  // 4 bytes a pixel: blue, green, red, 255 in the fourth = transparent
+  const uint8_t* pixels;  // 1 byte a pixel, 0 black to 255 white; NF_GREY_TRANSPARENT (grey_dither.h)
+                          // for a transparent one; null until decoded
 } TPixelMap;
 // Null when the image has no pixel map yet (its header has not arrived).
 const TPixelMap* TWWWImage_LockPixelMap(TWWWImage* image);

@@ -95,6 +95,13 @@ bool DisplayList::Finish() {
   return true;
 }
 
+void DisplayList::ForEachImage(
+    const std::function<void(TWWWImage*, int32_t, int32_t)>& visit) const {
+  for (const Op& op : ops_) {
+    if (op.kind == Kind::Image) visit(op.image, op.width, op.height);
+  }
+}
+
 int64_t DisplayList::bytes() const {
   int64_t total = static_cast<int64_t>(ops_.capacity() * sizeof(Op) + text_.capacity() +
                                        bands_.capacity() * sizeof(bands_[0]));
@@ -143,15 +150,16 @@ void DisplayList::Replay(const TRect& area, int32_t dx, int32_t dy, ImageStore* 
         break;
       case Kind::Image: {
         int32_t rows = 0;
-        const uint8_t* pixels = images->PixelsAt(op.image, op.width, op.height, &rows);
+        ImageStore::Scaled scaled;
+        const uint8_t* pixels = images->PixelsAt(op.image, op.width, op.height, &rows, &scaled);
         if (pixels == nullptr) break;
         const int32_t left = op.x + dx, top = op.y + dy;
         // Only the rows decoded so far: the peer's part of the image ends with them.
         TRect shown = clip;
         shown.height = std::min(shown.y + shown.height, top + rows) - shown.y;
         if (shown.height <= 0) break;
-        waveBitBltPeer(WAVE_DEVICE_SCREEN, shown.x - left, shown.y - top, pixels, 1, op.width,
-                       rows, &shown);
+        waveBitBltGreyPeer(WAVE_DEVICE_SCREEN, shown.x - left, shown.y - top, pixels, 1, op.width,
+                           rows, &shown);
         break;
       }
     }

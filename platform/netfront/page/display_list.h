@@ -11,6 +11,7 @@
 
 #include <stdint.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -45,6 +46,8 @@ class DisplayList {
   // operations of a line whose entry is 0 are left out.
   void Replay(const TRect& area, int32_t dx, int32_t dy, ImageStore* images,
               const std::vector<uint8_t>* shownLines = nullptr) const;
+  // Every image operation: the image and the size it is drawn at.
+  void ForEachImage(const std::function<void(TWWWImage*, int32_t, int32_t)>& visit) const;
   size_t size() const { return ops_.size(); }
   int64_t bytes() const;
 

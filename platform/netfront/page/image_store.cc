@@ -2,6 +2,8 @@
 
 #include "browser/port/clock_peers.h"
 #include "platform/netfront/base/ticks.h"
+#include "platform/netfront/page/grey_scaling.h"
+#include "platform/netfront/page/row_decoders.h"
 
 #include <string.h>
 
@@ -9,10 +11,16 @@
 
 #include <unordered_set>
 
+// The decoder's own buffers (the inflated file, the whole picture) count against the kit heap
+// too: a file that needs more than the heap holds fails to decode as an image that does not fit.
+#define STBI_MALLOC(size) nfkit::Allocate(size)
+#define STBI_REALLOC(block, size) nfkit::Reallocate(block, size)
+#define STBI_FREE(block) nfkit::Free(block)
 #define STB_IMAGE_STATIC
 #define STB_IMAGE_IMPLEMENTATION
+// JPEG goes to libjpeg alone (row_decoders.h): this stb_image's JPEG reader writes past its
+// Huffman tables on a crafted file.
 #define STBI_ONLY_PNG
-#define STBI_ONLY_JPEG
 #define STBI_ONLY_GIF
 #define STBI_NO_STDIO
 #define STBI_MAX_DIMENSIONS 8192
@@ -24,6 +32,8 @@ namespace {
 // Larger files and images are refused: the device has no room for them anyway.
 constexpr size_t kLargestFile = 8 * 1024 * 1024;
 constexpr int64_t kLargestImagePixels = 8 * 1024 * 1024;
+// stb_image's two bytes a pixel: grey (RGBToGray of the colour) and alpha.
+constexpr int kGreyAlpha = 2;
 
 std::unordered_set<const TWWWImage*>& LiveImages() {
   static std::unordered_set<const TWWWImage*> live;
@@ -36,19 +46,32 @@ bool AcceptableSize(int64_t width, int64_t height) {
 }
 
 int64_t HeldBytes(const TWWWImage& image) {
-  int64_t bytes = static_cast<int64_t>(sizeof(TWWWImage) + image.url.size() +
-                                       image.bytes.capacity() + image.decoded.capacity() +
-                                       image.pixels.capacity());
-  for (const auto& scaled : image.scaled) bytes += static_cast<int64_t>(scaled->pixels.capacity());
-  return bytes;
+  return static_cast<int64_t>(sizeof(TWWWImage) + image.url.size() + image.bytes.capacity() +
+                              image.grey.capacity());
+}
+
+// The size of the copy the screen needs: the drawn size, or none when no box shows the image.
+// A drawn size past what an image may have keeps the file's own (it is then not drawn at all).
+struct Size {
+  int32_t width = 0, height = 0;
+  bool operator==(const Size& other) const { return width == other.width && height == other.height; }
+  bool Empty() const { return width <= 0 || height <= 0; }
+};
+Size HeldSize(const TWWWImage& image) {
+  if (image.drawnWidth <= 0 || image.drawnHeight <= 0) return {};
+  if (!AcceptableSize(image.drawnWidth, image.drawnHeight)) return {image.width, image.height};
+  return {image.drawnWidth, image.drawnHeight};
 }
 
 // Reads the header when enough of the file has come.
 bool ReadSize(TWWWImage* image) {
   int width = 0, height = 0, components = 0;
   if (image->bytes.empty() || image->bytes.size() > INT32_MAX) return false;
-  if (!stbi_info_from_memory(reinterpret_cast<const stbi_uc*>(image->bytes.data()),
-                             static_cast<int>(image->bytes.size()), &width, &height, &components)) {
+  const auto* file = reinterpret_cast<const uint8_t*>(image->bytes.data());
+  if (LooksLikeJpeg(file, image->bytes.size())) {
+    if (!ReadJpegSize(file, image->bytes.size(), &width, &height)) return false;
+  } else if (!stbi_info_from_memory(file, static_cast<int>(image->bytes.size()), &width, &height,
+                                    &components)) {
     return false;
   }
   if (!AcceptableSize(width, height)) return false;
@@ -57,6 +80,43 @@ bool ReadSize(TWWWImage* image) {
   image->map.width = width;
   image->map.height = height;
   return true;
+}
+
+void FreeFile(TWWWImage* image) { std::string().swap(image->bytes); }
+
+enum class Outcome { kDecoded, kCorrupt, kNoMemory };
+
+// Decodes the image's file into `out`, width x height greys. PNG and JPEG go a row at a time;
+// GIF and an interlaced PNG, which need the whole picture first, are decoded whole by stb_image.
+Outcome DecodeInto(const TWWWImage& image, uint8_t* out, int32_t width, int32_t height) {
+  const auto* file = reinterpret_cast<const stbi_uc*>(image.bytes.data());
+  const size_t size = image.bytes.size();
+  const bool jpeg = LooksLikeJpeg(file, size);
+  if (jpeg || LooksLikePng(file, size)) {
+    GreyScaler scaler;
+    scaler.Start(GreyScaler::kRgba, image.width, image.height, out, width, height);
+    const RowDecode decoded = jpeg ? DecodeJpegRows(file, size, image.width, image.height, &scaler)
+                                   : DecodePngRows(file, size, image.width, image.height, &scaler);
+    switch (decoded) {
+      case RowDecode::kDone:
+        return scaler.RowsDone() == height ? Outcome::kDecoded : Outcome::kCorrupt;
+      case RowDecode::kNoMemory: return Outcome::kNoMemory;
+      case RowDecode::kCorrupt: return Outcome::kCorrupt;
+      case RowDecode::kInterlaced: break;
+    }
+  }
+  int decodedWidth = 0, decodedHeight = 0, components = 0;
+  stbi_uc* decoded = stbi_load_from_memory(file, static_cast<int>(image.bytes.size()), &decodedWidth,
+                                           &decodedHeight, &components, kGreyAlpha);
+  if (decoded == nullptr) {
+    const char* reason = stbi_failure_reason();
+    return reason != nullptr && strcmp(reason, "outofmem") == 0 ? Outcome::kNoMemory
+                                                                : Outcome::kCorrupt;
+  }
+  const bool sized = decodedWidth == image.width && decodedHeight == image.height;
+  if (sized) ScaleGreyAlpha(decoded, decodedWidth, decodedHeight, out, width, height);
+  stbi_image_free(decoded);
+  return sized ? Outcome::kDecoded : Outcome::kCorrupt;
 }
 
 }  // namespace
@@ -90,23 +150,38 @@ TWWWImage* ImageStore::Find(const std::string& url) const {
   return it == images_.end() ? nullptr : it->second.get();
 }
 
+// Its size stays known, so that its box keeps the place the layout gave it.
 void ImageStore::Fail(TWWWImage* image) {
   image->state = TWWWImage::State::Failed;
-  std::string().swap(image->bytes);
-  std::vector<uint8_t>().swap(image->decoded);
-  std::vector<uint8_t>().swap(image->pixels);
-  image->scaled.clear();
+  image->fetchAgain = false;
+  FreeFile(image);
+  std::vector<uint8_t>().swap(image->grey);
   image->map = TPixelMap{};
   image->hold.Resize(HeldBytes(*image));
 }
 
+void ImageStore::LowMemory(TWWWImage* image) {
+  Fail(image);
+  lowMemory_ = true;
+}
+
+bool ImageStore::TakeLowMemory() {
+  const bool was = lowMemory_;
+  lowMemory_ = false;
+  return was;
+}
+
 bool ImageStore::AddBytes(TWWWImage* image, const char* data, size_t length) {
   if (image->state != TWWWImage::State::Loading || length == 0) return false;
+  if (length > kLargestFile - image->bytes.size()) {
+    Fail(image);
+    return false;
+  }
   const size_t needed = image->bytes.size() + length;
   const size_t capacity = std::max(needed, std::min(2 * image->bytes.capacity(), kLargestFile));
-  if (length > kLargestFile - image->bytes.size() ||
-      !image->hold.Resize(HeldBytes(*image) + static_cast<int64_t>(capacity - image->bytes.capacity()))) {
-    Fail(image);
+  if (!image->hold.Resize(HeldBytes(*image) +
+                          static_cast<int64_t>(capacity - image->bytes.capacity()))) {
+    LowMemory(image);
     return false;
   }
   image->bytes.reserve(capacity);
@@ -117,6 +192,13 @@ bool ImageStore::AddBytes(TWWWImage* image, const char* data, size_t length) {
 bool ImageStore::Finish(TWWWImage* image, bool ok) {
   if (image->state != TWWWImage::State::Loading) return false;
   bool known = image->SizeKnown();
+  if (!ok && !image->grey.empty()) {
+    // A file fetched again for a larger copy that did not come: the copy there is stays.
+    FreeFile(image);
+    image->state = TWWWImage::State::Complete;
+    image->hold.Resize(HeldBytes(*image));
+    return false;
+  }
   if (!ok || (!known && !ReadSize(image))) {
     Fail(image);
     return false;
@@ -125,65 +207,109 @@ bool ImageStore::Finish(TWWWImage* image, bool ok) {
   return !known;
 }
 
+void ImageStore::SetDrawnSizes(const std::vector<Drawn>& drawn) {
+  for (const auto& [url, image] : images_) {
+    image->drawnKnown = true;
+    image->drawnWidth = image->drawnHeight = 0;
+  }
+  for (const Drawn& entry : drawn) {
+    if (!IsLive(entry.image)) continue;
+    entry.image->drawnWidth = std::max(entry.image->drawnWidth, entry.width);
+    entry.image->drawnHeight = std::max(entry.image->drawnHeight, entry.height);
+  }
+}
+
 bool ImageStore::Decode(TWWWImage* image) {
-  const int64_t pixelBytes = static_cast<int64_t>(image->width) * image->height * 4;
-  // stb's buffer and ours are both held until the last row is revealed.
-  if (!image->hold.Resize(HeldBytes(*image) + 2 * pixelBytes)) return false;
-  int width = 0, height = 0, components = 0;
-  stbi_uc* rgba = stbi_load_from_memory(reinterpret_cast<const stbi_uc*>(image->bytes.data()),
-                                        static_cast<int>(image->bytes.size()), &width, &height,
-                                        &components, 4);
-  if (rgba == nullptr) return false;
-  if (width != image->width || height != image->height) {
-    stbi_image_free(rgba);
+  const Size size = HeldSize(*image);
+  if (size.Empty()) {
+    // No box shows it: nothing to keep until a layout draws it.
+    FreeFile(image);
+    image->state = TWWWImage::State::Complete;
+    if (image->grey.empty()) image->map = TPixelMap{};
+    image->hold.Resize(HeldBytes(*image));
+    return true;
+  }
+  const int64_t copyBytes = int64_t{size.width} * size.height;
+  if (!image->hold.Resize(HeldBytes(*image) + copyBytes)) {
+    LowMemory(image);
     return false;
   }
-  image->decoded.assign(rgba, rgba + pixelBytes);
-  stbi_image_free(rgba);
-  std::string().swap(image->bytes);
-  image->pixels.assign(static_cast<size_t>(pixelBytes), 0);
-  image->map = TPixelMap{image->width, image->height, 0, image->pixels.data()};
-  image->state = TWWWImage::State::Revealing;
+  const bool replacing = !image->grey.empty();
+  std::vector<uint8_t> copy(static_cast<size_t>(copyBytes));
+  const Outcome outcome = DecodeInto(*image, copy.data(), size.width, size.height);
+  if (outcome != Outcome::kDecoded) {
+    if (outcome == Outcome::kNoMemory) {
+      LowMemory(image);
+    } else {
+      Fail(image);
+    }
+    return false;
+  }
+  FreeFile(image);
+  image->grey.swap(copy);
+  std::vector<uint8_t>().swap(copy);
+  // A first copy is revealed a band at a time; a larger copy in place of one shown is shown whole.
+  image->map = TPixelMap{size.width, size.height, replacing ? size.height : 0, image->grey.data()};
+  image->state = replacing ? TWWWImage::State::Complete : TWWWImage::State::Revealing;
   image->hold.Resize(HeldBytes(*image));
   return true;
 }
 
-bool ImageStore::Work(int32_t rowsPerImage, int32_t deadline, std::vector<Revealed>* changed) {
+void ImageStore::FollowDrawnSize(TWWWImage* image, std::vector<Revealed>* changed) {
+  const Size size = HeldSize(*image);
+  const Size held{image->map.width, image->map.height};
+  if (size.Empty() || size == held || image->fetchAgain) return;
+  if (image->grey.empty() || size.width > held.width || size.height > held.height) {
+    // The copy has less than the new size shows: the file is decoded again at that size.
+    image->state = TWWWImage::State::Loading;
+    image->fetchAgain = true;
+    return;
+  }
+  const int64_t copyBytes = int64_t{size.width} * size.height;
+  if (!image->hold.Resize(HeldBytes(*image) + copyBytes)) return;  // drawn scaled meanwhile
+  std::vector<uint8_t> copy(static_cast<size_t>(copyBytes));
+  ScaleGrey(image->grey.data(), held.width, held.height, copy.data(), size.width, size.height);
+  int32_t rows = size.height;
+  while (rows > 0 && SourceRowEnd(rows, held.height, size.height) > image->map.decodedRows) --rows;
+  image->grey.swap(copy);
+  std::vector<uint8_t>().swap(copy);
+  image->map = TPixelMap{size.width, size.height, rows, image->grey.data()};
+  image->hold.Resize(HeldBytes(*image));
+  changed->push_back({image, 0, rows});
+}
+
+bool ImageStore::Work(int32_t rowsPerImage, int32_t deadline, bool layoutPending,
+                      std::vector<Revealed>* changed) {
   bool more = false;
   bool decoded = false;
   for (const auto& [url, owned] : images_) {
     TWWWImage* image = owned.get();
+    if (!layoutPending && image->drawnKnown &&
+        (image->state == TWWWImage::State::Revealing || image->state == TWWWImage::State::Complete)) {
+      FollowDrawnSize(image, changed);
+    }
     if (image->state == TWWWImage::State::Decoding) {
+      if (layoutPending || !image->drawnKnown) continue;
       if (decoded && TicksBetween(deadline, slimGetTickCountPeer()) > 0) {
         more = true;
         continue;
       }
       decoded = true;
       if (!Decode(image)) {
-        Fail(image);
         changed->push_back({image, 0, 0});
+        continue;
+      }
+      if (image->state == TWWWImage::State::Complete) {
+        changed->push_back({image, 0, image->map.height});
         continue;
       }
     }
     if (image->state != TWWWImage::State::Revealing) continue;
     const int32_t first = image->map.decodedRows;
-    const int32_t end = std::min(image->height, first + std::max(1, rowsPerImage));
-    const size_t rowBytes = static_cast<size_t>(image->width) * 4;
-    for (int32_t row = first; row < end; ++row) {
-      const uint8_t* in = image->decoded.data() + row * rowBytes;
-      uint8_t* out = image->pixels.data() + row * rowBytes;
-      for (int32_t x = 0; x < image->width; ++x, in += 4, out += 4) {
-        out[0] = in[2];
-        out[1] = in[1];
-        out[2] = in[0];
-        out[3] = in[3] < 128 ? 255 : 0;
-      }
-    }
+    const int32_t end = std::min(image->map.height, first + std::max(1, rowsPerImage));
     image->map.decodedRows = end;
-    if (end == image->height) {
-      std::vector<uint8_t>().swap(image->decoded);
+    if (end == image->map.height) {
       image->state = TWWWImage::State::Complete;
-      image->hold.Resize(HeldBytes(*image));
     } else {
       more = true;
     }
@@ -194,62 +320,49 @@ bool ImageStore::Work(int32_t rowsPerImage, int32_t deadline, std::vector<Reveal
 
 bool ImageStore::Busy() const {
   for (const auto& [url, image] : images_) {
-    if (!image->Settled()) return true;
+    if (!image->Settled() || image->fetchAgain) return true;
   }
   return false;
 }
 
-bool ImageStore::Working() const {
+bool ImageStore::Working(bool layoutPending) const {
   for (const auto& [url, image] : images_) {
-    if (image->state == TWWWImage::State::Decoding || image->state == TWWWImage::State::Revealing) {
+    if (image->state == TWWWImage::State::Revealing ||
+        (image->state == TWWWImage::State::Decoding && image->drawnKnown && !layoutPending)) {
       return true;
     }
   }
   return false;
 }
 
+std::vector<std::string> ImageStore::TakeFetchesAgain() {
+  std::vector<std::string> urls;
+  for (const auto& [url, image] : images_) {
+    if (!image->fetchAgain) continue;
+    image->fetchAgain = false;
+    urls.push_back(url);
+  }
+  return urls;
+}
+
 const uint8_t* ImageStore::PixelsAt(TWWWImage* image, int32_t width, int32_t height,
-                                    int32_t* rows) {
+                                    int32_t* rows, Scaled* scaled) {
   *rows = 0;
-  if (image->pixels.empty() || image->map.decodedRows <= 0 || width <= 0 || height <= 0) {
+  const TPixelMap& map = image->map;
+  if (image->grey.empty() || map.decodedRows <= 0 || width <= 0 || height <= 0) return nullptr;
+  if (width == map.width && height == map.height) {
+    *rows = map.decodedRows;
+    return image->grey.data();
+  }
+  if (!AcceptableSize(width, height) || !scaled->hold.Resize(int64_t{width} * height)) {
     return nullptr;
   }
-  if (width == image->width && height == image->height) {
-    *rows = image->map.decodedRows;
-    return image->pixels.data();
-  }
-  if (!AcceptableSize(width, height)) return nullptr;
-  TWWWImage::Scaled* scaled = nullptr;
-  for (const auto& candidate : image->scaled) {
-    if (candidate->width == width && candidate->height == height) scaled = candidate.get();
-  }
-  if (scaled == nullptr) {
-    const int64_t bytes = static_cast<int64_t>(width) * height * 4;
-    if (!image->hold.Resize(HeldBytes(*image) + bytes)) {
-      return nullptr;
-    }
-    auto made = std::make_unique<TWWWImage::Scaled>();
-    made->width = width;
-    made->height = height;
-    made->pixels.assign(static_cast<size_t>(bytes), 0);
-    scaled = made.get();
-    image->scaled.push_back(std::move(made));
-  }
-  // Nearest source pixel; a row is final once the source row it samples is.
-  while (scaled->rows < height) {
-    const int32_t sourceRow =
-        static_cast<int32_t>(static_cast<int64_t>(scaled->rows) * image->height / height);
-    if (sourceRow >= image->map.decodedRows) break;
-    const uint8_t* in = image->pixels.data() + static_cast<size_t>(sourceRow) * image->width * 4;
-    uint8_t* out = scaled->pixels.data() + static_cast<size_t>(scaled->rows) * width * 4;
-    for (int32_t x = 0; x < width; ++x) {
-      const int32_t sourceX = static_cast<int32_t>(static_cast<int64_t>(x) * image->width / width);
-      memcpy(out + x * 4, in + sourceX * 4, 4);
-    }
-    ++scaled->rows;
-  }
-  *rows = scaled->rows;
-  return scaled->rows > 0 ? scaled->pixels.data() : nullptr;
+  scaled->pixels.resize(static_cast<size_t>(width) * static_cast<size_t>(height));
+  ScaleGrey(image->grey.data(), map.width, map.height, scaled->pixels.data(), width, height);
+  int32_t final = height;
+  while (final > 0 && SourceRowEnd(final, map.height, height) > map.decodedRows) --final;
+  *rows = final;
+  return final > 0 ? scaled->pixels.data() : nullptr;
 }
 
 }  // namespace nfkit::page

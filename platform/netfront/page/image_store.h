@@ -1,6 +1,13 @@
-// A page's images: one record per address, fed with the bytes the host fetched, decoded with
-// stb_image (PNG, JPEG, GIF) once whole, and revealed a band of rows at a time over several passes
-// of the page's work, so that what is decoded can be shown before the image is whole.
+// A page's images: one record per address, fed with the bytes the host fetched, decoded once
+// whole (PNG and JPEG a row at a time through libpng and libjpeg, GIF through stb_image), and
+// revealed a band of rows at a time over several passes of the page's work, so that what is
+// decoded can be shown before the image is whole.
+//
+// An image is held as the screen needs it: one byte of grey a pixel (grey_scaling.h), at the
+// largest size the last layout draws it at, in one copy. Its file is freed once decoded; a later
+// layout that draws it larger than that copy fetches the file again (the copy is drawn meanwhile),
+// one that draws it smaller scales the copy down. Every byte of it counts against the kit heap;
+// an image that does not fit is left out with its box kept, and the store tells the page.
 //
 // The record is the kit's TWWWImage: TWWWImage_LockPixelMap hands out its pixel map, whose
 // decoded row count reaches the height only when every row is final. An image that cannot be had
@@ -22,22 +29,22 @@ struct TWWWImage {
 
   std::string url;
   State state = State::Loading;
-  int32_t width = 0;   // known once the header has come
+  int32_t width = 0;   // the file's own size, known once the header has come
   int32_t height = 0;
-  TPixelMap map{};     // width, height, decodedRows, pixels (kit layout: B, G, R, 255 transparent)
+  // Before decoding: the file's size with no rows; then the grey copy (width, height, decodedRows,
+  // pixels of one byte each, NF_GREY_TRANSPARENT for a transparent one).
+  TPixelMap map{};
   int32_t locks = 0;
   bool sizeWanted = false;  // the layout asked for its size before it was known
 
-  // The image at another size, scaled from the decoded rows as they are revealed.
-  struct Scaled {
-    int32_t width = 0, height = 0, rows = 0;
-    std::vector<uint8_t> pixels;
-  };
+  // The size the last layout draws it at (the largest of its boxes; 0 x 0 when none shows it),
+  // once a layout has placed it.
+  int32_t drawnWidth = 0, drawnHeight = 0;
+  bool drawnKnown = false;
+  bool fetchAgain = false;  // its file is wanted again for a larger copy
 
-  std::string bytes;                // what has come of the file
-  std::vector<uint8_t> decoded;     // stb's RGBA, until every row is revealed
-  std::vector<uint8_t> pixels;      // the kit layout; rows 0 .. map.decodedRows - 1 final
-  std::vector<std::unique_ptr<Scaled>> scaled;
+  std::string bytes;           // what has come of the file, until it is decoded
+  std::vector<uint8_t> grey;   // the copy the screen is drawn from
   nfkit::Reservation hold;
 
   bool SizeKnown() const { return width > 0 && height > 0; }
@@ -63,21 +70,44 @@ class ImageStore {
   // The file is whole (ok) or could not be had. True when its size changed from unknown.
   bool Finish(TWWWImage* image, bool ok);
 
-  // Decodes whole files and reveals rows, at most `rowsPerImage` rows of each image in this
-  // pass; no further file is decoded once the tick passes `deadline` (one always is).
-  // `changed` receives the images whose shown rows changed, with the first and last row
-  // revealed. True when work is left.
+  // What a layout draws: every image at the largest size it is drawn at; images not named are
+  // not drawn. Called after each layout, before Work.
+  struct Drawn {
+    TWWWImage* image;
+    int32_t width, height;
+  };
+  void SetDrawnSizes(const std::vector<Drawn>& drawn);
+
+  // Decodes whole files at their drawn size and reveals rows, at most `rowsPerImage` rows of each
+  // image in this pass; no further file is decoded once the tick passes `deadline` (one always
+  // is), and none while `layoutPending` (a new layout is about to say the size). `changed`
+  // receives the images whose shown rows changed, with the first and last row revealed (rows of
+  // the pixel map). True when work is left.
   struct Revealed {
     TWWWImage* image;
     int32_t firstRow, endRow;
   };
-  bool Work(int32_t rowsPerImage, int32_t deadline, std::vector<Revealed>* changed);
+  bool Work(int32_t rowsPerImage, int32_t deadline, bool layoutPending,
+            std::vector<Revealed>* changed);
   bool Busy() const;  // some image is still loading, decoding or revealing
-  bool Working() const;  // some image is decoding or revealing: work for the next pass
+  // Some image is decoding or revealing: work for the next pass (decoding waits for a pending
+  // layout).
+  bool Working(bool layoutPending) const;
+  // The addresses whose files are wanted again (each once): the caller fetches them.
+  std::vector<std::string> TakeFetchesAgain();
+  // Whether an image was left out for want of heap since the last call.
+  bool TakeLowMemory();
 
-  // Pixels of `image` shown at width x height (the image itself, or a scaled copy made as its
-  // rows come), and how many of their rows are final. Null when there is nothing to draw.
-  const uint8_t* PixelsAt(TWWWImage* image, int32_t width, int32_t height, int32_t* rows);
+  // Pixels of `image` shown at width x height (one grey byte each), and how many of their rows
+  // are final. The copy itself, or one scaled into `scaled` for this drawing (the image drawn at
+  // another size too): the caller keeps `scaled` until it has drawn. Null when there is nothing
+  // to draw.
+  struct Scaled {
+    std::vector<uint8_t> pixels;
+    Reservation hold;
+  };
+  const uint8_t* PixelsAt(TWWWImage* image, int32_t width, int32_t height, int32_t* rows,
+                          Scaled* scaled);
 
   // Whether `image` is a record of a live store (the kit's C functions check what they are given).
   static bool IsLive(const TWWWImage* image);
@@ -85,8 +115,12 @@ class ImageStore {
  private:
   bool Decode(TWWWImage* image);
   void Fail(TWWWImage* image);
+  void LowMemory(TWWWImage* image);
+  // Brings a decoded copy to the drawn size: scaled down, or fetched again for a larger one.
+  void FollowDrawnSize(TWWWImage* image, std::vector<Revealed>* changed);
 
   std::map<std::string, std::unique_ptr<TWWWImage>> images_;
+  bool lowMemory_ = false;
 };
 
 }  // namespace nfkit::page

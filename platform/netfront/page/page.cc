@@ -135,6 +135,12 @@ Page::Impl::~Impl() {
 
 void Page::Impl::NoMemory() { host->NoMemory(); }
 
+bool Page::Impl::ReportImageShortage() {
+  if (!images.TakeLowMemory()) return false;
+  host->ImageNoMemory();
+  return true;
+}
+
 bool Page::Impl::StyleSheet(const std::string& sheetUrl, std::string* sheetText) {
   auto it = sheets.find(sheetUrl);
   if (it != sheets.end()) {
@@ -270,6 +276,11 @@ void Page::Impl::Layout() {
   canvas.height = contentHeight;
   container.Record(document.get(), canvas, &displayList);
   if (!displayList.Finish()) NoMemory();
+  std::vector<ImageStore::Drawn> drawn;
+  displayList.ForEachImage([&drawn](TWWWImage* image, int32_t width, int32_t height) {
+    drawn.push_back({image, width, height});
+  });
+  images.SetDrawnSizes(drawn);
   displayStale = false;
   controlsPlaced = false;
   BuildRecords();
@@ -279,7 +290,13 @@ void Page::Impl::Layout() {
 
 void Page::Impl::RevealImages(int32_t deadline) {
   std::vector<ImageStore::Revealed> revealed;
-  images.Work(kRevealRowsPerPass, deadline, &revealed);
+  images.Work(kRevealRowsPerPass, deadline, needLayout, &revealed);
+  for (const std::string& imageUrl : images.TakeFetchesAgain()) {
+    const ResourceId id = nextResource++;
+    resources.emplace(id, Resource{ResourceKind::Image, imageUrl});
+    host->RequestResource(id, imageUrl, ResourceKind::Image);
+  }
+  ReportImageShortage();
   for (const ImageStore::Revealed& change : revealed) {
     TWWWImage* image = change.image;
     const bool whole = image->state == TWWWImage::State::Failed ||
@@ -290,11 +307,12 @@ void Page::Impl::RevealImages(int32_t deadline) {
       }
       TRect area = item.rect;
       const bool ownBox = owner->ElementBindType(item.element) == TELEMENT_BIND_IMAGE;
-      if (ownBox && image->height > 0 && image->state != TWWWImage::State::Failed) {
+      const int32_t rows = image->map.height;
+      if (ownBox && rows > 0 && image->state != TWWWImage::State::Failed) {
         // Only the band of rows that came.
-        const int64_t top = static_cast<int64_t>(change.firstRow) * item.rect.height / image->height;
+        const int64_t top = static_cast<int64_t>(change.firstRow) * item.rect.height / rows;
         const int64_t bottom =
-            (static_cast<int64_t>(change.endRow) * item.rect.height + image->height - 1) / image->height;
+            (static_cast<int64_t>(change.endRow) * item.rect.height + rows - 1) / rows;
         area.y = item.rect.y + static_cast<int32_t>(top);
         area.height = static_cast<int32_t>(bottom - top);
       } else if (!whole) {
@@ -311,14 +329,59 @@ Page::Page(PageHost* host, std::string url, const PageSettings& settings)
 
 Page::~Page() = default;
 
+bool IsImageDocumentType(const std::string& mimeType) {
+  return mimeType == "image/png" || mimeType == "image/jpeg" || mimeType == "image/pjpeg" ||
+         mimeType == "image/gif";
+}
+
+void Page::Impl::ShowImageDocument() {
+  const std::string imageUrl = url::Resolve(baseUrl, url).value_or("");
+  bool created = false;
+  documentImage = imageUrl.empty() ? nullptr : images.Get(imageUrl, &created);
+  decoder.Open(ChooseCharset("utf-8", ""));
+  charsetChosen = true;
+  finished = true;
+  if (documentImage == nullptr) {
+    host->ImageNoMemory();
+    return;
+  }
+  std::string source;
+  for (char c : imageUrl) {
+    if (c == '&') source += "&amp;";
+    else if (c == '"') source += "&quot;";
+    else if (c == '<') source += "&lt;";
+    else source += c;
+  }
+  // As other browsers show an image of its own: at the top left, scaled down to the view's width.
+  text = "<html><body style=\"margin:0\"><img style=\"display:block;max-width:100%\" src=\"" +
+         source + "\"></body></html>";
+  if (!textHold.Resize(static_cast<int64_t>(text.capacity()))) {
+    text.clear();
+    NoMemory();
+  }
+}
+
+bool Page::IsImageDocument() const { return impl_->documentImage != nullptr; }
+
 void Page::SetContentType(const std::string& mimeType, const std::string& charset) {
   Impl& p = *impl_;
   p.declaredCharset = charset;
+  if (IsImageDocumentType(mimeType) && p.text.empty() && !p.finished) {
+    p.ShowImageDocument();
+    return;
+  }
   if (mimeType == "text/plain" && p.text.empty()) p.text = "<html><body><pre>";
 }
 
 void Page::AppendDocument(const char* data, size_t length) {
   Impl& p = *impl_;
+  if (p.documentImage != nullptr) {
+    if (p.images.AddBytes(p.documentImage, data, length) && p.documentImage->sizeWanted) {
+      p.needLayout = true;
+    }
+    p.ReportImageShortage();
+    return;
+  }
   if (p.finished || length == 0) return;
   if (p.text.empty() && p.head.empty()) p.firstByteTick = p.lastBuildTick = slimGetTickCountPeer();
   const bool plain = p.text.rfind("<html><body><pre>", 0) == 0;
@@ -344,6 +407,10 @@ void Page::AppendDocument(const char* data, size_t length) {
 
 void Page::FinishDocument() {
   Impl& p = *impl_;
+  if (p.documentImage != nullptr) {
+    if (p.images.Finish(p.documentImage, true) && p.documentImage->sizeWanted) p.needLayout = true;
+    return;
+  }
   if (p.finished) return;
   std::string decoded;
   if (!p.charsetChosen) {
@@ -381,8 +448,9 @@ void Page::OnResourceData(ResourceId id, const char* data, size_t length) {
   TWWWImage* image = p.images.Find(it->second.url);
   if (image == nullptr) return;
   if (p.images.AddBytes(image, data, length) && image->sizeWanted) p.needLayout = true;
+  const bool shortage = p.ReportImageShortage();
   // A file the page gave up on is not fed further, however much of it is still on its way.
-  if (image->state == TWWWImage::State::Failed) p.host->DropResource(id);
+  if (image->state == TWWWImage::State::Failed) p.host->DropResource(id, !shortage);
 }
 
 void Page::OnResourceDone(ResourceId id, bool ok) {
@@ -459,7 +527,7 @@ bool Page::Update(int32_t budgetMs) {
         TickAfter(start, std::clamp(std::min(budgetMs, p.settings.imageDecodeStay), 0, 10000)));
   }
   return p.ReadyToBuild() || (p.needLayout && !p.SheetsPending()) ||
-         (p.laidOut && p.images.Working());
+         (p.laidOut && p.images.Working(p.needLayout));
 }
 
 void Page::Retry() {

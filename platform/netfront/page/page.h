@@ -56,10 +56,13 @@ class PageHost {
   // what it shows is incomplete.
   virtual void NoMemory() {}
   // The page takes no more of a resource whose bytes still come: an image whose file outgrew
-  // what the page can hold of one. The host ends its transfer at once and reports the content
-  // as too big; the page hears OnResourceDone later, as of any resource. Called from inside
+  // what the page can hold of one (`tooBig`: the host reports the content as too big), or that
+  // the kit heap could not hold (told as ImageNoMemory instead). The host ends its transfer at
+  // once; the page hears OnResourceDone later, as of any resource. Called from inside
   // OnResourceData.
-  virtual void DropResource(ResourceId /*id*/) {}
+  virtual void DropResource(ResourceId /*id*/, bool /*tooBig*/) {}
+  // An image of the page did not fit the kit's heap: it is left out, its box kept.
+  virtual void ImageNoMemory() {}
   // Declarations of the browser's own style for an element of a document just built (its tag in
   // lower case), applied after what the sheets and its style attribute gave it (`!important`
   // declarations hold against the page's own); empty for none. `element` is the element's id in
@@ -127,6 +130,9 @@ struct Frame {
   TRect shown{};     // the part of `rect` that the boxes around it do not clip away
 };
 
+// Content types the page shows as an image of its own (an image as the page's address).
+bool IsImageDocumentType(const std::string& mimeType);
+
 class Page {
  public:
   Page(PageHost* host, std::string url, const PageSettings& settings);
@@ -135,7 +141,10 @@ class Page {
   Page& operator=(const Page&) = delete;
 
   // The main document. The charset is the Content-Type's; the page also honours <meta charset>.
+  // An image type (IsImageDocumentType) makes the page that image alone, no wider than the
+  // viewport; the document's bytes are then the image's file.
   void SetContentType(const std::string& mimeType, const std::string& charset);
+  bool IsImageDocument() const;
   void AppendDocument(const char* data, size_t length);
   void FinishDocument();
   void OnResourceData(ResourceId id, const char* data, size_t length);

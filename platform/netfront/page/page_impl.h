@@ -75,7 +75,11 @@ struct Page::Impl : public ContainerHost, public widgets::ControlOwner {
   // Gives every element of the document just built the browser's own style for it
   // (element_styles.cc).
   void ApplyElementStyles();
+  void ShowImageDocument();
   void RevealImages(int32_t deadline);  // a tick
+  // Tells the host when an image was left out for want of heap.
+  // Tells the host when the image store ran short since last asked; true when it did.
+  bool ReportImageShortage();
   void NoMemory();
 
   // page_records.cc
@@ -179,6 +183,7 @@ struct Page::Impl : public ContainerHost, public widgets::ControlOwner {
   Reservation sheetHold;
   ResourceId nextResource = 1;
   ImageStore images;
+  TWWWImage* documentImage = nullptr;  // the image the document's bytes are, for an image address
 
   // The document built from the text, and what its layout gave.
   PageContainer container;

@@ -33,6 +33,13 @@ inline std::string Png(int width, int height, const std::vector<uint8_t>& grey) 
   return file;
 }
 
+// Four bytes a pixel: red, green, blue, alpha.
+inline std::string PngRgba(int width, int height, const std::vector<uint8_t>& rgba) {
+  std::string file;
+  stbi_write_png_to_func(AppendTo, &file, width, height, 4, rgba.data(), width * 4);
+  return file;
+}
+
 inline std::string Jpeg(int width, int height, const std::vector<uint8_t>& grey) {
   std::string file;
   stbi_write_jpg_to_func(AppendTo, &file, width, height, 1, grey.data(), 95);

@@ -2,8 +2,13 @@
 // a late size that moves the text below, a scaled image, an image that cannot be had.
 #include <gtest/gtest.h>
 
+#include "browser/port/grey_dither.h"
+#include "platform/netfront/base/heap.h"
+#include "platform/netfront/page/image_store.h"
+
 #include "platform/netfront/page/tests/page_image_files.h"
 #include "platform/netfront/page/tests/page_test_support.h"
+#include "platform/netfront/page/tests/png_kinds.h"
 
 namespace nfkit::page::testing {
 namespace {
@@ -11,6 +16,26 @@ namespace {
 using screenawt::testing::Pixel;
 
 constexpr char kPage[] = "http://pages.test/index.html";
+constexpr uint8_t kClear = NF_GREY_TRANSPARENT;
+
+// A limit on the kit heap `bytes` above what it holds now, for as long as it lives.
+struct HeapRoom {
+  explicit HeapRoom(int64_t bytes) { Heap::Kit().SetLimit(Heap::Kit().InUse() + bytes); }
+  ~HeapRoom() { Heap::Kit().SetLimit(0); }
+};
+
+// The grey copy an image is held in.
+std::vector<uint8_t> HeldGreys(TWWWImage* image, int32_t* width, int32_t* height) {
+  const TPixelMap* map = TWWWImage_LockPixelMap(image);
+  std::vector<uint8_t> greys;
+  if (map != nullptr && map->pixels != nullptr) {
+    greys.assign(map->pixels, map->pixels + static_cast<size_t>(map->width) * map->height);
+  }
+  *width = map != nullptr ? map->width : -1;
+  *height = map != nullptr ? map->height : -1;
+  TWWWImage_UnlockPixelMap(image);
+  return greys;
+}
 
 class PageImageTest : public PageTest {
  protected:
@@ -20,6 +45,18 @@ class PageImageTest : public PageTest {
     ASSERT_NE(request, nullptr) << url;
     if (!file.empty()) page->OnResourceData(request->id, file.data(), file.size());
     page->OnResourceDone(request->id, ok);
+  }
+  // The box of the page's only image, or an empty rectangle.
+  static TRect ImageBox(Page* page) {
+    for (const TDisplayItem& item : page->DisplayItems()) {
+      if (item.image != nullptr && !item.isRoot) return item.rect;
+    }
+    return TRect{};
+  }
+  int Requests(const std::string& url) const {
+    int count = 0;
+    for (const auto& request : host_.requests) count += request.url == url;
+    return count;
   }
   // The image of the page's only <img>.
   static TWWWImage* OnlyImage(Page* page) {
@@ -136,6 +173,234 @@ TEST_F(PageImageTest, AnImageThatCannotBeHadEndsCompleteWithNothingToWaitFor) {
         EXPECT_NE(TPageEditor_ElementFlags(page->Editor(), item.element) & TELEMENT_FLAG_NO_IMAGE, 0);
       }
     }
+  }
+}
+
+// A colour picture of 4 x 2: red, green, blue, grey 128 / white, black, #336699, transparent.
+const std::vector<uint8_t> kPicture = {255, 0,   0,   255, 0, 255, 0, 255, 0,  0,   255, 255,
+                                       128, 128, 128, 255, 255, 255, 255, 255, 0, 0, 0, 255,
+                                       0x33, 0x66, 0x99, 255, 9, 9, 9, 0};
+
+TEST_F(PageImageTest, AnImageIsHeldInOneGreyByteAPixelAtTheSizeItIsDrawn) {
+  const struct {
+    const char* name;
+    const char* size;  // the <img>'s attributes
+    int32_t width, height;
+    std::vector<uint8_t> greys;
+  } kCases[] = {
+      {"its own size", "", 4, 2, {76, 149, 28, 128, 255, 0, 92, kClear}},
+      {"half: each grey the average of the visible pixels it covers", "width=2 height=1", 2, 1,
+       {120, 83}},
+      {"twice: each pixel repeated", "width=8 height=4", 8, 4,
+       {76, 76, 149, 149, 28, 28, 128, 128, 76, 76, 149, 149, 28, 28, 128, 128,
+        255, 255, 0, 0, 92, 92, kClear, kClear, 255, 255, 0, 0, 92, 92, kClear, kClear}},
+  };
+  const std::string file = PngRgba(4, 2, kPicture);
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.name);
+    auto page = Load(std::string("<body style='margin:0'><img src='p.png' ") + c.size + "></body>");
+    Answer(page.get(), "http://pages.test/p.png", file);
+    Settle(page.get());
+    TWWWImage* image = OnlyImage(page.get());
+    ASSERT_NE(image, nullptr);
+    int32_t width = 0, height = 0;
+    EXPECT_EQ(HeldGreys(image, &width, &height), c.greys);
+    EXPECT_EQ(width, c.width);
+    EXPECT_EQ(height, c.height);
+    // One copy: the file is gone, and the heap holds the record and its greys.
+    EXPECT_TRUE(image->bytes.empty());
+    EXPECT_LE(image->hold.Bytes(),
+              static_cast<int64_t>(sizeof(TWWWImage) + image->url.size() + image->bytes.capacity() +
+                                   c.greys.size()));
+    EXPECT_TRUE(page->Complete());
+  }
+}
+
+// Every kind of PNG gives the greys of its colours (RGBToGray), its transparency kept, whether it
+// is read a row at a time or, interlaced, whole.
+TEST_F(PageImageTest, EveryKindOfPngGivesTheGreysOfItsColours) {
+  // Grey kinds, 4 x 2: white, black, 128, a transparent pixel where the kind has alpha / 200,
+  // 127, 1, 30.
+  const std::vector<uint8_t> greys = {255, 255, 255, 255, 0, 0, 0, 255, 128, 128, 128, 255, 64, 64, 64, 0,
+                                      200, 200, 200, 255, 127, 127, 127, 255, 1, 1, 1, 255, 30, 30, 30, 255};
+  const PngKind kKinds[] = {
+      {"palette with tRNS", PNG_COLOR_TYPE_PALETTE, 8, false},
+      {"RGB, 16 bits", PNG_COLOR_TYPE_RGB, 16, false},
+      {"RGBA", PNG_COLOR_TYPE_RGBA, 8, false},
+      {"RGBA, interlaced", PNG_COLOR_TYPE_RGBA, 8, true},
+      {"grey and alpha, 16 bits", PNG_COLOR_TYPE_GRAY_ALPHA, 16, false},
+      {"grey, 1 bit", PNG_COLOR_TYPE_GRAY, 1, false},
+  };
+  for (const PngKind& kind : kKinds) {
+    SCOPED_TRACE(kind.name);
+    const bool colour = kind.colourType & PNG_COLOR_MASK_COLOR;
+    const bool alpha = kind.colourType & PNG_COLOR_MASK_ALPHA || kind.colourType == PNG_COLOR_TYPE_PALETTE;
+    const std::vector<uint8_t>& picture = colour ? kPicture : greys;
+    std::vector<uint8_t> expected;
+    for (size_t i = 0; i < picture.size(); i += 4) {
+      const uint8_t* p = &picture[i];
+      uint8_t grey = static_cast<uint8_t>(RGBToGray(static_cast<uint32_t>(p[0] << 16 | p[1] << 8 | p[2])));
+      if (kind.bitDepth == 1) grey = grey & 0x80 ? 255 : 0;
+      if (grey == kClear) grey = 0;
+      expected.push_back(alpha && p[3] < 128 ? kClear : grey);
+    }
+    auto page = Load("<body style='margin:0'><img src='k.png'></body>");
+    Answer(page.get(), "http://pages.test/k.png", PngOf(kind, 4, 2, picture));
+    Settle(page.get());
+    int32_t width = 0, height = 0;
+    EXPECT_EQ(HeldGreys(OnlyImage(page.get()), &width, &height), expected);
+    EXPECT_EQ(width, 4);
+  }
+}
+
+// A JPEG whose Huffman table claims more codes than a table holds (which overran the tables of
+// the decoder used before) is refused: the page ends complete, the image left out, its box kept.
+TEST_F(PageImageTest, AJpegWithAnOverlongHuffmanTableIsRefused) {
+  std::string file = Jpeg(16, 16, GreyPixels(16, 16, [](int x, int) { return x * 16; }));
+  const size_t table = file.find("\xFF\xC4");
+  ASSERT_NE(table, std::string::npos);
+  // Its 16 counts (after the length and the class byte) say 16 x 32 = 512 codes.
+  for (size_t i = table + 5; i < table + 21; ++i) file[i] = 32;
+  auto page = Load("<body style='margin:0'><img src='h.jpg' width=16 height=16><p>after</p></body>");
+  Answer(page.get(), "http://pages.test/h.jpg", file);
+  Settle(page.get());
+  EXPECT_TRUE(page->Complete());
+  TWWWImage* image = OnlyImage(page.get());
+  ASSERT_NE(image, nullptr);
+  EXPECT_EQ(image->state, TWWWImage::State::Failed);
+  EXPECT_EQ(ImageBox(page.get()).height, 16);
+}
+
+TEST_F(PageImageTest, TransparentPixelsLeaveWhatIsBehindThem) {
+  // White, transparent, black, and alpha 127 (transparent) over a grey 128 background.
+  const std::vector<uint8_t> rgba = {255, 255, 255, 255, 255, 255, 255, 0,
+                                     0,   0,   0,   255, 0,   0,   0,   127};
+  auto page = Load("<body style='margin:0'><div style='background:#808080;height:40px'>"
+                   "<img src='t.png' width=40 height=10 style='display:block'></div></body>");
+  Answer(page.get(), "http://pages.test/t.png", PngRgba(4, 1, rgba));
+  Settle(page.get());
+  PaintScreen(page.get());
+  for (int32_t y : {0, 9}) {
+    EXPECT_EQ(screenawt::testing::Pixel(5, y), 255);
+    EXPECT_EQ(screenawt::testing::Pixel(15, y), 0xAA);  // the background's screen grey
+    EXPECT_EQ(screenawt::testing::Pixel(25, y), 0);
+    EXPECT_EQ(screenawt::testing::Pixel(35, y), 0xAA);
+  }
+}
+
+TEST_F(PageImageTest, AnImageDrawnAtTwoSizesIsHeldAtTheLargerAndShownAtBoth) {
+  auto page = Load("<body style='margin:0'><img src='b.png' width=20 height=20><br>"
+                   "<img src='b.png' width=40 height=10></body>");
+  Answer(page.get(), "http://pages.test/b.png", Png(30, 30, GreyPixels(30, 30, [](int, int) { return 0; })));
+  Settle(page.get());
+  TWWWImage* image = OnlyImage(page.get());
+  ASSERT_NE(image, nullptr);
+  int32_t width = 0, height = 0;
+  EXPECT_EQ(HeldGreys(image, &width, &height).size(), 40u * 20u);
+  EXPECT_EQ(width, 40);
+  EXPECT_EQ(height, 20);
+  PaintScreen(page.get());
+  std::vector<TRect> boxes;
+  for (const TDisplayItem& item : page->DisplayItems()) {
+    if (item.image == image) boxes.push_back(item.rect);
+  }
+  ASSERT_EQ(boxes.size(), 2u);
+  for (const TRect& box : boxes) EXPECT_EQ(DarkPixels(box), int64_t{box.width} * box.height);
+}
+
+TEST_F(PageImageTest, ANewLayoutScalesTheCopyDownOrFetchesTheFileAgainForALargerOne) {
+  const std::string url = "http://pages.test/w.png";
+  const std::string file = Png(400, 40, GreyPixels(400, 40, [](int x, int) { return x < 200 ? 0 : 255; }));
+  PageSettings settings;
+  auto page = Load("<body style='margin:0'><img src='w.png' style='display:block;max-width:100%'></body>", settings);
+  Answer(page.get(), url, file);
+  Settle(page.get());
+  TWWWImage* image = OnlyImage(page.get());
+  ASSERT_NE(image, nullptr);
+  const struct {
+    int32_t viewport;
+    int32_t width, height;
+    int requests;  // of the file, so far
+  } kSteps[] = {{600, 400, 40, 1}, {200, 200, 20, 1}, {100, 100, 10, 1}, {600, 400, 40, 2}};
+  for (const auto& step : kSteps) {
+    SCOPED_TRACE(step.viewport);
+    settings.viewportWidth = step.viewport;
+    page->SetSettings(settings);
+    Settle(page.get());
+    if (step.requests > 1) {
+      // Fetched again: the smaller copy is shown meanwhile, scaled to the new box.
+      ASSERT_EQ(Requests(url), step.requests);
+      EXPECT_FALSE(page->Complete());
+      StartScreen(kWidth, kHeight);
+      PaintScreen(page.get());
+      EXPECT_GT(DarkPixels({0, 0, 200, 40}), 190 * 38);
+      const RecordingHost::Request& again = host_.requests.back();
+      page->OnResourceData(again.id, file.data(), file.size());
+      page->OnResourceDone(again.id, true);
+      Settle(page.get());
+    }
+    EXPECT_EQ(Requests(url), step.requests);
+    int32_t width = 0, height = 0;
+    HeldGreys(image, &width, &height);
+    EXPECT_EQ(width, step.width);
+    EXPECT_EQ(height, step.height);
+    EXPECT_TRUE(page->Complete());
+    StartScreen(kWidth, kHeight);
+    PaintScreen(page.get());
+    // The left half black, the right half white, at the new size.
+    EXPECT_GE(DarkPixels({0, 0, step.width / 2, step.height}), int64_t{step.width / 2 - 1} * step.height);
+    EXPECT_EQ(DarkPixels({step.width / 2 + 1, 0, step.width / 2 - 1, step.height}), 0);
+  }
+}
+
+TEST_F(PageImageTest, AnImageTooLargeForTheHeapIsLeftOutAndItsBoxKept) {
+  auto page = Load("<body style='margin:0'><img src='big.png'><p id=after>after</p></body>");
+  const std::string file = Png(300, 300, GreyPixels(300, 300, [](int, int) { return 0; }));
+  {
+    // Room for the file, not for its copy of 90,000 bytes.
+    HeapRoom room(static_cast<int64_t>(file.size()) + 40000);
+    Answer(page.get(), "http://pages.test/big.png", file);
+    Settle(page.get());
+  }
+  EXPECT_EQ(host_.imageNoMemory, 1);
+  EXPECT_EQ(host_.noMemory, 0);
+  EXPECT_TRUE(page->Complete());
+  TRect box = ImageBox(page.get());
+  EXPECT_EQ(box.width, 300);
+  EXPECT_EQ(box.height, 300);
+  EXPECT_GE(page->ContentHeight(), 300);
+  PaintScreen(page.get());
+  EXPECT_EQ(DarkPixels({0, 0, 300, 300}), 0);   // left out
+  EXPECT_GT(DarkPixels({0, 300, kWidth, 60}), 0);  // the text below still in its place
+}
+
+TEST_F(PageImageTest, AnImageAddressIsAPageOfItsOwnNoWiderThanTheView) {
+  const struct {
+    int32_t width, height;
+    int32_t shownWidth, shownHeight;
+  } kCases[] = {{100, 50, 100, 50}, {1200, 100, 600, 50}};
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.width);
+    StartScreen(kWidth, kHeight);
+    Page page(&host_, "http://pages.test/picture.png", PageSettings());
+    page.SetContentType("image/png", "");
+    EXPECT_TRUE(page.IsImageDocument());
+    const std::string file = Png(c.width, c.height, GreyPixels(c.width, c.height, [](int, int) { return 0; }));
+    page.AppendDocument(file.data(), file.size() / 2);
+    Settle(&page);
+    EXPECT_FALSE(page.Complete());
+    page.AppendDocument(file.data() + file.size() / 2, file.size() - file.size() / 2);
+    page.FinishDocument();
+    Settle(&page);
+    EXPECT_TRUE(page.Complete());
+    EXPECT_EQ(Requests("http://pages.test/picture.png"), 0);  // the document's bytes were the file
+    TRect box = ImageBox(&page);
+    EXPECT_EQ(box.x, 0);
+    EXPECT_EQ(box.y, 0);
+    EXPECT_EQ(box.width, c.shownWidth);
+    EXPECT_EQ(box.height, c.shownHeight);
+    PaintScreen(&page);
+    EXPECT_EQ(DarkPixels({0, 0, kWidth, kHeight}), int64_t{c.shownWidth} * c.shownHeight);
   }
 }
 

@@ -56,6 +56,8 @@ struct RecordingHost : PageHost {
     return found != substitutes.end() ? found->second : std::string();
   }
   void NoMemory() override { ++noMemory; }
+  int imageNoMemory = 0;
+  void ImageNoMemory() override { ++imageNoMemory; }
   void NavigationRequested(const NavigationRequest& request) override {
     navigations.push_back(request);
   }
