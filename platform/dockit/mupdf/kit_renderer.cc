@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <string>
 
 #include "platform/dockit/embed/error_codes.h"
@@ -239,8 +240,15 @@ void KitRenderer::paint(int x, int y, int width, int height, embed::Surface* sur
       core_->page_count() > 0) {
     int page = CurrentPage();
     PaintTarget target{data, x, y, width, height, stride};
+    // A paint of at most a quarter of the pixels of the one before is a preview (the viewer's
+    // quick probe or margin measurement), which the page's full drawing follows. The first paint
+    // has nothing to compare with: a viewer's first drawing of a page is often its probe.
+    const int64_t pixels = int64_t{width} * height;
+    const bool preview = last_paint_pixels_ == 0 || pixels * 4 <= last_paint_pixels_;
+    last_paint_pixels_ = pixels;
     // A paint that begins stopped draws nothing: it records nothing either.
-    fz_display_list* recorded = CloseBookRaisedAlready() ? nullptr : core_->RecordedPage(page);
+    fz_display_list* recorded =
+        CloseBookRaisedAlready() ? nullptr : core_->RecordedPage(page, preview);
     PaintOutcome outcome = PaintPage(core_->ctx(), core_->document(), page, recorded,
                                       PageMatrix(page), target, core_->warning_count());
     fz_drop_display_list(core_->ctx(), recorded);
