@@ -22,11 +22,20 @@ const unsigned char* rowOf(const GreyImage& image, int row) {
   return image.pixels + static_cast<int64_t>(row) * image.width;
 }
 
+constexpr uint64_t kWhiteWord = ~uint64_t{0};
+
+// True when the 32 bytes at `pixels` are all white.
+bool whiteBlock(const unsigned char* pixels) {
+  uint64_t words[4];
+  std::memcpy(words, pixels, sizeof words);
+  return (words[0] & words[1] & words[2] & words[3]) == kWhiteWord;
+}
+
 // White bytes at the start of `pixels`, counted no further than `limit`; a run of white is
-// read eight bytes at a time.
+// read 32 bytes at a time, then eight, then one.
 int leadingWhite(const unsigned char* pixels, int limit) {
-  constexpr uint64_t kWhiteWord = ~uint64_t{0};
   int n = 0;
+  while (n + 32 <= limit && whiteBlock(pixels + n)) n += 32;
   for (uint64_t word = 0; n + 8 <= limit; n += 8) {
     std::memcpy(&word, pixels + n, sizeof word);
     if (word != kWhiteWord) break;
@@ -38,8 +47,8 @@ int leadingWhite(const unsigned char* pixels, int limit) {
 // White bytes at the end of the `width` bytes at `pixels`, counted no further than `limit`
 // (at most `width`).
 int trailingWhite(const unsigned char* pixels, int width, int limit) {
-  constexpr uint64_t kWhiteWord = ~uint64_t{0};
   int n = 0;
+  while (n + 32 <= limit && whiteBlock(pixels + width - n - 32)) n += 32;
   for (uint64_t word = 0; n + 8 <= limit; n += 8) {
     std::memcpy(&word, pixels + width - n - 8, sizeof word);
     if (word != kWhiteWord) break;
