@@ -183,6 +183,23 @@ def corrupt_image(out):
     pdf.write(os.path.join(out, "corrupt_image.pdf"), root)
 
 
+def grey_image(out):
+    # A 96 x 96 grey ramp drawn 100 points square: large enough that a small drawing of it (a
+    # preview) is made from a halved copy.
+    pdf = Pdf()
+    samples = bytes((x + y) * 255 // 190 for y in range(96) for x in range(96))
+    image = pdf.add(b"<< /Type /XObject /Subtype /Image /Width 96 /Height 96 /ColorSpace /DeviceGray "
+                    b"/BitsPerComponent 8 /Length %d >>\nstream\n" % len(samples) + samples +
+                    b"\nendstream")
+    content = pdf.stream("q 100 0 0 100 50 100 cm /Im1 Do Q")
+    pages_obj = pdf.reserve()
+    page = pdf.add("<< /Type /Page /Parent %d 0 R /MediaBox [0 0 200 300] /Contents %d 0 R "
+                   "/Resources << /XObject << /Im1 %d 0 R >> >> >>" % (pages_obj, content, image))
+    pdf.set(pages_obj, "<< /Type /Pages /Kids [%d 0 R] /Count 1 >>" % page)
+    root = pdf.add("<< /Type /Catalog /Pages %d 0 R >>" % pages_obj)
+    pdf.write(os.path.join(out, "grey_image.pdf"), root)
+
+
 def encrypted(out):
     plain = os.path.join(out, "two_pages.pdf")
     subprocess.run(["mutool", "clean", "-E", "aes-128", "-U", "reader", "-O", "owner", plain,
@@ -238,7 +255,7 @@ def main():
     out = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), "..", "fixtures")
     os.makedirs(out, exist_ok=True)
     for build in (two_pages, margins, tall, many_marks, grouped_marks, labels_outline,
-                  unknown_handler, corrupt_image, encrypted, epub, small_files):
+                  unknown_handler, corrupt_image, grey_image, encrypted, epub, small_files):
         build(out)
 
 
