@@ -2,6 +2,7 @@
 // mode. Images are one byte a pixel, rows one after another, 255 white, 0 black.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 
 namespace docview {
@@ -24,9 +25,22 @@ struct WhiteMargins {
 // An image without rows has left = right = its width and top = bottom = 0.
 WhiteMargins measureWhiteMargins(const GreyImage& image);
 
-// A new white buffer of width x height bytes; PagoraToPDFException(`failure`) when the size is
+// A block of an image on its way into a new buffer: `rows` rows of `bytes` bytes read from `from`
+// (rows `fromStride` bytes apart), written from row `top`, column `left` on. No block by default.
+struct Block {
+  const unsigned char* from = nullptr;
+  int64_t fromStride = 0;
+  int64_t rows = 0;
+  int64_t bytes = 0;
+  int64_t top = 0;
+  int64_t left = 0;
+};
+
+// A new buffer of width x height bytes holding the part of `block` that lies inside it, white
+// everywhere else; each byte is written once. PagoraToPDFException(`failure`) when the size is
 // negative, beyond what a screen can need, or cannot be allocated.
-std::unique_ptr<unsigned char[]> newWhiteBuffer(int width, int height, const char* failure);
+std::unique_ptr<unsigned char[]> newBufferAround(int width, int height, const Block& block,
+                                                 const char* failure);
 
 // A new buffer of `length` x `rows` bytes holding the top-left part of `source`; whatever the
 // source does not cover stays white. "Out of memory" when it cannot be allocated.

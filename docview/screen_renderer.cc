@@ -148,8 +148,6 @@ class ScreenRendering {
     const int destinationHeight = cut ? source.height : d_.screenHeight;
 
     Screen screen;
-    screen.pixels =
-        newWhiteBuffer(destinationWidth, destinationHeight, "Crop buffer not available");
     screen.width = destinationWidth;
     screen.height = destinationHeight;
     const WhiteMargins content = measureWhiteMargins(source);
@@ -159,15 +157,17 @@ class ScreenRendering {
     const int contentWidth = std::max(source.width - (content.left + content.right), 0);
     screen.left = std::max(0, (destinationWidth - contentWidth) / 2);
     screen.top = std::max(0, (destinationHeight - contentHeight) / 2);
-    const int rows = std::min(contentHeight, destinationHeight);
-    const int bytes = std::min(contentWidth, destinationWidth);
-    const int destinationRow = cut ? content.top : screen.top;
-    for (int row = 0; row < rows && bytes > 0; ++row) {
-      const int64_t target = static_cast<int64_t>(destinationRow + row) * destinationWidth;
-      const int64_t from = static_cast<int64_t>(content.top + row) * source.width + content.left;
-      if (destinationRow + row >= destinationHeight) break;
-      std::copy_n(source.pixels + from, bytes, screen.pixels.get() + target + screen.left);
+    Block block;
+    if (source.pixels != nullptr) {
+      block.from = source.pixels + static_cast<int64_t>(content.top) * source.width + content.left;
+      block.fromStride = source.width;
+      block.rows = std::min(contentHeight, destinationHeight);
+      block.bytes = std::min(contentWidth, destinationWidth);
+      block.top = cut ? content.top : screen.top;
+      block.left = screen.left;
     }
+    screen.pixels = newBufferAround(destinationWidth, destinationHeight, block,
+                                    "Crop buffer not available");
     d_.freeSurfaceBuffer();
     if (cut) {
       pageImage_.height = source.height;

@@ -302,7 +302,7 @@ class RatioReporter : public benchmark::ConsoleReporter {
                   Get(std::string("BM_CropPass/") + kind) / raw,
                   Get(std::string("BM_KitPaint/") + kind) / raw);
     }
-    std::printf("  pages never drawn before (goals: plain <= 1.25, crop <= 1.35)\n");
+    std::printf("  pages never drawn before (goals: plain <= 1.25, crop <= 1.30)\n");
     for (const char* kind : {"", "Image"}) {
       const double raw = Get(std::string("BM_RawDrawNew") + kind + "Pages");
       if (raw <= 0.0) continue;

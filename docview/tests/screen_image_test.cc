@@ -60,6 +60,11 @@ TEST(ScreenImageTest, WhiteMargins) {
        {8, 8, 1, 1}},
       {{"....................", "...........#........", "...#................"}, {3, 8, 1, 0}},
       {{".................", ".................", "................."}, {17, 17, 3, 3}},
+      // Margins wider than 32 bytes on both sides.
+      {{"..................................#...................................",
+        "....................................#.................................",
+        "......................................................................"},
+       {34, 33, 0, 1}},
   };
   for (const MarginCase& c : cases) {
     const WhiteMargins m = measureWhiteMargins(Picture(c.rows).image());
@@ -104,6 +109,30 @@ TEST(ScreenImageTest, CentringMovesTheContent) {
   const Picture small({"##", "##"});
   auto framed = centerImage(0, 0, 0, 0, 4, 3, small.image(), false, false);
   EXPECT_EQ(Rows(framed.get(), 4, 3), (std::vector<std::string>{"##..", "##..", "...."}));
+}
+
+// A block of a source goes into a new buffer where it is asked to, cut to the buffer, with white
+// all around it; a block that starts outside the buffer, or has no pixels, leaves it white.
+TEST(ScreenImageTest, ABlockLandsOnWhiteCutToTheBuffer) {
+  const Picture source({"###", "###", "###"});
+  const unsigned char* from = source.pixels.data();
+  const struct {
+    docview::Block block;
+    std::vector<std::string> expected;
+  } cases[] = {
+      {{from, 3, 2, 2, 1, 1}, {"....", ".##.", ".##.", "...."}},
+      {{from, 3, 3, 3, 2, 2}, {"....", "....", "..##", "..##"}},
+      {{from, 3, 2, 2, -1, 0}, {"....", "....", "....", "...."}},
+      {{from, 3, 2, 2, 1, 4}, {"....", "....", "....", "...."}},
+      {{nullptr, 3, 2, 2, 0, 0}, {"....", "....", "....", "...."}},
+  };
+  for (const auto& c : cases) {
+    auto buffer = docview::newBufferAround(4, 4, c.block, "Out of memory");
+    EXPECT_EQ(Rows(buffer.get(), 4, 4), c.expected) << c.block.top << "," << c.block.left;
+  }
+  // A copy takes the top-left part of its source; what the source does not cover is white.
+  EXPECT_EQ(Rows(docview::copyImage(2, 4, source.image()).get(), 2, 4),
+            (std::vector<std::string>{"##", "##", "##", ".."}));
 }
 
 TEST(ScreenImageTest, PageFrame) {

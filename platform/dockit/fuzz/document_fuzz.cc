@@ -1,5 +1,6 @@
 // Opens arbitrary bytes as a PDF through the kit and exercises what reads the file: loading through
-// the host stream, the page-label walk, the outline, painting and search.
+// the host stream, the page-label walk, the outline, painting (a preview among the paints) and
+// search.
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -54,6 +55,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     renderer->getNaturalSize(&width, &height, nullptr);
     renderer->setNavigationMatrix(embed::Matrix{64 / width, 0, 0, 64 / height, 0, 0});
     dockit_test::GreySurface surface(64, 64, 64, 0);
+    renderer->paint(0, 0, 64, 64, &surface);
+    // A quarter-size preview and the full paint again, as a viewer's probe and screen: the preview
+    // decodes images for the paint that follows and draws itself from shrunk copies of them.
+    renderer->setNavigationMatrix(embed::Matrix{16 / width, 0, 0, 16 / height, 0, 0});
+    dockit_test::GreySurface preview(16, 16, 16, 0);
+    renderer->paint(0, 0, 16, 16, &preview);
+    renderer->setNavigationMatrix(embed::Matrix{64 / width, 0, 0, 64 / height, 0, 0});
     renderer->paint(0, 0, 64, 64, &surface);
     embed::Location* from = document->getBeginning();
     embed::Location* to = document->getEnd();

@@ -1,5 +1,6 @@
 #include "platform/dockit/mupdf/document_core.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -20,6 +21,8 @@ constexpr size_t kMaxCachedTexts = 16;
 // A screen paints its page twice or more (probe, then the screen); turning pages back and forth
 // comes back to the last few.
 constexpr size_t kMaxRecordedPages = 4;
+// Pages painted once without a recording that a second paint records.
+constexpr size_t kMaxPaintedUnrecorded = 4;
 // MuPDF's own layout of reflowable documents when no text flow is asked for.
 constexpr float kDefaultLayoutWidth = 450;
 constexpr float kDefaultLayoutHeight = 600;
@@ -37,6 +40,7 @@ double Sane(double size, double fallback) {
 
 DocumentCore::DocumentCore(std::string mime_type) : mime_type_(std::move(mime_type)) {
   recordings_.reserve(kMaxRecordedPages);
+  painted_unrecorded_.reserve(kMaxPaintedUnrecorded);
   ctx_ = fz_new_context(nullptr, nullptr, kStoreSize);
   if (ctx_ == nullptr) return;
   fz_set_warning_callback(ctx_, OnWarning, this);
@@ -195,6 +199,7 @@ void DocumentCore::ForgetPages() {
   missing_image_pages_.clear();
   DropRecordings();
   unrecorded_pages_.clear();
+  painted_unrecorded_.clear();
 }
 
 void DocumentCore::DropRecordings() {
@@ -202,7 +207,21 @@ void DocumentCore::DropRecordings() {
   recordings_.clear();
 }
 
-fz_display_list* DocumentCore::RecordedPage(int page) {
+bool DocumentCore::TakePaintedUnrecorded(int page) {
+  auto it = std::find(painted_unrecorded_.begin(), painted_unrecorded_.end(), page);
+  if (it == painted_unrecorded_.end()) return false;
+  painted_unrecorded_.erase(it);
+  return true;
+}
+
+void DocumentCore::NotePaintedUnrecorded(int page) {
+  if (painted_unrecorded_.size() >= kMaxPaintedUnrecorded) {
+    painted_unrecorded_.erase(painted_unrecorded_.begin());
+  }
+  painted_unrecorded_.push_back(page);
+}
+
+fz_display_list* DocumentCore::RecordedPage(int page, bool preview) {
   if (!loaded_ || page < 0 || page >= page_count_ || unrecorded_pages_.count(page) != 0) {
     return nullptr;
   }
@@ -212,6 +231,12 @@ fz_display_list* DocumentCore::RecordedPage(int page) {
     recordings_.erase(it);
     recordings_.push_back(found);
     return fz_keep_display_list(ctx_, found.list);
+  }
+  // A page painted once (a reader turning pages forward) is run afresh; its second paint in a
+  // short while records it, as a third is then likely too.
+  if (!TakePaintedUnrecorded(page) && !preview) {
+    NotePaintedUnrecorded(page);
+    return nullptr;
   }
   // MuPDF holds a repeated warning back until a flush: flushed first, an earlier paint's
   // repetition is not taken for a message of the recording.
@@ -225,6 +250,7 @@ fz_display_list* DocumentCore::RecordedPage(int page) {
   if (stopped) {
     // Only part of the page was recorded: the next paint records it again, and its messages come
     // then.
+    NotePaintedUnrecorded(page);
     messages_.resize(messages);
     message_count_ = message_count;
     warning_count_ = warning_count;

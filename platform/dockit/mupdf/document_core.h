@@ -64,12 +64,15 @@ class DocumentCore {
   void NoteMissingImage(int page);
   bool HasMissingImage(int page) const { return missing_image_pages_.count(page) != 0; }
 
-  // The content of `page` recorded once for paints to replay, or null when every paint runs the
-  // page afresh: it could not be recorded, or recording it made MuPDF complain (those messages
-  // come with each paint of the page, as they would without a recording). Null as well when
-  // PDFCloseBook stopped the recording; nothing is kept then. Kept for the few pages painted last;
-  // the caller gets a reference of its own.
-  fz_display_list* RecordedPage(int page);
+  // The content of `page` recorded once for paints to replay, or null when this paint runs the
+  // page afresh. Recording costs more than the one paint it serves, so a page is recorded only
+  // when a further paint of it is likely: this paint is a `preview` (a small drawing that the
+  // page's full drawing follows), or the page was painted before, not long ago. Null as well when
+  // it could not be recorded, or recording it made MuPDF complain (those messages come with each
+  // paint of the page, as they would without a recording), or PDFCloseBook stopped the recording
+  // (nothing is kept then). Kept for the few pages painted last; the caller gets a reference of
+  // its own.
+  fz_display_list* RecordedPage(int page, bool preview);
 
  private:
   static void OnMessage(void* user, const char* message);
@@ -80,6 +83,9 @@ class DocumentCore {
   std::string LabelOf(int page) const;
   void ForgetPages();
   void DropRecordings();
+  // The pages painted lately without a recording: note one, or take it out (true when it was in).
+  void NotePaintedUnrecorded(int page);
+  bool TakePaintedUnrecorded(int page);
 
   struct Recording {
     int page;
@@ -104,6 +110,7 @@ class DocumentCore {
   long warning_count_ = 0;
   long message_count_ = 0;  // every message MuPDF gave, also those beyond the list's bound
   std::vector<Recording> recordings_;  // the page painted last at the back
+  std::vector<int> painted_unrecorded_;  // pages run afresh lately, the latest at the back
   std::set<int> unrecorded_pages_;
   std::vector<LabelRange> labels_;
   std::set<std::string> names_;

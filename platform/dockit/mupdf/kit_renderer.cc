@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <string>
 
 #include "platform/dockit/embed/error_codes.h"
@@ -12,6 +13,8 @@ namespace dockit {
 namespace {
 
 constexpr int kMaxHighlights = 1000;
+// A paint with at most 1 / kPreviewShare of the pixels of the paint before is a preview.
+constexpr int64_t kPreviewShare = 8;
 
 fz_matrix ToFz(const embed::Matrix& m) {
   return fz_make_matrix(static_cast<float>(m.a), static_cast<float>(m.b), static_cast<float>(m.c),
@@ -239,10 +242,19 @@ void KitRenderer::paint(int x, int y, int width, int height, embed::Surface* sur
       core_->page_count() > 0) {
     int page = CurrentPage();
     PaintTarget target{data, x, y, width, height, stride};
+    // A paint of at most an eighth of the pixels of the one before is a preview (a viewer's quick
+    // probe or margin measurement, a sixteenth of its screen), which the page's full drawing
+    // follows. The first paint has nothing to compare with; as a viewer's first drawing of a page
+    // is often its probe, it records the page as a preview does.
+    const int64_t pixels = int64_t{width} * height;
+    const bool first = last_paint_pixels_ == 0;
+    const bool preview = !first && pixels <= last_paint_pixels_ / kPreviewShare;
+    last_paint_pixels_ = pixels;
     // A paint that begins stopped draws nothing: it records nothing either.
-    fz_display_list* recorded = CloseBookRaisedAlready() ? nullptr : core_->RecordedPage(page);
+    fz_display_list* recorded =
+        CloseBookRaisedAlready() ? nullptr : core_->RecordedPage(page, preview || first);
     PaintOutcome outcome = PaintPage(core_->ctx(), core_->document(), page, recorded,
-                                      PageMatrix(page), target, core_->warning_count());
+                                      PageMatrix(page), target, core_->warning_count(), preview);
     fz_drop_display_list(core_->ctx(), recorded);
     if (outcome.painted) InvertHighlights(data, x, y, width, height, stride);
     if (outcome.missing_image || core_->HasMissingImage(page)) core_->NoteMissingImage(page);

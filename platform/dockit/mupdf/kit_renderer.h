@@ -2,6 +2,7 @@
 // one view of a document.
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <utility>
@@ -63,6 +64,7 @@ class KitRenderer : public embed::Renderer {
   embed::Matrix environment_;
   embed::Matrix navigation_;
   std::map<int, std::vector<Range>> highlights_;
+  int64_t last_paint_pixels_ = 0;  // 0 before the first paint
 };
 
 }  // namespace dockit

@@ -3,6 +3,7 @@
 #include "platform/dockit/mupdf/cancel_poll.h"
 #include "platform/dockit/mupdf/fz_attempt.h"
 #include "platform/dockit/mupdf/greeked_text.h"
+#include "platform/dockit/mupdf/preview_image.h"
 
 namespace dockit {
 namespace {
@@ -19,6 +20,7 @@ struct MarkDevice {
   fz_device* target;
   const long* warnings;  // null while recording: nothing is decoded then
   fz_cookie* cookie;     // ends the run or replay once PDFCloseBook is raised; may be null
+  int preview;           // images are decoded for the full drawing that follows
   int missing_image;
   int open;              // things open on the target, innermost last in `closers`
   int too_deep;          // more were open at some time than `closers` holds
@@ -173,7 +175,11 @@ void FillImage(fz_context* ctx, fz_device* dev, fz_image* image, fz_matrix ctm, 
   fz_flush_warnings(ctx);
   long before = *Of(dev)->warnings;
   fz_try(ctx) {
-    target->fill_image(ctx, target, image, ctm, alpha, params);
+    if (Of(dev)->preview) {
+      FillPreviewImage(ctx, target, image, ctm, alpha, params);
+    } else {
+      target->fill_image(ctx, target, image, ctm, alpha, params);
+    }
     fz_flush_warnings(ctx);
     if (*Of(dev)->warnings != before) Of(dev)->missing_image = 1;
   }
@@ -263,11 +269,12 @@ void EndLayer(fz_context* ctx, fz_device* dev) {
 }  // namespace
 
 fz_device* NewMarkDevice(fz_context* ctx, fz_device* target, const long* warnings,
-                         fz_cookie* cookie) {
+                         fz_cookie* cookie, bool preview) {
   MarkDevice* dev = fz_new_derived_device(ctx, MarkDevice);
   dev->target = target;
   dev->warnings = warnings;
   dev->cookie = cookie;
+  dev->preview = preview && warnings != nullptr;
   dev->missing_image = 0;
   dev->open = 0;
   dev->too_deep = 0;
@@ -302,7 +309,7 @@ fz_device* NewMarkDevice(fz_context* ctx, fz_device* target, const long* warning
 
 PaintOutcome PaintPage(fz_context* ctx, fz_document* doc, int page_number,
                        fz_display_list* recorded, fz_matrix ctm, const PaintTarget& target,
-                       const long* warnings) {
+                       const long* warnings, bool preview) {
   PaintOutcome outcome;
   fz_pixmap* pixmap = nullptr;
   fz_page* page = nullptr;
@@ -320,7 +327,7 @@ PaintOutcome PaintPage(fz_context* ctx, fz_document* doc, int page_number,
         // A paint that begins stopped has nothing to draw.
         if (CloseBookRaisedAlready()) return;
         draw = fz_new_draw_device(ctx, fz_identity, pixmap);
-        marks = NewMarkDevice(ctx, draw, warnings, &cookie);
+        marks = NewMarkDevice(ctx, draw, warnings, &cookie, preview);
         if (recorded != nullptr) {
           // Without a scissor the replay leaves out only what covers no area (and what lies in a
           // clip without area), which would draw nothing anyway.

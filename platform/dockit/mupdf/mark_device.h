@@ -23,9 +23,10 @@ struct PaintOutcome {
 // operation; once the flag is raised it skips the marks and sets `cookie->abort` (when a cookie is
 // given), which ends a run of the page's content at its next operator and a replay of a recording
 // at its next node. `warnings` (see PaintPage) is given when the target draws, null when it
-// records: only marks drawn count for the test hooks.
+// records: only marks drawn count for the test hooks. A target that draws a `preview` (a drawing
+// that a four times larger one follows) gets its images as preview_image.h tells.
 fz_device* NewMarkDevice(fz_context* ctx, fz_device* target, const long* warnings,
-                         fz_cookie* cookie);
+                         fz_cookie* cookie, bool preview = false);
 
 // Clears the target to white and draws page `page` of `doc` through `ctm` into it: `recorded`,
 // when not null, holds the page's content in page units and is replayed instead of running the
@@ -36,7 +37,9 @@ fz_device* NewMarkDevice(fz_context* ctx, fz_device* target, const long* warning
 // A paint that begins with PDFCloseBook raised only clears the target.
 // `warnings` counts the messages of the context's warning callback: MuPDF pads an image it cannot
 // decode and only warns, so a warning while an image is drawn marks the image as missing.
+// `preview`: the drawing is a preview (see NewMarkDevice).
 PaintOutcome PaintPage(fz_context* ctx, fz_document* doc, int page, fz_display_list* recorded,
-                       fz_matrix ctm, const PaintTarget& target, const long* warnings);
+                       fz_matrix ctm, const PaintTarget& target, const long* warnings,
+                       bool preview);
 
 }  // namespace dockit

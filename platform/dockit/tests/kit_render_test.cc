@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "platform/dockit/dockit_testing.h"
 #include "platform/dockit/embed/embed.h"
@@ -266,6 +268,64 @@ TEST_F(KitPaint, APageIsDrawnInItsCurrentLayout) {
   EXPECT_TRUE(SamePixels(*paint(opened, 0), *flowed));
   opened.renderer->setPagingMode(embed::kPagingModeFitPage);
   EXPECT_TRUE(SamePixels(*paint(opened, 0), *fixed));
+}
+
+// Paints page `page` at `scale` into a new width x height surface, counting the kit's polls of the
+// stop flag: it polls for each mark it records as well as for each mark it draws, so a paint that
+// polled more often than it drew recorded the page first.
+struct CountedPaint {
+  std::unique_ptr<GreySurface> surface;
+  bool recorded = false;
+};
+CountedPaint PaintCounted(OpenedDocument& opened, int page, double scale, int width, int height) {
+  long polls = 0;
+  std::function<void()> count = [&] {
+    ++polls;
+    dockit_testing::BeforeMarkPoll(1, count);
+  };
+  dockit_testing::BeforeMarkPoll(1, count);
+  dockit_testing::ResetMarkCount();
+  ShowPage(opened, page, scale);
+  CountedPaint painted{std::make_unique<GreySurface>(width, height, width, 77)};
+  opened.renderer->paint(0, 0, width, height, painted.surface.get());
+  dockit_testing::BeforeMarkPoll(0, nullptr);
+  EXPECT_GT(dockit_testing::MarksDrawn(), 0);
+  painted.recorded = polls > dockit_testing::MarksDrawn();
+  return painted;
+}
+
+// Recording a page costs more than the one paint it serves. A page painted once is run afresh; a
+// second paint of it records it for those that follow, and so does a preview (a paint of at most a
+// quarter of the pixels of the one before), which the page's full drawing follows. A replay draws
+// what a fresh run draws.
+TEST_F(KitPaint, APageIsRecordedOnlyWhenAFurtherPaintIsLikely) {
+  struct Step {
+    int page;
+    bool preview;
+    bool recorded;
+  };
+  const std::vector<std::vector<Step>> sequences = {
+      // The first paint has nothing to compare with; then page 1 at full size, three times.
+      {{0, false, true}, {1, false, false}, {1, false, true}, {1, false, false}},
+      // A preview of page 1, then its full drawing.
+      {{0, false, true}, {1, true, true}, {1, false, false}},
+  };
+  for (size_t s = 0; s < sequences.size(); ++s) {
+    OpenedDocument opened("two_pages.pdf", "application/pdf");
+    std::unique_ptr<GreySurface> firstFullPageOne;
+    for (size_t i = 0; i < sequences[s].size(); ++i) {
+      const Step& step = sequences[s][i];
+      CountedPaint painted = step.preview ? PaintCounted(opened, step.page, 0.25, 50, 75)
+                                          : PaintCounted(opened, step.page, 1.0, 200, 300);
+      EXPECT_EQ(painted.recorded, step.recorded) << "sequence " << s << ", step " << i;
+      if (step.page != 1 || step.preview) continue;
+      if (firstFullPageOne == nullptr) {
+        firstFullPageOne = std::move(painted.surface);
+      } else {
+        EXPECT_TRUE(SamePixels(*painted.surface, *firstFullPageOne)) << s << ", " << i;
+      }
+    }
+  }
 }
 
 TEST_F(KitPaint, SearchHighlightIsDrawnOverTheHit) {

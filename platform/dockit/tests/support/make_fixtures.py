@@ -83,6 +83,16 @@ def simple_pdf(path, pages, size=(200, 300), extra_root="", trailer_extra="", be
     return kids
 
 
+def write_one_page(pdf, path, size, content, resources):
+    """Adds the page tree of one page of `size` showing stream `content`, and writes the PDF."""
+    pages_obj = pdf.reserve()
+    page = pdf.add("<< /Type /Page /Parent %d 0 R /MediaBox [0 0 %d %d] /Contents %d 0 R "
+                   "/Resources << %s >> >>" % (pages_obj, size[0], size[1], content, resources))
+    pdf.set(pages_obj, "<< /Type /Pages /Kids [%d 0 R] /Count 1 >>" % page)
+    root = pdf.add("<< /Type /Catalog /Pages %d 0 R >>" % pages_obj)
+    pdf.write(path, root)
+
+
 def two_pages(out):
     simple_pdf(os.path.join(out, "two_pages.pdf"), [
         text_ops(["Hello first page", "alpha beta gamma"], top=260) + "\n0 g 20 20 160 40 re f",
@@ -117,12 +127,8 @@ def grouped_marks(out):
     form = pdf.stream("\n".join(bands), "/Type /XObject /Subtype /Form /BBox [0 0 100 400] "
                       "/Group << /S /Transparency >>")
     content = pdf.stream("q 0 0 100 400 re W n /Fm1 Do Q")
-    pages_obj = pdf.reserve()
-    page = pdf.add("<< /Type /Page /Parent %d 0 R /MediaBox [0 0 100 400] /Contents %d 0 R "
-                   "/Resources << /XObject << /Fm1 %d 0 R >> >> >>" % (pages_obj, content, form))
-    pdf.set(pages_obj, "<< /Type /Pages /Kids [%d 0 R] /Count 1 >>" % page)
-    root = pdf.add("<< /Type /Catalog /Pages %d 0 R >>" % pages_obj)
-    pdf.write(os.path.join(out, "grouped_marks.pdf"), root)
+    write_one_page(pdf, os.path.join(out, "grouped_marks.pdf"), (100, 400), content,
+                   "/XObject << /Fm1 %d 0 R >>" % form)
 
 
 def labels_outline(out):
@@ -174,13 +180,21 @@ def corrupt_image(out):
                     b"this is not a jpeg file!" + b"\nendstream")
     content = pdf.stream(text_ops(["Picture below"], top=260) +
                          "\nq 100 0 0 100 50 50 cm /Im1 Do Q\n0 g 20 20 20 20 re f")
-    pages_obj = pdf.reserve()
-    page = pdf.add("<< /Type /Page /Parent %d 0 R /MediaBox [0 0 200 300] /Contents %d 0 R "
-                   "/Resources << /Font << /F1 %d 0 R >> /XObject << /Im1 %d 0 R >> >> >>" %
-                   (pages_obj, content, font, image))
-    pdf.set(pages_obj, "<< /Type /Pages /Kids [%d 0 R] /Count 1 >>" % page)
-    root = pdf.add("<< /Type /Catalog /Pages %d 0 R >>" % pages_obj)
-    pdf.write(os.path.join(out, "corrupt_image.pdf"), root)
+    write_one_page(pdf, os.path.join(out, "corrupt_image.pdf"), (200, 300), content,
+                   "/Font << /F1 %d 0 R >> /XObject << /Im1 %d 0 R >>" % (font, image))
+
+
+def grey_image(out):
+    # A 96 x 96 grey ramp drawn 100 points square: large enough that a small drawing of it (a
+    # preview) is made from a halved copy.
+    pdf = Pdf()
+    samples = bytes((x + y) * 255 // 190 for y in range(96) for x in range(96))
+    image = pdf.add(b"<< /Type /XObject /Subtype /Image /Width 96 /Height 96 /ColorSpace /DeviceGray "
+                    b"/BitsPerComponent 8 /Length %d >>\nstream\n" % len(samples) + samples +
+                    b"\nendstream")
+    content = pdf.stream("q 100 0 0 100 50 100 cm /Im1 Do Q")
+    write_one_page(pdf, os.path.join(out, "grey_image.pdf"), (200, 300), content,
+                   "/XObject << /Im1 %d 0 R >>" % image)
 
 
 def encrypted(out):
@@ -238,7 +252,7 @@ def main():
     out = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), "..", "fixtures")
     os.makedirs(out, exist_ok=True)
     for build in (two_pages, margins, tall, many_marks, grouped_marks, labels_outline,
-                  unknown_handler, corrupt_image, encrypted, epub, small_files):
+                  unknown_handler, corrupt_image, grey_image, encrypted, epub, small_files):
         build(out)
 
 
