@@ -2,6 +2,8 @@
 // library hears of them.
 #include "platform/netfront/app/pane.h"
 
+#include <strings.h>
+
 #include <algorithm>
 
 #include "browser/port/drawing_peers.h"
@@ -141,19 +143,24 @@ bool TBrowserPaneImpl::Work() {
       nfkit::app::NotifyState(lib, window->id, TBROWSER_STATE_SECURE, secure);
     }
   }
+  EndCutDocuments();
   int32_t budget = LibImpl(lib)->browserImpl.settings.stays[2];
   if (incoming) {
     incoming->ReapFetches();
     more |= incoming->Update(budget);
     ReportFailures(*incoming);
-    if (incoming->noMemory) more |= MakeRoomForIncoming();
-    if (incoming->laidOut || (incoming->documentDone && !incoming->wantsUpdate)) Show();
+    if (incoming->noMemory && MakeRoomForIncoming(budget)) {
+      more = true;
+    } else if (incoming->laidOut || (incoming->documentDone && !incoming->wantsUpdate)) {
+      Show();
+    }
   }
   if (current) {
     current->ReapFetches();
     more |= current->Update(budget);
     more |= current->WorkFrames();
     ReportFailures(*current);
+    if (current->noMemory) ReportShortage(*current);
     RefreshMetrics();
     ActOnReports(*current);
   }
@@ -172,7 +179,6 @@ void TBrowserPaneImpl::StartNavigation(const Navigation& navigation) {
   incoming.reset();
   restore_.reset();
   left_.reset();
-  lowMemoryReported_ = false;
   if (current) current->CancelPull();
   navigation_ = navigation;
   // The page shown is going: nothing on it counts as the coming page's content.
@@ -233,9 +239,8 @@ void TBrowserPaneImpl::ShowDocument(const std::string& url, const std::string& h
     nfkit::app::NotifyState(lib, window->id, TBROWSER_STATE_LOADING, 1);
     nfkit::app::IssuePaneCommand(lib, window, TBROWSER_COMMAND_PANE_STATE, 0);
   }
-  incoming.reset(nfkit::New<LoadedPage>(this, url, nfkit::net::CacheUse::kNormal));
-  if (!incoming || !incoming->Create(CurrentPageSettings())) {
-    incoming.reset();
+  documentHasLength_ = true;
+  if (!MakeIncoming(url, nfkit::net::CacheUse::kNormal)) {
     nfkit::app::QueueError(lib, window->id, TKIT_ERROR_LOW_MEMORY, url);
     return;
   }
@@ -268,9 +273,12 @@ void TBrowserPaneImpl::DocumentResponse(nfkit::app::DocumentFetch& fetch,
     }
     return;
   }
-  incoming.reset(nfkit::New<LoadedPage>(this, response.url, navigation_.cache));
-  if (!incoming || !incoming->Create(CurrentPageSettings())) {
-    incoming.reset();
+  documentHasLength_ = response.contentLength >= 0 ||
+                       std::any_of(response.headers.begin(), response.headers.end(),
+                                   [](const nfkit::net::Header& header) {
+                                     return strcasecmp(header.name.c_str(), "Content-Length") == 0;
+                                   });
+  if (!MakeIncoming(response.url, navigation_.cache)) {
     fetch.refused = true;
     nfkit::app::QueueError(lib, window->id, TKIT_ERROR_LOW_MEMORY, response.url);
     return;
@@ -279,25 +287,69 @@ void TBrowserPaneImpl::DocumentResponse(nfkit::app::DocumentFetch& fetch,
   fetch.target = incoming.get();
 }
 
-bool TBrowserPaneImpl::MakeRoomForIncoming() {
-  incoming->noMemory = false;
-  if (!current) {
-    // It does not fit even alone: it shows what it could keep, and the application hears of it.
-    if (!lowMemoryReported_) {
-      lowMemoryReported_ = true;
-      nfkit::app::QueueError(lib, window->id, TKIT_ERROR_LOW_MEMORY, incoming->url);
-    }
+bool TBrowserPaneImpl::MakeIncoming(const std::string& url, nfkit::net::CacheUse cache) {
+  incoming.reset(nfkit::New<LoadedPage>(this, url, cache));
+  if (!incoming || !incoming->Create(CurrentPageSettings())) {
+    incoming.reset();
     return false;
   }
-  // The kit heap holds one large page: the page shown gives way to the one coming, which then
-  // tries again. Its position goes to the history when the new page shows.
+  incoming->besideShownPage = current != nullptr;
+  incoming->page->SetBesideShownPage(incoming->besideShownPage);
+  return true;
+}
+
+void TBrowserPaneImpl::ReportShortage(LoadedPage& page) {
+  page.noMemory = false;
+  if (page.lowMemoryReported) return;
+  page.lowMemoryReported = true;
+  nfkit::app::QueueError(lib, window->id, TKIT_ERROR_LOW_MEMORY, page.url);
+}
+
+bool TBrowserPaneImpl::MakeRoomForIncoming(int32_t budget) {
+  if (!current || !incoming->besideShownPage) {
+    // Alone, it shows as much as it could keep; the application hears of it.
+    ReportShortage(*incoming);
+    return false;
+  }
+  incoming->noMemory = false;
+  // The two do not fit together. The page shown stays until the new document is whole; then it
+  // gives way, and the new page is built alone and shown in this same pass. Its position goes to
+  // the history when the new page shows.
+  if (!incoming->documentDone) return false;
   left_ = CurrentPosition();
   current.reset();
-  RefreshMetrics();
-  nfkit::focus::SyncWindowFocus(window);
+  incoming->besideShownPage = false;
+  incoming->page->SetBesideShownPage(false);
   incoming->page->Retry();
   incoming->wantsUpdate = true;
+  incoming->Update(budget);
+  ReportFailures(*incoming);
+  Show();
   return true;
+}
+
+void TBrowserPaneImpl::EndCutDocuments() {
+  for (LoadedPage* page : {incoming.get(), current.get()}) {
+    if (page == nullptr || !page->documentCut || page->cutHandled) continue;
+    page->cutHandled = true;
+    ReportShortage(*page);
+    if (!document || document->target != page) continue;
+    // Nothing more of it is read: its connection is closed.
+    if (!document->finished) {
+      nfkit::app::CancelFetch(lib, document->id);
+      document->finished = true;
+    }
+    if (!documentHasLength_) {
+      // A document of no length that outran the heap may never have ended: the load fails.
+      document->error = TCONTENT_ERROR_NO_MEMORY;
+      if (page == incoming.get()) {
+        document->target = nullptr;
+        incoming.reset();
+        continue;
+      }
+    }
+    page->EndDocument();
+  }
 }
 
 void TBrowserPaneImpl::Show() {

@@ -11,6 +11,7 @@
 #include "platform/netfront/base/url.h"
 #include "platform/netfront/include/nf_base.h"
 #include "platform/netfront/page/default_style.h"
+#include "platform/netfront/page/document_budget.h"
 #include "platform/netfront/page/page_impl.h"
 #include "platform/netfront/page/text_shaping.h"
 #include "platform/netfront/page/view_style.h"
@@ -27,11 +28,11 @@ constexpr int32_t kBuildIntervalMs = 500;
 constexpr size_t kCharsetSniffBytes = 1024;
 // Rows of each image revealed in one pass.
 constexpr int32_t kRevealRowsPerPass = 32;
-// The layout engine's document is accounted at this many bytes per byte of its text: what a
-// compact document tree (an element and a text run per tag and word) takes. litehtml itself
-// holds far more on the C++ heap (bench/netfront_page measures it); that is the engine's, and
-// counting it whole would refuse every sizeable page at the device's heap limits.
-constexpr int64_t kDocumentBytesPerTextByte = 12;
+// A page alone that runs short while it is built is built again from less of its text, at most
+// this many times in one pass.
+constexpr int kMostCuts = 4;
+// What a plain text document starts with.
+constexpr std::string_view kPlainStart = "<html><body><pre>";
 
 std::unordered_set<const void*>& LiveRecords() {
   static std::unordered_set<const void*> live;
@@ -133,7 +134,70 @@ Page::Impl::~Impl() {
   document.reset();
 }
 
-void Page::Impl::NoMemory() { host->NoMemory(); }
+void Page::Impl::NoMemory() {
+  shortage = true;
+  host->NoMemory();
+}
+
+bool Page::Impl::PlainText() const { return text.rfind(kPlainStart, 0) == 0; }
+
+void Page::Impl::AppendText(std::string decoded, bool plain) {
+  if (plain) decoded = EscapeText(decoded);
+  if (decoded.empty()) return;
+  const int64_t cap = TextCap(Heap::Kit().Limit());
+  const int64_t size = static_cast<int64_t>(text.size());
+  size_t take = decoded.size();
+  if (size + static_cast<int64_t>(take) > cap) take = static_cast<size_t>(std::max<int64_t>(cap - size, 0));
+  // The reservation follows the text's capacity.
+  auto hold = [&](size_t more) {
+    return textHold.Resize(std::max<int64_t>(size + static_cast<int64_t>(more),
+                                             static_cast<int64_t>(text.capacity())));
+  };
+  if (!hold(take)) {
+    const int64_t room = std::min(Heap::Kit().Room(), INT64_MAX / 2) + textHold.Bytes() - size;
+    take = std::min(take, static_cast<size_t>(std::max<int64_t>(room, 0)));
+    if (!hold(take)) take = 0;
+  }
+  text.append(decoded, 0, take);
+  if (take < decoded.size()) CutText(text.size());
+}
+
+void Page::Impl::CutText(size_t length) {
+  const bool plain = PlainText();
+  size_t keep = plain ? CutAtCharacter(text, length) : CutAtTag(text, length);
+  if (plain) keep = std::max(keep, kPlainStart.size());
+  if (keep < text.size()) {
+    text.resize(keep);
+    text.shrink_to_fit();
+    textHold.Resize(static_cast<int64_t>(text.capacity()));
+  }
+  finished = true;
+  builtFinished = false;
+  if (!cut) {
+    cut = true;
+    host->DocumentCut();
+  }
+  // Heard as a shortage, but not one that calls for another cut.
+  host->NoMemory();
+}
+
+void Page::Impl::FitTextToRoom() {
+  // What the new build may take: the free room, the text it holds already, and what the last
+  // layout holds, which the new one replaces.
+  const int64_t free = Heap::Kit().Room();
+  if (free == INT64_MAX) return;  // no limit
+  const int64_t room = free + textHold.Bytes() + displayList.bytes() + container.linesBytes();
+  const int64_t fits = TextThatFits(room, kPageBytesPerTextByte);
+  if (static_cast<int64_t>(text.size()) > fits) CutText(static_cast<size_t>(fits));
+}
+
+bool Page::Impl::CutShorter() {
+  const size_t floor = PlainText() ? kPlainStart.size() : 0;
+  if (text.size() <= floor) return false;
+  const size_t before = text.size();
+  CutText(floor + (text.size() - floor) * 3 / 4);
+  return text.size() < before;
+}
 
 bool Page::Impl::StyleSheet(const std::string& sheetUrl, std::string* sheetText) {
   auto it = sheets.find(sheetUrl);
@@ -230,6 +294,7 @@ void Page::Impl::Build() {
   ForgetElements();
   document.reset();
   documentHold.Resize(0);
+  if (!besideShownPage) FitTextToRoom();
   container.StartDocument();
   container.SetViewport(settings.viewportWidth, settings.viewportHeight, settings.media);
   FontSettings fonts;
@@ -273,6 +338,8 @@ void Page::Impl::Layout() {
   displayStale = false;
   controlsPlaced = false;
   BuildRecords();
+  // A layout that did not fit beside the page shown is not one to show.
+  if (shortage && besideShownPage) return;
   laidOut = true;
   host->LayoutChanged();
 }
@@ -321,7 +388,7 @@ void Page::AppendDocument(const char* data, size_t length) {
   Impl& p = *impl_;
   if (p.finished || length == 0) return;
   if (p.text.empty() && p.head.empty()) p.firstByteTick = p.lastBuildTick = slimGetTickCountPeer();
-  const bool plain = p.text.rfind("<html><body><pre>", 0) == 0;
+  const bool plain = p.PlainText();
   std::string decoded;
   if (!p.charsetChosen) {
     p.head.append(data, length);
@@ -333,13 +400,7 @@ void Page::AppendDocument(const char* data, size_t length) {
   } else {
     p.decoder.Decode(data, length, false, &decoded);
   }
-  const size_t grown = p.text.size() + decoded.size() + (plain ? decoded.size() / 8 + 16 : 0);
-  if (!p.textHold.Resize(static_cast<int64_t>(std::max(grown, p.text.capacity())))) {
-    p.finished = true;  // what came so far is all the page will show
-    p.NoMemory();
-    return;
-  }
-  p.text += plain ? EscapeText(decoded) : decoded;
+  p.AppendText(std::move(decoded), plain);
 }
 
 void Page::FinishDocument() {
@@ -354,12 +415,7 @@ void Page::FinishDocument() {
   } else {
     p.decoder.Decode(nullptr, 0, true, &decoded);
   }
-  const bool plain = p.text.rfind("<html><body><pre>", 0) == 0;
-  if (p.textHold.Resize(static_cast<int64_t>(p.text.size() + 2 * decoded.size()))) {
-    p.text += plain ? EscapeText(decoded) : decoded;
-  } else {
-    p.NoMemory();
-  }
+  p.AppendText(std::move(decoded), p.PlainText());
   p.finished = true;
 }
 
@@ -452,8 +508,14 @@ bool Page::Update(int32_t budgetMs) {
   Impl& p = *impl_;
   const int32_t start = slimGetTickCountPeer();
   p.TakeBytes();
-  if (p.ReadyToBuild()) p.Build();
-  if (p.needLayout && !p.SheetsPending()) p.Layout();
+  // A page alone that runs short while it is built or laid out is built again from less of its
+  // document, until it fits.
+  for (int cuts = 0;; ++cuts) {
+    p.shortage = false;
+    if (p.ReadyToBuild()) p.Build();
+    if (p.needLayout && !p.SheetsPending()) p.Layout();
+    if (!p.shortage || p.besideShownPage || cuts == kMostCuts || !p.CutShorter()) break;
+  }
   if (p.laidOut) {
     p.RevealImages(
         TickAfter(start, std::clamp(std::min(budgetMs, p.settings.imageDecodeStay), 0, 10000)));
@@ -477,6 +539,10 @@ bool Page::Complete() const {
   return p.finished && p.builtFinished && !p.needLayout && !p.sheetsChanged && !p.SheetsPending() &&
          !p.images.Busy();
 }
+
+void Page::SetBesideShownPage(bool beside) { impl_->besideShownPage = beside; }
+
+bool Page::Cut() const { return impl_->cut; }
 
 int32_t Page::ContentWidth() const { return impl_->contentWidth; }
 int32_t Page::ContentHeight() const { return impl_->contentHeight; }
