@@ -20,9 +20,12 @@ int64_t TextThatFits(int64_t room, int64_t bytesPerTextByte) {
 }
 
 size_t CutAtCharacter(const std::string& text, size_t length) {
-  if (length >= text.size()) return text.size();
+  if (length > text.size()) return text.size();
   // Never inside a UTF-8 sequence.
-  while (length > 0 && (static_cast<unsigned char>(text[length]) & 0xC0) == 0x80) --length;
+  while (length > 0 && length < text.size() &&
+         (static_cast<unsigned char>(text[length]) & 0xC0) == 0x80) {
+    --length;
+  }
   // Never inside an entity such as "&lt;".
   const size_t amp = text.rfind('&', length == 0 ? 0 : length - 1);
   if (amp != std::string::npos && length > 0 && length - amp < 10 &&
@@ -33,7 +36,7 @@ size_t CutAtCharacter(const std::string& text, size_t length) {
 }
 
 size_t CutAtTag(const std::string& text, size_t length) {
-  if (length >= text.size()) return text.size();
+  if (length > text.size()) return text.size();
   const size_t tag = text.rfind('<', length);
   if (tag != std::string::npos) return tag;
   return CutAtCharacter(text, length);

@@ -18,8 +18,11 @@
 //   scripts         every block mujs allocates (the kit heap is its allocator)
 //
 // A laid-out page thus counts about kPageBytesPerTextByte per byte of its text (24.5 for Python's
-// library/stdtypes.html, 25.4 for library/functions.html). litehtml itself holds about 3.5 times
-// as much again on the C++ heap; bench/browser/real_pages_bench.cc prints the two side by side.
+// library/stdtypes.html, 25.4 for library/functions.html); a page of many small elements counts
+// more (45 for one of short paragraphs), so a build that fits by this estimate can still run
+// short in its layout: the page is then built again from a quarter less of its text, until it
+// fits. litehtml itself holds about 3.5 times as much again on the C++ heap;
+// bench/browser/real_pages_bench.cc prints the two side by side.
 //
 // What follows, for a heap limit L:
 //  - A page keeps at most TextCap(L) bytes of its document's text: no more could ever be built.
@@ -52,8 +55,9 @@ int64_t TextCap(int64_t limit);
 int64_t ShownPageCeiling(int64_t limit);
 // The text a page can be built from with `room` bytes, at `bytesPerTextByte` per byte.
 int64_t TextThatFits(int64_t room, int64_t bytesPerTextByte);
-// Where an HTML text is cut to keep at most `length` bytes: before the last tag that starts
-// within them, so that no tag is cut in two (at a character boundary when none starts there).
+// Where an HTML text that went on past its first `length` bytes is cut to keep at most those:
+// before the last tag that starts within them, so that no tag is cut in two (at a character
+// boundary when none starts there). Past its end: all of it.
 size_t CutAtTag(const std::string& text, size_t length);
 // The same for text with no tags of its own (escaped plain text): at a character boundary, never
 // inside an entity.

@@ -56,6 +56,8 @@ struct RecordingHost : PageHost {
     return found != substitutes.end() ? found->second : std::string();
   }
   void NoMemory() override { ++noMemory; }
+  int cuts = 0;
+  void DocumentCut() override { ++cuts; }
   void NavigationRequested(const NavigationRequest& request) override {
     navigations.push_back(request);
   }
