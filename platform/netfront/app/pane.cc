@@ -149,9 +149,12 @@ bool TBrowserPaneImpl::Work() {
     incoming->ReapFetches();
     more |= incoming->Update(budget);
     ReportFailures(*incoming);
-    if (incoming->noMemory && MakeRoomForIncoming(budget)) {
+    if (incoming->noMemory) NoteIncomingShortage();
+    if (incoming->needsRoom && incoming->documentDone) {
+      GiveWayToIncoming(budget);
       more = true;
-    } else if (incoming->laidOut || (incoming->documentDone && !incoming->wantsUpdate)) {
+    } else if (!incoming->needsRoom &&
+               (incoming->laidOut || (incoming->documentDone && !incoming->wantsUpdate))) {
       Show();
     }
   }
@@ -305,27 +308,31 @@ void TBrowserPaneImpl::ReportShortage(LoadedPage& page) {
   nfkit::app::QueueError(lib, window->id, TKIT_ERROR_LOW_MEMORY, page.url);
 }
 
-bool TBrowserPaneImpl::MakeRoomForIncoming(int32_t budget) {
+void TBrowserPaneImpl::NoteIncomingShortage() {
   if (!current || !incoming->besideShownPage) {
     // Alone, it shows as much as it could keep; the application hears of it.
     ReportShortage(*incoming);
-    return false;
+    return;
   }
+  // The two do not fit together: the new page is built alone once its document is whole.
   incoming->noMemory = false;
-  // The two do not fit together. The page shown stays until the new document is whole; then it
-  // gives way, and the new page is built alone and shown in this same pass. Its position goes to
-  // the history when the new page shows.
-  if (!incoming->documentDone) return false;
+  incoming->needsRoom = true;
+}
+
+void TBrowserPaneImpl::GiveWayToIncoming(int32_t budget) {
+  // The page shown stayed until now; in this same pass the new page is built alone and shown in
+  // its place. Its position goes to the history when the new page shows.
   left_ = CurrentPosition();
   current.reset();
+  incoming->needsRoom = false;
   incoming->besideShownPage = false;
   incoming->page->SetBesideShownPage(false);
   incoming->page->Retry();
   incoming->wantsUpdate = true;
   incoming->Update(budget);
   ReportFailures(*incoming);
+  if (incoming->noMemory) ReportShortage(*incoming);
   Show();
-  return true;
 }
 
 void TBrowserPaneImpl::EndCutDocuments() {

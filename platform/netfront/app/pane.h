@@ -167,6 +167,7 @@ class LoadedPage : public page::PageHost {
   bool cutHandled = false;    // ... and its pane acted on it
   bool lowMemoryReported = false;
   bool besideShownPage = false;  // made while another page was shown in its pane
+  bool needsRoom = false;        // it did not fit beside the page shown
   TRect invalid{0, 0, 0, 0};  // document coordinates
   std::optional<std::pair<std::string, int32_t>> refresh;
   TPageMaker maker{};
@@ -279,10 +280,12 @@ struct TBrowserPaneImpl {
   // The page coming for `url`, beside the page shown when there is one; false when memory runs
   // out.
   bool MakeIncoming(const std::string& url, nfkit::net::CacheUse cache);
-  // The incoming page ran short of kit heap. Beside the page shown, once its document is whole,
-  // the page shown gives way and the incoming one is built alone and shown, in the same pass:
-  // true then.
-  bool MakeRoomForIncoming(int32_t budget);
+  // The incoming page ran short of kit heap: alone, the application hears of it; beside the
+  // page shown, it waits for the page shown to give way once its document is whole.
+  void NoteIncomingShortage();
+  // The page shown gives way: the incoming page is built alone and shown in the same pass, so
+  // that no pass shows neither.
+  void GiveWayToIncoming(int32_t budget);
   // A page that keeps no more of its document: its fetch is closed. A document that named its
   // length ends there and is shown as far as it came; one that did not (it may never end) fails
   // with "no memory", and while it was still coming the page shown stays.

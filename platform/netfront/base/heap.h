@@ -47,6 +47,7 @@ class Heap {
 
  private:
   friend class HeapCeiling;
+  friend class HeapCeilingLifted;
   int64_t limit_ = 0;
   int64_t ceiling_ = 0;  // 0: none
   int64_t inUse_ = 0;
@@ -142,6 +143,18 @@ struct KitAllocator {
   bool operator==(const KitAllocator<U>&) const noexcept {
     return true;
   }
+};
+
+// No ceiling while it lives, only the limit: for what may use the room a ceiling keeps free.
+class HeapCeilingLifted {
+ public:
+  HeapCeilingLifted() : saved_(Heap::Kit().ceiling_) { Heap::Kit().ceiling_ = 0; }
+  ~HeapCeilingLifted() { Heap::Kit().ceiling_ = saved_; }
+  HeapCeilingLifted(const HeapCeilingLifted&) = delete;
+  HeapCeilingLifted& operator=(const HeapCeilingLifted&) = delete;
+
+ private:
+  int64_t saved_;
 };
 
 }  // namespace nfkit

@@ -148,6 +148,9 @@ void Page::Impl::AppendText(std::string decoded, bool plain) {
   const int64_t size = static_cast<int64_t>(text.size());
   size_t take = decoded.size();
   if (size + static_cast<int64_t>(take) > cap) take = static_cast<size_t>(std::max<int64_t>(cap - size, 0));
+  // The text may take the room kept for the next page to arrive: it is that page's text (scripts
+  // hand it over in the page's passes, under the ceiling of the page shown).
+  HeapCeilingLifted lifted;
   // The reservation follows the text's capacity.
   auto hold = [&](size_t more) {
     return textHold.Resize(std::max<int64_t>(size + static_cast<int64_t>(more),

@@ -72,6 +72,11 @@ TEST(HeapTest, ACeilingHoldsBelowTheLimitWhileItLives) {
     EXPECT_EQ(heap.Room(), 0);
     EXPECT_FALSE(held.Resize(3001));
     EXPECT_EQ(held.Bytes(), 3000);
+    {
+      nfkit::HeapCeilingLifted lifted;  // only the limit holds
+      EXPECT_EQ(heap.Room(), 7000);
+    }
+    EXPECT_EQ(heap.Room(), 0);
   }
   EXPECT_EQ(heap.Room(), 7000);
   EXPECT_TRUE(held.Resize(9000));
