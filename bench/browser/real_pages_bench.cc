@@ -50,6 +50,46 @@ long ResidentKiB() {
   return resident * (sysconf(_SC_PAGESIZE) / 1024);
 }
 
+std::string ReadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// A sheet of the documentation with what it imports written in its place (Sphinx's themes import
+// a chain of sheets), at most `depth` deep.
+std::string SheetWithImports(const std::filesystem::path& file, int depth = 8) {
+  std::string css = ReadFile(file.string());
+  for (size_t at = css.find("@import url(\""); at != std::string::npos && depth > 0;
+       at = css.find("@import url(\"", at)) {
+    const size_t start = at + 13, end = css.find('"', start);
+    const size_t close = css.find(';', end);
+    if (end == std::string::npos || close == std::string::npos) break;
+    const std::string imported =
+        SheetWithImports(file.parent_path() / css.substr(start, end - start), depth - 1);
+    css.replace(at, close + 1 - at, imported);
+    at += imported.size();
+  }
+  return css;
+}
+
+// `html` (a page of kDocs/`page`) with its linked sheets written into it, so that litehtml alone
+// lays it out with the same style as the kit, which fetches them.
+std::string WithSheetsInline(std::string html, const std::string& page) {
+  const std::filesystem::path folder = std::filesystem::path(kDocs) / page;
+  for (size_t at = html.find("<link rel=\"stylesheet\""); at != std::string::npos;
+       at = html.find("<link rel=\"stylesheet\"", at)) {
+    const size_t href = html.find("href=\"", at), end = html.find('>', at);
+    if (href == std::string::npos || end == std::string::npos || href > end) break;
+    std::string name = html.substr(href + 6, html.find('"', href + 6) - href - 6);
+    name = name.substr(0, name.find('?'));
+    const std::string style =
+        "<style>" + SheetWithImports(folder.parent_path() / name) + "</style>";
+    html.replace(at, end + 1 - at, style);
+    at += style.size();
+  }
+  return html;
+}
+
 // The page the window shows, or null.
 nfkit::page::Page* ShownPage() {
   const TBrowserPane* pane = nfbridge::ActivePane();
@@ -135,8 +175,8 @@ void BM_StdtypesAgainstLitehtml(benchmark::State& state) {
       state.SkipWithError("stdtypes.html was not shown");
       return;
     }
-    // The same part of the page, by litehtml alone.
-    const std::string shown = page->impl().text;
+    // The same part of the page with the same style, by litehtml alone.
+    const std::string shown = WithSheetsInline(page->impl().text, kPages[0]);
     kept = shown.size();
     baseline += browser_bench::LitehtmlParseLayoutDraw(shown, 600, 800);
   }

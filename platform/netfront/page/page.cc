@@ -31,6 +31,8 @@ constexpr int32_t kRevealRowsPerPass = 32;
 // A page alone that runs short while it is built is built again from less of its text, at most
 // this many times in one pass.
 constexpr int kMostCuts = 4;
+// Style sheets one sheet may import.
+constexpr size_t kMostImportsPerSheet = 16;
 // What a plain text document starts with.
 constexpr std::string_view kPlainStart = "<html><body><pre>";
 
@@ -57,6 +59,31 @@ std::string EscapeText(const std::string& text) {
     else out += c;
   }
   return out;
+}
+
+// The addresses a style sheet imports (@import url(a.css), @import "b.css"), as written; at most
+// `most` of them.
+std::vector<std::string> ImportsOf(const std::string& css, size_t most) {
+  std::vector<std::string> found;
+  for (size_t at = css.find("@import"); at != std::string::npos && found.size() < most;
+       at = css.find("@import", at + 7)) {
+    size_t i = at + 7;
+    while (i < css.size() && isspace(static_cast<unsigned char>(css[i]))) ++i;
+    if (css.compare(i, 4, "url(") == 0) {
+      i += 4;
+      while (i < css.size() && isspace(static_cast<unsigned char>(css[i]))) ++i;
+    }
+    if (i >= css.size()) break;
+    const char quote = css[i] == '"' || css[i] == '\'' ? css[i] : '\0';
+    if (quote != '\0') ++i;
+    size_t end = i;
+    while (end < css.size() && css[end] != (quote != '\0' ? quote : ')') && css[end] != ';' &&
+           (quote != '\0' || !isspace(static_cast<unsigned char>(css[end])))) {
+      ++end;
+    }
+    if (end > i) found.push_back(css.substr(i, end - i));
+  }
+  return found;
 }
 
 // content="5; url=next.html" -> (5, "next.html").
@@ -293,6 +320,16 @@ bool Page::Impl::ReadyToBuild() const {
 }
 
 void Page::Impl::Build() {
+  if (besideShownPage && static_cast<int64_t>(text.size()) >
+                             TextThatFits(Heap::Kit().Room() + textHold.Bytes(),
+                                          kPageBytesPerTextByte)) {
+    // It cannot fit beside the page shown: no parse for nothing. It is built once there is room.
+    builtSize = text.size();
+    builtFinished = finished;
+    lastBuildTick = slimGetTickCountPeer();
+    NoMemory();
+    return;
+  }
   KeepControlValues();
   ForgetElements();
   document.reset();
@@ -464,6 +501,13 @@ void Page::OnResourceDone(ResourceId id, bool ok) {
       sheet.text.swap(utf8);
     } else {
       sheet.text.clear();
+    }
+    // What it imports is fetched now, so that the document is built once with all of it rather
+    // than again for each sheet its build finds.
+    for (const std::string& import : ImportsOf(sheet.text, kMostImportsPerSheet)) {
+      const std::string absolute = url::Resolve(resource.url, import).value_or("");
+      std::string ignored;
+      if (!absolute.empty()) p.StyleSheet(absolute, &ignored);
     }
     if (p.document) p.sheetsChanged = true;
     return;
