@@ -154,7 +154,8 @@ bool TBrowserPaneImpl::Work() {
       GiveWayToIncoming(budget);
       more = true;
     } else if (!incoming->needsRoom &&
-               (incoming->laidOut || (incoming->documentDone && !incoming->wantsUpdate))) {
+               (incoming->laidOut || (incoming->documentDone && !incoming->wantsUpdate &&
+                                      !incoming->page->AwaitsStyleSheets()))) {
       Show();
     }
   }
@@ -378,6 +379,9 @@ void TBrowserPaneImpl::Show() {
   nfkit::KitPtr<LoadedPage> old = std::move(current);
   current = std::move(incoming);
   old.reset();
+  // It has the heap to itself now.
+  current->besideShownPage = false;
+  current->page->SetBesideShownPage(false);
   record->currentDocumentFlags = record->incomingDocumentFlags;
   record->scrollX = 0;
   record->scrollY = 0;

@@ -591,6 +591,8 @@ void Page::SetBesideShownPage(bool beside) { impl_->besideShownPage = beside; }
 
 bool Page::Cut() const { return impl_->cut; }
 
+bool Page::AwaitsStyleSheets() const { return impl_->SheetsPending(); }
+
 int32_t Page::ContentWidth() const { return impl_->contentWidth; }
 int32_t Page::ContentHeight() const { return impl_->contentHeight; }
 

@@ -155,6 +155,8 @@ class Page {
   void SetBesideShownPage(bool beside);
   // The document was cut to what the heap holds.
   bool Cut() const;
+  // Style sheets are still on their way: the page is not laid out before they come.
+  bool AwaitsStyleSheets() const;
   // A navigation away from the page is under way (true) or ended without replacing it (false).
   // Meanwhile its root display item is pending: what the pane shows is about to go, and nothing
   // on it may be taken as the content of the page that comes.
