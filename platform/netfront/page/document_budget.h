@@ -17,11 +17,13 @@
 //   images          their encoded bytes and decoded pixels (image_store.h)
 //   scripts         every block mujs allocates (the kit heap is its allocator)
 //
-// A laid-out page thus counts about kPageBytesPerTextByte per byte of its text (24.5 for Python's
-// library/stdtypes.html, 25.4 for library/functions.html); a page of many small elements counts
-// more (45 for one of short paragraphs), so a build that fits by this estimate can still run
-// short in its layout: the page is then built again from a quarter less of its text, until it
-// fits. litehtml itself holds about 3.5 times as much again on the C++ heap;
+// The document, its layout and its records thus count about kPageBytesPerTextByte per byte of
+// text (24.5 for Python's library/stdtypes.html, 25.4 for library/functions.html); a page of many
+// small elements counts more (45 for one of short paragraphs), so a build that fits by this
+// estimate can still run short in its layout: the page is then built again from a quarter less of
+// its text, until it fits. Style sheets, images and scripts come on top (the whole page in the
+// browser counts 33 to 48 per byte of text for Python's pages). What litehtml and the kit really
+// hold on the C++ heap is about three times what is counted (109 to 137 bytes per byte of text):
 // bench/browser/real_pages_bench.cc prints the two side by side.
 //
 // What follows, for a heap limit L:
