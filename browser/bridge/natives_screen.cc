@@ -2,6 +2,7 @@
 // paging and the rectangles of the page.
 #include <jni.h>
 
+#include "browser/bridge/focus.h"
 #include "browser/bridge/jni_support.h"
 #include "browser/bridge/painting.h"
 #include "platform/screenawt/screenawt.h"
@@ -60,11 +61,13 @@ JNIEXPORT jboolean JNICALL Java_com_tessar_browser_NF3_1BROWSER_getContentRectan
   return nfbridge::SetRectangle(env, out, content) ? JNI_TRUE : JNI_FALSE;
 }
 
-// The scrolled viewport comes with the focus natives: until then nothing can be given.
-JNIEXPORT jboolean JNICALL Java_com_tessar_browser_NF3_1BROWSER_getViewPortRectangle(JNIEnv*,
-                                                                                    jobject, jint,
-                                                                                    jobject) {
-  return JNI_FALSE;
+// Where the view stands on the page: the scrolled viewport in content coordinates.
+JNIEXPORT jboolean JNICALL Java_com_tessar_browser_NF3_1BROWSER_getViewPortRectangle(
+    JNIEnv* env, jobject, jint window, jobject out) {
+  if (out == nullptr) return JNI_FALSE;
+  TRect viewport{};
+  if (!NF_GetContentViewPortRect(window, &viewport)) return JNI_FALSE;
+  return nfbridge::SetRectangle(env, out, viewport) ? JNI_TRUE : JNI_FALSE;
 }
 
 }  // extern "C"

@@ -22,6 +22,7 @@
 #include <fstream>
 #include <iterator>
 #include <mutex>
+#include <set>
 #include <sstream>
 #include <stdexcept>
 #include <thread>
@@ -239,6 +240,7 @@ struct HttpServer::Impl {
     std::chrono::milliseconds pieceDelay{0};
     Clock::time_point due;
     bool closeWhenSent = false;
+    std::string endlessBody;  // sent again each time the pieces run out
     bool silent = false;  // never answers: reads and drops what comes until the client closes
     bool dead = false;
     SSL* ssl = nullptr;   // HTTPS: the connection's TLS layer over `fd`
@@ -265,6 +267,7 @@ struct HttpServer::Impl {
   std::map<std::string, Protection> protections;  // by URL prefix
   std::vector<Request> requests;
   int accepted = 0;
+  std::set<int> open;  // ids of the connections open now
   int handshakes = 0;
 
   void Start();
@@ -446,6 +449,11 @@ int HttpServer::Connections() const {
   return impl_->accepted;
 }
 
+bool HttpServer::ConnectionOpen(int id) const {
+  std::lock_guard<std::mutex> lock(impl_->mutex);
+  return impl_->open.count(id) != 0;
+}
+
 int HttpServer::Handshakes() const {
   std::lock_guard<std::mutex> lock(impl_->mutex);
   return impl_->handshakes;
@@ -505,6 +513,7 @@ void HttpServer::Impl::Accept() {
     {
       std::lock_guard<std::mutex> lock(mutex);
       connection->id = ++accepted;
+      open.insert(connection->id);
     }
     http_parser_init(&connection->parser, HTTP_REQUEST);
     connection->parser.data = connection.get();
@@ -555,9 +564,18 @@ void HttpServer::Impl::AnswerNext(Connection& connection) {
     connection.silent = true;
     return;
   }
-  const bool keepAlive =
-      clientKeepAlive && response.keepAlive && !response.noContentLength && response.raw.empty();
+  const bool keepAlive = clientKeepAlive && response.keepAlive && !response.noContentLength &&
+                         !response.endless && response.raw.empty();
   std::string bytes = response.raw.empty() ? Serialize(response, request, keepAlive) : response.raw;
+  if (response.endless) {
+    HttpServer::Response head = response;
+    head.body.clear();
+    head.noContentLength = true;
+    head.chunked = false;
+    head.gzip = false;
+    bytes = Serialize(head, request, false);
+    connection.endlessBody = response.body.empty() ? std::string(1, ' ') : response.body;
+  }
   if (response.closeAfterBytes >= 0) {
     if (static_cast<size_t>(response.closeAfterBytes) < bytes.size()) {
       bytes.resize(static_cast<size_t>(response.closeAfterBytes));
@@ -588,6 +606,9 @@ void HttpServer::Impl::WriteTo(Connection& connection) {
     if (connection.pieceOffset < piece.size()) return;
     connection.pieces.pop_front();
     connection.pieceOffset = 0;
+    if (connection.pieces.empty() && !connection.endlessBody.empty()) {
+      connection.pieces.push_back(connection.endlessBody);
+    }
     if (connection.pieceDelay.count() > 0 && !connection.pieces.empty()) {
       connection.due = Clock::now() + connection.pieceDelay;
       return;
@@ -681,6 +702,10 @@ void HttpServer::Impl::Close(Connection& connection) {
   }
   connection.fd = -1;
   connection.dead = true;
+  {
+    std::lock_guard<std::mutex> lock(mutex);
+    open.erase(connection.id);
+  }
   connection.pieces.clear();
   connection.waiting.clear();
 }

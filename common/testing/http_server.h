@@ -58,6 +58,8 @@ class HttpServer {
     long closeAfterBytes = -1;    // >= 0: close the connection after this many bytes of it (a
                                   // number past its end: right after it, without saying so)
     bool neverAnswer = false;     // read the request, then send nothing until the server stops
+    bool endless = false;         // no length: after the head the body again and again, until
+                                  // the client closes the connection (or the server stops)
     bool keepAlive = true;        // honour the client's keep-alive
     std::string raw;              // not empty: these bytes as they stand, in place of a response
                                   // made from the fields above; the connection closes after them
@@ -101,6 +103,8 @@ class HttpServer {
   std::vector<Request> Requests() const;  // every request so far, in the order they came
   void ClearRequests();
   int Connections() const;  // connections accepted so far
+  // Whether the connection numbered `id` (as Request::connection numbers them) is still open.
+  bool ConnectionOpen(int id) const;
   int Handshakes() const;   // HTTPS: TLS handshakes completed so far
 
  private:

@@ -9,6 +9,7 @@
 #include "browser/bridge/tests/browser_fixture.h"
 #include "common/jni/scoped_local_ref.h"
 #include "platform/netfront/base/heap.h"
+#include "platform/netfront/page/document_budget.h"
 #include "platform/screenawt/screenawt_testing.h"
 
 namespace nfbridge::testing {
@@ -103,8 +104,10 @@ TEST_F(ImagePageTest, LoggingDiagramIsDrawnUnderTheDefaultHeapAndLeftOutWithEven
   const int64_t held = nfkit::Heap::Kit().InUse();
   EXPECT_EQ(Int("finalize_", "()I"), 0);
 
-  // Room for everything but that copy.
-  ASSERT_TRUE(Start({{"heaplimit", std::to_string(held - 100000)}}));
+  // Room for everything but that copy, under the ceiling the page shown grows under.
+  int64_t limit = held - 100000;
+  while (nfkit::page::ShownPageCeiling(limit) < held - 100000) limit += 4096;
+  ASSERT_TRUE(Start({{"heaplimit", std::to_string(limit)}}));
   const std::vector<JavaEvent> left = LoadPage(server_.Url("/howto/logging.html"));
   SCOPED_TRACE(Describe(left));
   // Once, with its text, and the page goes on to be ready.

@@ -2,6 +2,8 @@
 // within the bounds Java set.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "browser/bridge/tests/browser_fixture.h"
 #include "browser/port/viewport_state.h"
 #include "common/jni/scoped_local_ref.h"
@@ -80,6 +82,48 @@ TEST_F(PaintingTest, ScrollingAndPagingMoveThePage) {
   while (Bool("pageUp", "()Z")) ExpectMoved(true);
   EXPECT_EQ(Pixel(10, 150), kBlack);
   EXPECT_FALSE(Bool("pageUp", "()Z"));
+}
+
+// Java learns where the view stands on the page: the scrolled viewport in content coordinates,
+// as wide and high as the frame Java gave the browser.
+TEST_F(PaintingTest, TheViewportRectangleFollowsTheView) {
+  LoadBandPage();
+  constexpr const char* kRect = "(ILjava/awt/Rectangle;)Z";
+  ScopedLocalRef<jobject> view(env_, NewRectangle());
+  auto viewport = [&] {
+    EXPECT_TRUE(Bool("getViewPortRectangle", kRect, 0, view.get()));
+    return RectangleOf(view.get());
+  };
+  struct Step {
+    const char* move;
+    std::function<void()> act;
+    TRect expected;
+  };
+  const Step steps[] = {
+      {"loaded", [] {}, {0, 0, 600, 800}},
+      {"page down", [&] { Bool("pageDown", "()Z"); }, {0, 800, 600, 800}},
+      {"scroll by 150", [&] { Void("scrollBy", "(III)V", 0, 0, 150); }, {0, 950, 600, 800}},
+      {"scroll past the end", [&] { Void("scrollTo", "(III)V", 0, 0, 2900); }, {0, 2200, 600, 800}},
+      {"page up", [&] { Bool("pageUp", "()Z"); }, {0, 1400, 600, 800}},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.move);
+    step.act();
+    const TRect r = viewport();
+    EXPECT_EQ(r.x, step.expected.x);
+    EXPECT_EQ(r.y, step.expected.y);
+    EXPECT_EQ(r.width, step.expected.width);
+    EXPECT_EQ(r.height, step.expected.height);
+  }
+  // A smaller frame gives a smaller viewport.
+  Void("setBounds", "(IIII)V", 0, 0, 400, 600);
+  EXPECT_EQ(viewport().width, 400);
+  EXPECT_EQ(viewport().height, 600);
+  EXPECT_FALSE(Bool("getViewPortRectangle", kRect, 0, nullptr));
+  // Once the browser is gone the answer is false and the rectangle keeps what it held.
+  Int("finalize_", "()I");
+  EXPECT_FALSE(Bool("getViewPortRectangle", kRect, 0, view.get()));
+  EXPECT_EQ(RectangleOf(view.get()).width, 400);
 }
 
 TEST_F(PaintingTest, RedrawPaintsWhatWasLost) {

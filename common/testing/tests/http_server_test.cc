@@ -8,6 +8,10 @@
 #include <unistd.h>
 #include <zlib.h>
 
+#include <chrono>
+#include <string>
+#include <thread>
+
 #include "common/testing/temp_dir.h"
 
 namespace tessar::testing {
@@ -178,6 +182,36 @@ TEST(HttpServerTest, SendsInPiecesAndClosesEarly) {
   cut.Send("GET /cut HTTP/1.1\r\nHost: x\r\n\r\n");
   EXPECT_EQ(cut.ReadToClose(), "HTTP/");
   EXPECT_TRUE(cut.closed());
+}
+
+// An endless body has no length and goes on past any size a client reads, until the client
+// closes: then the server closes its side too.
+TEST(HttpServerTest, AnEndlessBodyGoesOnUntilTheClientCloses) {
+  HttpServer server;
+  server.Route("/endless", [](const HttpServer::Request&) {
+    HttpServer::Response response = HttpServer::Response::Html("<p>more</p>\n");
+    response.endless = true;
+    return response;
+  });
+  {
+    Client client(server.Port());
+    client.Send("GET /endless HTTP/1.1\r\nHost: x\r\n\r\n");
+    std::string got;
+    while (got.size() < 1 << 20) {
+      const std::string piece = client.ReadSome();
+      ASSERT_FALSE(piece.empty()) << "the body stopped after " << got.size() << " bytes";
+      got += piece;
+    }
+    const std::string head = got.substr(0, got.find("\r\n\r\n"));
+    EXPECT_EQ(head.find("Content-Length"), std::string::npos) << head;
+    EXPECT_EQ(head.find("chunked"), std::string::npos) << head;
+    EXPECT_NE(got.find("<p>more</p>\n<p>more</p>\n"), std::string::npos);
+    EXPECT_TRUE(server.ConnectionOpen(1));
+  }
+  for (int waited = 0; server.ConnectionOpen(1) && waited < 2000; waited += 10) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  EXPECT_FALSE(server.ConnectionOpen(1));
 }
 
 TEST(HttpServerTest, NeverAnswersRawBytesAndBadRequests) {

@@ -8,8 +8,16 @@
 #include "platform/netfront/app/window.h"
 #include "platform/netfront/base/charsets.h"
 #include "platform/netfront/base/url.h"
+#include "platform/netfront/page/document_budget.h"
 
 namespace nfkit::app {
+namespace {
+
+// What a page does beyond taking its document's text runs under the ceiling that keeps room for
+// the next page to arrive (page/document_budget.h).
+HeapCeiling PageCeiling() { return HeapCeiling(page::ShownPageCeiling(Heap::Kit().Limit())); }
+
+}  // namespace
 
 // ---------------------------------------------------------------- subresources
 
@@ -30,6 +38,7 @@ void ResourceFetch::OnResponse(const net::FetchResponse& response) {
 
 void ResourceFetch::OnBody(const char* data, size_t length) {
   if (refused) return;
+  HeapCeiling ceiling = PageCeiling();
   owner->page->OnResourceData(resource, data, length);
   owner->wantsUpdate = true;
 }
@@ -163,6 +172,7 @@ bool LoadedPage::RunEventHandler(TElement element, const std::string& body,
 }
 
 bool LoadedPage::Update(int32_t budgetMs) {
+  HeapCeiling ceiling = PageCeiling();
   if (!refused.empty()) {
     std::vector<page::ResourceId> answers;
     answers.swap(refused);

@@ -2,6 +2,8 @@
 // library hears of them.
 #include "platform/netfront/app/pane.h"
 
+#include <strings.h>
+
 #include <algorithm>
 
 #include "browser/port/drawing_peers.h"
@@ -141,19 +143,28 @@ bool TBrowserPaneImpl::Work() {
       nfkit::app::NotifyState(lib, window->id, TBROWSER_STATE_SECURE, secure);
     }
   }
+  EndCutDocuments();
   int32_t budget = LibImpl(lib)->browserImpl.settings.stays[2];
   if (incoming) {
     incoming->ReapFetches();
     more |= incoming->Update(budget);
     ReportFailures(*incoming);
-    if (incoming->noMemory) more |= MakeRoomForIncoming();
-    if (incoming->laidOut || (incoming->documentDone && !incoming->wantsUpdate)) Show();
+    if (incoming->noMemory) NoteIncomingShortage();
+    if (incoming->needsRoom && incoming->documentDone) {
+      GiveWayToIncoming(budget);
+      more = true;
+    } else if (!incoming->needsRoom &&
+               (incoming->laidOut || (incoming->documentDone && !incoming->wantsUpdate &&
+                                      !incoming->page->AwaitsStyleSheets()))) {
+      Show();
+    }
   }
   if (current) {
     current->ReapFetches();
     more |= current->Update(budget);
     more |= current->WorkFrames();
     ReportFailures(*current);
+    if (current->noMemory) ReportShortage(*current);
     RefreshMetrics();
     ActOnReports(*current);
   }
@@ -172,7 +183,6 @@ void TBrowserPaneImpl::StartNavigation(const Navigation& navigation) {
   incoming.reset();
   restore_.reset();
   left_.reset();
-  lowMemoryReported_ = false;
   if (current) current->CancelPull();
   navigation_ = navigation;
   // The page shown is going: nothing on it counts as the coming page's content.
@@ -233,9 +243,8 @@ void TBrowserPaneImpl::ShowDocument(const std::string& url, const std::string& h
     nfkit::app::NotifyState(lib, window->id, TBROWSER_STATE_LOADING, 1);
     nfkit::app::IssuePaneCommand(lib, window, TBROWSER_COMMAND_PANE_STATE, 0);
   }
-  incoming.reset(nfkit::New<LoadedPage>(this, url, nfkit::net::CacheUse::kNormal));
-  if (!incoming || !incoming->Create(CurrentPageSettings())) {
-    incoming.reset();
+  documentHasLength_ = true;
+  if (!MakeIncoming(url, nfkit::net::CacheUse::kNormal)) {
     nfkit::app::QueueError(lib, window->id, TKIT_ERROR_LOW_MEMORY, url);
     return;
   }
@@ -271,9 +280,12 @@ void TBrowserPaneImpl::DocumentResponse(nfkit::app::DocumentFetch& fetch,
     }
     return;
   }
-  incoming.reset(nfkit::New<LoadedPage>(this, response.url, navigation_.cache));
-  if (!incoming || !incoming->Create(CurrentPageSettings())) {
-    incoming.reset();
+  documentHasLength_ = response.contentLength >= 0 ||
+                       std::any_of(response.headers.begin(), response.headers.end(),
+                                   [](const nfkit::net::Header& header) {
+                                     return strcasecmp(header.name.c_str(), "Content-Length") == 0;
+                                   });
+  if (!MakeIncoming(response.url, navigation_.cache)) {
     fetch.refused = true;
     nfkit::app::QueueError(lib, window->id, TKIT_ERROR_LOW_MEMORY, response.url);
     return;
@@ -282,25 +294,73 @@ void TBrowserPaneImpl::DocumentResponse(nfkit::app::DocumentFetch& fetch,
   fetch.target = incoming.get();
 }
 
-bool TBrowserPaneImpl::MakeRoomForIncoming() {
-  incoming->noMemory = false;
-  if (!current) {
-    // It does not fit even alone: it shows what it could keep, and the application hears of it.
-    if (!lowMemoryReported_) {
-      lowMemoryReported_ = true;
-      nfkit::app::QueueError(lib, window->id, TKIT_ERROR_LOW_MEMORY, incoming->url);
-    }
+bool TBrowserPaneImpl::MakeIncoming(const std::string& url, nfkit::net::CacheUse cache) {
+  incoming.reset(nfkit::New<LoadedPage>(this, url, cache));
+  if (!incoming || !incoming->Create(CurrentPageSettings())) {
+    incoming.reset();
     return false;
   }
-  // The kit heap holds one large page: the page shown gives way to the one coming, which then
-  // tries again. Its position goes to the history when the new page shows.
+  incoming->besideShownPage = current != nullptr;
+  incoming->page->SetBesideShownPage(incoming->besideShownPage);
+  return true;
+}
+
+void TBrowserPaneImpl::ReportShortage(LoadedPage& page) {
+  page.noMemory = false;
+  if (page.lowMemoryReported) return;
+  page.lowMemoryReported = true;
+  nfkit::app::QueueError(lib, window->id, TKIT_ERROR_LOW_MEMORY, page.url);
+}
+
+void TBrowserPaneImpl::NoteIncomingShortage() {
+  if (!current || !incoming->besideShownPage) {
+    // Alone, it shows as much as it could keep; the application hears of it.
+    ReportShortage(*incoming);
+    return;
+  }
+  // The two do not fit together: the new page is built alone once its document is whole.
+  incoming->noMemory = false;
+  incoming->needsRoom = true;
+}
+
+void TBrowserPaneImpl::GiveWayToIncoming(int32_t budget) {
+  // The page shown stayed until now; in this same pass the new page is built alone and shown in
+  // its place. Its position goes to the history when the new page shows.
   left_ = CurrentPosition();
   current.reset();
-  RefreshMetrics();
-  nfkit::focus::SyncWindowFocus(window);
+  incoming->needsRoom = false;
+  incoming->besideShownPage = false;
+  incoming->page->SetBesideShownPage(false);
   incoming->page->Retry();
   incoming->wantsUpdate = true;
-  return true;
+  incoming->Update(budget);
+  ReportFailures(*incoming);
+  if (incoming->noMemory) ReportShortage(*incoming);
+  Show();
+}
+
+void TBrowserPaneImpl::EndCutDocuments() {
+  for (LoadedPage* page : {incoming.get(), current.get()}) {
+    if (page == nullptr || !page->documentCut || page->cutHandled) continue;
+    page->cutHandled = true;
+    ReportShortage(*page);
+    if (!document || document->target != page) continue;
+    // Nothing more of it is read: its connection is closed.
+    if (!document->finished) {
+      nfkit::app::CancelFetch(lib, document->id);
+      document->finished = true;
+    }
+    if (!documentHasLength_) {
+      // A document of no length that outran the heap may never have ended: the load fails.
+      document->error = TCONTENT_ERROR_NO_MEMORY;
+      if (page == incoming.get()) {
+        document->target = nullptr;
+        incoming.reset();
+        continue;
+      }
+    }
+    page->EndDocument();
+  }
 }
 
 void TBrowserPaneImpl::Show() {
@@ -322,6 +382,9 @@ void TBrowserPaneImpl::Show() {
   nfkit::KitPtr<LoadedPage> old = std::move(current);
   current = std::move(incoming);
   old.reset();
+  // It has the heap to itself now.
+  current->besideShownPage = false;
+  current->page->SetBesideShownPage(false);
   record->currentDocumentFlags = record->incomingDocumentFlags;
   record->scrollX = 0;
   record->scrollY = 0;

@@ -134,6 +134,7 @@ class LoadedPage : public page::PageHost {
   void DropResource(page::ResourceId id, bool tooBig) override;
   // Tells the application once a page: it learns that pictures are missing, not how many.
   void ImageNoMemory() override;
+  void DocumentCut() override { documentCut = true; }
   TBrowserPane* FramePane(TElement frame) override;
   TBrowser* Browser() override;
 
@@ -168,6 +169,11 @@ class LoadedPage : public page::PageHost {
   bool titleChanged = false;
   bool noMemory = false;      // something of the page did not fit the kit heap
   bool imageNoMemoryTold = false;
+  bool documentCut = false;   // the page keeps no more of its document
+  bool cutHandled = false;    // ... and its pane acted on it
+  bool lowMemoryReported = false;
+  bool besideShownPage = false;  // made while another page was shown in its pane
+  bool needsRoom = false;        // it did not fit beside the page shown
   TRect invalid{0, 0, 0, 0};  // document coordinates
   std::optional<std::pair<std::string, int32_t>> refresh;
   TPageMaker maker{};
@@ -279,8 +285,21 @@ struct TBrowserPaneImpl {
   };
   void StartNavigation(const nfkit::app::Navigation& navigation);
   bool ShowsType(const nfkit::net::FetchResponse& response) const;
-  // Frees the page shown when the incoming page ran out of kit heap: true when it did.
-  bool MakeRoomForIncoming();
+  // The page coming for `url`, beside the page shown when there is one; false when memory runs
+  // out.
+  bool MakeIncoming(const std::string& url, nfkit::net::CacheUse cache);
+  // The incoming page ran short of kit heap: alone, the application hears of it; beside the
+  // page shown, it waits for the page shown to give way once its document is whole.
+  void NoteIncomingShortage();
+  // The page shown gives way: the incoming page is built alone and shown in the same pass, so
+  // that no pass shows neither.
+  void GiveWayToIncoming(int32_t budget);
+  // A page that keeps no more of its document: its fetch is closed. A document that named its
+  // length ends there and is shown as far as it came; one that did not (it may never end) fails
+  // with "no memory", and while it was still coming the page shown stays.
+  void EndCutDocuments();
+  // Event 13 for a shortage of `page`, once per page.
+  void ReportShortage(nfkit::app::LoadedPage& page);
   void Show();
   void EndLoad();
   void ReportFailures(nfkit::app::LoadedPage& page);
@@ -304,5 +323,5 @@ struct TBrowserPaneImpl {
   TRect repaint_{0, 0, 0, 0};          // pane coordinates
   std::optional<Position> restore_;    // where the page shown is to be scrolled once it can
   std::optional<Position> left_;       // where the page freed for the incoming one stood
-  bool lowMemoryReported_ = false;
+  bool documentHasLength_ = false;     // the document's response named its length
 };

@@ -22,9 +22,16 @@ Heap& Heap::Kit() {
   return heap;
 }
 
+int64_t Heap::Room() const {
+  int64_t room = INT64_MAX;
+  if (limit_ > 0) room = limit_ - inUse_;
+  if (ceiling_ > 0) room = std::min(room, ceiling_ - inUse_);
+  return std::max<int64_t>(room, 0);
+}
+
 bool Heap::Reserve(int64_t bytes) {
   if (bytes < 0) return false;
-  if (limit_ > 0 && bytes > limit_ - inUse_) return false;
+  if (bytes > Room()) return false;
   inUse_ += bytes;
   peak_ = std::max(peak_, inUse_);
   return true;

@@ -38,14 +38,37 @@ class Heap {
   // 0 or less: no limit (the state before start-up and after shutdown).
   void SetLimit(int64_t limit) { limit_ = limit; }
   int64_t Limit() const { return limit_; }
+  // What may still be reserved now: up to the limit, or to the ceiling in force (HeapCeiling);
+  // INT64_MAX without either.
+  int64_t Room() const;
   int64_t InUse() const { return inUse_; }
   int64_t Peak() const { return peak_; }
   void ResetPeak() { peak_ = inUse_; }
 
  private:
+  friend class HeapCeiling;
+  friend class HeapCeilingLifted;
   int64_t limit_ = 0;
+  int64_t ceiling_ = 0;  // 0: none
   int64_t inUse_ = 0;
   int64_t peak_ = 0;
+};
+
+// A lower limit for what is reserved while it lives (the lower of it and any ceiling already in
+// force holds): the work of the page shown runs under one, so that the room the next page needs
+// to arrive stays free (see page/document_budget.h). 0 or less sets none.
+class HeapCeiling {
+ public:
+  explicit HeapCeiling(int64_t ceiling) : saved_(Heap::Kit().ceiling_) {
+    int64_t& current = Heap::Kit().ceiling_;
+    if (ceiling > 0 && (current <= 0 || ceiling < current)) current = ceiling;
+  }
+  ~HeapCeiling() { Heap::Kit().ceiling_ = saved_; }
+  HeapCeiling(const HeapCeiling&) = delete;
+  HeapCeiling& operator=(const HeapCeiling&) = delete;
+
+ private:
+  int64_t saved_;
 };
 
 // A block of `bytes` reserved against the account; null past the limit or when the system has
@@ -120,6 +143,18 @@ struct KitAllocator {
   bool operator==(const KitAllocator<U>&) const noexcept {
     return true;
   }
+};
+
+// No ceiling while it lives, only the limit: for what may use the room a ceiling keeps free.
+class HeapCeilingLifted {
+ public:
+  HeapCeilingLifted() : saved_(Heap::Kit().ceiling_) { Heap::Kit().ceiling_ = 0; }
+  ~HeapCeilingLifted() { Heap::Kit().ceiling_ = saved_; }
+  HeapCeilingLifted(const HeapCeilingLifted&) = delete;
+  HeapCeilingLifted& operator=(const HeapCeilingLifted&) = delete;
+
+ private:
+  int64_t saved_;
 };
 
 }  // namespace nfkit

@@ -107,6 +107,8 @@ class PageContainer : public litehtml::document_container {
   // The paragraphs of the last recording, in document order, and the number of their lines.
   const std::vector<ParagraphLines>& paragraphs() const { return paragraphs_; }
   int32_t lineCount() const { return lineCount_; }
+  // What the lines hold against the kit heap.
+  int64_t linesBytes() const { return linesHold_.Bytes(); }
   // The text as the port can draw it (characters beyond 16 bits replaced): good until the next
   // call.
   std::string_view DrawableText(std::string_view text) { return Drawable(text); }

@@ -11,6 +11,7 @@
 #include "platform/netfront/base/url.h"
 #include "platform/netfront/include/nf_base.h"
 #include "platform/netfront/page/default_style.h"
+#include "platform/netfront/page/document_budget.h"
 #include "platform/netfront/page/page_impl.h"
 #include "platform/netfront/page/text_shaping.h"
 #include "platform/netfront/page/view_style.h"
@@ -27,11 +28,13 @@ constexpr int32_t kBuildIntervalMs = 500;
 constexpr size_t kCharsetSniffBytes = 1024;
 // Rows of each image revealed in one pass.
 constexpr int32_t kRevealRowsPerPass = 32;
-// The layout engine's document is accounted at this many bytes per byte of its text: what a
-// compact document tree (an element and a text run per tag and word) takes. litehtml itself
-// holds far more on the C++ heap (bench/netfront_page measures it); that is the engine's, and
-// counting it whole would refuse every sizeable page at the device's heap limits.
-constexpr int64_t kDocumentBytesPerTextByte = 12;
+// A page alone that runs short while it is built is built again from less of its text, at most
+// this many times in one pass.
+constexpr int kMostCuts = 4;
+// Style sheets one sheet may import.
+constexpr size_t kMostImportsPerSheet = 16;
+// What a plain text document starts with.
+constexpr std::string_view kPlainStart = "<html><body><pre>";
 
 std::unordered_set<const void*>& LiveRecords() {
   static std::unordered_set<const void*> live;
@@ -56,6 +59,31 @@ std::string EscapeText(const std::string& text) {
     else out += c;
   }
   return out;
+}
+
+// The addresses a style sheet imports (@import url(a.css), @import "b.css"), as written; at most
+// `most` of them.
+std::vector<std::string> ImportsOf(const std::string& css, size_t most) {
+  std::vector<std::string> found;
+  for (size_t at = css.find("@import"); at != std::string::npos && found.size() < most;
+       at = css.find("@import", at + 7)) {
+    size_t i = at + 7;
+    while (i < css.size() && isspace(static_cast<unsigned char>(css[i]))) ++i;
+    if (css.compare(i, 4, "url(") == 0) {
+      i += 4;
+      while (i < css.size() && isspace(static_cast<unsigned char>(css[i]))) ++i;
+    }
+    if (i >= css.size()) break;
+    const char quote = css[i] == '"' || css[i] == '\'' ? css[i] : '\0';
+    if (quote != '\0') ++i;
+    size_t end = i;
+    while (end < css.size() && css[end] != (quote != '\0' ? quote : ')') && css[end] != ';' &&
+           (quote != '\0' || !isspace(static_cast<unsigned char>(css[end])))) {
+      ++end;
+    }
+    if (end > i) found.push_back(css.substr(i, end - i));
+  }
+  return found;
 }
 
 // content="5; url=next.html" -> (5, "next.html").
@@ -133,7 +161,73 @@ Page::Impl::~Impl() {
   document.reset();
 }
 
-void Page::Impl::NoMemory() { host->NoMemory(); }
+void Page::Impl::NoMemory() {
+  shortage = true;
+  host->NoMemory();
+}
+
+bool Page::Impl::PlainText() const { return text.rfind(kPlainStart, 0) == 0; }
+
+void Page::Impl::AppendText(std::string decoded, bool plain) {
+  if (plain) decoded = EscapeText(decoded);
+  if (decoded.empty()) return;
+  const int64_t cap = TextCap(Heap::Kit().Limit());
+  const int64_t size = static_cast<int64_t>(text.size());
+  size_t take = decoded.size();
+  if (size + static_cast<int64_t>(take) > cap) take = static_cast<size_t>(std::max<int64_t>(cap - size, 0));
+  // The text may take the room kept for the next page to arrive: it is that page's text (scripts
+  // hand it over in the page's passes, under the ceiling of the page shown).
+  HeapCeilingLifted lifted;
+  // The reservation follows the text's capacity.
+  auto hold = [&](size_t more) {
+    return textHold.Resize(std::max<int64_t>(size + static_cast<int64_t>(more),
+                                             static_cast<int64_t>(text.capacity())));
+  };
+  if (!hold(take)) {
+    const int64_t room = std::min(Heap::Kit().Room(), INT64_MAX / 2) + textHold.Bytes() - size;
+    take = std::min(take, static_cast<size_t>(std::max<int64_t>(room, 0)));
+    if (!hold(take)) take = 0;
+  }
+  text.append(decoded, 0, take);
+  if (take < decoded.size()) CutText(text.size());
+}
+
+void Page::Impl::CutText(size_t length) {
+  const bool plain = PlainText();
+  size_t keep = plain ? CutAtCharacter(text, length) : CutAtTag(text, length);
+  if (plain) keep = std::max(keep, kPlainStart.size());
+  if (keep < text.size()) {
+    text.resize(keep);
+    text.shrink_to_fit();
+    textHold.Resize(static_cast<int64_t>(text.capacity()));
+  }
+  finished = true;
+  builtFinished = false;
+  if (!cut) {
+    cut = true;
+    host->DocumentCut();
+  }
+  // Heard as a shortage, but not one that calls for another cut.
+  host->NoMemory();
+}
+
+void Page::Impl::FitTextToRoom() {
+  // What the new build may take: the free room, the text it holds already, and what the last
+  // layout holds, which the new one replaces.
+  const int64_t free = Heap::Kit().Room();
+  if (free == INT64_MAX) return;  // no limit
+  const int64_t room = free + textHold.Bytes() + displayList.bytes() + container.linesBytes();
+  const int64_t fits = TextThatFits(room, kPageBytesPerTextByte);
+  if (static_cast<int64_t>(text.size()) > fits) CutText(static_cast<size_t>(fits));
+}
+
+bool Page::Impl::CutShorter() {
+  const size_t floor = PlainText() ? kPlainStart.size() : 0;
+  if (text.size() <= floor) return false;
+  const size_t before = text.size();
+  CutText(floor + (text.size() - floor) * 3 / 4);
+  return text.size() < before;
+}
 
 bool Page::Impl::ReportImageShortage() {
   if (!images.TakeLowMemory()) return false;
@@ -232,10 +326,21 @@ bool Page::Impl::ReadyToBuild() const {
 }
 
 void Page::Impl::Build() {
+  if (besideShownPage && static_cast<int64_t>(text.size()) >
+                             TextThatFits(Heap::Kit().Room() + textHold.Bytes(),
+                                          kPageBytesPerTextByte)) {
+    // It cannot fit beside the page shown: no parse for nothing. It is built once there is room.
+    builtSize = text.size();
+    builtFinished = finished;
+    lastBuildTick = slimGetTickCountPeer();
+    NoMemory();
+    return;
+  }
   KeepControlValues();
   ForgetElements();
   document.reset();
   documentHold.Resize(0);
+  if (!besideShownPage) FitTextToRoom();
   container.StartDocument();
   container.SetViewport(settings.viewportWidth, settings.viewportHeight, settings.media);
   FontSettings fonts;
@@ -284,6 +389,8 @@ void Page::Impl::Layout() {
   displayStale = false;
   controlsPlaced = false;
   BuildRecords();
+  // A layout that did not fit beside the page shown is not one to show.
+  if (shortage && besideShownPage) return;
   laidOut = true;
   host->LayoutChanged();
 }
@@ -384,7 +491,7 @@ void Page::AppendDocument(const char* data, size_t length) {
   }
   if (p.finished || length == 0) return;
   if (p.text.empty() && p.head.empty()) p.firstByteTick = p.lastBuildTick = slimGetTickCountPeer();
-  const bool plain = p.text.rfind("<html><body><pre>", 0) == 0;
+  const bool plain = p.PlainText();
   std::string decoded;
   if (!p.charsetChosen) {
     p.head.append(data, length);
@@ -396,13 +503,7 @@ void Page::AppendDocument(const char* data, size_t length) {
   } else {
     p.decoder.Decode(data, length, false, &decoded);
   }
-  const size_t grown = p.text.size() + decoded.size() + (plain ? decoded.size() / 8 + 16 : 0);
-  if (!p.textHold.Resize(static_cast<int64_t>(std::max(grown, p.text.capacity())))) {
-    p.finished = true;  // what came so far is all the page will show
-    p.NoMemory();
-    return;
-  }
-  p.text += plain ? EscapeText(decoded) : decoded;
+  p.AppendText(std::move(decoded), plain);
 }
 
 void Page::FinishDocument() {
@@ -421,12 +522,7 @@ void Page::FinishDocument() {
   } else {
     p.decoder.Decode(nullptr, 0, true, &decoded);
   }
-  const bool plain = p.text.rfind("<html><body><pre>", 0) == 0;
-  if (p.textHold.Resize(static_cast<int64_t>(p.text.size() + 2 * decoded.size()))) {
-    p.text += plain ? EscapeText(decoded) : decoded;
-  } else {
-    p.NoMemory();
-  }
+  p.AppendText(std::move(decoded), p.PlainText());
   p.finished = true;
 }
 
@@ -474,6 +570,13 @@ void Page::OnResourceDone(ResourceId id, bool ok) {
     } else {
       sheet.text.clear();
     }
+    // What it imports is fetched now, so that the document is built once with all of it rather
+    // than again for each sheet its build finds.
+    for (const std::string& import : ImportsOf(sheet.text, kMostImportsPerSheet)) {
+      const std::string absolute = url::Resolve(resource.url, import).value_or("");
+      std::string ignored;
+      if (!absolute.empty()) p.StyleSheet(absolute, &ignored);
+    }
     if (p.document) p.sheetsChanged = true;
     return;
   }
@@ -520,8 +623,14 @@ bool Page::Update(int32_t budgetMs) {
   Impl& p = *impl_;
   const int32_t start = slimGetTickCountPeer();
   p.TakeBytes();
-  if (p.ReadyToBuild()) p.Build();
-  if (p.needLayout && !p.SheetsPending()) p.Layout();
+  // A page alone that runs short while it is built or laid out is built again from less of its
+  // document, until it fits.
+  for (int cuts = 0;; ++cuts) {
+    p.shortage = false;
+    if (p.ReadyToBuild()) p.Build();
+    if (p.needLayout && !p.SheetsPending()) p.Layout();
+    if (!p.shortage || p.besideShownPage || cuts == kMostCuts || !p.CutShorter()) break;
+  }
   if (p.laidOut) {
     p.RevealImages(
         TickAfter(start, std::clamp(std::min(budgetMs, p.settings.imageDecodeStay), 0, 10000)));
@@ -545,6 +654,12 @@ bool Page::Complete() const {
   return p.finished && p.builtFinished && !p.needLayout && !p.sheetsChanged && !p.SheetsPending() &&
          !p.images.Busy();
 }
+
+void Page::SetBesideShownPage(bool beside) { impl_->besideShownPage = beside; }
+
+bool Page::Cut() const { return impl_->cut; }
+
+bool Page::AwaitsStyleSheets() const { return impl_->SheetsPending(); }
 
 int32_t Page::ContentWidth() const { return impl_->contentWidth; }
 int32_t Page::ContentHeight() const { return impl_->contentHeight; }

@@ -63,6 +63,9 @@ class PageHost {
   virtual void DropResource(ResourceId /*id*/, bool /*tooBig*/) {}
   // An image of the page did not fit the kit's heap: it is left out, its box kept.
   virtual void ImageNoMemory() {}
+  // The page keeps no more of its document: the heap holds no more (document_budget.h). What
+  // came is cut at a tag and the document ends there; the host need feed it nothing more.
+  virtual void DocumentCut() {}
   // Declarations of the browser's own style for an element of a document just built (its tag in
   // lower case), applied after what the sheets and its style attribute gave it (`!important`
   // declarations hold against the page's own); empty for none. `element` is the element's id in
@@ -159,6 +162,15 @@ class Page {
   // The host freed memory after the page reported NoMemory: the document that did not fit is
   // built, or laid out, again at the next Update.
   void Retry();
+  // Another page is shown beside this one (true), or this page has the kit heap to itself (false,
+  // the default). Alone, a page whose document does not fit is built from as much of its
+  // beginning as fits; beside another, a shortage only stops the build, until the host makes room
+  // and calls Retry.
+  void SetBesideShownPage(bool beside);
+  // The document was cut to what the heap holds.
+  bool Cut() const;
+  // Style sheets are still on their way: the page is not laid out before they come.
+  bool AwaitsStyleSheets() const;
   // A navigation away from the page is under way (true) or ended without replacing it (false).
   // Meanwhile its root display item is pending: what the pane shows is about to go, and nothing
   // on it may be taken as the content of the page that comes.

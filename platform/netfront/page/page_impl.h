@@ -77,10 +77,20 @@ struct Page::Impl : public ContainerHost, public widgets::ControlOwner {
   void ApplyElementStyles();
   void ShowImageDocument();
   void RevealImages(int32_t deadline);  // a tick
-  // Tells the host when an image was left out for want of heap.
   // Tells the host when the image store ran short since last asked; true when it did.
   bool ReportImageShortage();
+  // A holding was refused: the host hears of it, and the page notes the shortage.
   void NoMemory();
+  // Appends decoded text to the document, as much of it as the page can hold (document_budget.h).
+  void AppendText(std::string decoded, bool plain);
+  // Keeps at most `length` bytes of the text, cut at a tag, and ends the document there.
+  void CutText(size_t length);
+  // Alone, before a build: cuts the text to what the heap can build.
+  void FitTextToRoom();
+  // After a shortage in a build or layout of a page alone: a quarter of the text less; false
+  // when there is nothing left to cut.
+  bool CutShorter();
+  bool PlainText() const;
 
   // page_records.cc
   void BuildRecords();
@@ -192,6 +202,9 @@ struct Page::Impl : public ContainerHost, public widgets::ControlOwner {
   size_t builtSize = 0;
   bool builtFinished = false;
   bool leaving = false;  // a navigation away from the page is under way
+  bool besideShownPage = false;  // another page holds the heap beside it
+  bool cut = false;              // the text was cut to what the heap holds
+  bool shortage = false;         // a holding was refused since the page last looked
   bool sheetsChanged = false;
   bool needLayout = false;
   bool laidOut = false;

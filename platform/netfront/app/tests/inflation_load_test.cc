@@ -70,7 +70,8 @@ TEST_F(InflationLoadTest, APageOrImageBombEndsAsTooBigWithoutBeingReadToItsEnd) 
     int fewerPassesThan;
     const char* title;  // of the page shown afterwards
   } cases[] = {
-      {"page", "/bomb.html", "/bomb.html", TCONTENT_ROLE_DOCUMENT, kPassesWhole / 4, nullptr},
+      // A page is cut where the heap holds no more of it and shown from its beginning.
+      {"page", "/bomb.html", nullptr, TCONTENT_ROLE_DOCUMENT, kPassesWhole / 4, "Bomb"},
       {"image of zeros", "/with/zeros.png", "/zeros.png", TCONTENT_ROLE_IMAGE, kPassesToHeapLimit,
        "Pictures"},
       {"image with a picture's head", "/with/picture.png", "/picture.png", TCONTENT_ROLE_IMAGE,
@@ -83,9 +84,15 @@ TEST_F(InflationLoadTest, APageOrImageBombEndsAsTooBigWithoutBeingReadToItsEnd) 
     journal_.clear();
     Navigate(server_.Url(c.load));
     EXPECT_LT(Settle(), c.fewerPassesThan);
-    const std::string tooBig = "content error -600 " + std::to_string(c.role) + " " +
-                               server_.Url(c.bomb);
-    EXPECT_EQ(std::count(journal_.begin(), journal_.end(), tooBig), 1) << ::testing::PrintToString(journal_);
+    if (c.bomb != nullptr) {
+      const std::string tooBig = "content error -600 " + std::to_string(c.role) + " " +
+                                 server_.Url(c.bomb);
+      EXPECT_EQ(std::count(journal_.begin(), journal_.end(), tooBig), 1)
+          << ::testing::PrintToString(journal_);
+    } else {
+      EXPECT_EQ(std::count(journal_.begin(), journal_.end(), "error 0 " + server_.Url(c.load)), 1)
+          << ::testing::PrintToString(journal_);
+    }
     ExpectLoadEndedLast();
     if (c.title != nullptr) {
       EXPECT_EQ(LastTitle(), c.title);

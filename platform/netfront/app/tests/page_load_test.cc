@@ -463,32 +463,6 @@ TEST_F(PageLoadTest, APageTooLargeForTheKitHeapEndsItsLoadWithinTheLimit) {
   EXPECT_GT(Pane()->contentHeight, 4000 * 10);
 }
 
-TEST_F(PageLoadTest, ANewPageThatDoesNotFitBesideTheShownOneTakesItsPlace) {
-  auto article = [](const std::string& title) {
-    std::string text = "<title>" + title + "</title>";
-    for (int i = 0; i < 4000; ++i)
-      text += "<p>Paragraph " + std::to_string(i) + " of " + title + ".</p>";
-    return text;
-  };
-  const std::string first = article("First"), second = article("Second");
-  server_.Route("/first", [&](const HttpServer::Request&) { return HttpServer::Response::Html(first); });
-  server_.Route("/second", [&](const HttpServer::Request&) { return HttpServer::Response::Html(second); });
-  Start();
-  Load(server_.Url("/first"));
-  const int64_t onePage = NetFrontTesting_HeapInUse();
-  Stop();
-  // Room for one such page and a half: never for two.
-  const int32_t limit = static_cast<int32_t>(onePage * 3 / 2);
-  Start(limit);
-  Load(server_.Url("/first"));
-  ASSERT_GT(Pane()->contentHeight, 4000 * 10);
-  Load(server_.Url("/second"));
-  ExpectLoadEndedLast();
-  EXPECT_EQ(RootUrl(), server_.Url("/second"));
-  EXPECT_GT(Pane()->contentHeight, 4000 * 10);
-  EXPECT_LE(NetFrontTesting_HeapPeak(), limit);
-}
-
 TEST_F(PageLoadTest, LocalFilesLoadThroughTheFilePeers) {
   tessar::testing::TempDir dir;
   dir.Write(

@@ -49,6 +49,39 @@ TEST(HeapTest, NothingPassesTheLimit) {
   EXPECT_EQ(heap.InUse(), before);
 }
 
+// A ceiling holds below the limit while it lives; the lowest of nested ones wins, and the one
+// outside is in force again once the inner one ends.
+TEST(HeapTest, ACeilingHoldsBelowTheLimitWhileItLives) {
+  HeapLimit limit(10000);
+  nfkit::Heap& heap = nfkit::Heap::Kit();
+  const int64_t base = heap.InUse();
+  nfkit::Reservation held;
+  {
+    nfkit::HeapCeiling ceiling(base + 4000);
+    EXPECT_EQ(heap.Room(), 4000);
+    EXPECT_FALSE(held.Resize(4001));
+    EXPECT_TRUE(held.Resize(3000));
+    {
+      nfkit::HeapCeiling higher(base + 9000);  // does not lift the one in force
+      EXPECT_EQ(heap.Room(), 1000);
+      nfkit::HeapCeiling lower(base + 3500);
+      EXPECT_EQ(heap.Room(), 500);
+    }
+    EXPECT_EQ(heap.Room(), 1000);
+    nfkit::HeapCeiling below(base + 1000);  // below what is held: nothing more, nothing lost
+    EXPECT_EQ(heap.Room(), 0);
+    EXPECT_FALSE(held.Resize(3001));
+    EXPECT_EQ(held.Bytes(), 3000);
+    {
+      nfkit::HeapCeilingLifted lifted;  // only the limit holds
+      EXPECT_EQ(heap.Room(), 7000);
+    }
+    EXPECT_EQ(heap.Room(), 0);
+  }
+  EXPECT_EQ(heap.Room(), 7000);
+  EXPECT_TRUE(held.Resize(9000));
+}
+
 TEST(HeapTest, ReservationsFollowTheirSizeAndKeepTheOldOnePastTheLimit) {
   HeapLimit limit(1000);
   nfkit::Heap& heap = nfkit::Heap::Kit();

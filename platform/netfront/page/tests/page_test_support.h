@@ -58,6 +58,8 @@ struct RecordingHost : PageHost {
   void NoMemory() override { ++noMemory; }
   int imageNoMemory = 0;
   void ImageNoMemory() override { ++imageNoMemory; }
+  int cuts = 0;
+  void DocumentCut() override { ++cuts; }
   void NavigationRequested(const NavigationRequest& request) override {
     navigations.push_back(request);
   }

@@ -1,0 +1,68 @@
+// What the kit counts against `heaplimit` for a page, and the sizes that follow from it: how much
+// of a document a page keeps, how far the page shown may grow, where a document too large for the
+// heap is cut.
+//
+// The account (base/heap.h) is a model: each holding of a page is counted at the size below,
+// whatever the engine really holds. For a page built from T bytes of UTF-8 text:
+//
+//   text            T          the document as it came, decoded to UTF-8
+//   document        12 T       litehtml's element tree, estimated before the parse
+//                              (kDocumentBytesPerTextByte)
+//   display list    ~3 T       its operations, texts and bands, as allocated
+//   line lists      ~5 T       the lines of each paragraph and the line of each text run
+//   records         ~3 T       display items, event targets and their chains, element ids
+//   forms, ids      per node   the form tree and the elements named by an id attribute
+//   answers         as asked   boxes and outline text kept for the application's questions
+//   style sheets    their bytes
+//   images          their encoded bytes and decoded pixels (image_store.h)
+//   scripts         every block mujs allocates (the kit heap is its allocator)
+//
+// The document, its layout and its records thus count about kPageBytesPerTextByte per byte of
+// text (24.5 for Python's library/stdtypes.html, 25.4 for library/functions.html); a page of many
+// small elements counts more (45 for one of short paragraphs), so a build that fits by this
+// estimate can still run short in its layout: the page is then built again from a quarter less of
+// its text, until it fits. Style sheets, images and scripts come on top (the whole page in the
+// browser counts 33 to 48 per byte of text for Python's pages). What litehtml and the kit really
+// hold on the C++ heap is about three times what is counted (109 to 137 bytes per byte of text):
+// bench/browser/real_pages_bench.cc prints the two side by side.
+//
+// What follows, for a heap limit L:
+//  - A page keeps at most TextCap(L) bytes of its document's text: no more could ever be built.
+//    A document that brings more ends there (cut at a tag).
+//  - The page shown grows (layouts, images, scripts) only up to ShownPageCeiling(L): the rest,
+//    TextCap(L) and kArrivalBytes, stays free for the next page to arrive beside it, so that the
+//    page shown stays until the next one is built.
+//  - A page that has the heap to itself and cannot be built whole is built from as much of its
+//    beginning as fits (TextThatFits), cut at a tag (CutAtTag).
+#pragma once
+
+#include <stddef.h>
+#include <stdint.h>
+
+#include <string>
+
+namespace nfkit::page {
+
+// What litehtml's tree is counted at, per byte of the text it is built from.
+constexpr int64_t kDocumentBytesPerTextByte = 12;
+// What a laid-out page is counted at, per byte of its text (the table above, rounded up).
+constexpr int64_t kPageBytesPerTextByte = 26;
+// Kept free beside the page shown for what the next page needs besides its text: its fetch, its
+// connection, its records before the build.
+constexpr int64_t kArrivalBytes = 128 * 1024;
+
+// The most text a page keeps under the limit `limit` (0 or less: no limit).
+int64_t TextCap(int64_t limit);
+// The ceiling the page shown grows under (0: none, when there is no limit).
+int64_t ShownPageCeiling(int64_t limit);
+// The text a page can be built from with `room` bytes, at `bytesPerTextByte` per byte.
+int64_t TextThatFits(int64_t room, int64_t bytesPerTextByte);
+// Where an HTML text that went on past its first `length` bytes is cut to keep at most those:
+// before the last tag that starts within them, so that no tag is cut in two (at a character
+// boundary when none starts there). Past its end: all of it.
+size_t CutAtTag(const std::string& text, size_t length);
+// The same for text with no tags of its own (escaped plain text): at a character boundary, never
+// inside an entity.
+size_t CutAtCharacter(const std::string& text, size_t length);
+
+}  // namespace nfkit::page

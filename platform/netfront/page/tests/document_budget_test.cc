@@ -1,0 +1,140 @@
+// A document against the kit heap: where it is cut, how much of it a page keeps, and a page that
+// must share the heap with the page shown.
+#include "platform/netfront/page/document_budget.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/netfront/base/heap.h"
+#include "platform/netfront/page/page_impl.h"
+#include "platform/netfront/page/tests/page_test_support.h"
+
+namespace nfkit::page::testing {
+namespace {
+
+TEST(DocumentBudgetTest, CutsNeverSplitATagACharacterOrAnEntity) {
+  struct Case {
+    const char* text;
+    size_t length;
+    bool plain;
+    size_t cut;
+  };
+  const Case cases[] = {
+      {"<p>one</p><p>two</p>", 12, false, 10},  // inside "<p>two": before its tag
+      {"<p>one</p><p>two</p>", 10, false, 10},  // at a tag already
+      {"<p>one</p><p>two</p>", 20, false, 16},  // more came: the last tag may be cut in two
+      {"<p>one</p><p>two</p>", 99, false, 20},  // past the end: all of it
+      {"no tags at all", 5, false, 5},
+      {"caf\xC3\xA9!", 4, false, 3},             // not inside the two bytes of e-acute
+      {"a &lt; b", 4, true, 2},                  // not inside "&lt;"
+      {"a &lt; b", 6, true, 6},                  // after it
+      {"x\xE2\x82\xAC", 3, true, 1},             // not inside the euro sign
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.text) + " at " + std::to_string(c.length));
+    EXPECT_EQ(c.plain ? CutAtCharacter(c.text, c.length) : CutAtTag(c.text, c.length), c.cut);
+  }
+  // The page shown leaves room for the text cap and the arrival of the next page.
+  const int64_t limit = 8 << 20;
+  EXPECT_GT(TextCap(limit), 250 * 1024);
+  EXPECT_EQ(ShownPageCeiling(limit) + TextCap(limit) + kArrivalBytes, limit);
+  EXPECT_EQ(TextCap(0), INT64_MAX);
+  EXPECT_EQ(ShownPageCeiling(0), 0);
+}
+
+class DocumentCutTest : public PageTest {
+ protected:
+  void SetUp() override {
+    PageTest::SetUp();
+    base_ = Heap::Kit().InUse();
+    saved_ = Heap::Kit().Limit();
+  }
+  void TearDown() override {
+    Heap::Kit().SetLimit(saved_);
+    PageTest::TearDown();
+  }
+  static std::string Paragraphs(int count) {
+    std::string html = "<title>Long</title><body style='margin:0'>";
+    for (int i = 0; i < count; ++i) html += "<p>Paragraph " + std::to_string(i) + " of many.</p>";
+    return html;
+  }
+  int64_t base_ = 0;
+  int64_t saved_ = 0;
+};
+
+// Alone, a document larger than the heap holds is built from its beginning up to a tag, laid out
+// and drawn; the host hears of the cut once and never sees more held than the limit.
+TEST_F(DocumentCutTest, ADocumentPastTheHeapIsBuiltFromItsBeginningUpToATag) {
+  const std::string html = Paragraphs(20000);
+  Heap::Kit().SetLimit(base_ + (2 << 20));
+  Heap::Kit().ResetPeak();
+  auto page = Load(html);
+  EXPECT_TRUE(page->Cut());
+  EXPECT_EQ(host_.cuts, 1);
+  EXPECT_GT(host_.noMemory, 0);
+  const std::string& kept = page->impl().text;
+  ASSERT_GT(kept.size(), 1000u);
+  ASSERT_LT(kept.size(), html.size());
+  EXPECT_EQ(html.compare(0, kept.size(), kept), 0);
+  EXPECT_EQ(html[kept.size()], '<');
+  EXPECT_GT(page->ContentHeight(), 10 * 800);
+  PaintScreen(page.get());
+  EXPECT_GT(DarkPixels(TRect{0, 0, kWidth, 40}), 0);
+  EXPECT_LE(Heap::Kit().Peak(), base_ + (2 << 20));
+}
+
+// Beside the page shown a shortage only stops the build: nothing is cut and nothing laid out
+// until the host makes room; then the page is built whole.
+TEST_F(DocumentCutTest, BesideThePageShownAShortageWaitsForRoom) {
+  const std::string html = Paragraphs(2000);
+  Heap::Kit().SetLimit(base_ + (4 << 20));
+  auto shown = std::make_unique<Reservation>();
+  ASSERT_TRUE(shown->Resize(3 << 20));
+  auto page = std::make_unique<Page>(&host_, "http://pages.test/next.html", PageSettings());
+  page->SetBesideShownPage(true);
+  page->SetContentType("text/html", "utf-8");
+  page->AppendDocument(html.data(), html.size());
+  page->FinishDocument();
+  Settle(page.get());
+  EXPECT_GT(host_.noMemory, 0);
+  EXPECT_FALSE(page->Cut());
+  EXPECT_EQ(host_.layouts, 0);
+  EXPECT_EQ(page->impl().text, html);
+
+  shown.reset();
+  page->SetBesideShownPage(false);
+  page->Retry();
+  Settle(page.get());
+  EXPECT_FALSE(page->Cut());
+  EXPECT_GT(host_.layouts, 0);
+  EXPECT_GT(page->ContentHeight(), 2000 * 10);
+}
+
+// A page of many small elements counts more per byte than the model says: its document is built,
+// but its layout does not fit. It is built again from less of its document until it does, and is
+// never left empty.
+TEST_F(DocumentCutTest, ALayoutThatRunsShortIsBuiltAgainFromLess) {
+  const std::string html = Paragraphs(3000);
+  {
+    auto whole = Load(html);
+    ASSERT_FALSE(whole->Cut());
+    // More than the model's estimate for its text, which would build it whole.
+    ASSERT_GT(Heap::Kit().InUse() - base_,
+              static_cast<int64_t>(html.size()) * (kPageBytesPerTextByte + 4));
+  }
+  const int64_t limit = base_ + static_cast<int64_t>(html.size()) * (kPageBytesPerTextByte + 2);
+  Heap::Kit().SetLimit(limit);
+  Heap::Kit().ResetPeak();
+  auto page = Load(html);
+  EXPECT_TRUE(page->Cut());
+  EXPECT_GT(host_.noMemory, 0);
+  EXPECT_FALSE(page->DisplayItems().empty());
+  EXPECT_GT(page->ContentHeight(), 800);
+  PaintScreen(page.get());
+  EXPECT_GT(DarkPixels(TRect{0, 0, kWidth, 60}), 0);
+  EXPECT_LE(Heap::Kit().Peak(), limit);
+}
+
+}  // namespace
+}  // namespace nfkit::page::testing
