@@ -16,10 +16,12 @@
 // mujs allows at most one suspended script per state; this order guarantees it.
 //
 // Runaway scripts: every loop and function call passes a checkpoint (see checkpoints.h) that
-// counts steps and, now and then, reads the clock. A script that has run for a slice yields to
+// counts steps and, now and then, reads the clock; so does the work inside the built-ins (a
+// regular-expression match, a sort), in units of a few thousand matcher instructions. A script that has run for a slice yields to
 // the kit's loop and goes on at the next Pump; one that passes its step or time budget is stopped
 // (an error that every later checkpoint throws again, so catching it does not help) and its job
-// ends as Stopped. mujs stops runaway recursion itself.
+// ends as Stopped. mujs stops runaway recursion itself, before it reaches the end of the script's
+// stack.
 //
 // The host is called only from inside Pump, always on the caller's own stack, never on the
 // script's. It must not destroy the ScriptPage, nor the DialogGate, from inside any of its calls;

@@ -10,6 +10,9 @@ namespace {
 
 // Checkpoints between two looks at the clock (a power of two).
 constexpr int64_t kStepsPerClockRead = 256;
+// Stack that mujs leaves unused below its deepest recursion: for the frames of a native, a host
+// call's way to the kit stack and the error mujs makes when it stops.
+constexpr size_t kStackReserve = 72 * 1024;
 
 void IgnoreWarning(js_State*, const char*) {}
 
@@ -86,7 +89,11 @@ bool ScriptState::Ready() {
       return false;
     }
   }
-  return coroutine_.Started() || coroutine_.Start(&ScriptState::Worker, this);
+  if (coroutine_.Started()) return true;
+  if (!coroutine_.Start(&ScriptState::Worker, this)) return false;
+  // Calls, the parser, JSON and the matcher may nest deeper than the script's stack holds.
+  js_setstacklimit(J_, coroutine_.StackBottom() + kStackReserve);
+  return true;
 }
 
 void ScriptState::Worker(void* self) {
