@@ -384,6 +384,8 @@ TEST_F(ScriptPageTest, TheHeapLimitRefusesAHugeAllocationAndThePageIsFreedWhole)
         "Array(5e5).join('ab').match(/a/g)",
         "JSON.parse('[' + Array(3e5).join('\"abcdef\",') + '1]')",
         "var a = []; for (;;) a.push(a.length, 'x')",
+        "var a = []; for (var i = 0; i < 1e5; i++) a.push(i); a[2e5] = 1",
+        "var s = Array(3e5).join('ab'); s.replace(/a/g, function(m) { return m + m })",
     };
     for (const char* script : growing) {
       SCOPED_TRACE(script);
