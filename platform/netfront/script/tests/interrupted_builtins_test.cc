@@ -142,9 +142,10 @@ TEST(InterruptedBuiltinsTest, EachEndsInItsErrorTheStateGoesOnAndNothingIsLost) 
     EXPECT_NE(result.find(interruption.error), std::string::npos) << result.substr(0, 100);
 
     // The data the call worked on is whole, and the state does more work.
-    EXPECT_EQ(interpreter.Run("text.length + ' ' + big.length + ' ' + list.length + ' ' +"
-                              "list[49999] + ' ' + list.slice(2, 4) + ' ' + [1, 2].join('+')"),
-              "20000 800000 50000 49999 2,3 1+2");
+    EXPECT_EQ(interpreter.Run("text.length + ' ' + big.length + ' ' + big.slice(-9) + ' ' +"
+                              "list.length + ' ' + list[49999] + ' ' + list.slice(2, 4) + ' ' +"
+                              "[1, 2].join('+') + ' ' + 'a'.concat('bc', 1, '', 'd')"),
+              "20000 800000 habcdefgh 50000 49999 2,3 1+2 abc1d");
     EXPECT_EQ(interpreter.BlocksLeftWhenFreed(), 0);
   }
 }
