@@ -1,8 +1,9 @@
 // The longest single pass of the pump (what one progress() call runs) while hostile page scripts
 // run: a backtracking regular expression in each matching built-in, sorts and walks over millions
 // of holes, a quadratic search, a long property list for JSON.stringify, and a plain endless loop
-// beside them. Goal: under the script time slice (the budget one pass may give scripts) plus
-// 50 ms. Each page ends with a script that must still run, and the page must become ready.
+// beside them; then a frameset whose three frames are such pages, all running at once. Goal:
+// under the script time slice (the script time one pass may give all pages together) plus 50 ms.
+// Each page ends with a script that must still run, and the page must become ready.
 //
 // The pages are served on the loopback interface and loaded through the bridge, as gotoURL and
 // progress() do. A job's whole run budget is cut to one second so that the run stays short: a
@@ -83,6 +84,13 @@ class Browser {
       server_.Route(std::string("/") + std::to_string(&page - kPages),
                     [html](const HttpServer::Request&) { return HttpServer::Response::Html(html); });
     }
+    // A backtracking match, a sort of holes and an endless loop in frames side by side. The
+    // frameset's own title is what the root shows; each frame's last script sets its own.
+    server_.Route(kFramesetPath, [](const HttpServer::Request&) {
+      return HttpServer::Response::Html(
+          "<title>went on</title><frameset cols='*,*,*'>"
+          "<frame src='/0'><frame src='/3'><frame src='/8'></frameset>");
+    });
   }
   ~Browser() {
     NF_Finalize();
@@ -91,10 +99,12 @@ class Browser {
     std::filesystem::remove_all(folder_, ignored);
   }
 
-  // Loads hostile page `index` until page-ready; the longest pass in milliseconds. Aborts when
-  // the page does not go on to its last script.
-  double LongestPass(size_t index) {
-    NF_SetLocation(server_.Url("/" + std::to_string(index)).c_str());
+  static constexpr char kFramesetPath[] = "/frames";
+
+  // Loads the page at `path` until page-ready; the longest pass in milliseconds. Aborts when the
+  // page does not go on to its last script.
+  double LongestPass(const std::string& path) {
+    NF_SetLocation(server_.Url(path).c_str());
     double longest = 0;
     bool loaded = false, titled = false;
     for (;;) {
@@ -115,7 +125,7 @@ class Browser {
         if (type == 11 && a == 0) loaded = true;
         if (type == 9 && loaded) {
           if (!titled) {
-            fprintf(stderr, "page %zu did not run its last script\n", index);
+            fprintf(stderr, "page %s did not run its last script\n", path.c_str());
             abort();
           }
           return longest;
@@ -135,10 +145,13 @@ void BM_LongestPassOverHostileScripts(benchmark::State& state) {
   double longest = 0;
   for (auto _ : state) {
     for (size_t i = 0; i < sizeof kPages / sizeof kPages[0]; ++i) {
-      const double pass = browser.LongestPass(i);
+      const double pass = browser.LongestPass("/" + std::to_string(i));
       printf("  %-26s longest pass %7.1f ms\n", kPages[i].name, pass);
       longest = std::max(longest, pass);
     }
+    const double frames = browser.LongestPass(Browser::kFramesetPath);
+    printf("  %-26s longest pass %7.1f ms\n", "three hostile frames", frames);
+    longest = std::max(longest, frames);
   }
   printf("longest single pass %.1f ms; script slice %d ms, goal under %d ms\n", longest,
          defaults.sliceMs, defaults.sliceMs + 50);

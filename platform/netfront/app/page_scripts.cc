@@ -219,6 +219,7 @@ script::ScriptPage* PageScripts::Scripts() {
   if (!scripts_) {
     script::ScriptSettings settings;
     settings.clock = slimGetTickCountPeer;
+    settings.pass = &LibImpl(Lib())->scriptPass;
     ApplyTestScriptBudget(&settings);
     try {
       scripts_.reset(New<script::ScriptPage>(this, &LibImpl(Lib())->dialogs, settings));
@@ -286,12 +287,9 @@ bool PageScripts::Work() {
     script::ScriptPage* scripts = done->ok ? Scripts() : nullptr;
     if (scripts != nullptr) blocking_ = scripts->RunScript(done->body, done->url);
   }
-  // A script that used up its time slice has had this pass: no other runs in it.
-  bool sliceUsed = false;
   if (scripts_ && scripts_->HasWork()) {
     scripts_->Pump();
     more = scripts_->HasWork();
-    sliceUsed = more;
   }
   // The parser goes on as far as no script holds it.
   while (blocking_ == 0 && !fetch_ && !input_.empty()) {
@@ -307,7 +305,7 @@ bool PageScripts::Work() {
     if (blocking_ != 0 || fetch_) more = true;
   }
   if (blocking_ != 0 && scripts_ && scripts_->HasWork()) {
-    if (!sliceUsed) scripts_->Pump();
+    scripts_->Pump();
     // A script that ended at once lets the parser read on at the next pass.
     more |= scripts_->HasWork() || (blocking_ == 0 && !input_.empty());
   }

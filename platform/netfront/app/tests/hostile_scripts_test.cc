@@ -3,10 +3,13 @@
 // the loopback interface: each is stopped like a runaway loop, and the page goes on.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "common/testing/http_server.h"
+#include "platform/netfront/app/pane.h"
 #include "platform/netfront/app/tests/kit_test_support.h"
+#include "platform/netfront/script/script_page.h"
 
 namespace nfkit::testing {
 namespace {
@@ -67,6 +70,52 @@ TEST_F(HostileScriptsTest, ARunawayBuiltInStopsItsScriptAndThePageGoesOn) {
     Load(server_.Url("/"));
     EXPECT_EQ(LastTitle(), "first [script stopped: it ran too long] later");
     ExpectLoadEndedLast();
+  }
+}
+
+// A frameset whose frames each run away. However many frames run scripts, a pass of the loop
+// gives them one slice between them (on a clock that moves a millisecond at each look); each
+// frame's script is stopped with its error, and every frame is loaded and ready, and so is the
+// page.
+TEST_F(HostileScriptsTest, FramesShareOneSliceInAPassAndEachRunawayIsStopped) {
+  constexpr size_t kFrames = 3;
+  std::string frameset = "<frameset cols='*,*,*'>";
+  for (size_t i = 0; i < kFrames; ++i) frameset += "<frame src='/frame?" + std::to_string(i) + "'>";
+  server_.Route("/set", [frameset](const HttpServer::Request&) {
+    return HttpServer::Response::Html(frameset + "</frameset>");
+  });
+  server_.Route("/frame", [](const HttpServer::Request&) {
+    return HttpServer::Response::Html(
+        "<script>try { for (;;) {} } catch (e) { document.title = e.message }</script>"
+        "<p>after</p>");
+  });
+  FakeClock clock;
+  NetFrontTesting_SetScriptBudget(0, 1000);
+  Start();
+  Settle();
+  journal_.clear();
+  FakeClock::step_ms = 1;
+  Navigate(server_.Url("/set"));
+  int64_t longestPass = 0;
+  for (int passes = 0; passes < 1000000; ++passes) {
+    const int64_t before = FakeClock::now_ms;
+    const int32_t wait = Pass();
+    longestPass = std::max(longestPass, FakeClock::now_ms - before);
+    if (wait < 0) break;
+  }
+  FakeClock::step_ms = 0;
+
+  EXPECT_LE(longestPass, script::ScriptSettings().sliceMs + 50);
+  ExpectLoadEndedLast();
+  const auto* root = static_cast<TBrowserPaneImpl*>(Pane()->impl);
+  ASSERT_TRUE(root->current);
+  ASSERT_EQ(root->current->frames.size(), kFrames);
+  for (const auto& frame : root->current->frames) {
+    SCOPED_TRACE(frame->url);
+    EXPECT_EQ(frame->pane->title, "script stopped: it ran too long");
+    EXPECT_FALSE(frame->pane->Busy());
+    ASSERT_TRUE(frame->pane->current);
+    EXPECT_TRUE(frame->pane->current->Complete());
   }
 }
 

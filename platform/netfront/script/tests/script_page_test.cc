@@ -344,6 +344,44 @@ TEST_F(ScriptPageTest, AScriptYieldsAfterItsSliceAndIsStoppedAtItsTimeBudget) {
   TestClock::step = 0;
 }
 
+// Pages that share a pass share its slice: while one page's long script has it, another page's
+// script waits for a later pass; no pass runs scripts for much longer than one slice (the test
+// clock moves a millisecond at each look); and both pages' scripts reach their end.
+TEST_F(ScriptPageTest, PagesThatShareAPassShareItsSlice) {
+  TestClock::step = 1;
+  PassSlice pass;
+  ScriptSettings settings;
+  settings.clock = &TestClock::Read;
+  settings.sliceMs = 20;
+  settings.runBudgetMs = 100;
+  settings.pass = &pass;
+  Reset(settings);
+  RecordingHost otherHost;
+  ScriptPage other(&otherHost, &gate_, settings);
+  const JobId endless = page_->RunScript("for (;;) {}", "endless.js");
+  const JobId counting = other.RunScript(
+      "var n = 0; while (n < 10000) n++; document.title = 'counted ' + n", "counting.js");
+  const JobId quick = other.RunScript("document.title += ' then quick'", "quick.js");
+
+  int passes = 0;
+  for (; (page_->Busy() || other.Busy()) && passes < 100; ++passes) {
+    pass.Start();
+    page_->Pump();
+    other.Pump();
+    EXPECT_LE(pass.UsedMs(), settings.sliceMs + 2) << "pass " << passes;
+    // The endless script is first in every pass: the other page gets no time until it stops.
+    if (!host_.Done(endless)) {
+      EXPECT_FALSE(otherHost.Done(counting));
+    }
+  }
+  EXPECT_EQ(host_.ResultOf(endless).outcome, JobOutcome::Stopped);
+  EXPECT_EQ(otherHost.ResultOf(counting).outcome, JobOutcome::Completed);
+  EXPECT_EQ(otherHost.ResultOf(quick).outcome, JobOutcome::Completed);
+  EXPECT_EQ(otherHost.title, "counted 10000 then quick");
+  EXPECT_GT(passes, 100 / 20);  // the endless script alone needed its budget's worth of slices
+  TestClock::step = 0;
+}
+
 TEST_F(ScriptPageTest, RunawayRecursionIsStoppedWithinTheScriptStack) {
   const JobId plain = Run("function f() { return f() } f()");
   const JobId throughNatives =
