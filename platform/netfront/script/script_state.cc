@@ -222,7 +222,7 @@ bool ScriptState::Step() {
     return false;
   }
   if (settings_.sliceMs > 0 && ran >= sliceLeftMs_) {
-    PauseFor(Pause::Yield);  // Run resumes it with a new slice
+    PauseFor(Pause::Yield);  // a later pass resumes it
   }
   return true;
 }
