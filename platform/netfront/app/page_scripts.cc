@@ -6,6 +6,7 @@
 #include "browser/port/clock_peers.h"
 #include "platform/netfront/app/pane.h"
 #include "platform/netfront/app/requests.h"
+#include "platform/netfront/app/test_switches.h"
 #include "platform/netfront/app/window.h"
 #include "platform/netfront/base/url.h"
 
@@ -218,6 +219,8 @@ script::ScriptPage* PageScripts::Scripts() {
   if (!scripts_) {
     script::ScriptSettings settings;
     settings.clock = slimGetTickCountPeer;
+    settings.pass = &LibImpl(Lib())->scriptPass;
+    ApplyTestScriptBudget(&settings);
     try {
       scripts_.reset(New<script::ScriptPage>(this, &LibImpl(Lib())->dialogs, settings));
     } catch (const std::bad_alloc&) {

@@ -190,6 +190,8 @@ struct TBrowserLibImpl {
   TBrowserImpl browserImpl;
   // The script dialog that waits for its answer: one for the library's pages, which it outlives.
   nfkit::script::DialogGate dialogs;
+  // The script time of the loop's pass, shared by the library's pages likewise.
+  nfkit::script::PassSlice scriptPass;
 
   TBrowserCommandHook hooks[kHookedCommands]{};
   void* hookData[kHookedCommands]{};

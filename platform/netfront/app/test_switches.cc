@@ -8,6 +8,8 @@
 namespace {
 
 bool gFailNext[NETFRONT_FAIL_STEP_COUNT];
+int64_t gScriptSteps = 0;
+int32_t gScriptRunMs = 0;
 
 }  // namespace
 
@@ -19,9 +21,19 @@ bool TakeTestFailure(NetFrontTestingStep step) {
   return true;
 }
 
+void ApplyTestScriptBudget(script::ScriptSettings* settings) {
+  if (gScriptSteps > 0) settings->stepBudget = gScriptSteps;
+  if (gScriptRunMs > 0) settings->runBudgetMs = gScriptRunMs;
+}
+
 }  // namespace nfkit::app
 
 extern "C" {
+
+void NetFrontTesting_SetScriptBudget(int64_t steps, int32_t runMs) {
+  gScriptSteps = steps > 0 ? steps : 0;
+  gScriptRunMs = runMs > 0 ? runMs : 0;
+}
 
 void NetFrontTesting_FailNext(enum NetFrontTestingStep step) {
   if (step >= 0 && step < NETFRONT_FAIL_STEP_COUNT) gFailNext[step] = true;
@@ -29,6 +41,8 @@ void NetFrontTesting_FailNext(enum NetFrontTestingStep step) {
 
 void NetFrontTesting_Reset(void) {
   for (bool& fail : gFailNext) fail = false;
+  gScriptSteps = 0;
+  gScriptRunMs = 0;
   nfkit::app::ForgetTestRoots();
 }
 

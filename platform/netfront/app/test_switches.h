@@ -2,6 +2,7 @@
 #pragma once
 
 #include "platform/netfront/include/netfront_testing.h"
+#include "platform/netfront/script/script_page.h"
 
 namespace nfkit::app {
 
@@ -13,5 +14,8 @@ bool TakeTestFailure(NetFrontTestingStep step);
 int32_t AddTestRoot(const uint8_t* der, int32_t length);
 void ImportTestRoots(TCertList* list);
 void ForgetTestRoots();
+
+// The script budget a test asked for, put into `settings` (nothing when it asked for none).
+void ApplyTestScriptBudget(script::ScriptSettings* settings);
 
 }  // namespace nfkit::app

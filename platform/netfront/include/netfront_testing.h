@@ -23,6 +23,11 @@ void NetFrontTesting_FailNext(enum NetFrontTestingStep step);
 // Turns every switch off; libraries made from now on get no root certificate of a test.
 void NetFrontTesting_Reset(void);
 
+// Page scripts of pages made from now on, until NetFrontTesting_Reset: a job stops after `steps`
+// checkpoints (loop rounds, calls and units of the built-ins' work; 0: no step limit) or after
+// `runMs` of running (0: the kit's own time budget). The time slice stays the kit's.
+void NetFrontTesting_SetScriptBudget(int64_t steps, int32_t runMs);
+
 // Bytes the kit holds against its heap limit now, and the most it held since the last reset.
 int64_t NetFrontTesting_HeapInUse(void);
 int64_t NetFrontTesting_HeapPeak(void);

@@ -33,6 +33,8 @@ int32_t LibraryProgress(TBrowserLib* lib) {
     return kit->timers.WaitFrom(slimGetTickCountPeer());
   }
 
+  // However many pages run scripts in this pass, together they get one slice.
+  impl->scriptPass.Start();
   int32_t now = slimGetTickCountPeer();
   int32_t fetchWait = impl->loader ? impl->loader->Pump(now) : -1;
   bool more = false;

@@ -7,9 +7,10 @@
 //   function f(a) { ...     ->  function f(a) {(0).__nfStep(); ...   (after a "use strict" prologue)
 //   eval(s)                 ->  eval((0).__nfCode(s))                (the evaluated text gets them too)
 //
-// Loops inside mujs's built-ins pass no checkpoint: most of those that could run long allocate
-// and meet the kit's heap limit; the array methods, which can walk a huge length of holes
-// without allocating, refuse such lengths (page_globals.cc).
+// Loops inside mujs's built-ins never see these: the interpreter calls the same step checkpoint
+// for their work through its budget (the matcher, the array, string and JSON methods; see
+// third_party/mujs/LOCAL_CHANGES.md), and the array methods refuse a length no array could have
+// (page_globals.cc).
 //
 // The checkpoints are reached through a number literal, on properties of Number.prototype that
 // scripts can neither replace nor shadow. The step checkpoint answers true, so conditions keep

@@ -40,6 +40,8 @@ class Coroutine {
   void Suspend();
 
   bool Started() const { return stack_ != nullptr; }
+  // The lowest address of the body's stack (above the guard page); null before Start.
+  const char* StackBottom() const { return stack_; }
   bool Running() const { return running_; }
   bool Finished() const { return finished_; }
   // The deepest the body's stack has been, in bytes (for tests of what scripts need).

@@ -197,6 +197,13 @@ void StepCheckpoint(js_State* J) {
   js_pushboolean(J, 1);
 }
 
+// The same checkpoint for the loops inside mujs's built-ins (the regular-expression matcher, the
+// array, string and JSON methods), which the text's checkpoints never see: one step for each
+// unit of their work, so that a runaway match stops as a runaway loop does.
+void BuiltinCheckpoint(js_State* J) {
+  if (!Self(J).Step()) js_error(J, "%s", kStoppedMessage);
+}
+
 // Pushes the text at `index` with its checkpoints.
 void PushCheckpointed(js_State* J, int index) {
   ScriptState& self = Self(J);
@@ -338,6 +345,9 @@ void DefineEverything(js_State* J) {
   js_newcfunction(J, &CodeCheckpoint, kCodeCheckpoint, 1);
   js_defproperty(J, -2, kCodeCheckpoint, JS_READONLY | JS_DONTENUM | JS_DONTCONF);
   js_pop(J, 2);
+
+  // Last: the checkpoint may yield, which only a job on the script's coroutine can do.
+  js_setbudget(J, &BuiltinCheckpoint);
 }
 
 // The job's outcome from the value its code left on the stack.

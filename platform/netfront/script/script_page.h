@@ -16,10 +16,13 @@
 // mujs allows at most one suspended script per state; this order guarantees it.
 //
 // Runaway scripts: every loop and function call passes a checkpoint (see checkpoints.h) that
-// counts steps and, now and then, reads the clock. A script that has run for a slice yields to
-// the kit's loop and goes on at the next Pump; one that passes its step or time budget is stopped
-// (an error that every later checkpoint throws again, so catching it does not help) and its job
-// ends as Stopped. mujs stops runaway recursion itself.
+// counts steps and, now and then, reads the clock; so does the work inside the built-ins (a
+// regular-expression match, a sort), in units of a few thousand matcher instructions. Scripts
+// run for at most one slice in a pass of the kit's loop, whichever pages they belong to (see
+// PassSlice): a script whose slice is spent yields to the loop and goes on at a later Pump; one
+// that passes its step or time budget is stopped (an error that every later checkpoint throws
+// again, so catching it does not help) and its job ends as Stopped. mujs stops runaway recursion
+// itself, before it reaches the end of the script's stack.
 //
 // The host is called only from inside Pump, always on the caller's own stack, never on the
 // script's. It must not destroy the ScriptPage, nor the DialogGate, from inside any of its calls;
@@ -126,9 +129,30 @@ class DialogGate {
   ScriptState* waiting_ = nullptr;
 };
 
+// The script time of one pass of the kit's loop, shared by every page that holds it (the pages
+// of a library), so that no pass runs scripts for longer than one slice: a frameset whose frames
+// each run a long script gets one slice in a pass, not one for each frame. The loop starts each
+// pass; a page whose turn comes after the slice is spent runs nothing until a later pass.
+// It must outlive every page that uses it.
+//
+//   nfkit::script::PassSlice pass;        // one for the library, like its DialogGate
+//   settings.pass = &pass;                // for each of its pages
+//   pass.Start();                         // at the start of each pass of the loop
+class PassSlice {
+ public:
+  void Start() { usedMs_ = 0; }
+  int64_t UsedMs() const { return usedMs_; }
+  void Use(int64_t ms) { usedMs_ += ms; }
+
+ private:
+  int64_t usedMs_ = 0;
+};
+
 struct ScriptSettings {
-  // How long a script may run in one go before it lets the loop have a pass (ms; 0: no slices).
+  // How long scripts may run in one pass before they let the loop go on (ms; 0: no slices).
   int32_t sliceMs = 200;
+  // The pass whose slice the page shares; null: each Pump is a pass of its own.
+  PassSlice* pass = nullptr;
   // How long a job may run in all, waits for dialogs not counted (ms; 0: no limit).
   int32_t runBudgetMs = 10000;
   // How many checkpoints (loop rounds and function calls) a job may pass (0: no limit).
@@ -155,8 +179,9 @@ class ScriptPage {
   // after leading blanks, and the rest is %-decoded). 0 for an address of another scheme.
   JobId RunAddress(std::string_view address);
 
-  // Runs jobs until the queue is empty, a script waits for a dialog answer or a script's slice
-  // is used up. Calls the host. A Pump from inside a host call does nothing.
+  // Runs jobs until the queue is empty, a script waits for a dialog answer or the pass's slice
+  // is used up (then it runs nothing). Calls the host. A Pump from inside a host call does
+  // nothing.
   void Pump();
   // Pump has something to do now: a job queued and none waiting, a dialog answered, a slice
   // to go on with.

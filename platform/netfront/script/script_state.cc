@@ -10,13 +10,19 @@ namespace {
 
 // Checkpoints between two looks at the clock (a power of two).
 constexpr int64_t kStepsPerClockRead = 256;
+// Stack that mujs leaves unused below its deepest recursion: for the frames of a native, a host
+// call's way to the kit stack and the error mujs makes when it stops.
+constexpr size_t kStackReserve = 72 * 1024;
 
 void IgnoreWarning(js_State*, const char*) {}
 
 }  // namespace
 
 ScriptState::ScriptState(ScriptHost* host, DialogGate* gate, const ScriptSettings& settings)
-    : host_(host), gate_(gate), settings_(settings) {
+    : host_(host),
+      gate_(gate),
+      settings_(settings),
+      pass_(settings.pass != nullptr ? settings.pass : &ownPass_) {
   if (settings_.clock == nullptr) settings_.clock = &slimGetTickCountPeer;
 }
 
@@ -86,7 +92,11 @@ bool ScriptState::Ready() {
       return false;
     }
   }
-  return coroutine_.Started() || coroutine_.Start(&ScriptState::Worker, this);
+  if (coroutine_.Started()) return true;
+  if (!coroutine_.Start(&ScriptState::Worker, this)) return false;
+  // Calls, the parser, JSON and the matcher may nest deeper than the script's stack holds.
+  js_setstacklimit(J_, coroutine_.StackBottom() + kStackReserve);
+  return true;
 }
 
 void ScriptState::Worker(void* self) {
@@ -105,7 +115,9 @@ void ScriptState::Pump() {
     ~Done() { *pumping = false; }
   } done{&pumping_};
 
+  if (settings_.pass == nullptr) ownPass_.Start();
   for (;;) {
+    if (SliceSpent()) return;
     if (phase_ == Phase::Waiting) {
       if (!answered_) return;
       answered_ = false;
@@ -133,9 +145,10 @@ void ScriptState::Pump() {
 void ScriptState::Run() {
   phase_ = Phase::Running;
   resumedAt_ = Now();
+  sliceLeftMs_ = settings_.sliceMs - pass_->UsedMs();
   for (;;) {
     coroutine_.Resume();
-    if (pause_ != Pause::HostCall) return;
+    if (pause_ != Pause::HostCall) break;
     hostCallFailed_ = false;
     try {
       hostCall_(hostCallArg_);
@@ -143,17 +156,23 @@ void ScriptState::Run() {
       hostCallFailed_ = true;
     }
   }
+  lastRunMs_ = RanSinceResume();
+  pass_->Use(lastRunMs_);
+}
+
+bool ScriptState::SliceSpent() const {
+  return settings_.sliceMs > 0 && pass_->UsedMs() >= settings_.sliceMs;
 }
 
 bool ScriptState::AfterPause() {
   switch (pause_) {
     case Pause::Dialog:
-      ranMs_ += RanSinceResume();
+      ranMs_ += lastRunMs_;
       phase_ = Phase::Waiting;
       host_->RaiseDialog(dialog_);
       return answered_;  // answered at once: go on
     case Pause::Yield:
-      ranMs_ += RanSinceResume();
+      ranMs_ += lastRunMs_;
       phase_ = Phase::Yielded;
       return false;
     case Pause::JobEnd:
@@ -202,8 +221,8 @@ bool ScriptState::Step() {
     stopping_ = true;
     return false;
   }
-  if (settings_.sliceMs > 0 && ran >= settings_.sliceMs) {
-    PauseFor(Pause::Yield);  // Run resumes it with a new slice
+  if (settings_.sliceMs > 0 && ran >= sliceLeftMs_) {
+    PauseFor(Pause::Yield);  // a later pass resumes it
   }
   return true;
 }

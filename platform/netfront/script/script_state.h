@@ -85,6 +85,7 @@ class ScriptState {
   static void Worker(void* self);
   bool Ready();  // the state and the coroutine, made at the first job
   void Run();    // resumes the coroutine until it pauses for something other than a host call
+  bool SliceSpent() const;  // the pass has no script time left
   // What follows a pause; false when Pump must return.
   bool AfterPause();
   void FinishJob();
@@ -112,9 +113,13 @@ class ScriptState {
   void* hostCallArg_ = nullptr;
   bool hostCallFailed_ = false;
 
+  PassSlice ownPass_;  // the pass when the page shares none: each Pump
+  PassSlice* pass_;
   int64_t steps_ = 0;
   int64_t ranMs_ = 0;      // this job's running time before the current resume
   int32_t resumedAt_ = 0;
+  int64_t sliceLeftMs_ = 0;  // of the pass's slice when the job was resumed
+  int64_t lastRunMs_ = 0;    // how long the last resume ran
   bool stopping_ = false;
 };
 

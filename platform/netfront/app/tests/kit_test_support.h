@@ -51,15 +51,17 @@ inline std::string GreyPng(uint32_t width, uint32_t height, uint8_t grey) {
 }
 
 
-// A clock for the port's tick that moves only when a test moves it, and counts how often the
-// kit reads it.
+// A clock for the port's tick that moves only when a test moves it (or, when the test sets
+// `step_ms`, by that much at each look), and counts how often the kit reads it.
 class FakeClock {
  public:
   FakeClock() {
     now_ms = 1'000'000;
     reads = 0;
+    step_ms = 0;
     tessar::port::Seams().gettimeofday = [](struct timeval* now) {
       ++reads;
+      now_ms += step_ms;
       now->tv_sec = static_cast<time_t>(now_ms / 1000);
       now->tv_usec = static_cast<suseconds_t>(now_ms % 1000 * 1000);
       return 0;
@@ -77,6 +79,7 @@ class FakeClock {
   void Advance(int64_t ms) { now_ms += ms; }
   static inline int64_t now_ms = 0;
   static inline int64_t reads = 0;
+  static inline int64_t step_ms = 0;
 };
 
 // What the kit told the application, in order: "navigating 1", "loading 0", "secure 0",

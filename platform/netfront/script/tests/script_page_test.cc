@@ -253,8 +253,9 @@ TEST_F(ScriptPageTest, ErrorsEndTheJobAndThePageGoesOn) {
 }
 
 // Loops in every form, also in code made at run time and in code that catches the stop, are
-// stopped at the step budget. Walks inside the array built-ins pass no checkpoint: one longer
-// than any array could be is refused. The page's next script runs as usual.
+// stopped at the step budget, and so is the work inside built-ins (a backtracking match, a sort
+// of holes), also when the script catches the stop and calls again. A walk longer than any array
+// could be is refused at once. The page's next script runs as usual.
 TEST_F(ScriptPageTest, ARunawayScriptIsStopped) {
   ScriptSettings settings = settings_;
   settings.stepBudget = 20000;
@@ -279,6 +280,10 @@ TEST_F(ScriptPageTest, ARunawayScriptIsStopped) {
       {"function f(n) { try { f(n + 1) } catch (e) { f(n + 1) } } f(0)", stopped},
       {"var o = { get x() { try { return this.x } catch (e) { return this.x } } }; o.x", stopped},
       {"[1, 2].forEach(function again() { try { [1, 2].forEach(again) } catch (e) {} })", stopped},
+      {"/(a+)+$/.test(Array(45).join('a') + '!')", stopped},
+      {"var r = /(a|aa)+$/, s = Array(45).join('a') + '!';"
+       "try { r.exec(s) } catch (e) {} try { s.replace(r, 'x') } catch (e) {} s.split(r)", stopped},
+      {"var a = []; a[5e6] = 1; a.sort()", stopped},
       {"Array.prototype.indexOf.call({length: 4e9}, 1)", refused},
       {"[].forEach.call({length: 1e10}, function() {})", refused},
       {"Array.prototype.reverse.call({length: 3e9})", refused},
@@ -290,9 +295,10 @@ TEST_F(ScriptPageTest, ARunawayScriptIsStopped) {
   }
   JobId next = Run(
       "var a = [3, 1, 2]; a.push(4); a.sort(); document.title = a.concat([5]).join('-') +"
-      "  ' ' + a.indexOf(2) + ' ' + Array.prototype.slice.call({length: 1, 0: 'x'}, 0)");
+      "  ' ' + a.indexOf(2) + ' ' + Array.prototype.slice.call({length: 1, 0: 'x'}, 0) +"
+      "  ' ' + /^(a+)+$/.test(Array(45).join('a')) + ' ' + 'x-y'.replace(/-/g, '+')");
   ExpectEnd(next, JobOutcome::Completed);
-  EXPECT_EQ(host_.title, "1-2-3-4-5 1 x");
+  EXPECT_EQ(host_.title, "1-2-3-4-5 1 x true x+y");
 }
 
 TEST_F(ScriptPageTest, AScriptYieldsAfterItsSliceAndIsStoppedAtItsTimeBudget) {
@@ -314,12 +320,65 @@ TEST_F(ScriptPageTest, AScriptYieldsAfterItsSliceAndIsStoppedAtItsTimeBudget) {
   EXPECT_EQ(host_.ResultOf(finite).outcome, JobOutcome::Completed);
   EXPECT_EQ(host_.title, "counted 200000");
 
+  // A match that backtracks for ever yields between slices in the middle of the match.
+  passes = 1;
+  const JobId backtracking = Run("/(a+)+$/.test(Array(45).join('a') + '!')");
+  for (; page_->HasWork() && passes < 5; ++passes) {
+    EXPECT_FALSE(host_.Done(backtracking));
+    page_->Pump();
+  }
+  EXPECT_EQ(passes, 5);
+  EXPECT_FALSE(host_.Done(backtracking));
+
   settings.runBudgetMs = 100;
   Reset(settings);
   host_ = RecordingHost();
   const JobId endless = Run("for (;;) {}");
+  const JobId endlessMatch = Run("/(a+)+$/.test(Array(45).join('a') + '!')");
+  const JobId after = Run("document.title = 'after'");
   PumpAll();
   EXPECT_EQ(host_.ResultOf(endless).outcome, JobOutcome::Stopped);
+  EXPECT_EQ(host_.ResultOf(endlessMatch).outcome, JobOutcome::Stopped);
+  EXPECT_EQ(host_.ResultOf(after).outcome, JobOutcome::Completed);
+  EXPECT_EQ(host_.title, "after");
+  TestClock::step = 0;
+}
+
+// Pages that share a pass share its slice: while one page's long script has it, another page's
+// script waits for a later pass; no pass runs scripts for much longer than one slice (the test
+// clock moves a millisecond at each look); and both pages' scripts reach their end.
+TEST_F(ScriptPageTest, PagesThatShareAPassShareItsSlice) {
+  TestClock::step = 1;
+  PassSlice pass;
+  ScriptSettings settings;
+  settings.clock = &TestClock::Read;
+  settings.sliceMs = 20;
+  settings.runBudgetMs = 100;
+  settings.pass = &pass;
+  Reset(settings);
+  RecordingHost otherHost;
+  ScriptPage other(&otherHost, &gate_, settings);
+  const JobId endless = page_->RunScript("for (;;) {}", "endless.js");
+  const JobId counting = other.RunScript(
+      "var n = 0; while (n < 10000) n++; document.title = 'counted ' + n", "counting.js");
+  const JobId quick = other.RunScript("document.title += ' then quick'", "quick.js");
+
+  int passes = 0;
+  for (; (page_->Busy() || other.Busy()) && passes < 100; ++passes) {
+    pass.Start();
+    page_->Pump();
+    other.Pump();
+    EXPECT_LE(pass.UsedMs(), settings.sliceMs + 2) << "pass " << passes;
+    // The endless script is first in every pass: the other page gets no time until it stops.
+    if (!host_.Done(endless)) {
+      EXPECT_FALSE(otherHost.Done(counting));
+    }
+  }
+  EXPECT_EQ(host_.ResultOf(endless).outcome, JobOutcome::Stopped);
+  EXPECT_EQ(otherHost.ResultOf(counting).outcome, JobOutcome::Completed);
+  EXPECT_EQ(otherHost.ResultOf(quick).outcome, JobOutcome::Completed);
+  EXPECT_EQ(otherHost.title, "counted 10000 then quick");
+  EXPECT_GT(passes, 100 / 20);  // the endless script alone needed its budget's worth of slices
   TestClock::step = 0;
 }
 
@@ -328,8 +387,15 @@ TEST_F(ScriptPageTest, RunawayRecursionIsStoppedWithinTheScriptStack) {
   const JobId throughNatives =
       Run("var o = { toString: function() { return document.title = this } };"
           "document.title = o");
+  // The matcher recurses once for each character that a repeated group takes.
+  const JobId deepMatch = Run("/^(?:a|b)*c/.test(Array(5000).join('ab'))");
+  const JobId deepJson = Run("JSON.parse(Array(5000).join('[') + Array(5000).join(']'))");
+  const JobId deepText = Run("JSON.stringify(JSON.parse(Array(200).join('[') + Array(200).join(']')))");
   ExpectEnd(plain, JobOutcome::Failed, "overflow");
   ExpectEnd(throughNatives, JobOutcome::Failed, "overflow");
+  ExpectEnd(deepMatch, JobOutcome::Failed, "regexec");
+  ExpectEnd(deepJson, JobOutcome::Failed, "overflow");
+  ExpectEnd(deepText, JobOutcome::Completed);
   EXPECT_LT(page_->StackHighWater(), 200u * 1024);
 }
 
@@ -345,11 +411,26 @@ TEST_F(ScriptPageTest, TheHeapLimitRefusesAHugeAllocationAndThePageIsFreedWhole)
   {
     HeapLimit limit(4 << 20);
     page_ = std::make_unique<ScriptPage>(&host_, &gate_, settings_);
-    const JobId huge = Run("var s = 'x'; for (;;) s += s;");
-    const JobId array = Run("var a = []; a[5e6] = 1; a.sort(); document.title = 'sorted'");
+    // Every way a built-in grows memory ends in the script's error, never past the limit.
+    const char* const growing[] = {
+        "var s = 'x'; for (;;) s += s;",
+        "Array(1e6).join('0123456789')",
+        "var a = [], b; for (var i = 0; i < 16; i++) { b = [a, a, 'xxxxxxxx']; a = b }"
+        "JSON.stringify(a)",
+        "JSON.stringify(Array(2e5).join('ab'), null, 10).split('')",
+        "Array(5e5).join('0123456789').replace(/\\d/g, 'xy')",
+        "Array(5e5).join('ab').match(/a/g)",
+        "JSON.parse('[' + Array(3e5).join('\"abcdef\",') + '1]')",
+        "var a = []; for (;;) a.push(a.length, 'x')",
+        "var a = []; for (var i = 0; i < 1e5; i++) a.push(i); a[2e5] = 1",
+        "var s = Array(3e5).join('ab'); s.replace(/a/g, function(m) { return m + m })",
+    };
+    for (const char* script : growing) {
+      SCOPED_TRACE(script);
+      ExpectEnd(Run(std::string(script) + "; document.title = 'done'"), JobOutcome::Failed,
+                "out of memory");
+    }
     const JobId next = Run("document.title = 'small ' + [1, 2, 3].join('')");
-    ExpectEnd(huge, JobOutcome::Failed, "out of memory");
-    ExpectEnd(array, JobOutcome::Failed, "out of memory");
     ExpectEnd(next, JobOutcome::Completed);
     EXPECT_EQ(host_.title, "small 123");
     EXPECT_GT(Heap::Kit().InUse(), before);  // the state and its stack are accounted

@@ -1,0 +1,154 @@
+// mujs's built-ins interrupted in the middle of their work, in every way a page's script can be
+// interrupted there: its budget runs out, the kit heap refuses memory, the script stack ends, a
+// function the built-in calls throws. Each call ends in the script's error, the state goes on,
+// and whatever the built-in held for its work (a string buffer, a half-built property table) is
+// given back: once the state is freed, nothing of its heap is left. The kit frees a page's
+// leftovers with the page, so only a state on a heap of its own shows what a built-in lost.
+#include <gtest/gtest.h>
+#include <mujs.h>
+
+#include <stdint.h>
+
+#include <string>
+
+#include "platform/netfront/base/heap.h"
+#include "platform/netfront/script/script_heap.h"
+
+namespace nfkit::script {
+namespace {
+
+enum class Cause { Budget, HeapLimit, StackLimit, Callback };
+
+// The budget throws at its `stopAt`th call from now (0: never).
+int gBudgetCalls = 0;
+int gStopAt = 0;
+void CountingBudget(js_State* J) {
+  if (gStopAt > 0 && ++gBudgetCalls >= gStopAt) js_error(J, "budget spent");
+}
+
+class Interpreter {
+ public:
+  Interpreter() {
+    J_ = js_newstate(&ScriptHeap::Alloc, &heap_, 0);
+    js_setbudget(J_, &CountingBudget);
+  }
+  ~Interpreter() {
+    if (J_ != nullptr) js_freestate(J_);
+  }
+
+  // The value of `code` as text, or "error: <message>".
+  std::string Run(const std::string& code) {
+    std::string out;
+    if (js_ploadstring(J_, "test.js", code.c_str()) != 0) {
+      out = std::string("error: ") + js_trystring(J_, -1, "?");
+    } else {
+      js_pushundefined(J_);
+      out = js_pcall(J_, 0) != 0 ? std::string("error: ") + js_trystring(J_, -1, "?")
+                                 : js_trystring(J_, -1, "?");
+    }
+    js_pop(J_, 1);
+    return out;
+  }
+
+  // Blocks left on the state's heap once the state is gone.
+  int64_t BlocksLeftWhenFreed() {
+    js_freestate(J_);
+    J_ = nullptr;
+    return heap_.Blocks();
+  }
+
+  js_State* state() { return J_; }
+
+ private:
+  ScriptHeap heap_;
+  js_State* J_ = nullptr;
+};
+
+struct Interruption {
+  const char* name;
+  Cause cause;
+  const char* setUp;  // run first, uninterrupted
+  const char* call;   // interrupted
+  const char* error;  // part of the error it ends with
+};
+
+// `text`: 20,000 'a'; `big`: 800 KB; `list`: 50,000 numbers in a flat array.
+constexpr char kData[] =
+    "var text = Array(20001).join('a'), big = Array(100001).join('abcdefgh'), list = [];"
+    "for (var i = 0; i < 50000; i++) list.push(i);"
+    "var calls = 0;"
+    "function late(m) { if (++calls > 10000) throw new Error('thrown late'); return m }"
+    "function deep(n) { return deep(n + 1) }"
+    "function sinks(m) { return ++calls > 10000 ? deep(0) : m }";
+
+constexpr Interruption kInterruptions[] = {
+    // A replacement builds its result in a buffer, round after round of matching.
+    {"replace by pattern, out of budget", Cause::Budget, "", "text.replace(/a/g, '[$&]')",
+     "budget spent"},
+    {"replace by pattern, in the matcher", Cause::Budget, "",
+     "text.replace(/(a|a)(a|a)(a|a)(a|a)(a|a)(a|a)(a|a)(a|a)(a|a)(a|a)b|a/g, 'x')",
+     "budget spent"},
+    {"replace by pattern, out of memory", Cause::HeapLimit, "", "big.replace(/a/g, 'xyz')",
+     "out of memory"},
+    {"replace by pattern, a throwing function", Cause::Callback, "", "text.replace(/a/g, late)",
+     "thrown late"},
+    {"replace by pattern, out of stack", Cause::StackLimit, "", "text.replace(/a/g, sinks)",
+     "stack overflow"},
+    {"replace by text, out of memory", Cause::HeapLimit, "var huge = big + big.slice(400000)",
+     "big.replace('h', function() { return huge })", "out of memory"},
+    // Those that held their buffer against errors before, kept so.
+    {"join, out of budget", Cause::Budget, "", "list.join('-')", "budget spent"},
+    {"join, out of memory", Cause::HeapLimit, "", "[big, big].join(big)", "out of memory"},
+    {"stringify, out of budget", Cause::Budget, "", "JSON.stringify(list)", "budget spent"},
+    {"stringify, out of memory", Cause::HeapLimit, "", "JSON.stringify([big, big])",
+     "out of memory"},
+    {"encodeURIComponent, out of memory", Cause::HeapLimit, "", "encodeURIComponent(big)",
+     "out of memory"},
+    {"concat, out of memory", Cause::HeapLimit, "", "big.concat(big, big)", "out of memory"},
+    // A flat array turned into a property table (here by an element past its end).
+    {"array made sparse, out of memory", Cause::HeapLimit, "", "list[60000] = 1",
+     "out of memory"},
+};
+
+TEST(InterruptedBuiltinsTest, EachEndsInItsErrorTheStateGoesOnAndNothingIsLost) {
+  for (const Interruption& interruption : kInterruptions) {
+    SCOPED_TRACE(interruption.name);
+    Interpreter interpreter;
+    ASSERT_EQ(interpreter.Run(std::string(kData) + interruption.setUp + "; 'set'"), "set");
+
+    Heap& heap = Heap::Kit();
+    switch (interruption.cause) {
+      case Cause::Budget:
+        gBudgetCalls = 0;
+        gStopAt = 30;  // well into the work
+        break;
+      case Cause::HeapLimit:
+        heap.SetLimit(heap.InUse() + (1 << 20));
+        break;
+      case Cause::StackLimit:
+        // A stack that ends 64 KB below this frame: a few dozen calls deep.
+        js_setstacklimit(interpreter.state(),
+                         reinterpret_cast<const void*>(
+                             reinterpret_cast<uintptr_t>(__builtin_frame_address(0)) - 64 * 1024));
+        break;
+      case Cause::Callback:
+        break;
+    }
+    const std::string result = interpreter.Run(interruption.call);
+    gStopAt = 0;
+    heap.SetLimit(0);
+    js_setstacklimit(interpreter.state(), nullptr);
+    EXPECT_EQ(result.rfind("error: ", 0), 0u) << result.substr(0, 100);
+    EXPECT_NE(result.find(interruption.error), std::string::npos) << result.substr(0, 100);
+
+    // The data the call worked on is whole, and the state does more work.
+    EXPECT_EQ(interpreter.Run("text.length + ' ' + big.length + ' ' + big.slice(-9) + ' ' +"
+                              "list.length + ' ' + list[49999] + ' ' + list.slice(2, 4) + ' ' +"
+                              "[1, 2].join('+') + ' ' + 'a'.concat('bc', 1, '', 'd')"),
+              "20000 800000 habcdefgh 50000 49999 2,3 1+2 abc1d");
+    EXPECT_EQ(interpreter.BlocksLeftWhenFreed(), 0);
+  }
+}
+
+}  // namespace
+}  // namespace nfkit::script
