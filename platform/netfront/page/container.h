@@ -91,6 +91,7 @@ class PageContainer : public litehtml::document_container {
     int32_t peer = 0;
     unsigned decoration = 0;
     TFontMetrics metrics{};
+    int32_t spaceWidth = 0;  // the advance of a space
   };
 
   PageContainer(ContainerHost* host, ImageStore* images);
@@ -109,6 +110,8 @@ class PageContainer : public litehtml::document_container {
   int32_t lineCount() const { return lineCount_; }
   // What the lines hold against the kit heap.
   int64_t linesBytes() const { return linesHold_.Bytes(); }
+  // What the last recording's lines asked for in vain (0: they were held).
+  int64_t linesRefused() const { return linesRefused_; }
   // The text as the port can draw it (characters beyond 16 bits replaced): good until the next
   // call.
   std::string_view DrawableText(std::string_view text) { return Drawable(text); }
@@ -166,15 +169,27 @@ class PageContainer : public litehtml::document_container {
   std::string_view Drawable(std::string_view text);
   int32_t MeasureDrawable(int32_t peer, std::string_view text) const;
 
-  // Finds the paragraphs of `root` and their lines, and the line of each text run.
+  // Finds the paragraphs of `root` and their lines, and the line of each text run (runLines_).
   void FindLines(litehtml::element* root);
+  // The line of the text run whose top-left corner is (x, y), or -1 (while recording).
+  int32_t LineOfRun(int32_t x, int32_t y) const;
+  // What the paragraphs and their lines hold.
+  int64_t LinesBytes() const;
 
   ContainerHost* host_;
   ImageStore* images_;
   std::vector<ParagraphLines> paragraphs_;
   int32_t lineCount_ = 0;
-  std::map<std::pair<int32_t, int32_t>, int32_t> runLine_;  // a run's position -> its line
+  // Each text run's line by its position, sorted by (y, x): one entry a word, so it lives only
+  // while a recording needs it.
+  struct RunLine {
+    int32_t y;
+    int32_t x;
+    int32_t line;
+  };
+  std::vector<RunLine> runLines_;
   Reservation linesHold_;  // what the lines hold, against the kit heap
+  int64_t linesRefused_ = 0;
   FontSettings fonts_;
   int32_t viewportWidth_ = 600;
   int32_t viewportHeight_ = 800;

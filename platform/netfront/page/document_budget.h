@@ -8,8 +8,10 @@
 //   text            T          the document as it came, decoded to UTF-8
 //   document        12 T       litehtml's element tree, estimated before the parse
 //                              (kDocumentBytesPerTextByte)
-//   display list    ~3 T       its operations, texts and bands, as allocated
-//   line lists      ~5 T       the lines of each paragraph and the line of each text run
+//   display list    ~2 T       its operations (one a run of text on a line, not a word), texts
+//                              and bands, as allocated
+//   line lists      ~0.3 T     the lines of each paragraph (the line of each word is looked up
+//                              only while the list is recorded)
 //   records         ~3 T       display items, event targets and their chains, element ids
 //   forms, ids      per node   the form tree and the elements named by an id attribute
 //   answers         as asked   boxes and outline text kept for the application's questions
@@ -18,12 +20,13 @@
 //   scripts         every block mujs allocates (the kit heap is its allocator)
 //
 // The document, its layout and its records thus count about kPageBytesPerTextByte per byte of
-// text (24.5 for Python's library/stdtypes.html, 25.4 for library/functions.html); a page of many
-// small elements counts more (45 for one of short paragraphs), so a build that fits by this
-// estimate can still run short in its layout: the page is then built again from a quarter less of
-// its text, until it fits. Style sheets, images and scripts come on top (the whole page in the
-// browser counts 33 to 48 per byte of text for Python's pages). What litehtml and the kit really
-// hold on the C++ heap is about three times what is counted (109 to 137 bytes per byte of text):
+// text (18.7 for Python's library/stdtypes.html, 17.9 for library/functions.html); a page of many
+// small elements counts more (22.5 for bench/browser's article of words, links and tables, 23
+// for one of short paragraphs), so a build that fits by this estimate can still run short in its
+// layout: the page is then cut once more, to what the heap holds at the count that build came to
+// per byte of text. Style sheets, images and scripts come on top (the whole page in the browser
+// counts 25 to 40 per byte of text for Python's pages). What litehtml and the kit really hold on
+// the C++ heap is about four times what is counted (100 to 130 bytes per byte of text):
 // bench/browser/real_pages_bench.cc prints the two side by side.
 //
 // What follows, for a heap limit L:
@@ -46,7 +49,7 @@ namespace nfkit::page {
 // What litehtml's tree is counted at, per byte of the text it is built from.
 constexpr int64_t kDocumentBytesPerTextByte = 12;
 // What a laid-out page is counted at, per byte of its text (the table above, rounded up).
-constexpr int64_t kPageBytesPerTextByte = 26;
+constexpr int64_t kPageBytesPerTextByte = 19;
 // Kept free beside the page shown for what the next page needs besides its text: its fetch, its
 // connection, its records before the build.
 constexpr int64_t kArrivalBytes = 128 * 1024;

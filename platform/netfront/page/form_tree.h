@@ -30,6 +30,8 @@ class FormTree {
   // then empty).
   bool Build(litehtml::element* root);
   void Clear();
+  // What it holds against the kit heap.
+  int64_t bytes() const { return hold_.Bytes(); }
 
   FormNode* Find(const litehtml::element* element) const;
   // The controls of the document in document order.

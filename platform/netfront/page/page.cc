@@ -221,11 +221,27 @@ void Page::Impl::FitTextToRoom() {
   if (static_cast<int64_t>(text.size()) > fits) CutText(static_cast<size_t>(fits));
 }
 
+int64_t Page::Impl::CountedBytes() const {
+  return textHold.Bytes() + documentHold.Bytes() + displayList.bytes() +
+         displayList.refusedBytes() + container.linesBytes() + container.linesRefused() +
+         recordsHold.Bytes() + indexHold.Bytes() + forms.bytes() + refusedBytes;
+}
+
 bool Page::Impl::CutShorter() {
   const size_t floor = PlainText() ? kPlainStart.size() : 0;
   if (text.size() <= floor) return false;
   const size_t before = text.size();
-  CutText(floor + (text.size() - floor) * 3 / 4);
+  // Roughly in proportion to its text: the same page cut to what the heap holds, at the measure
+  // this build gave, fits (the next build checks, and measures again when it does not).
+  const int64_t counted = CountedBytes();
+  const int64_t perTextByte = counted / static_cast<int64_t>(before) + 1;
+  const int64_t room =
+      std::min(Heap::Kit().Room(), INT64_MAX / 2) + counted - refusedBytes -
+      displayList.refusedBytes() - container.linesRefused();
+  const int64_t fits = TextThatFits(room, perTextByte);
+  size_t length = static_cast<size_t>(std::max<int64_t>(fits, 0));
+  if (length >= before) length = floor + (before - floor) * 3 / 4;
+  CutText(std::max(length, floor));
   return text.size() < before;
 }
 
@@ -340,6 +356,7 @@ void Page::Impl::Build() {
   ForgetElements();
   document.reset();
   documentHold.Resize(0);
+  refusedBytes = 0;
   if (!besideShownPage) FitTextToRoom();
   container.StartDocument();
   container.SetViewport(settings.viewportWidth, settings.viewportHeight, settings.media);
@@ -354,6 +371,7 @@ void Page::Impl::Build() {
   lastBuildTick = slimGetTickCountPeer();
   // The engine's document is estimated by the text it is built from.
   if (!documentHold.Resize(static_cast<int64_t>(text.size()) * kDocumentBytesPerTextByte)) {
+    refusedBytes += static_cast<int64_t>(text.size()) * kDocumentBytesPerTextByte;
     NoMemory();
     return;
   }
@@ -524,6 +542,9 @@ void Page::FinishDocument() {
   }
   p.AppendText(std::move(decoded), p.PlainText());
   p.finished = true;
+  // Whole now: the text keeps no room to grow.
+  p.text.shrink_to_fit();
+  p.textHold.Resize(static_cast<int64_t>(p.text.capacity()));
 }
 
 void Page::OnResourceData(ResourceId id, const char* data, size_t length) {

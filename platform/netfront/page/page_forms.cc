@@ -107,6 +107,7 @@ void Page::Impl::SetUpForms() {
     byId.clear();
   }
   if (!indexHold.Resize(static_cast<int64_t>(byId.size()) * 96)) {
+    refusedBytes += static_cast<int64_t>(byId.size()) * 96;
     byId.clear();
     NoMemory();
   }

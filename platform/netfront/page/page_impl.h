@@ -87,9 +87,12 @@ struct Page::Impl : public ContainerHost, public widgets::ControlOwner {
   void CutText(size_t length);
   // Alone, before a build: cuts the text to what the heap can build.
   void FitTextToRoom();
-  // After a shortage in a build or layout of a page alone: a quarter of the text less; false
-  // when there is nothing left to cut.
+  // After a shortage in a build or layout of a page alone: cut once to what the heap holds at
+  // what this build was counted per byte of text (a quarter less when that measure cuts nothing);
+  // false when there is nothing left to cut.
   bool CutShorter();
+  // What the page holds and asked for in vain since its last build began, against the heap.
+  int64_t CountedBytes() const;
   bool PlainText() const;
 
   // page_records.cc
@@ -205,6 +208,7 @@ struct Page::Impl : public ContainerHost, public widgets::ControlOwner {
   bool besideShownPage = false;  // another page holds the heap beside it
   bool cut = false;              // the text was cut to what the heap holds
   bool shortage = false;         // a holding was refused since the page last looked
+  int64_t refusedBytes = 0;      // what the page's own holdings asked for in vain this build
   bool sheetsChanged = false;
   bool needLayout = false;
   bool laidOut = false;

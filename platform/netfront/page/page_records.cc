@@ -433,6 +433,7 @@ void Page::Impl::BuildRecords() {
     bytes += static_cast<int64_t>(sizeof(Frame) + frame.url.capacity() + frame.name.capacity() + 64);
   }
   if (!recordsHold.Resize(bytes)) {
+    refusedBytes += bytes;
     ClearRecords();
     NoMemory();
   }

@@ -112,25 +112,33 @@ TEST_F(DocumentCutTest, BesideThePageShownAShortageWaitsForRoom) {
 }
 
 // A page of many small elements counts more per byte than the model says: its document is built,
-// but its layout does not fit. It is built again from less of its document until it does, and is
-// never left empty.
-TEST_F(DocumentCutTest, ALayoutThatRunsShortIsBuiltAgainFromLess) {
+// but its layout does not fit. It is cut once, to what the heap holds at the count that build came
+// to, built again and shown; never left empty, never built a third time.
+TEST_F(DocumentCutTest, ALayoutThatRunsShortIsCutOnceToWhatItsCountSaysFits) {
   const std::string html = Paragraphs(3000);
+  int64_t counted = 0;
   {
     auto whole = Load(html);
     ASSERT_FALSE(whole->Cut());
+    counted = Heap::Kit().InUse() - base_;
     // More than the model's estimate for its text, which would build it whole.
-    ASSERT_GT(Heap::Kit().InUse() - base_,
-              static_cast<int64_t>(html.size()) * (kPageBytesPerTextByte + 4));
+    ASSERT_GT(counted, static_cast<int64_t>(html.size()) * (kPageBytesPerTextByte + 2));
   }
-  const int64_t limit = base_ + static_cast<int64_t>(html.size()) * (kPageBytesPerTextByte + 2);
+  const int64_t limit = base_ + static_cast<int64_t>(html.size()) * (kPageBytesPerTextByte + 1);
   Heap::Kit().SetLimit(limit);
   Heap::Kit().ResetPeak();
+  host_ = RecordingHost();
   auto page = Load(html);
   EXPECT_TRUE(page->Cut());
+  EXPECT_EQ(host_.builds, 2);
   EXPECT_GT(host_.noMemory, 0);
   EXPECT_FALSE(page->DisplayItems().empty());
   EXPECT_GT(page->ContentHeight(), 800);
+  // Nearly as much as fits at the page's own count: not a quarter less, and no more.
+  const double kept = static_cast<double>(page->impl().text.size());
+  const double fits = static_cast<double>(limit - base_) * html.size() / counted;
+  EXPECT_GT(kept, 0.9 * fits);
+  EXPECT_LE(kept, fits);
   PaintScreen(page.get());
   EXPECT_GT(DarkPixels(TRect{0, 0, kWidth, 60}), 0);
   EXPECT_LE(Heap::Kit().Peak(), limit);
