@@ -6,8 +6,6 @@
 
 #include <algorithm>
 
-#include <el_text.h>
-
 #include "browser/port/font_peers.h"
 #include "browser/port/utf8_text.h"
 #include "platform/netfront/base/url.h"
@@ -179,7 +177,7 @@ void PageContainer::FindLines(litehtml::element* root) {
     litehtml::element* at = step.element;
     const position& own = at->get_position();
     const int64_t x = step.originX + own.x, y = step.originY + own.y;
-    if (dynamic_cast<litehtml::el_text*>(at) != nullptr) {
+    if (IsTextRun(at)) {
       if (step.paragraph < 0 || own.height <= 0) continue;
       runs.push_back({step.paragraph, position(Clamp32(x), Clamp32(y), own.width, own.height)});
       continue;
@@ -399,14 +397,17 @@ int PageContainer::text_width(const litehtml::tchar_t* text, litehtml::uint_ptr 
 }
 
 void PageContainer::DrawText(litehtml::uint_ptr handle, std::string_view text, int32_t x,
-                             int32_t top, uint32_t colour, const position& clip) {
+                             int32_t top, uint32_t colour, const position& clip,
+                             int32_t advance) {
   const Font* font = FontOf(handle);
   if (font == nullptr || recording_ == nullptr || text.empty()) return;
   const position bounds = Intersect(clip, CurrentClip());
   if (bounds.width <= 0 || bounds.height <= 0) return;
   std::string_view drawable = Drawable(text);
+  // Text the port takes whole and as it stands was measured so by the layout already.
+  const bool measured = advance >= 0 && drawable.data() == text.data() && text.size() <= WAVE_TEXT_MAX;
   ForEachPiece(drawable, [&](std::string_view piece) {
-    const int32_t width = MeasureDrawable(font->peer, piece);
+    const int32_t width = measured ? advance : MeasureDrawable(font->peer, piece);
     recording_->Text(ToRect(bounds), x, top, width, font->metrics.height, piece, colour,
                      font->peer, font->spaceWidth);
     x += width;
@@ -422,8 +423,9 @@ void PageContainer::draw_text(litehtml::uint_ptr, const litehtml::tchar_t* text,
   const uint32_t colour = Rgb(color);
   // The run's operations, decorations too, belong to its line.
   if (recording_ != nullptr) recording_->SetLine(LineOfRun(pos.x, pos.y));
-  // Glyphs may overhang the text's own box: only the clip stack limits them.
-  DrawText(handle, text, pos.x, top, colour, CurrentClip());
+  // Glyphs may overhang the text's own box: only the clip stack limits them. The run's width is
+  // its text's advance, as the layout measured it (TextWidth).
+  DrawText(handle, text, pos.x, top, colour, CurrentClip(), pos.width);
   // The port draws no lines: decorations are one-pixel fills.
   const int32_t baseline = top + font->metrics.ascent;
   const int32_t thickness = std::max(1, font->metrics.height / 16);

@@ -82,6 +82,13 @@ void TPageEditor_PaintParagraphLines(const ParagraphLines& paragraph, const TRec
                                      int32_t scrollX, int32_t scrollY,
                                      std::vector<uint8_t>* shown, PaintState* state);
 
+// Whether `element` is a run of text (a word or a space): the engine's one element without a tag
+// that it lays out as text. Walks ask it of every element; a cast would cost several times more.
+inline bool IsTextRun(const litehtml::element* element) {
+  return element->get_display() == litehtml::display_inline_text &&
+         element->get_tagName()[0] == '\0';
+}
+
 // The nearest of the nine sizes to `pixels`, times the zoom.
 int32_t SnapFontSize(int32_t pixels, const FontSettings& fonts);
 
@@ -119,8 +126,9 @@ class PageContainer : public litehtml::document_container {
   // Drawing and measuring for the kit's own elements, in document coordinates while recording.
   const Font* FontOf(litehtml::uint_ptr handle) const;
   int32_t TextWidth(litehtml::uint_ptr font, std::string_view text);
+  // `advance`: the text's width as TextWidth gives it, when the caller has it (else -1).
   void DrawText(litehtml::uint_ptr font, std::string_view text, int32_t x, int32_t top,
-                uint32_t colour, const litehtml::position& clip);
+                uint32_t colour, const litehtml::position& clip, int32_t advance = -1);
   void FillBox(const litehtml::position& box, uint32_t colour);
   void DrawImage(TWWWImage* image, const litehtml::position& box);
   litehtml::position CurrentClip() const;

@@ -1,6 +1,5 @@
 // The browser's own style for each element of a document, applied once the document is built.
 #include <litehtml.h>
-#include <litehtml/el_text.h>
 
 #include "platform/netfront/page/page_impl.h"
 
@@ -20,8 +19,8 @@ void ForEachElement(const litehtml::element::ptr& root, Visit visit) {
   }
 }
 
+// Text, spaces and comments have no tag.
 bool IsElement(litehtml::element* el) {
-  if (dynamic_cast<litehtml::el_text*>(el) != nullptr || el->is_comment()) return false;
   const char* tag = el->get_tagName();
   return tag != nullptr && tag[0] != '\0';
 }

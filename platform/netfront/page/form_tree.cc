@@ -79,7 +79,10 @@ bool FormTree::Build(litehtml::element* root) {
     while (!walk.empty()) {
       litehtml::element* element = walk.back();
       walk.pop_back();
-      if (strcmp(element->get_tagName(), "form") == 0 && byElement_.count(element) == 0) {
+      const char* tag = element->get_tagName();
+      // Text and comments are neither forms nor controls, and hold no elements.
+      if (tag[0] == '\0') continue;
+      if (strcmp(tag, "form") == 0 && byElement_.count(element) == 0) {
         Add(TFORMNODE_FORM, element, document);
       } else if (const ControlState* state = ControlStateOf(element)) {
         const int32_t kind = KindOf(element, *state);

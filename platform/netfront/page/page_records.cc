@@ -4,7 +4,6 @@
 #include <string.h>
 
 #include <litehtml.h>
-#include <litehtml/el_text.h>
 
 #include <algorithm>
 
@@ -42,7 +41,7 @@ bool Displayed(const element* el) {
 bool HasOwnText(const element* el) {
   for (size_t i = 0; i < el->get_children_count(); ++i) {
     element::ptr child = el->get_child(static_cast<int>(i));
-    if (dynamic_cast<const litehtml::el_text*>(child.get()) != nullptr && !child->is_white_space()) {
+    if (IsTextRun(child.get()) && !child->is_white_space()) {
       return true;
     }
   }
@@ -341,7 +340,7 @@ void Page::Impl::BuildRecords() {
   while (!walk.empty()) {
     element* el = walk.back();
     walk.pop_back();
-    if (dynamic_cast<litehtml::el_text*>(el) != nullptr) continue;
+    if (IsTextRun(el)) continue;
     if (el->get_display() == litehtml::display_none) continue;
     const bool visible = el->get_visibility() == litehtml::visibility_visible;
     const ControlState* control = ControlStateOf(el);
