@@ -206,9 +206,13 @@ void PageContainer::FindLines(litehtml::element* root) {
     byOrder[static_cast<size_t>(order[i])] = found[i].element;
     placements[static_cast<size_t>(order[i])] = found[i].placement;
   }
-  std::stable_sort(runs.begin(), runs.end(), [](const Run& a, const Run& b) {
+  // Runs come in document order: mostly sorted already.
+  const auto byParagraphThenTop = [](const Run& a, const Run& b) {
     return a.paragraph < b.paragraph || (a.paragraph == b.paragraph && a.place.y < b.place.y);
-  });
+  };
+  if (!std::is_sorted(runs.begin(), runs.end(), byParagraphThenTop)) {
+    std::stable_sort(runs.begin(), runs.end(), byParagraphThenTop);
+  }
   paragraphs_.reserve(static_cast<size_t>(next));
   runLines_.reserve(runs.size());
   for (size_t first = 0; first < runs.size();) {
@@ -256,9 +260,12 @@ void PageContainer::FindLines(litehtml::element* root) {
     first = end;
   }
   // Two runs at one place: the first in document order names the line.
-  std::stable_sort(runLines_.begin(), runLines_.end(), [](const RunLine& a, const RunLine& b) {
+  const auto byPlace = [](const RunLine& a, const RunLine& b) {
     return a.y < b.y || (a.y == b.y && a.x < b.x);
-  });
+  };
+  if (!std::is_sorted(runLines_.begin(), runLines_.end(), byPlace)) {
+    std::stable_sort(runLines_.begin(), runLines_.end(), byPlace);
+  }
 }
 
 void TPageEditor_PaintParagraphLines(const ParagraphLines& paragraph, const TRect& area,

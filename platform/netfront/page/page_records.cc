@@ -312,8 +312,9 @@ void Page::Impl::BuildRecords() {
     targets.push_back(std::move(target));
     return &targets.back();
   };
-  auto resolved = [this](const char* href) {
-    std::string absolute = url::Resolve(baseUrl, href).value_or("");
+  const url::Resolver base(baseUrl);
+  auto resolved = [&base](const char* href) {
+    std::string absolute = base.Resolve(href).value_or("");
     return absolute.empty() ? std::string(href) : absolute;
   };
 
