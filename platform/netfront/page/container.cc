@@ -139,18 +139,26 @@ int64_t PageContainer::LinesBytes() const {
          static_cast<int64_t>(lineCount_) * static_cast<int64_t>(sizeof(ParagraphLines::Line));
 }
 
-int32_t PageContainer::LineOfRun(int32_t x, int32_t y) const {
+int32_t PageContainer::LineOfRun(int32_t x, int32_t y) {
+  // Runs are drawn mostly in the order of the table: the one after the last found comes first.
+  if (nextRun_ < runLines_.size() && runLines_[nextRun_].y == y && runLines_[nextRun_].x == x &&
+      (nextRun_ == 0 || runLines_[nextRun_ - 1].y != y || runLines_[nextRun_ - 1].x != x)) {
+    return runLines_[nextRun_++].line;
+  }
   const auto at = std::lower_bound(
       runLines_.begin(), runLines_.end(), std::make_pair(y, x),
       [](const RunLine& run, const std::pair<int32_t, int32_t>& key) {
         return run.y < key.first || (run.y == key.first && run.x < key.second);
       });
-  return at != runLines_.end() && at->y == y && at->x == x ? at->line : -1;
+  if (at == runLines_.end() || at->y != y || at->x != x) return -1;
+  nextRun_ = static_cast<size_t>(at - runLines_.begin()) + 1;
+  return at->line;
 }
 
 void PageContainer::FindLines(litehtml::element* root) {
   paragraphs_.clear();
   runLines_.clear();
+  nextRun_ = 0;
   lineCount_ = 0;
   if (root == nullptr) return;
   // One walk in document order. Each element carries its paragraph (the nearest ancestor that is

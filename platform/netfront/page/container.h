@@ -180,7 +180,7 @@ class PageContainer : public litehtml::document_container {
   // Finds the paragraphs of `root` and their lines, and the line of each text run (runLines_).
   void FindLines(litehtml::element* root);
   // The line of the text run whose top-left corner is (x, y), or -1 (while recording).
-  int32_t LineOfRun(int32_t x, int32_t y) const;
+  int32_t LineOfRun(int32_t x, int32_t y);
   // What the paragraphs and their lines hold.
   int64_t LinesBytes() const;
 
@@ -196,6 +196,7 @@ class PageContainer : public litehtml::document_container {
     int32_t line;
   };
   std::vector<RunLine> runLines_;
+  size_t nextRun_ = 0;  // where LineOfRun looks first
   Reservation linesHold_;  // what the lines hold, against the kit heap
   int64_t linesRefused_ = 0;
   FontSettings fonts_;
