@@ -111,6 +111,45 @@ TEST_F(DocumentCutTest, BesideThePageShownAShortageWaitsForRoom) {
   EXPECT_GT(page->ContentHeight(), 2000 * 10);
 }
 
+// An article of 200 KB (paragraphs of words with links and bold words, tables, lists) under the
+// default heap, as a page grows beside the next one's arrival: its holdings grow with its lines,
+// not its words, so it is built once and whole.
+TEST_F(DocumentCutTest, AnArticleOfWordsLinksAndTablesIsBuiltOnceAndWholeUnderTheDefaultHeap) {
+  static const char* const kWords[] = {"library", "reader", "page", "screen", "grey",
+                                       "layout",  "text",   "the",  "and",    "of"};
+  std::string html = "<title>Article</title><body>";
+  for (int n = 0; html.size() < 200 * 1024; ++n) {
+    html += "<h2>Section " + std::to_string(n) + "</h2><p>";
+    for (int w = 0; w < 120; ++w) {
+      const std::string word = kWords[(n * 7 + w * 3) % 10];
+      if (w % 17 == 5) {
+        html += "<a href=\"s" + std::to_string(n) + ".html\">" + word + " " + word + "</a> ";
+      } else if (w % 23 == 9) {
+        html += "<b>" + word + "</b> ";
+      } else {
+        html += word + " ";
+      }
+    }
+    html += "</p>";
+    if (n % 3 == 0) {
+      html += "<table border=1 cellpadding=3 width='100%'>";
+      for (int r = 0; r < 5; ++r) html += "<tr><td>a b</td><td>c</td><td align=right>1</td></tr>";
+      html += "</table>";
+    }
+    if (n % 4 == 1) html += "<ul><li>one</li><li>two</li></ul>";
+  }
+  const int64_t limit = base_ + (8 << 20);
+  Heap::Kit().SetLimit(limit);
+  Heap::Kit().ResetPeak();
+  HeapCeiling ceiling(base_ + ShownPageCeiling(8 << 20));
+  auto page = Load(html);
+  EXPECT_FALSE(page->Cut());
+  EXPECT_EQ(host_.builds, 1);
+  EXPECT_EQ(host_.noMemory, 0);
+  EXPECT_EQ(page->impl().text, html);
+  EXPECT_LE(Heap::Kit().Peak(), base_ + ShownPageCeiling(8 << 20));
+}
+
 // A page of many small elements counts more per byte than the model says: its document is built,
 // but its layout does not fit. It is cut once, to what the heap holds at the count that build came
 // to, built again and shown; never left empty, never built a third time.
