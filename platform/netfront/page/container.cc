@@ -6,7 +6,7 @@
 
 #include <algorithm>
 
-#include <el_text.h>
+#include <litehtml/el_text.h>
 
 #include "browser/port/font_peers.h"
 #include "browser/port/utf8_text.h"
