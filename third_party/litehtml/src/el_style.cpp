@@ -29,3 +29,20 @@ const litehtml::tchar_t* litehtml::el_style::get_tagName() const
 {
 	return _t("style");
 }
+
+// tessar: a style element keeps its attributes, so that its media list holds
+void litehtml::el_style::set_attr(const tchar_t* name, const tchar_t* val)
+{
+	if(name && val)
+	{
+		tstring key = name;
+		lcase(key);
+		m_attrs[key] = val;
+	}
+}
+
+const litehtml::tchar_t* litehtml::el_style::get_attr(const tchar_t* name, const tchar_t* def) const
+{
+	auto attr = name ? m_attrs.find(name) : m_attrs.end();
+	return attr != m_attrs.end() ? attr->second.c_str() : def;
+}

@@ -7,6 +7,7 @@ litehtml::media_query::media_query()
 {
 	m_media_type	= media_type_all;
 	m_not			= false;
+	m_unknown		= false;
 }
 
 litehtml::media_query::media_query( const media_query& val )
@@ -14,6 +15,7 @@ litehtml::media_query::media_query( const media_query& val )
 	m_not			= val.m_not;
 	m_expressions	= val.m_expressions;
 	m_media_type	= val.m_media_type;
+	m_unknown		= val.m_unknown;
 }
 
 litehtml::media_query::ptr litehtml::media_query::create_from_string(const tstring& str, const std::shared_ptr<document>& doc)
@@ -28,10 +30,14 @@ litehtml::media_query::ptr litehtml::media_query::create_from_string(const tstri
 		if(token == _t("not"))
 		{
 			query->m_not = true;
+		} else if(token == _t("and") || token == _t("only"))
+		{
+			// tessar: keywords of the query, not media types
 		} else if(token.at(0) == _t('('))
 		{
 			token.erase(0, 1);
-			if(token.at(token.length() - 1) == _t(')'))
+			// tessar: "(" alone leaves nothing to look at
+			if(!token.empty() && token.back() == _t(')'))
 			{
 				token.erase(token.length() - 1, 1);
 			}
@@ -42,7 +48,11 @@ litehtml::media_query::ptr litehtml::media_query::create_from_string(const tstri
 			{
 				trim(expr_tokens[0]);
 				expr.feature = (media_feature) value_index(expr_tokens[0], media_feature_strings, media_feature_none);
-				if(expr.feature != media_feature_none)
+				if(expr.feature == media_feature_none)
+				{
+					// tessar: a feature the engine does not know cannot be true
+					query->m_unknown = true;
+				} else
 				{
 					if(expr_tokens.size() == 1)
 					{
@@ -51,7 +61,32 @@ litehtml::media_query::ptr litehtml::media_query::create_from_string(const tstri
 					{
 						trim(expr_tokens[1]);
 						expr.check_as_bool = false;
-						if(expr.feature == media_feature_orientation)
+						const tchar_t* keywords = nullptr;
+						switch(expr.feature)
+						{
+						case media_feature_prefers_color_scheme:
+							keywords = media_color_scheme_strings;
+							break;
+						case media_feature_hover:
+						case media_feature_any_hover:
+							keywords = media_hover_strings;
+							break;
+						case media_feature_pointer:
+						case media_feature_any_pointer:
+							keywords = media_pointer_strings;
+							break;
+						default:
+							break;
+						}
+						if(keywords)
+						{
+							// tessar: a value the engine does not know cannot be true either
+							expr.val = value_index(expr_tokens[1], keywords, -1);
+							if(expr.val < 0)
+							{
+								query->m_unknown = true;
+							}
+						} else if(expr.feature == media_feature_orientation)
 						{
 							expr.val = value_index(expr_tokens[1], media_orientation_strings, media_orientation_landscape);
 						} else
@@ -85,11 +120,22 @@ litehtml::media_query::ptr litehtml::media_query::create_from_string(const tstri
 					}
 					query->m_expressions.push_back(expr);
 				}
+			} else
+			{
+				// tessar: nor can an empty expression
+				query->m_unknown = true;
 			}
 		} else
 		{
-			query->m_media_type = (media_type) value_index(token, media_type_strings, media_type_all);
-
+			// tessar: an unknown media type is one the device is not, never "all"
+			int type = value_index(token, media_type_strings, -1);
+			if(type < 0)
+			{
+				query->m_unknown = true;
+			} else
+			{
+				query->m_media_type = (media_type) type;
+			}
 		}
 	}
 
@@ -98,6 +144,10 @@ litehtml::media_query::ptr litehtml::media_query::create_from_string(const tstri
 
 bool litehtml::media_query::check( const media_features& features ) const
 {
+	if(m_unknown)
+	{
+		return false;
+	}
 	bool res = false;
 	if(m_media_type == media_type_all || m_media_type == features.type)
 	{
@@ -423,6 +473,24 @@ bool litehtml::media_query_expression::check( const media_features& features ) c
 			return true;
 		}
 		break;
+
+	// tessar: the keyword features
+	case media_feature_prefers_color_scheme:
+		return check_as_bool || features.color_scheme == val;
+	case media_feature_hover:
+	case media_feature_any_hover:
+		if(check_as_bool)
+		{
+			return features.hover != media_hover_none;
+		}
+		return features.hover == val;
+	case media_feature_pointer:
+	case media_feature_any_pointer:
+		if(check_as_bool)
+		{
+			return features.pointer != media_pointer_none;
+		}
+		return features.pointer == val;
 	default:
 		return false;
 	}

@@ -31,6 +31,9 @@ namespace litehtml
 		media_query_expression::vector	m_expressions;
 		bool							m_not;
 		media_type						m_media_type;
+		// tessar: a query with a feature, value or media type the engine does not know matches
+		// nothing, "not" or not
+		bool							m_unknown;
 	public:
 		media_query();
 		media_query(const media_query& val);

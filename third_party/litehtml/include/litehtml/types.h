@@ -635,7 +635,7 @@ namespace litehtml
 		media_orientation_landscape,
 	};
 
-#define media_feature_strings		_t("none;width;min-width;max-width;height;min-height;max-height;device-width;min-device-width;max-device-width;device-height;min-device-height;max-device-height;orientation;aspect-ratio;min-aspect-ratio;max-aspect-ratio;device-aspect-ratio;min-device-aspect-ratio;max-device-aspect-ratio;color;min-color;max-color;color-index;min-color-index;max-color-index;monochrome;min-monochrome;max-monochrome;resolution;min-resolution;max-resolution")
+#define media_feature_strings		_t("none;width;min-width;max-width;height;min-height;max-height;device-width;min-device-width;max-device-width;device-height;min-device-height;max-device-height;orientation;aspect-ratio;min-aspect-ratio;max-aspect-ratio;device-aspect-ratio;min-device-aspect-ratio;max-device-aspect-ratio;color;min-color;max-color;color-index;min-color-index;max-color-index;monochrome;min-monochrome;max-monochrome;resolution;min-resolution;max-resolution;prefers-color-scheme;hover;any-hover;pointer;any-pointer")
 
 	enum media_feature
 	{
@@ -682,6 +682,38 @@ namespace litehtml
 		media_feature_resolution,
 		media_feature_min_resolution,
 		media_feature_max_resolution,
+
+		// tessar: the features of a reading device's screen the container answers
+		media_feature_prefers_color_scheme,
+		media_feature_hover,
+		media_feature_any_hover,
+		media_feature_pointer,
+		media_feature_any_pointer,
+	};
+
+#define media_color_scheme_strings		_t("light;dark")
+
+	enum media_color_scheme
+	{
+		media_color_scheme_light,
+		media_color_scheme_dark,
+	};
+
+#define media_hover_strings		_t("none;hover")
+
+	enum media_hover
+	{
+		media_hover_none,
+		media_hover_hover,
+	};
+
+#define media_pointer_strings		_t("none;coarse;fine")
+
+	enum media_pointer
+	{
+		media_pointer_none,
+		media_pointer_coarse,
+		media_pointer_fine,
 	};
 
 #define box_sizing_strings		_t("content-box;border-box")
@@ -721,6 +753,11 @@ namespace litehtml
 		int			color_index;	// The number of entries in the color lookup table of the output device. If the device does not use a color lookup table, the value is zero.
 		int			monochrome;		// The number of bits per pixel in a monochrome frame buffer. If the device is not a monochrome device, the output device value will be 0.
 		int			resolution;		// The resolution of the output device (in DPI)
+		// tessar: the screen's colour scheme, whether a pointer can hover and how precise it is
+		// (the device has one pointer: any-hover and any-pointer answer as hover and pointer)
+		media_color_scheme	color_scheme;
+		media_hover			hover;
+		media_pointer		pointer;
 
         media_features()
         {
@@ -733,6 +770,9 @@ namespace litehtml
             color_index = 0;
             monochrome = 0;
             resolution = 0;
+            color_scheme = media_color_scheme_light;
+            hover = media_hover_none;
+            pointer = media_pointer_none;
         }
     };
 
