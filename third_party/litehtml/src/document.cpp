@@ -174,8 +174,12 @@ litehtml::uint_ptr litehtml::document::add_font( const tchar_t* name, int size, 
 			case litehtml::fontWeightLighter:
 				fw = 300;
 				break;
-			default:
+			case litehtml::fontWeightNormal:
 				fw = 400;
+				break;
+			default:
+				// tessar: the numeric weights 100 to 700 are what they say (upstream gave 400)
+				fw = (fw - litehtml::fontWeight100 + 1) * 100;
 				break;
 			}
 		} else

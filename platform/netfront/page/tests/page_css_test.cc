@@ -1,8 +1,13 @@
-// Style sheets as the device reads them: the media queries it answers as the screen it is.
+// Style sheets as the device reads them: the media queries it answers as the screen it is, font
+// weights.
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
+#include "platform/netfront/page/container.h"
+#include "platform/netfront/page/default_style.h"
+#include "platform/netfront/page/image_store.h"
 #include "platform/netfront/page/tests/page_test_support.h"
 
 namespace nfkit::page::testing {
@@ -100,6 +105,67 @@ TEST_F(CssTest, MediaFeaturesFollowTheFrameBufferAndTheBrowsersMedia) {
   print.media = TPREF_MEDIA_PRINT;
   EXPECT_EQ(BandUnder("print", print), kBand);
   EXPECT_EQ(BandUnder("screen", print), 0);
+}
+
+// A container that notes the weight of each font the layout engine asks for.
+class WeightRecorder : public PageContainer {
+ public:
+  struct NoHost : ContainerHost {
+    const std::string& DocumentBase() const override { return base; }
+    bool StyleSheet(const std::string&, std::string*) override { return false; }
+    TWWWImage* RequestImage(const std::string&) override { return nullptr; }
+    void DocumentTitle(const std::string&) override {}
+    void DocumentBaseHref(const std::string&) override {}
+    std::string Substitute(uint32_t) override { return {}; }
+    std::string base = "http://pages.test/";
+  };
+
+  WeightRecorder() : PageContainer(&host_, &images_) {}
+
+  litehtml::uint_ptr create_font(const litehtml::tchar_t* face, int size, int weight,
+                                 litehtml::font_style italic, unsigned int decoration,
+                                 litehtml::font_metrics* fm) override {
+    weights.push_back(weight);
+    return PageContainer::create_font(face, size, weight, italic, decoration, fm);
+  }
+
+  std::vector<int> weights;
+
+ private:
+  NoHost host_;
+  ImageStore images_;
+};
+
+TEST_F(CssTest, FontWeightsReachTheContainerAsGivenAndFromSixHundredDrawBold) {
+  litehtml::context context;
+  context.load_master_stylesheet(kDefaultStyleSheet);
+  auto linkWidth = [this](const std::string& weight) {
+    auto page = Load("<a href=x style='font-weight:" + weight + "'>Weighty words</a>");
+    EXPECT_EQ(page->Targets().size(), 1u);
+    return page->Targets().empty() ? 0 : page->Targets()[0].rect.width;
+  };
+  const int32_t normal = linkWidth("normal");
+  const int32_t bold = linkWidth("bold");
+  ASSERT_GT(bold, normal);
+
+  const struct {
+    const char* weight;
+    int asked;
+  } kCases[] = {
+      {"100", 100}, {"200", 200}, {"300", 300}, {"400", 400}, {"500", 500},   {"600", 600},
+      {"700", 700}, {"800", 800}, {"900", 900}, {"normal", 400}, {"bold", 700}, {"bolder", 600},
+      {"lighter", 300},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.weight);
+    WeightRecorder container;
+    auto document = litehtml::document::createFromUTF8(
+        ("<p style='font-weight:" + std::string(c.weight) + "'>text</p>").c_str(), &container,
+        &context);
+    ASSERT_FALSE(container.weights.empty());
+    EXPECT_EQ(container.weights.back(), c.asked);  // the paragraph's font is asked for last
+    EXPECT_EQ(linkWidth(c.weight), c.asked >= 600 ? bold : normal);
+  }
 }
 
 }  // namespace
