@@ -6,7 +6,11 @@
 
 litehtml::string_map litehtml::style::m_valid_values =
 {
-	{ _t("white-space"), white_space_strings }
+	{ _t("white-space"), white_space_strings },
+	// tessar: a display the engine cannot lay out (flex, grid, ...) is dropped as CSS drops a
+	// value it does not support, so that the element keeps the display the cascade gave it before
+	// (upstream laid it out inline); inline-text is the engine's own, never a page's
+	{ _t("display"), _t("none;block;inline;inline-block;inline-table;list-item;table;table-caption;table-cell;table-column;table-column-group;table-footer-group;table-header-group;table-row;table-row-group;inherit;initial;unset") }
 };
 
 litehtml::style::style( const style& val )

@@ -1,5 +1,5 @@
 // Style sheets as the device reads them: the media queries it answers as the screen it is, font
-// weights.
+// weights, displays the layout engine cannot lay out.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -8,6 +8,7 @@
 #include "platform/netfront/page/container.h"
 #include "platform/netfront/page/default_style.h"
 #include "platform/netfront/page/image_store.h"
+#include "platform/netfront/page/page_impl.h"
 #include "platform/netfront/page/tests/page_test_support.h"
 
 namespace nfkit::page::testing {
@@ -26,6 +27,22 @@ class CssTest : public PageTest {
   }
 
   static constexpr int64_t kBand = int64_t{kWidth} * 20;
+
+  // The border box of the element with the id, as laid out.
+  static TRect Box(Page* page, const char* id) {
+    TRect box{};
+    auto found = page->impl().byId.find(id);
+    EXPECT_TRUE(found != page->impl().byId.end()) << id;
+    if (found != page->impl().byId.end()) {
+      EXPECT_TRUE(page->impl().ElementBox(found->second, &box));
+    }
+    return box;
+  }
+  static litehtml::style_display DisplayOf(Page* page, const char* id) {
+    auto found = page->impl().byId.find(id);
+    return found != page->impl().byId.end() ? found->second->get_display()
+                                            : litehtml::display_none;
+  }
 };
 
 TEST_F(CssTest, MediaQueriesAreAnsweredAsTheDevicesScreen) {
@@ -105,6 +122,47 @@ TEST_F(CssTest, MediaFeaturesFollowTheFrameBufferAndTheBrowsersMedia) {
   print.media = TPREF_MEDIA_PRINT;
   EXPECT_EQ(BandUnder("print", print), kBand);
   EXPECT_EQ(BandUnder("screen", print), 0);
+}
+
+TEST_F(CssTest, ADisplayTheEngineCannotLayOutLeavesTheOneTheElementHadBefore) {
+  // A top bar as documentation pages make it, then the heading below it.
+  for (const char* display : {"flex", "inline-flex", "grid", "inline-grid", "-webkit-box",
+                              "flow-root", "contents", "inline-text", "grid !important"}) {
+    SCOPED_TRACE(display);
+    auto page = Load(std::string("<body style='margin:0'>"
+                                 "<div id=bar style='padding:10px 0;border:2px solid #000;display:") +
+                     display + "'><div id=a>First item</div><span id=b>Second item</span></div>"
+                               "<h1 id=h style='margin:0'>Heading</h1></body>");
+    const TRect bar = Box(page.get(), "bar"), a = Box(page.get(), "a"), b = Box(page.get(), "b"),
+                heading = Box(page.get(), "h");
+    EXPECT_EQ(DisplayOf(page.get(), "bar"), litehtml::display_block);
+    // A block as wide as the page, its border and padding around its items.
+    EXPECT_EQ(bar.x, 0);
+    EXPECT_EQ(bar.width, kWidth);
+    EXPECT_EQ(a.y, bar.y + 12);
+    EXPECT_GT(a.height, 0);
+    // The items one below the other, as blocks and lines follow one another.
+    EXPECT_EQ(b.x, a.x);
+    EXPECT_GE(b.y, a.y + a.height);
+    EXPECT_EQ(bar.y + bar.height, b.y + b.height + 12);
+    // The heading below the bar, not under it.
+    EXPECT_GE(heading.y, bar.y + bar.height);
+  }
+
+  // The cascade's earlier value holds, from a style sheet or the element's own style; without
+  // one, the element's default.
+  auto page = Load(
+      "<style>span.menu { display: block } span.menu { display: flex }</style>"
+      "<body style='margin:0'><span class=menu id=sheet>menu</span>"
+      "<span id=own style='display:table-cell;display:grid'>cell</span>"
+      "<span id=plain style='display:inline-grid'>words</span>"
+      "<li id=item style='display:flex'>item</li></body>");
+  EXPECT_EQ(DisplayOf(page.get(), "sheet"), litehtml::display_block);
+  EXPECT_EQ(Box(page.get(), "sheet").width, kWidth);
+  EXPECT_EQ(DisplayOf(page.get(), "own"), litehtml::display_table_cell);
+  EXPECT_EQ(DisplayOf(page.get(), "plain"), litehtml::display_inline);
+  EXPECT_LT(Box(page.get(), "plain").width, kWidth / 2);
+  EXPECT_EQ(DisplayOf(page.get(), "item"), litehtml::display_list_item);
 }
 
 // A container that notes the weight of each font the layout engine asks for.
