@@ -302,6 +302,20 @@ const litehtml::tchar_t* litehtml::html_tag::get_style_property( const tchar_t* 
 	return ret;
 }
 
+// tessar: how much of the content an overflow value lets show: visible, then the scrolling
+// values, then hidden and the values that show nothing
+static int overflow_strictness(litehtml::overflow value)
+{
+	switch(value)
+	{
+	case litehtml::overflow_visible:	return 0;
+	case litehtml::overflow_auto:		return 1;
+	case litehtml::overflow_scroll:		return 2;
+	case litehtml::overflow_hidden:		return 3;
+	default:							return 4;
+	}
+}
+
 void litehtml::html_tag::parse_styles(bool is_reparse)
 {
 	const tchar_t* style = get_attr(_t("style"));
@@ -317,6 +331,16 @@ void litehtml::html_tag::parse_styles(bool is_reparse)
 	m_el_position	= (element_position)	value_index(get_style_property(_t("position"),		false,	_t("static")),		element_position_strings,	element_position_fixed);
 	m_text_align	= (text_align)			value_index(get_style_property(_t("text-align"),	true,	_t("left")),		text_align_strings,			text_align_left);
 	m_overflow		= (overflow)			value_index(get_style_property(_t("overflow"),		false,	_t("visible")),		overflow_strings,			overflow_visible);
+	// tessar: overflow-x and overflow-y clip as overflow does (the engine clips both axes or
+	// none); the stricter value wins
+	for(const tchar_t* axis : {_t("overflow-x"), _t("overflow-y")})
+	{
+		overflow value = (overflow) value_index(get_style_property(axis, false, _t("visible")), overflow_strings, overflow_visible);
+		if(overflow_strictness(value) > overflow_strictness(m_overflow))
+		{
+			m_overflow = value;
+		}
+	}
 	m_white_space	= (white_space)			value_index(get_style_property(_t("white-space"),	true,	_t("normal")),		white_space_strings,		white_space_normal);
 	m_display		= (style_display)		value_index(get_style_property(_t("display"),		false,	_t("inline")),		style_display_strings,		display_inline);
 	m_visibility	= (visibility)			value_index(get_style_property(_t("visibility"),	true,	_t("visible")),		visibility_strings,			visibility_visible);

@@ -1,5 +1,5 @@
 // Style sheets as the device reads them: the media queries it answers as the screen it is, font
-// weights, displays the layout engine cannot lay out.
+// weights, displays the layout engine cannot lay out, overflow along one axis.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -163,6 +163,35 @@ TEST_F(CssTest, ADisplayTheEngineCannotLayOutLeavesTheOneTheElementHadBefore) {
   EXPECT_EQ(DisplayOf(page.get(), "plain"), litehtml::display_inline);
   EXPECT_LT(Box(page.get(), "plain").width, kWidth / 2);
   EXPECT_EQ(DisplayOf(page.get(), "item"), litehtml::display_list_item);
+}
+
+TEST_F(CssTest, OverflowAlongEitherAxisClipsAsOverflowDoesAndTheStricterWins) {
+  const struct {
+    const char* style;
+    bool clips;
+  } kCases[] = {
+      {"", false},
+      {"overflow:hidden", true},
+      {"overflow-x:hidden", true},
+      {"overflow-y:hidden", true},
+      {"overflow-x:hidden;overflow-y:visible", true},
+      {"overflow-y:auto", true},
+      {"overflow-x:scroll", true},
+      {"overflow:hidden;overflow-x:visible", true},
+      {"overflow:visible;overflow-x:visible;overflow-y:visible", false},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.style);
+    // A box 100 wide holding a black band 900 wide.
+    auto page = Load(std::string("<body style='margin:0'><div style='width:100px;height:40px;") +
+                     c.style + "'><div style='width:900px;height:20px;background:#000'></div>"
+                               "</div></body>");
+    PaintScreen(page.get());
+    EXPECT_EQ(DarkPixels({0, 0, 100, 20}), 100 * 20);
+    EXPECT_EQ(DarkPixels({100, 0, kWidth - 100, 20}), c.clips ? 0 : (kWidth - 100) * 20);
+    // What is clipped away does not widen the page either.
+    EXPECT_EQ(page->ContentWidth(), c.clips ? kWidth : 900);
+  }
 }
 
 // A container that notes the weight of each font the layout engine asks for.
