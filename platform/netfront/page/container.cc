@@ -107,7 +107,15 @@ void PageContainer::SetViewport(int32_t width, int32_t height, int32_t media) {
   media_ = media;
 }
 
-void PageContainer::StartDocument() { importedThisBuild_.clear(); }
+void PageContainer::StartDocument() {
+  importedThisBuild_.clear();
+  parserOverLimit_ = false;
+}
+
+void PageContainer::parser_memory_changed(long long bytes) {
+  parserBytes_ += bytes;
+  if (!parserHold_.Resize(parserBytes_)) parserOverLimit_ = true;
+}
 
 void PageContainer::Record(litehtml::document* document, const litehtml::size& canvas,
                            DisplayList* list) {

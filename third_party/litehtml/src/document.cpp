@@ -27,6 +27,7 @@
 #include <algorithm>
 #include <functional>
 #include "gumbo.h"
+#include "gumbo_arena.h"
 #include "utf8_strings.h"
 
 litehtml::document::document(litehtml::document_container* objContainer, litehtml::context* ctx)
@@ -54,21 +55,24 @@ litehtml::document::ptr litehtml::document::createFromString( const tchar_t* str
 
 litehtml::document::ptr litehtml::document::createFromUTF8(const char* str, litehtml::document_container* objPainter, litehtml::context* ctx, litehtml::css* user_styles)
 {
-	// parse document into GumboOutput
-	GumboOutput* output = gumbo_parse((const char*) str);
-
 	// Create litehtml::document
 	litehtml::document::ptr doc = std::make_shared<litehtml::document>(objPainter, ctx);
 
-	// Create litehtml::elements.
-	elements_vector root_elements;
-	doc->create_node(output->root, root_elements, true);
-	if (!root_elements.empty())
 	{
-		doc->m_root = root_elements.back();
+		// tessar: the parser's tree lives in an arena released whole (gumbo_arena.h), never by
+		// gumbo_destroy_output
+		gumbo_arena arena(objPainter);
+		// parse document into GumboOutput
+		GumboOutput* output = gumbo_parse_with_options(arena.options(), str, strlen(str));
+
+		// Create litehtml::elements.
+		elements_vector root_elements;
+		doc->create_node(output->root, root_elements, true);
+		if (!root_elements.empty())
+		{
+			doc->m_root = root_elements.back();
+		}
 	}
-	// Destroy GumboOutput
-	gumbo_destroy_output(&kGumboDefaultOptions, output);
 
 	// Let's process created elements tree
 	if (doc->m_root)
@@ -652,7 +656,86 @@ void litehtml::document::add_media_list( const media_query_list::ptr& list )
 	}
 }
 
-void litehtml::document::create_node(void* gnode, elements_vector& elements, bool parseTextNode)
+// tessar: the tree is built with a stack of its own, not by recursion, so that no nesting of a page
+// can exhaust the thread's stack, and it is at most max_tree_depth deep: a node deeper than that
+// is added at that depth, as the next child of the element that holds the deepest ones, with its
+// children (and their text) after it. Every other walk over the tree may then recurse.
+static const int max_tree_depth = 512;
+
+void litehtml::document::create_node(void* gnode, elements_vector& elements, bool parseTextNode, int depth)
+{
+	// An element whose children are being made. It joins its parent once they are all in, as
+	// elements may read their children when they are added (a select its options).
+	struct open_element
+	{
+		GumboNode*		node;
+		unsigned int	next_child;
+		element::ptr	el;
+		element::ptr	parent;				// null: one of `elements`
+		element::ptr	children_parent;	// the element itself, or its parent at the deepest depth
+		int				children_depth;
+		bool			parse_text;
+	};
+	std::vector<open_element> open;
+	elements_vector made;
+
+	auto join = [&elements](const element::ptr& el, const element::ptr& parent)
+	{
+		if (parent)
+		{
+			parent->appendChild(el);
+		} else
+		{
+			elements.push_back(el);
+		}
+	};
+	// Makes the node's own elements for `parent`, at `at_depth`.
+	auto add = [&](GumboNode* node, const element::ptr& parent, int at_depth, bool parse_text)
+	{
+		made.clear();
+		create_node_itself(node, made, parse_text);
+		if (node->type != GUMBO_NODE_ELEMENT || made.empty() || !node->v.element.children.length)
+		{
+			for (const auto& el : made)
+			{
+				join(el, parent);
+			}
+			return;
+		}
+		bool children_parse_text = parse_text && strcmp(gumbo_normalized_tagname(node->v.element.tag), "script") != 0;
+		if (at_depth < max_tree_depth)
+		{
+			open.push_back({node, 0, made.front(), parent, made.front(), at_depth + 1, children_parse_text});
+		} else
+		{
+			// Too deep to hold children: they follow it.
+			join(made.front(), parent);
+			open.push_back({node, 0, nullptr, nullptr, parent, at_depth, children_parse_text});
+		}
+	};
+
+	add((GumboNode*) gnode, nullptr, std::min(depth, max_tree_depth), parseTextNode);
+	while (!open.empty())
+	{
+		open_element& top = open.back();
+		if (top.next_child < top.node->v.element.children.length)
+		{
+			auto* child = static_cast<GumboNode*>(top.node->v.element.children.data[top.next_child++]);
+			// `top` may move when `add` opens the child.
+			element::ptr parent = top.children_parent;
+			add(child, parent, top.children_depth, top.parse_text);
+			continue;
+		}
+		if (top.el)
+		{
+			join(top.el, top.parent);
+		}
+		open.pop_back();
+	}
+}
+
+// tessar: one node's own elements, its children left out (create_node adds them)
+void litehtml::document::create_node_itself(void* gnode, elements_vector& elements, bool parseTextNode)
 {
 	auto* node = (GumboNode*)gnode;
 	switch (node->type)
@@ -684,24 +767,8 @@ void litehtml::document::create_node(void* gnode, elements_vector& elements, boo
 					ret = create_element(litehtml_from_utf8(strA.c_str()), attrs);
 				}
 			}
-			if (!strcmp(tag, "script"))
-			{
-				parseTextNode = false;
-			}
 			if (ret)
 			{
-				elements_vector child;
-				for (unsigned int i = 0; i < node->v.element.children.length; i++)
-				{
-					child.clear();
-					create_node(static_cast<GumboNode*> (node->v.element.children.data[i]), child, parseTextNode);
-					std::for_each(child.begin(), child.end(), 
-						[&ret](element::ptr& el)
-						{
-							ret->appendChild(el);
-						}
-					);
-				}
 				elements.push_back(ret);
 			}
 		}
@@ -939,15 +1006,22 @@ void litehtml::document::append_children_from_utf8(element& parent, const char* 
 		return;
 	}
 
-	// parse document into GumboOutput
-	GumboOutput* output = gumbo_parse((const char*) str);
-
 	// Create litehtml::elements.
 	elements_vector child_elements;
-	create_node(output->root, child_elements, true);
+	{
+		// tessar: as in createFromUTF8
+		gumbo_arena arena(m_container);
+		// parse document into GumboOutput
+		GumboOutput* output = gumbo_parse_with_options(arena.options(), str, strlen(str));
 
-	// Destroy GumboOutput
-	gumbo_destroy_output(&kGumboDefaultOptions, output);
+		// tessar: the children's depth counts the parent's
+		int depth = 1;
+		for (element::ptr up = parent.parent(); up; up = up->parent())
+		{
+			depth++;
+		}
+		create_node(output->root, child_elements, true, depth + 1);
+	}
 
 	// Let's process created elements tree
 	for (const auto& child : child_elements)

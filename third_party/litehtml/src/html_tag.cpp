@@ -284,6 +284,25 @@ litehtml::uint_ptr litehtml::html_tag::get_font(font_metrics* fm)
 
 const litehtml::tchar_t* litehtml::html_tag::get_style_property( const tchar_t* name, bool inherited, const tchar_t* def /*= 0*/ ) const
 {
+	// tessar: while the children take their styles, what they inherit from here is found once:
+	// each look-up used to walk up to the root, and the wide levels of a deep page (the tree
+	// holds what lies deeper at its deepest level) made that the square of the page
+	if(inherited && m_inherited_cache && name)
+	{
+		for(const auto& known : *m_inherited_cache)
+		{
+			if(known.first == name)
+			{
+				return known.second ? known.second : def;
+			}
+		}
+		auto cache = std::move(m_inherited_cache);
+		const tchar_t* found = get_style_property(name, true, nullptr);
+		cache->emplace_back(name, found);
+		m_inherited_cache = std::move(cache);
+		return found ? found : def;
+	}
+
 	const tchar_t* ret = m_style.get_property(name);
 	element::ptr el_parent = parent();
 	if (el_parent)
@@ -317,6 +336,32 @@ static int overflow_strictness(litehtml::overflow value)
 }
 
 void litehtml::html_tag::parse_styles(bool is_reparse)
+{
+	// tessar: the element's own styles are taken in a function of their own, so that the walk
+	// down the tree keeps only this small frame on the stack for each level (the other one is
+	// large: 8 KB unoptimised and instrumented)
+	parse_own_styles();
+
+	if(!is_reparse)
+	{
+		// tessar: see get_style_property
+		struct cache_while_children
+		{
+			const html_tag* tag;
+			~cache_while_children() { tag->m_inherited_cache.reset(); }
+		} scope{this};
+		if(!m_children.empty())
+		{
+			m_inherited_cache.reset(new std::vector<std::pair<tstring, const tchar_t*>>());
+		}
+		for(auto& el : m_children)
+		{
+			el->parse_styles();
+		}
+	}
+}
+
+void litehtml::html_tag::parse_own_styles()
 {
 	const tchar_t* style = get_attr(_t("style"));
 
@@ -523,14 +568,6 @@ void litehtml::html_tag::parse_styles(bool is_reparse)
 	}
 
 	parse_background();
-
-	if(!is_reparse)
-	{
-		for(auto& el : m_children)
-		{
-			el->parse_styles();
-		}
-	}
 }
 
 int litehtml::html_tag::render( int x, int y, int max_width, bool second_pass )
@@ -976,80 +1013,11 @@ litehtml::element::ptr litehtml::html_tag::find_ancestor(const css_selector& sel
 
 int litehtml::html_tag::get_floats_height(element_float el_float) const
 {
+	// tessar: the holder's own work in a function of its own, so that the walk up
+	// the tree keeps a small frame a level
 	if(is_floats_holder())
 	{
-		int h = 0;
-
-		bool process = false;
-
-		for(const auto& fb : m_floats_left)
-		{
-			process = false;
-			switch(el_float)
-			{
-			case float_none:
-				process = true;
-				break;
-			case float_left:
-				if (fb.clear_floats == clear_left || fb.clear_floats == clear_both)
-				{
-					process = true;
-				}
-				break;
-			case float_right:
-				if (fb.clear_floats == clear_right || fb.clear_floats == clear_both)
-				{
-					process = true;
-				}
-				break;
-			}
-			if(process)
-			{
-				if(el_float == float_none)
-				{
-					h = std::max(h, fb.pos.bottom());
-				} else
-				{
-					h = std::max(h, fb.pos.top());
-				}
-			}
-		}
-
-
-		for(const auto& fb : m_floats_right)
-		{
-			process = false;
-			switch(el_float)
-			{
-			case float_none:
-				process = true;
-				break;
-			case float_left:
-				if (fb.clear_floats == clear_left || fb.clear_floats == clear_both)
-				{
-					process = true;
-				}
-				break;
-			case float_right:
-				if (fb.clear_floats == clear_right || fb.clear_floats == clear_both)
-				{
-					process = true;
-				}
-				break;
-			}
-			if(process)
-			{
-				if(el_float == float_none)
-				{
-					h = std::max(h, fb.pos.bottom());
-				} else
-				{
-					h = std::max(h, fb.pos.top());
-				}
-			}
-		}
-
-		return h;
+		return floats_height_here(el_float);
 	}
 	element::ptr el_parent = parent();
 	if (el_parent)
@@ -1060,19 +1028,90 @@ int litehtml::html_tag::get_floats_height(element_float el_float) const
 	return 0;
 }
 
-int litehtml::html_tag::get_left_floats_height() const
+// tessar: see get_floats_height
+int litehtml::html_tag::floats_height_here(element_float el_float) const
 {
-	if(is_floats_holder())
+	int h = 0;
+
+	bool process = false;
+
+	for(const auto& fb : m_floats_left)
 	{
-		int h = 0;
-		if(!m_floats_left.empty())
+		process = false;
+		switch(el_float)
 		{
-			for (const auto& fb : m_floats_left)
+		case float_none:
+			process = true;
+			break;
+		case float_left:
+			if (fb.clear_floats == clear_left || fb.clear_floats == clear_both)
+			{
+				process = true;
+			}
+			break;
+		case float_right:
+			if (fb.clear_floats == clear_right || fb.clear_floats == clear_both)
+			{
+				process = true;
+			}
+			break;
+		}
+		if(process)
+		{
+			if(el_float == float_none)
 			{
 				h = std::max(h, fb.pos.bottom());
+			} else
+			{
+				h = std::max(h, fb.pos.top());
 			}
 		}
-		return h;
+	}
+
+
+	for(const auto& fb : m_floats_right)
+	{
+		process = false;
+		switch(el_float)
+		{
+		case float_none:
+			process = true;
+			break;
+		case float_left:
+			if (fb.clear_floats == clear_left || fb.clear_floats == clear_both)
+			{
+				process = true;
+			}
+			break;
+		case float_right:
+			if (fb.clear_floats == clear_right || fb.clear_floats == clear_both)
+			{
+				process = true;
+			}
+			break;
+		}
+		if(process)
+		{
+			if(el_float == float_none)
+			{
+				h = std::max(h, fb.pos.bottom());
+			} else
+			{
+				h = std::max(h, fb.pos.top());
+			}
+		}
+	}
+
+	return h;
+}
+
+int litehtml::html_tag::get_left_floats_height() const
+{
+	// tessar: the holder's own work in a function of its own, so that the walk up
+	// the tree keeps a small frame a level
+	if(is_floats_holder())
+	{
+		return left_floats_height_here();
 	}
 	element::ptr el_parent = parent();
 	if (el_parent)
@@ -1083,19 +1122,27 @@ int litehtml::html_tag::get_left_floats_height() const
 	return 0;
 }
 
+// tessar: see get_left_floats_height
+int litehtml::html_tag::left_floats_height_here() const
+{
+	int h = 0;
+	if(!m_floats_left.empty())
+	{
+		for (const auto& fb : m_floats_left)
+		{
+			h = std::max(h, fb.pos.bottom());
+		}
+	}
+	return h;
+}
+
 int litehtml::html_tag::get_right_floats_height() const
 {
+	// tessar: the holder's own work in a function of its own, so that the walk up
+	// the tree keeps a small frame a level
 	if(is_floats_holder())
 	{
-		int h = 0;
-		if(!m_floats_right.empty())
-		{
-			for(const auto& fb : m_floats_right)
-			{
-				h = std::max(h, fb.pos.bottom());
-			}
-		}
-		return h;
+		return right_floats_height_here();
 	}
 	element::ptr el_parent = parent();
 	if (el_parent)
@@ -1106,29 +1153,27 @@ int litehtml::html_tag::get_right_floats_height() const
 	return 0;
 }
 
+// tessar: see get_right_floats_height
+int litehtml::html_tag::right_floats_height_here() const
+{
+	int h = 0;
+	if(!m_floats_right.empty())
+	{
+		for(const auto& fb : m_floats_right)
+		{
+			h = std::max(h, fb.pos.bottom());
+		}
+	}
+	return h;
+}
+
 int litehtml::html_tag::get_line_left( int y )
 {
+	// tessar: the holder's own work in a function of its own, so that the walk up
+	// the tree keeps a small frame a level
 	if(is_floats_holder())
 	{
-		if(m_cache_line_left.is_valid && m_cache_line_left.hash == y)
-		{
-			return m_cache_line_left.val;
-		}
-
-		int w = 0;
-		for(const auto& fb : m_floats_left)
-		{
-			if (y >= fb.pos.top() && y < fb.pos.bottom())
-			{
-				w = std::max(w, fb.pos.right());
-				if (w < fb.pos.right())
-				{
-					break;
-				}
-			}
-		}
-		m_cache_line_left.set_value(y, w);
-		return w;
+		return line_left_here(y);
 	}
 	element::ptr el_parent = parent();
 	if (el_parent)
@@ -1143,37 +1188,37 @@ int litehtml::html_tag::get_line_left( int y )
 	return 0;
 }
 
+// tessar: see get_line_left
+int litehtml::html_tag::line_left_here(int y)
+{
+	if(m_cache_line_left.is_valid && m_cache_line_left.hash == y)
+	{
+		return m_cache_line_left.val;
+	}
+
+	int w = 0;
+	for(const auto& fb : m_floats_left)
+	{
+		if (y >= fb.pos.top() && y < fb.pos.bottom())
+		{
+			w = std::max(w, fb.pos.right());
+			if (w < fb.pos.right())
+			{
+				break;
+			}
+		}
+	}
+	m_cache_line_left.set_value(y, w);
+	return w;
+}
+
 int litehtml::html_tag::get_line_right( int y, int def_right )
 {
+	// tessar: the holder's own work in a function of its own, so that the walk up
+	// the tree keeps a small frame a level
 	if(is_floats_holder())
 	{
-		if(m_cache_line_right.is_valid && m_cache_line_right.hash == y)
-		{
-			if(m_cache_line_right.is_default)
-			{
-				return def_right;
-			} else
-			{
-				return std::min(m_cache_line_right.val, def_right);
-			}
-		}
-
-		int w = def_right;
-		m_cache_line_right.is_default = true;
-		for(const auto& fb : m_floats_right)
-		{
-			if(y >= fb.pos.top() && y < fb.pos.bottom())
-			{
-				w = std::min(w, fb.pos.left());
-				m_cache_line_right.is_default = false;
-				if(w > fb.pos.left())
-				{
-					break;
-				}
-			}
-		}
-		m_cache_line_right.set_value(y, w);
-		return w;
+		return line_right_here(y, def_right);
 	}
 	element::ptr el_parent = parent();
 	if (el_parent)
@@ -1182,6 +1227,38 @@ int litehtml::html_tag::get_line_right( int y, int def_right )
 		return w - m_pos.x;
 	}
 	return 0;
+}
+
+// tessar: see get_line_right
+int litehtml::html_tag::line_right_here(int y, int def_right)
+{
+	if(m_cache_line_right.is_valid && m_cache_line_right.hash == y)
+	{
+		if(m_cache_line_right.is_default)
+		{
+			return def_right;
+		} else
+		{
+			return std::min(m_cache_line_right.val, def_right);
+		}
+	}
+
+	int w = def_right;
+	m_cache_line_right.is_default = true;
+	for(const auto& fb : m_floats_right)
+	{
+		if(y >= fb.pos.top() && y < fb.pos.bottom())
+		{
+			w = std::min(w, fb.pos.left());
+			m_cache_line_right.is_default = false;
+			if(w > fb.pos.left())
+			{
+				break;
+			}
+		}
+	}
+	m_cache_line_right.set_value(y, w);
+	return w;
 }
 
 
@@ -1309,64 +1386,11 @@ int litehtml::html_tag::fix_line_width( int max_width, element_float flt )
 
 void litehtml::html_tag::add_float(const element::ptr &el, int x, int y)
 {
+	// tessar: the holder's own work in a function of its own, so that the walk up
+	// the tree keeps a small frame a level
 	if(is_floats_holder())
 	{
-		floated_box fb;
-		fb.pos.x		= el->left() + x;
-		fb.pos.y		= el->top()  + y;
-		fb.pos.width	= el->width();
-		fb.pos.height	= el->height();
-		fb.float_side	= el->get_float();
-		fb.clear_floats	= el->get_clear();
-		fb.el			= el;
-
-		if(fb.float_side == float_left)
-		{
-			if(m_floats_left.empty())
-			{
-				m_floats_left.push_back(fb);
-			} else
-			{
-				bool inserted = false;
-				for(auto i = m_floats_left.begin(); i != m_floats_left.end(); i++)
-				{
-					if(fb.pos.right() > i->pos.right())
-					{
-						m_floats_left.insert(i, std::move(fb));
-						inserted = true;
-						break;
-					}
-				}
-				if(!inserted)
-				{
-					m_floats_left.push_back(std::move(fb));
-				}
-			}
-			m_cache_line_left.invalidate();
-		} else if(fb.float_side == float_right)
-		{
-			if(m_floats_right.empty())
-			{
-				m_floats_right.push_back(std::move(fb));
-			} else
-			{
-				bool inserted = false;
-				for(auto i = m_floats_right.begin(); i != m_floats_right.end(); i++)
-				{
-					if(fb.pos.left() < i->pos.left())
-					{
-						m_floats_right.insert(i, std::move(fb));
-						inserted = true;
-						break;
-					}
-				}
-				if(!inserted)
-				{
-					m_floats_right.push_back(fb);
-				}
-			}
-			m_cache_line_right.invalidate();
-		}
+		add_float_here(el, x, y);
 	} else
 	{
 		element::ptr el_parent = parent();
@@ -1377,68 +1401,74 @@ void litehtml::html_tag::add_float(const element::ptr &el, int x, int y)
 	}
 }
 
-int litehtml::html_tag::find_next_line_top( int top, int width, int def_right )
+// tessar: see add_float
+void litehtml::html_tag::add_float_here(const element::ptr &el, int x, int y)
 {
-	if(is_floats_holder())
+	floated_box fb;
+	fb.pos.x		= el->left() + x;
+	fb.pos.y		= el->top()  + y;
+	fb.pos.width	= el->width();
+	fb.pos.height	= el->height();
+	fb.float_side	= el->get_float();
+	fb.clear_floats	= el->get_clear();
+	fb.el			= el;
+
+	if(fb.float_side == float_left)
 	{
-		int new_top = top;
-		int_vector points;
-
-		for(const auto& fb : m_floats_left)
+		if(m_floats_left.empty())
 		{
-			if(fb.pos.top() >= top)
-			{
-				if(find(points.begin(), points.end(), fb.pos.top()) == points.end())
-				{
-					points.push_back(fb.pos.top());
-				}
-			}
-			if (fb.pos.bottom() >= top)
-			{
-				if (find(points.begin(), points.end(), fb.pos.bottom()) == points.end())
-				{
-					points.push_back(fb.pos.bottom());
-				}
-			}
-		}
-
-		for (const auto& fb : m_floats_right)
+			m_floats_left.push_back(fb);
+		} else
 		{
-			if (fb.pos.top() >= top)
+			bool inserted = false;
+			for(auto i = m_floats_left.begin(); i != m_floats_left.end(); i++)
 			{
-				if (find(points.begin(), points.end(), fb.pos.top()) == points.end())
+				if(fb.pos.right() > i->pos.right())
 				{
-					points.push_back(fb.pos.top());
-				}
-			}
-			if (fb.pos.bottom() >= top)
-			{
-				if (find(points.begin(), points.end(), fb.pos.bottom()) == points.end())
-				{
-					points.push_back(fb.pos.bottom());
-				}
-			}
-		}
-
-		if(!points.empty())
-		{
-			sort(points.begin(), points.end(), std::less<int>( ));
-			new_top = points.back();
-
-			for(auto pt : points)
-			{
-				int pos_left	= 0;
-				int pos_right	= def_right;
-				get_line_left_right(pt, def_right, pos_left, pos_right);
-
-				if(pos_right - pos_left >= width)
-				{
-					new_top = pt;
+					m_floats_left.insert(i, std::move(fb));
+					inserted = true;
 					break;
 				}
 			}
+			if(!inserted)
+			{
+				m_floats_left.push_back(std::move(fb));
+			}
 		}
-		return new_top;
+		m_cache_line_left.invalidate();
+	} else if(fb.float_side == float_right)
+	{
+		if(m_floats_right.empty())
+		{
+			m_floats_right.push_back(std::move(fb));
+		} else
+		{
+			bool inserted = false;
+			for(auto i = m_floats_right.begin(); i != m_floats_right.end(); i++)
+			{
+				if(fb.pos.left() < i->pos.left())
+				{
+					m_floats_right.insert(i, std::move(fb));
+					inserted = true;
+					break;
+				}
+			}
+			if(!inserted)
+			{
+				m_floats_right.push_back(fb);
+			}
+		}
+		m_cache_line_right.invalidate();
+	}
+}
+
+int litehtml::html_tag::find_next_line_top( int top, int width, int def_right )
+{
+	// tessar: the holder's own work in a function of its own, so that the walk up
+	// the tree keeps a small frame a level
+	if(is_floats_holder())
+	{
+		return next_line_top_here(top, width, def_right);
 	}
 	element::ptr el_parent = parent();
 	if (el_parent)
@@ -1447,6 +1477,69 @@ int litehtml::html_tag::find_next_line_top( int top, int width, int def_right )
 		return new_top - m_pos.y;
 	}
 	return 0;
+}
+
+// tessar: see find_next_line_top
+int litehtml::html_tag::next_line_top_here(int top, int width, int def_right)
+{
+	int new_top = top;
+	int_vector points;
+
+	for(const auto& fb : m_floats_left)
+	{
+		if(fb.pos.top() >= top)
+		{
+			if(find(points.begin(), points.end(), fb.pos.top()) == points.end())
+			{
+				points.push_back(fb.pos.top());
+			}
+		}
+		if (fb.pos.bottom() >= top)
+		{
+			if (find(points.begin(), points.end(), fb.pos.bottom()) == points.end())
+			{
+				points.push_back(fb.pos.bottom());
+			}
+		}
+	}
+
+	for (const auto& fb : m_floats_right)
+	{
+		if (fb.pos.top() >= top)
+		{
+			if (find(points.begin(), points.end(), fb.pos.top()) == points.end())
+			{
+				points.push_back(fb.pos.top());
+			}
+		}
+		if (fb.pos.bottom() >= top)
+		{
+			if (find(points.begin(), points.end(), fb.pos.bottom()) == points.end())
+			{
+				points.push_back(fb.pos.bottom());
+			}
+		}
+	}
+
+	if(!points.empty())
+	{
+		sort(points.begin(), points.end(), std::less<int>( ));
+		new_top = points.back();
+
+		for(auto pt : points)
+		{
+			int pos_left	= 0;
+			int pos_right	= def_right;
+			get_line_left_right(pt, def_right, pos_left, pos_right);
+
+			if(pos_right - pos_left >= width)
+			{
+				new_top = pt;
+				break;
+			}
+		}
+	}
+	return new_top;
 }
 
 void litehtml::html_tag::parse_background()
@@ -3640,34 +3733,11 @@ bool litehtml::html_tag::is_only_child(const element::ptr& el, bool of_type) con
 
 void litehtml::html_tag::update_floats(int dy, const element::ptr &parent)
 {
+	// tessar: the holder's own work in a function of its own, so that the walk up
+	// the tree keeps a small frame a level
 	if(is_floats_holder())
 	{
-		bool reset_cache = false;
-		for(auto fb = m_floats_left.rbegin(); fb != m_floats_left.rend(); fb++)
-		{
-			if(fb->el->is_ancestor(parent))
-			{
-				reset_cache	= true;
-				fb->pos.y	+= dy;
-			}
-		}
-		if(reset_cache)
-		{
-			m_cache_line_left.invalidate();
-		}
-		reset_cache = false;
-		for(auto fb = m_floats_right.rbegin(); fb != m_floats_right.rend(); fb++)
-		{
-			if(fb->el->is_ancestor(parent))
-			{
-				reset_cache	= true;
-				fb->pos.y	+= dy;
-			}
-		}
-		if(reset_cache)
-		{
-			m_cache_line_right.invalidate();
-		}
+		update_floats_here(dy, parent);
 	} else
 	{
 		element::ptr el_parent = this->parent();
@@ -3675,6 +3745,37 @@ void litehtml::html_tag::update_floats(int dy, const element::ptr &parent)
 		{
 			el_parent->update_floats(dy, parent);
 		}
+	}
+}
+
+// tessar: see update_floats
+void litehtml::html_tag::update_floats_here(int dy, const element::ptr &parent)
+{
+	bool reset_cache = false;
+	for(auto fb = m_floats_left.rbegin(); fb != m_floats_left.rend(); fb++)
+	{
+		if(fb->el->is_ancestor(parent))
+		{
+			reset_cache	= true;
+			fb->pos.y	+= dy;
+		}
+	}
+	if(reset_cache)
+	{
+		m_cache_line_left.invalidate();
+	}
+	reset_cache = false;
+	for(auto fb = m_floats_right.rbegin(); fb != m_floats_right.rend(); fb++)
+	{
+		if(fb->el->is_ancestor(parent))
+		{
+			reset_cache	= true;
+			fb->pos.y	+= dy;
+		}
+	}
+	if(reset_cache)
+	{
+		m_cache_line_right.invalidate();
 	}
 }
 

@@ -66,6 +66,9 @@ namespace litehtml
 		virtual void				get_language(litehtml::tstring& language, litehtml::tstring & culture) const = 0;
 		virtual litehtml::tstring resolve_color(const litehtml::tstring& /*color*/) const { return litehtml::tstring(); }
 		virtual void				split_text(const char* text, const std::function<void(const tchar_t*)>& on_word, const std::function<void(const tchar_t*)>& on_space);
+		// tessar: the HTML parser's memory while a document is parsed, `bytes` more than before
+		// (fewer when negative); all of it is given back once the document's elements are made
+		virtual void				parser_memory_changed(long long /*bytes*/) {}
 
 	protected:
 		~document_container() = default;

@@ -95,7 +95,21 @@ namespace litehtml
 		int						m_border_spacing_y;
 		border_collapse			m_border_collapse;
 
+		// tessar: the inherited properties this element gives its children, found once while
+		// they take their styles (see get_style_property)
+		mutable std::unique_ptr<std::vector<std::pair<tstring, const tchar_t*>>>	m_inherited_cache;
+
 		void			select_all(const css_selector& selector, elements_vector& res) override;
+
+		// tessar: what a floats holder answers itself, apart from the walks up the tree
+		int				floats_height_here(element_float el_float) const;
+		int				left_floats_height_here() const;
+		int				right_floats_height_here() const;
+		int				line_left_here(int y);
+		int				line_right_here(int y, int def_right);
+		void			add_float_here(const element::ptr &el, int x, int y);
+		int				next_line_top_here(int top, int width, int def_right);
+		void			update_floats_here(int dy, const element::ptr &parent);
 
 	public:
 		explicit html_tag(const std::shared_ptr<litehtml::document>& doc);
@@ -161,6 +175,7 @@ namespace litehtml
 		style_display		get_display() const override;
 		visibility			get_visibility() const override;
 		void				parse_styles(bool is_reparse = false) override;
+		void				parse_own_styles();	// tessar: see parse_styles
 		void				draw(uint_ptr hdc, int x, int y, const position* clip) override;
 		void				draw_background(uint_ptr hdc, int x, int y, const position* clip) override;
 
