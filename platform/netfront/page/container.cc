@@ -286,6 +286,8 @@ litehtml::uint_ptr PageContainer::create_font(const litehtml::tchar_t*, int size
     fm->height = font.metrics.height;
     fm->x_height = font.metrics.ascent * 55 / 100;  // the port gives no x-height
     fm->draw_spaces = italic == litehtml::fontStyleItalic || decoration != 0;
+    // The lines of the text are spaced by it too.
+    fm->drawn_size = font.metrics.size;
   }
   return handle;
 }

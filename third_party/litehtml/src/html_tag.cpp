@@ -5,6 +5,7 @@
 #include "stylesheet.h"
 #include "table.h"
 #include <algorithm>
+#include <climits>	// tessar: for the line height's bounds
 #include <locale>
 #include "el_before_after.h"
 #include "num_cvt.h"
@@ -532,17 +533,26 @@ void litehtml::html_tag::parse_own_styles()
 
 	css_length line_height;
 	line_height.fromString(get_style_property(_t("line-height"),	true,	_t("normal")), _t("normal"));
+	// tessar: lines are spaced by the size the glyphs are drawn at: a line height from the style
+	// sheets (px, em, % or a number) scales as the container scaled the font (text set smaller
+	// than its smallest font, drawn at that, overlapped the lines around it)
+	const int drawn_size = m_font_metrics.drawn_size > 0 ? m_font_metrics.drawn_size : m_font_size;
 	if(line_height.is_predefined())
 	{
 		m_line_height = m_font_metrics.height;
 		m_lh_predefined = true;
 	} else if(line_height.units() == css_units_none)
 	{
-		m_line_height = (int) (line_height.val() * (float) m_font_size);
+		m_line_height = (int) (line_height.val() * (float) drawn_size);
 		m_lh_predefined = false;
 	} else
 	{
 		m_line_height =  doc->cvt_units(line_height, m_font_size, m_font_size);
+		if(drawn_size != m_font_size && m_font_size > 0)
+		{
+			const double scaled = (double) m_line_height * drawn_size / m_font_size;
+			m_line_height = round_d(std::min(std::max(scaled, (double) INT_MIN), (double) INT_MAX));
+		}
 		m_lh_predefined = false;
 	}
 

@@ -1,5 +1,6 @@
 // Style sheets as the device reads them: the media queries it answers as the screen it is, font
-// weights, displays the layout engine cannot lay out, overflow along one axis.
+// weights, displays the layout engine cannot lay out, overflow along one axis, line heights of
+// text drawn at another size than the style sheets give.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -191,6 +192,60 @@ TEST_F(CssTest, OverflowAlongEitherAxisClipsAsOverflowDoesAndTheStricterWins) {
     EXPECT_EQ(DarkPixels({100, 0, kWidth - 100, 20}), c.clips ? 0 : (kWidth - 100) * 20);
     // What is clipped away does not widen the page either.
     EXPECT_EQ(page->ContentWidth(), c.clips ? kWidth : 900);
+  }
+}
+
+TEST_F(CssTest, LinesAreSpacedByTheSizeTheirGlyphsAreDrawnAt) {
+  // The kit draws text at nine sizes times the zoom: 12 pixels at the smallest (14 high).
+  const struct {
+    const char* what;
+    const char* style;
+    int32_t zoom;
+    int32_t spacing;
+  } kCases[] = {
+      {"a number, below the smallest size", "font-size:6px;line-height:1.5", 100, 18},
+      {"a percentage", "font-size:6px;line-height:150%", 100, 18},
+      {"em", "font-size:6px;line-height:1.5em", 100, 18},
+      {"pixels", "font-size:6px;line-height:9px", 100, 18},
+      {"a size of the kit's own", "font-size:12px;line-height:1.5", 100, 18},
+      {"snapped down", "font-size:20px;line-height:1.5", 100, 27},  // drawn at 18
+      {"zoomed", "font-size:16px;line-height:1.5", 200, 48},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.what);
+    PageSettings settings;
+    settings.fontZoom = c.zoom;
+    auto page = Load(std::string("<body style='margin:0'><div style='width:90px;") + c.style +
+                         "'>one two three four five six seven</div></body>",
+                     settings);
+    const std::vector<ParagraphLines>& paragraphs = page->impl().container.paragraphs();
+    ASSERT_EQ(paragraphs.size(), 1u);
+    const std::vector<ParagraphLines::Line>& lines = paragraphs[0].lines;
+    ASSERT_GE(lines.size(), 3u);
+    for (size_t i = 1; i < lines.size(); ++i) {
+      EXPECT_EQ(lines[i].offset - lines[i - 1].offset, c.spacing) << "line " << i;
+      EXPECT_GE(lines[i].offset, lines[i - 1].offset + lines[i - 1].height) << "line " << i;
+    }
+  }
+
+  // Unclosed code elements, each 96.5 % of the one around it (a pixel less each, as sizes are
+  // whole pixels): a paragraph inside ten of them is set at 6 pixels and drawn at 12, its lines
+  // 1.3 times 12 apart; inside twenty, at 0 pixels, drawn at the normal 16, 1.3 times 16 apart.
+  for (const auto& [depth, spacing] : {std::pair{10, 15}, {20, 20}}) {
+    SCOPED_TRACE(depth);
+    std::string html = "<style>code { font-size: 96.5% } p { line-height: 1.3; width: 90px }</style>"
+                       "<body style='margin:0'>";
+    for (int i = 0; i < depth; ++i) html += "<code>";
+    html += "<p>one two three four five six seven</p>";
+    auto page = Load(html);
+    const std::vector<ParagraphLines>& paragraphs = page->impl().container.paragraphs();
+    ASSERT_FALSE(paragraphs.empty());
+    const std::vector<ParagraphLines::Line>& lines = paragraphs.back().lines;
+    ASSERT_GE(lines.size(), 3u);
+    for (size_t i = 1; i < lines.size(); ++i) {
+      EXPECT_EQ(lines[i].offset - lines[i - 1].offset, spacing) << "line " << i;
+      EXPECT_GE(lines[i].offset, lines[i - 1].offset + lines[i - 1].height) << "line " << i;
+    }
   }
 }
 

@@ -153,6 +153,8 @@ namespace litehtml
 		int		descent;
 		int		x_height;
 		bool	draw_spaces;
+		int		drawn_size;	// tessar: the size the glyphs are drawn at, when the container drew
+							// them at another size than asked (0: the size asked)
 
 		font_metrics()
 		{
@@ -161,6 +163,7 @@ namespace litehtml
 			descent			= 0;
 			x_height		= 0;
 			draw_spaces		= true;
+			drawn_size		= 0;
 		}
 		int base_line()	{ return descent; }
 	};
