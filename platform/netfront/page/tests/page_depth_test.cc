@@ -51,8 +51,9 @@ class DepthTest : public PageTest {
 };
 
 TEST_F(DepthTest, APageNestedAHundredThousandDeepIsShownAndAnsweredOnAJavaThreadsStack) {
-  // Blocks, lists, floats, positioned boxes and inline boxes, one inside the other, a link, then
-  // spans of a word each to a depth of 100,000, a link, a control and text at the bottom.
+  // Blocks, lists, floats, positioned boxes and inline boxes, one inside the other, a link, a
+  // list of options and a frame, then spans to a depth of 100,000, a link, a control and text at
+  // the bottom.
   std::string html =
       "<html><head><style>ul { margin: 0; padding: 0 } li { margin-left: 1px }</style></head>"
       "<body style='margin:0'><form action=/send>";
@@ -67,7 +68,8 @@ TEST_F(DepthTest, APageNestedAHundredThousandDeepIsShownAndAnsweredOnAJavaThread
   open("<div style='position:relative;overflow:hidden'>", 20);
   open("<span style='display:inline-block'>", 20);
   const int nearDepth = depth + 1;
-  html += "<a id=near href=near.html>near link</a>";
+  html += "<a id=near href=near.html>near link</a><select id=choice name=s><optgroup label=g>"
+          "<option>one<option>two</optgroup></select><iframe id=frame src=inner.html></iframe>";
   open("<span>", 100000 - depth);
   html += "<a id=deep href=deep.html>deep link</a> <input id=field name=q value=v> deep text";
   ASSERT_EQ(depth, 100000);
@@ -102,6 +104,14 @@ TEST_F(DepthTest, APageNestedAHundredThousandDeepIsShownAndAnsweredOnAJavaThread
       EXPECT_EQ(impl.HitTest(at.x + at.width / 2, at.y + at.height / 2), target->element);
     }
     EXPECT_NE(impl.BoxOf(field), nullptr);
+    // A list of options and a frame beside the link.
+    const Target* choice = impl.FindTarget(impl.IdOf(ById(page.get(), "choice")));
+    ASSERT_NE(choice, nullptr);
+    TFormNodeInfo info{};
+    ASSERT_TRUE(impl.FormNodeInfo(choice->element, &info));
+    EXPECT_EQ(info.kind, TFORMNODE_SELECT);
+    ASSERT_EQ(page->Frames().size(), 1u);
+    EXPECT_EQ(page->Frames()[0].url, "http://pages.test/inner.html");
 
     // Painted where the link lies.
     const TRect at = nearTarget->rect;
