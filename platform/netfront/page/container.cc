@@ -6,11 +6,13 @@
 
 #include <algorithm>
 
+#include "browser/port/drawing_peers.h"
 #include "browser/port/font_peers.h"
 #include "browser/port/utf8_text.h"
 #include "platform/netfront/base/url.h"
 #include "platform/netfront/include/nf_base.h"
 #include "platform/netfront/include/nf_device.h"
+#include "platform/netfront/include/nf_prefs.h"
 #include "platform/netfront/page/charset.h"
 #include "platform/netfront/page/form_controls.h"
 #include "platform/netfront/page/html4_elements.h"
@@ -103,7 +105,15 @@ void PageContainer::SetViewport(int32_t width, int32_t height, int32_t media) {
   media_ = media;
 }
 
-void PageContainer::StartDocument() { importedThisBuild_.clear(); }
+void PageContainer::StartDocument() {
+  importedThisBuild_.clear();
+  parserOverLimit_ = false;
+}
+
+void PageContainer::parser_memory_changed(long long bytes) {
+  parserBytes_ += bytes;
+  if (!parserHold_.Resize(parserBytes_)) parserOverLimit_ = true;
+}
 
 void PageContainer::Record(litehtml::document* document, const litehtml::size& canvas,
                            DisplayList* list) {
@@ -347,6 +357,8 @@ litehtml::uint_ptr PageContainer::create_font(const litehtml::tchar_t*, int size
     fm->height = font.metrics.height;
     fm->x_height = font.metrics.ascent * 55 / 100;  // the port gives no x-height
     fm->draw_spaces = italic == litehtml::fontStyleItalic || decoration != 0;
+    // The lines of the text are spaced by it too.
+    fm->drawn_size = font.metrics.size;
   }
   return handle;
 }
@@ -657,18 +669,28 @@ void PageContainer::get_client_rect(position& client) const {
 }
 
 void PageContainer::get_media_features(litehtml::media_features& media) const {
+  // The style sheets of the media the browser is set to (screen unless netfront.ini says
+  // otherwise), for the device as it is: a light grey screen without colour, and no mouse (no
+  // hover, a coarse pointer).
   switch (media_) {
-    case 16: media.type = litehtml::media_type_handheld; break;
-    case 32: media.type = litehtml::media_type_print; break;
-    case 64: media.type = litehtml::media_type_projection; break;
+    case TPREF_MEDIA_HANDHELD: media.type = litehtml::media_type_handheld; break;
+    case TPREF_MEDIA_PRINT: media.type = litehtml::media_type_print; break;
+    case TPREF_MEDIA_PROJECTION: media.type = litehtml::media_type_projection; break;
     default: media.type = litehtml::media_type_screen; break;
   }
   media.width = media.device_width = viewportWidth_;
   media.height = media.device_height = viewportHeight_;
   media.color = 0;
-  media.monochrome = 4;  // greys of the e-ink screen
   media.color_index = 0;
+  // Greys of the frame buffer's depth; a screen the port does not describe (drawing off) is
+  // still a grey one.
+  TGraphicsCaps caps{};
+  waveGetGraphicsCapsPeer(WAVE_DEVICE_SCREEN, &caps);
+  media.monochrome = caps.bits_per_pixel > 0 ? caps.bits_per_pixel : 1;
   media.resolution = 96;
+  media.color_scheme = litehtml::media_color_scheme_light;
+  media.hover = litehtml::media_hover_none;
+  media.pointer = litehtml::media_pointer_coarse;
 }
 
 void PageContainer::get_language(litehtml::tstring& language, litehtml::tstring& culture) const {

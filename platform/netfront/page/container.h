@@ -107,7 +107,8 @@ class PageContainer : public litehtml::document_container {
   void SetFonts(const FontSettings& fonts) { fonts_ = fonts; }
   // With images off, the page's images are neither drawn nor sized (they stay in the store).
   void SetImagesShown(bool shown) { imagesShown_ = shown; }
-  // Forgets what the last document asked for (fonts, style sheets seen while building).
+  // Forgets what the last document asked for (fonts, style sheets seen while building, how its
+  // parse fared).
   void StartDocument();
   // Records everything `document` draws into `list`; `canvas` is the size the root background
   // covers. The paragraphs and their lines are told again (paragraphs()).
@@ -171,6 +172,11 @@ class PageContainer : public litehtml::document_container {
       const std::shared_ptr<litehtml::document>& doc) override;
   void get_media_features(litehtml::media_features& media) const override;
   void get_language(litehtml::tstring& language, litehtml::tstring& culture) const override;
+  // The HTML parser's memory, held against the kit heap while a document is parsed.
+  void parser_memory_changed(long long bytes) override;
+
+  // Whether the parse of the document built last went past the kit heap's limit.
+  bool ParserOverLimit() const { return parserOverLimit_; }
 
  private:
   // The text as the port can draw it: characters beyond 16 bits replaced.
@@ -199,6 +205,9 @@ class PageContainer : public litehtml::document_container {
   size_t nextRun_ = 0;  // where LineOfRun looks first
   Reservation linesHold_;  // what the lines hold, against the kit heap
   int64_t linesRefused_ = 0;
+  int64_t parserBytes_ = 0;
+  Reservation parserHold_;  // as much of parserBytes_ as the kit heap holds
+  bool parserOverLimit_ = false;
   FontSettings fonts_;
   int32_t viewportWidth_ = 600;
   int32_t viewportHeight_ = 800;

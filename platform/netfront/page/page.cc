@@ -377,6 +377,10 @@ void Page::Impl::Build() {
   }
   document = litehtml::document::createFromUTF8(text.c_str(), &container, &KitContext(),
                                                 userStyles.get());
+  if (container.ParserOverLimit()) {  // the parse took more than the heap held
+    document.reset();
+    NoMemory();
+  }
   if (document) ApplyElementStyles();
   SetUpForms();
   if (title != reportedTitle) {

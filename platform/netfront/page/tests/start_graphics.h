@@ -1,6 +1,6 @@
-// For tests, the fuzz target and the benchmark of the page: a fresh screen, the port's
-// configuration with the DejaVu fonts, graphics started and drawing on, the browser's frame the
-// whole screen — as the browser sets things up before it shows a page.
+// For tests, the fuzz target and the benchmark of the page: a fresh screen (8 bits a pixel unless
+// told otherwise), the port's configuration with the DejaVu fonts, graphics started and drawing
+// on, the browser's frame the whole screen — as the browser sets things up before it shows a page.
 #pragma once
 
 #include <stdint.h>
@@ -15,8 +15,8 @@
 
 namespace nfkit::page::testing {
 
-inline bool StartGraphics(int32_t width, int32_t height) {
-  screenawt::testing::Reset(width, height, 8);
+inline bool StartGraphics(int32_t width, int32_t height, int32_t bitsPerPixel = 8) {
+  screenawt::testing::Reset(width, height, bitsPerPixel);
   std::string config =
       "normalfont=/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf\n"
       "boldfont=/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf\n"
