@@ -14,6 +14,7 @@
 #include "platform/netfront/include/nf_device.h"
 #include "platform/netfront/include/nf_prefs.h"
 #include "platform/netfront/page/charset.h"
+#include "platform/netfront/page/document_budget.h"
 #include "platform/netfront/page/form_controls.h"
 #include "platform/netfront/page/html4_elements.h"
 
@@ -108,11 +109,15 @@ void PageContainer::SetViewport(int32_t width, int32_t height, int32_t media) {
 void PageContainer::StartDocument() {
   importedThisBuild_.clear();
   parserOverLimit_ = false;
+  parserPeak_ = 0;
 }
 
 void PageContainer::parser_memory_changed(long long bytes) {
   parserBytes_ += bytes;
-  if (!parserHold_.Resize(parserBytes_)) parserOverLimit_ = true;
+  // Counted at the scale of the rest of the page's account, as the engine's tree is.
+  const int64_t counted = parserBytes_ / kParserBytesPerCountedByte;
+  parserPeak_ = std::max(parserPeak_, counted);
+  if (!parserHold_.Resize(counted)) parserOverLimit_ = true;
 }
 
 void PageContainer::Record(litehtml::document* document, const litehtml::size& canvas,
@@ -142,6 +147,12 @@ void PageContainer::Record(litehtml::document* document, const litehtml::size& c
   clips_.clear();
   std::vector<RunLine>().swap(runLines_);
   linesHold_.Resize(found ? LinesBytes() : 0);
+}
+
+void PageContainer::ForgetLines() {
+  paragraphs_ = {};
+  lineCount_ = 0;
+  linesHold_.Resize(0);
 }
 
 int64_t PageContainer::LinesBytes() const {

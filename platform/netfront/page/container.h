@@ -118,6 +118,8 @@ class PageContainer : public litehtml::document_container {
   int32_t lineCount() const { return lineCount_; }
   // What the lines hold against the kit heap.
   int64_t linesBytes() const { return linesHold_.Bytes(); }
+  // Lets the lines of the last recording go.
+  void ForgetLines();
   // What the last recording's lines asked for in vain (0: they were held).
   int64_t linesRefused() const { return linesRefused_; }
   // The text as the port can draw it (characters beyond 16 bits replaced): good until the next
@@ -177,6 +179,8 @@ class PageContainer : public litehtml::document_container {
 
   // Whether the parse of the document built last went past the kit heap's limit.
   bool ParserOverLimit() const { return parserOverLimit_; }
+  // The most the parser was counted at while the document built last was parsed.
+  int64_t ParserPeak() const { return parserPeak_; }
 
  private:
   // The text as the port can draw it: characters beyond 16 bits replaced.
@@ -206,6 +210,7 @@ class PageContainer : public litehtml::document_container {
   Reservation linesHold_;  // what the lines hold, against the kit heap
   int64_t linesRefused_ = 0;
   int64_t parserBytes_ = 0;
+  int64_t parserPeak_ = 0;
   Reservation parserHold_;  // as much of parserBytes_ as the kit heap holds
   bool parserOverLimit_ = false;
   FontSettings fonts_;

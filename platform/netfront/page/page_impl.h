@@ -209,6 +209,7 @@ struct Page::Impl : public ContainerHost, public widgets::ControlOwner {
   bool cut = false;              // the text was cut to what the heap holds
   bool shortage = false;         // a holding was refused since the page last looked
   int64_t refusedBytes = 0;      // what the page's own holdings asked for in vain this build
+  int64_t parsePeak = 0;         // what the page held while this build parsed, at its peak
   bool sheetsChanged = false;
   bool needLayout = false;
   bool laidOut = false;

@@ -150,20 +150,22 @@ TEST_F(DocumentCutTest, AnArticleOfWordsLinksAndTablesIsBuiltOnceAndWholeUnderTh
   EXPECT_LE(Heap::Kit().Peak(), base_ + ShownPageCeiling(8 << 20));
 }
 
-// A page of many small elements counts more per byte than the model says: its document is built,
-// but its layout does not fit. It is cut once, to what the heap holds at the count that build came
-// to, built again and shown; never left empty, never built a third time.
-TEST_F(DocumentCutTest, ALayoutThatRunsShortIsCutOnceToWhatItsCountSaysFits) {
-  const std::string html = Paragraphs(3000);
+// A page of tiny paragraphs counts more per byte than the model says: the model would build it
+// whole, but it runs short. It is cut once, to what the heap holds at the count that build came to
+// at its peak, built again and shown; never left empty, never built a third time.
+TEST_F(DocumentCutTest, ABuildThatRunsShortIsCutOnceToWhatItsCountSaysFits) {
+  std::string html = "<title>Long</title><body style='margin:0'>";
+  for (int i = 0; i < 8000; ++i) html += "<p>" + std::to_string(i) + "</p>";
   int64_t counted = 0;
   {
+    Heap::Kit().ResetPeak();
     auto whole = Load(html);
     ASSERT_FALSE(whole->Cut());
-    counted = Heap::Kit().InUse() - base_;
-    // More than the model's estimate for its text, which would build it whole.
-    ASSERT_GT(counted, static_cast<int64_t>(html.size()) * (kPageBytesPerTextByte + 2));
+    counted = Heap::Kit().Peak() - base_;
   }
-  const int64_t limit = base_ + static_cast<int64_t>(html.size()) * (kPageBytesPerTextByte + 1);
+  // Less than the page's count for its text, more than the model's estimate for it.
+  const int64_t limit = base_ + counted * 9 / 10;
+  ASSERT_GT(limit - base_, static_cast<int64_t>(html.size()) * (kBuildBytesPerTextByte + 1));
   Heap::Kit().SetLimit(limit);
   Heap::Kit().ResetPeak();
   host_ = RecordingHost();
