@@ -120,6 +120,10 @@ void PageContainer::parser_memory_changed(long long bytes) {
   if (!parserHold_.Resize(counted)) parserOverLimit_ = true;
 }
 
+void PageContainer::style_sheets_applied(const std::shared_ptr<litehtml::element>& root) {
+  host_->ElementsMade(root.get());
+}
+
 void PageContainer::Record(litehtml::document* document, const litehtml::size& canvas,
                            DisplayList* list) {
   list->Clear();

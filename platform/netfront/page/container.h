@@ -36,6 +36,8 @@ class ContainerHost {
   virtual void DocumentBaseHref(const std::string& href) = 0;
   // What to show for a character the port cannot draw (beyond 16 bits); empty: nothing given.
   virtual std::string Substitute(uint32_t character) = 0;
+  // A new document's elements, before their styles are parsed: the browser's own style is added.
+  virtual void ElementsMade(litehtml::element* root) = 0;
 };
 
 struct FontSettings {
@@ -176,6 +178,7 @@ class PageContainer : public litehtml::document_container {
   void get_language(litehtml::tstring& language, litehtml::tstring& culture) const override;
   // The HTML parser's memory, held against the kit heap while a document is parsed.
   void parser_memory_changed(long long bytes) override;
+  void style_sheets_applied(const std::shared_ptr<litehtml::element>& root) override;
 
   // Whether the parse of the document built last went past the kit heap's limit.
   bool ParserOverLimit() const { return parserOverLimit_; }

@@ -1,4 +1,4 @@
-// The browser's own style for each element of a document, applied once the document is built.
+// The browser's own style for each element of a document, added while the document is built.
 #include <litehtml.h>
 
 #include "platform/netfront/page/page_impl.h"
@@ -8,8 +8,8 @@ namespace {
 
 // Document order, iteratively: documents nest deeper than the stack would like.
 template <class Visit>
-void ForEachElement(const litehtml::element::ptr& root, Visit visit) {
-  std::vector<litehtml::element*> stack{root.get()};
+void ForEachElement(litehtml::element* root, Visit visit) {
+  std::vector<litehtml::element*> stack{root};
   while (!stack.empty()) {
     litehtml::element* el = stack.back();
     stack.pop_back();
@@ -27,16 +27,13 @@ bool IsElement(litehtml::element* el) {
 
 }  // namespace
 
-void Page::Impl::ApplyElementStyles() {
-  if (!document || !document->root()) return;
-  ForEachElement(document->root(), [&](litehtml::element* el) {
+void Page::Impl::ApplyElementStyles(litehtml::element* root) {
+  if (root == nullptr) return;
+  ForEachElement(root, [&](litehtml::element* el) {
     if (!IsElement(el)) return;
     const std::string declarations = host->ElementStyle(IdOf(el), el->get_tagName());
-    if (declarations.empty()) return;
-    el->add_style(declarations, baseUrl);
-    // Its style was computed when the document was built: once more, for this element alone (its
-    // descendants read what they inherit from it as they draw).
-    el->parse_styles(true);
+    // Parsed with the style sheets' declarations, which it has the last word over (!important).
+    if (!declarations.empty()) el->add_style(declarations, baseUrl);
   });
 }
 

@@ -390,7 +390,6 @@ void Page::Impl::Build() {
     document.reset();
     NoMemory();
   }
-  if (document) ApplyElementStyles();
   SetUpForms();
   if (title != reportedTitle) {
     reportedTitle = title;

@@ -56,6 +56,7 @@ struct Page::Impl : public ContainerHost, public widgets::ControlOwner {
   void DocumentTitle(const std::string& title) override;
   void DocumentBaseHref(const std::string& href) override;
   std::string Substitute(uint32_t character) override;
+  void ElementsMade(litehtml::element* root) override { ApplyElementStyles(root); }
 
   // widgets::ControlOwner
   void ControlChanged(widgets::Control* control) override;
@@ -72,9 +73,9 @@ struct Page::Impl : public ContainerHost, public widgets::ControlOwner {
   bool ReadyToBuild() const;
   void Build();
   void Layout();
-  // Gives every element of the document just built the browser's own style for it
-  // (element_styles.cc).
-  void ApplyElementStyles();
+  // Gives every element of the document being built the browser's own style for it, before the
+  // styles are parsed (element_styles.cc).
+  void ApplyElementStyles(litehtml::element* root);
   void ShowImageDocument();
   void RevealImages(int32_t deadline);  // a tick
   // Tells the host when the image store ran short since last asked; true when it did.

@@ -119,6 +119,9 @@ litehtml::document::ptr litehtml::document::createFromUTF8(const char* str, lite
 			doc->m_root->apply_stylesheet(*user_styles);
 		}
 
+		// tessar: the container's own declarations, parsed with the rest
+		doc->container()->style_sheets_applied(doc->m_root);
+
 		// Parse applied styles in the elements
 		doc->m_root->parse_styles();
 
