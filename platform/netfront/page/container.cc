@@ -15,6 +15,7 @@
 #include "platform/netfront/include/nf_prefs.h"
 #include "platform/netfront/page/charset.h"
 #include "platform/netfront/page/document_budget.h"
+#include "platform/netfront/page/element_children.h"
 #include "platform/netfront/page/form_controls.h"
 #include "platform/netfront/page/html4_elements.h"
 
@@ -220,8 +221,9 @@ void PageContainer::FindLines(litehtml::element* root) {
       paragraph = static_cast<int32_t>(found.size());
       found.push_back({at, position(Clamp32(x), Clamp32(y), own.width, own.height)});
     }
-    for (size_t i = at->get_children_count(); i-- > 0;) {
-      walk.push_back({at->get_child(static_cast<int>(i)).get(), paragraph, x, y});
+    const litehtml::elements_vector& children = ChildrenOf(at);
+    for (auto child = children.rbegin(); child != children.rend(); ++child) {
+      walk.push_back({child->get(), paragraph, x, y});
     }
   }
   // Paragraphs in the order of their first runs, each one's runs top to bottom (document order

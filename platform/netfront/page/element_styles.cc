@@ -1,6 +1,7 @@
 // The browser's own style for each element of a document, added while the document is built.
 #include <litehtml.h>
 
+#include "platform/netfront/page/element_children.h"
 #include "platform/netfront/page/page_impl.h"
 
 namespace nfkit::page {
@@ -14,8 +15,7 @@ void ForEachElement(litehtml::element* root, Visit visit) {
     litehtml::element* el = stack.back();
     stack.pop_back();
     visit(el);
-    for (size_t i = el->get_children_count(); i-- > 0;)
-      stack.push_back(el->get_child(static_cast<int>(i)).get());
+    PushChildren(&stack, el);
   }
 }
 

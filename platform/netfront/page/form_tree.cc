@@ -2,6 +2,7 @@
 
 #include <string.h>
 
+#include "platform/netfront/page/element_children.h"
 #include "platform/netfront/page/form_controls.h"
 
 namespace nfkit::page {
@@ -73,9 +74,7 @@ bool FormTree::Build(litehtml::element* root) {
   try {
     FormNode* document = Add(TFORMNODE_DOCUMENT, root, nullptr);
     std::vector<litehtml::element*> walk;
-    for (size_t i = root->get_children_count(); i-- > 0;) {
-      walk.push_back(root->get_child(static_cast<int>(i)).get());
-    }
+    PushChildren(&walk, root);
     while (!walk.empty()) {
       litehtml::element* element = walk.back();
       walk.pop_back();
@@ -94,9 +93,7 @@ bool FormTree::Build(litehtml::element* root) {
           if (kind == TFORMNODE_SELECT) AddOptions(node);
         }
       }
-      for (size_t i = element->get_children_count(); i-- > 0;) {
-        walk.push_back(element->get_child(static_cast<int>(i)).get());
-      }
+      PushChildren(&walk, element);
     }
   } catch (const std::bad_alloc&) {
     Clear();

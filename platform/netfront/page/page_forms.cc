@@ -8,6 +8,7 @@
 
 #include "platform/netfront/base/url.h"
 #include "platform/netfront/page/charset.h"
+#include "platform/netfront/page/element_children.h"
 #include "platform/netfront/page/form_controls.h"
 #include "platform/netfront/page/form_submission.h"
 #include "platform/netfront/page/html4_elements.h"
@@ -56,12 +57,12 @@ std::string WithQuery(const std::string& address, const std::string& query) {
 element* FirstLabelableInside(element* el) {
   if (el == nullptr) return nullptr;
   std::vector<element*> walk;
-  for (size_t i = el->get_children_count(); i-- > 0;) walk.push_back(el->get_child(static_cast<int>(i)).get());
+  PushChildren(&walk, el);
   for (size_t walked = 0; !walk.empty() && walked < kMostWalked; ++walked) {
     element* at = walk.back();
     walk.pop_back();
     if (Labelable(at)) return at;
-    for (size_t i = at->get_children_count(); i-- > 0;) walk.push_back(at->get_child(static_cast<int>(i)).get());
+    PushChildren(&walk, at);
   }
   return nullptr;
 }
@@ -101,7 +102,7 @@ void Page::Impl::SetUpForms() {
       element* at = walk.back();
       walk.pop_back();
       if (const char* id = at->get_attr("id")) byId.emplace(id, at);  // the first of an id counts
-      for (size_t i = at->get_children_count(); i-- > 0;) walk.push_back(at->get_child(static_cast<int>(i)).get());
+      PushChildren(&walk, at);
     }
   } catch (const std::bad_alloc&) {
     byId.clear();

@@ -10,6 +10,7 @@
 #include "platform/netfront/base/clamp.h"
 #include "platform/netfront/base/url.h"
 #include "platform/netfront/include/nf_base.h"
+#include "platform/netfront/page/element_children.h"
 #include "platform/netfront/page/form_controls.h"
 #include "platform/netfront/page/frames.h"
 #include "platform/netfront/page/html4_elements.h"
@@ -39,8 +40,7 @@ bool Displayed(const element* el) {
 }
 
 bool HasOwnText(const element* el) {
-  for (size_t i = 0; i < el->get_children_count(); ++i) {
-    element::ptr child = el->get_child(static_cast<int>(i));
+  for (const element::ptr& child : ChildrenOf(el)) {
     if (IsTextRun(child.get()) && !child->is_white_space()) {
       return true;
     }
@@ -264,7 +264,7 @@ void Page::Impl::BuildRecords() {
         if (const char* name = el->get_attr(key)) maps.emplace(name, el);
       }
     }
-    for (size_t i = el->get_children_count(); i-- > 0;) stack.push_back(el->get_child(static_cast<int>(i)).get());
+    PushChildren(&stack, el);
   }
 
   // Whether a box that clips what overflows it (an ancestor of `el`) leaves nothing of `whole`.
@@ -337,7 +337,7 @@ void Page::Impl::BuildRecords() {
 
   // Document order, depth first; a subtree that is not displayed is passed over.
   std::vector<element*> walk;
-  for (size_t i = root->get_children_count(); i-- > 0;) walk.push_back(root->get_child(static_cast<int>(i)).get());
+  PushChildren(&walk, root.get());
   while (!walk.empty()) {
     element* el = walk.back();
     walk.pop_back();
@@ -412,7 +412,7 @@ void Page::Impl::BuildRecords() {
         }
       }
     }
-    for (size_t i = el->get_children_count(); i-- > 0;) walk.push_back(el->get_child(static_cast<int>(i)).get());
+    PushChildren(&walk, el);
   }
 
   BuildDirectionChains();
