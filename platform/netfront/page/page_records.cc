@@ -253,19 +253,23 @@ void Page::Impl::BuildRecords() {
   if (!document || !document->root()) return;
   element::ptr root = document->root();
 
-  // Image maps by name, for the images that use them.
+  // Image maps by name, for the images that use them: looked for once the first such image comes.
   std::unordered_map<std::string, element*> maps;
-  std::vector<element*> stack{root.get()};
-  while (!stack.empty()) {
-    element* el = stack.back();
-    stack.pop_back();
-    if (IsTag(el, "map")) {
-      for (const char* key : {"name", "id"}) {
-        if (const char* name = el->get_attr(key)) maps.emplace(name, el);
+  bool mapsFound = false;
+  auto findMaps = [&maps, &mapsFound, &root] {
+    mapsFound = true;
+    std::vector<element*> stack{root.get()};
+    while (!stack.empty()) {
+      element* el = stack.back();
+      stack.pop_back();
+      if (IsTag(el, "map")) {
+        for (const char* key : {"name", "id"}) {
+          if (const char* name = el->get_attr(key)) maps.emplace(name, el);
+        }
       }
+      PushChildren(&stack, el);
     }
-    PushChildren(&stack, el);
-  }
+  };
 
   // Whether a box that clips what overflows it (an ancestor of `el`) leaves nothing of `whole`.
   auto clippedAway = [this](const element* el, const TRect& whole) {
@@ -394,6 +398,7 @@ void Page::Impl::BuildRecords() {
     }
     const char* usemap = dynamic_cast<KitImage*>(el) != nullptr ? el->get_attr("usemap") : nullptr;
     if (usemap != nullptr) {
+      if (!mapsFound) findMaps();
       auto map = maps.find(usemap[0] == '#' ? usemap + 1 : usemap);
       if (map != maps.end()) {
         std::vector<element*> areas{map->second};
