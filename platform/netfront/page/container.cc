@@ -111,6 +111,8 @@ void PageContainer::StartDocument() {
   importedThisBuild_.clear();
   parserOverLimit_ = false;
   parserPeak_ = 0;
+  madeFormsOrControls_ = false;
+  madeWithId_ = 0;
 }
 
 void PageContainer::parser_memory_changed(long long bytes) {
@@ -719,7 +721,12 @@ std::shared_ptr<litehtml::element> PageContainer::create_element(
     const litehtml::tchar_t* tag, const litehtml::string_map& attributes,
     const std::shared_ptr<litehtml::document>& doc) {
   if (tag == nullptr) return nullptr;
-  if (auto control = CreateFormControl(tag, attributes, doc, this)) return control;
+  if (attributes.count("id") != 0) ++madeWithId_;
+  if (auto control = CreateFormControl(tag, attributes, doc, this)) {
+    madeFormsOrControls_ = true;
+    return control;
+  }
+  if (strcmp(tag, "form") == 0) madeFormsOrControls_ = true;
   return CreateHtml4Element(tag, attributes, doc, this);
 }
 

@@ -182,6 +182,10 @@ class PageContainer : public litehtml::document_container {
 
   // Whether the parse of the document built last went past the kit heap's limit.
   bool ParserOverLimit() const { return parserOverLimit_; }
+  // What the elements made since StartDocument() hold, so that walks over the document can stop
+  // short: whether any is a form or a control, and how many have an id attribute.
+  bool MadeFormsOrControls() const { return madeFormsOrControls_; }
+  int64_t MadeWithId() const { return madeWithId_; }
   // The most the parser was counted at while the document built last was parsed.
   int64_t ParserPeak() const { return parserPeak_; }
 
@@ -216,6 +220,8 @@ class PageContainer : public litehtml::document_container {
   int64_t parserPeak_ = 0;
   Reservation parserHold_;  // as much of parserBytes_ as the kit heap holds
   bool parserOverLimit_ = false;
+  bool madeFormsOrControls_ = false;
+  int64_t madeWithId_ = 0;
   FontSettings fonts_;
   int32_t viewportWidth_ = 600;
   int32_t viewportHeight_ = 800;

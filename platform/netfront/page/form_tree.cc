@@ -68,13 +68,13 @@ void FormTree::AddOptions(FormNode* select) {
   }
 }
 
-bool FormTree::Build(litehtml::element* root) {
+bool FormTree::Build(litehtml::element* root, bool formsOrControls) {
   Clear();
   if (root == nullptr) return true;
   try {
     FormNode* document = Add(TFORMNODE_DOCUMENT, root, nullptr);
     std::vector<litehtml::element*> walk;
-    PushChildren(&walk, root);
+    if (formsOrControls) PushChildren(&walk, root);
     while (!walk.empty()) {
       litehtml::element* element = walk.back();
       walk.pop_back();

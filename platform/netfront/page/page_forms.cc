@@ -95,13 +95,18 @@ void Page::Impl::KeepControlValues() {
 void Page::Impl::SetUpForms() {
   if (!document || !document->root()) return;
   element* root = document->root().get();
-  if (!forms.Build(root)) NoMemory();
+  if (!forms.Build(root, container.MadeFormsOrControls())) NoMemory();
   try {
-    std::vector<element*> walk{root};
-    while (!walk.empty()) {
+    // Until every element made with an id is found.
+    std::vector<element*> walk;
+    if (container.MadeWithId() > 0) walk.push_back(root);
+    for (int64_t left = container.MadeWithId(); !walk.empty() && left > 0;) {
       element* at = walk.back();
       walk.pop_back();
-      if (const char* id = at->get_attr("id")) byId.emplace(id, at);  // the first of an id counts
+      if (const char* id = at->get_attr("id")) {
+        byId.emplace(id, at);  // the first of an id counts
+        --left;
+      }
       PushChildren(&walk, at);
     }
   } catch (const std::bad_alloc&) {
