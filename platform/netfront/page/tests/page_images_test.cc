@@ -255,8 +255,8 @@ TEST_F(PageImageTest, EveryKindOfPngGivesTheGreysOfItsColours) {
   }
 }
 
-// A JPEG whose Huffman table claims more codes than a table holds (which overran the tables of
-// the decoder used before) is refused: the page ends complete, the image left out, its box kept.
+// A JPEG whose Huffman table claims more codes than a table holds (a decoder that trusts
+// the count overruns its tables) is refused: the page ends complete, the image left out, its box kept.
 TEST_F(PageImageTest, AJpegWithAnOverlongHuffmanTableIsRefused) {
   std::string file = Jpeg(16, 16, GreyPixels(16, 16, [](int x, int) { return x * 16; }));
   const size_t table = file.find("\xFF\xC4");
