@@ -148,6 +148,13 @@ void LoadedPage::ImageNoMemory() {
   QueueError(pane->lib, pane->window->id, TKIT_ERROR_IMAGE_LOW_MEMORY, url);
 }
 
+void LoadedPage::DocumentUnreadable() {
+  try {
+    failures.push_back(ContentFailure{pane->DocumentRole(), TCONTENT_ERROR_GENERIC, url});
+  } catch (const std::bad_alloc&) {
+  }
+}
+
 void LoadedPage::AppendDocument(const char* data, size_t length) {
   // An image's file has no scripts to run.
   if (scripts && !page->IsImageDocument()) {
