@@ -5,7 +5,7 @@
 #include "browser/bridge/page_ready.h"
 #include "browser/bridge/painting.h"
 #include "browser/bridge/view_modes.h"
-#include "browser/port/netfront_config.h"
+#include "platform/netfront/include/nf_config.h"
 #include "platform/netfront/include/nf_page.h"
 #include "platform/netfront/include/nf_widgets.h"
 

@@ -13,11 +13,11 @@
 #include "browser/bridge/message_pump.h"
 #include "browser/bridge/page_ready.h"
 #include "browser/bridge/painting.h"
-#include "browser/port/drawing_peers.h"
-#include "browser/port/netfront_config.h"
-#include "browser/port/viewport_state.h"
 #include "common/jni/scoped_local_ref.h"
+#include "platform/netfront/include/nf_config.h"
+#include "platform/netfront/include/nf_viewport.h"
 #include "platform/netfront/include/nf_widgets.h"
+#include "platform/netfront/include/wave_drawing_peers.h"
 
 namespace {
 

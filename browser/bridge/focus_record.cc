@@ -13,7 +13,7 @@
 #include "browser/bridge/focus_common.h"
 #include "browser/bridge/item_text.h"
 #include "browser/bridge/link_style.h"
-#include "browser/port/netfront_config.h"
+#include "platform/netfront/include/nf_config.h"
 #include "platform/netfront/include/nf_page.h"
 #include "platform/netfront/include/nf_widgets.h"
 

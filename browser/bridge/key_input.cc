@@ -5,8 +5,8 @@
 #include "browser/bridge/focus_common.h"
 #include "browser/bridge/message_pump.h"
 #include "browser/bridge/painting.h"
-#include "browser/port/netfront_config.h"
-#include "browser/port/viewport_state.h"
+#include "platform/netfront/include/nf_config.h"
+#include "platform/netfront/include/nf_viewport.h"
 
 namespace {
 

@@ -2,16 +2,16 @@
 // application.
 #include <string.h>
 
-#include "browser/port/clock_peers.h"
-#include "browser/port/dns_peers.h"
-#include "browser/port/drawing_peers.h"
-#include "browser/port/font_peers.h"
-#include "browser/port/socket_peers.h"
 #include "platform/netfront/app/pane.h"
 #include "platform/netfront/app/records.h"
 #include "platform/netfront/app/test_switches.h"
 #include "platform/netfront/app/window.h"
 #include "platform/netfront/include/nf_widgets.h"
+#include "platform/netfront/include/slim_clock_peers.h"
+#include "platform/netfront/include/slim_dns_peers.h"
+#include "platform/netfront/include/slim_net_peers.h"
+#include "platform/netfront/include/wave_drawing_peers.h"
+#include "platform/netfront/include/wave_font_peers.h"
 
 namespace {
 

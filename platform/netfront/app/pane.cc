@@ -6,13 +6,13 @@
 
 #include <algorithm>
 
-#include "browser/port/drawing_peers.h"
 #include "platform/netfront/app/connection.h"
 #include "platform/netfront/app/downloads.h"
 #include "platform/netfront/app/notices.h"
 #include "platform/netfront/app/window.h"
 #include "platform/netfront/base/url.h"
 #include "platform/netfront/focus/focus_internal.h"
+#include "platform/netfront/include/wave_drawing_peers.h"
 
 namespace nfkit::app {
 namespace {

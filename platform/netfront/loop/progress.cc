@@ -2,12 +2,12 @@
 
 #include <algorithm>
 
-#include "browser/port/clock_peers.h"
 #include "platform/netfront/app/notices.h"
 #include "platform/netfront/app/pane.h"
 #include "platform/netfront/app/records.h"
 #include "platform/netfront/app/requests.h"
 #include "platform/netfront/app/window.h"
+#include "platform/netfront/include/slim_clock_peers.h"
 
 namespace nfkit::loop {
 namespace {

@@ -6,9 +6,9 @@
 #include <algorithm>
 #include <utility>
 
-#include "browser/port/dns_peers.h"
-#include "browser/port/socket_peers.h"
 #include "platform/netfront/base/ticks.h"
+#include "platform/netfront/include/slim_dns_peers.h"
+#include "platform/netfront/include/slim_net_peers.h"
 #include "platform/netfront/net/connection_pool.h"
 #include "platform/netfront/net/content_type.h"
 #include "platform/netfront/net/header_params.h"

@@ -2,8 +2,8 @@
 // a late size that moves the text below, a scaled image, an image that cannot be had.
 #include <gtest/gtest.h>
 
-#include "browser/port/grey_dither.h"
 #include "platform/netfront/base/heap.h"
+#include "platform/netfront/include/nf_grey.h"
 #include "platform/netfront/page/image_store.h"
 
 #include "platform/netfront/page/tests/page_image_files.h"
