@@ -253,6 +253,8 @@ namespace nfkit::app {
 
 // The application whose kit runs, or null.
 TNetFrontImpl* RunningKit();
+// Set by the kit's start and end (run/).
+void SetRunningKit(TNetFrontImpl* kit);
 inline TBrowserLibImpl* LibImpl(TBrowserLib* lib) { return lib == nullptr ? nullptr : lib->impl; }
 TBrowserLib* LibOf(TBrowser* browser);
 // The window `id` of the library, or null (0, stale, or another library's).
