@@ -1,13 +1,13 @@
 // A page of a pane: its fetches, its reports, its client pull; and the document of a navigation.
 #include <algorithm>
 
-#include "browser/port/clock_peers.h"
 #include "platform/netfront/app/downloads.h"
 #include "platform/netfront/app/notices.h"
 #include "platform/netfront/app/pane.h"
 #include "platform/netfront/app/window.h"
 #include "platform/netfront/base/charsets.h"
 #include "platform/netfront/base/url.h"
+#include "platform/netfront/include/slim_clock_peers.h"
 #include "platform/netfront/page/document_budget.h"
 
 namespace nfkit::app {

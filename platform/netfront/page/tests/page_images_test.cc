@@ -4,8 +4,8 @@
 
 #include <optional>
 
-#include "browser/port/grey_dither.h"
 #include "platform/netfront/base/heap.h"
+#include "platform/netfront/include/nf_grey.h"
 #include "platform/netfront/page/image_store.h"
 
 #include "platform/netfront/page/tests/page_image_files.h"
