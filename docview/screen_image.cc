@@ -134,7 +134,7 @@ std::unique_ptr<unsigned char[]> centerImage(int left, int right, int top, int b
     return white;
   }
   Block content;
-  if (source.pixels != nullptr && left >= 0 && top >= 0) {
+  if (source.pixels != nullptr && left >= 0 && top >= 0 && contentWidth > 0 && contentHeight > 0) {
     // The source is read with its own row length; what lies outside it stays white.
     content.from = source.pixels + static_cast<int64_t>(top) * source.width + left;
     content.fromStride = source.width;

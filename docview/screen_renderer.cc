@@ -158,7 +158,7 @@ class ScreenRendering {
     screen.left = std::max(0, (destinationWidth - contentWidth) / 2);
     screen.top = std::max(0, (destinationHeight - contentHeight) / 2);
     Block block;
-    if (source.pixels != nullptr) {
+    if (source.pixels != nullptr && contentHeight > 0 && contentWidth > 0) {
       block.from = source.pixels + static_cast<int64_t>(content.top) * source.width + content.left;
       block.fromStride = source.width;
       block.rows = std::min(contentHeight, destinationHeight);

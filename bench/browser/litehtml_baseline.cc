@@ -8,8 +8,8 @@
 #include <string>
 #include <unordered_map>
 
-#include "browser/port/drawing_peers.h"
 #include "browser/port/font_peers.h"
+#include "platform/netfront/include/wave_drawing_peers.h"
 #include "platform/netfront/page/default_style.h"
 
 namespace browser_bench {

@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "browser/port/drawing_peers.h"
 #include "browser/port/font_peers.h"
-#include "browser/port/netfront_config.h"
-#include "browser/port/viewport_state.h"
+#include "platform/netfront/include/nf_config.h"
+#include "platform/netfront/include/nf_viewport.h"
+#include "platform/netfront/include/wave_drawing_peers.h"
 #include "platform/screenawt/screenawt_testing.h"
 
 namespace {

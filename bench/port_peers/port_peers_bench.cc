@@ -11,9 +11,9 @@
 #include <cstring>
 #include <string>
 
-#include "browser/port/clock_peers.h"
-#include "browser/port/netfront_config.h"
-#include "browser/port/socket_peers.h"
+#include "platform/netfront/include/nf_config.h"
+#include "platform/netfront/include/slim_clock_peers.h"
+#include "platform/netfront/include/slim_net_peers.h"
 
 namespace {
 

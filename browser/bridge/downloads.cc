@@ -16,11 +16,11 @@
 #include "browser/bridge/error_notices.h"
 #include "browser/bridge/event_queue.h"
 #include "browser/bridge/kit_text.h"
-#include "browser/port/file_peers.h"
-#include "browser/port/netfront_config.h"
-#include "browser/port/viewport_state.h"
 #include "common/jni/utf.h"
+#include "platform/netfront/include/nf_config.h"
 #include "platform/netfront/include/nf_requests.h"
+#include "platform/netfront/include/nf_viewport.h"
+#include "platform/netfront/include/slim_file_peers.h"
 
 extern "C" {
 int32_t gDownloadText = 1;

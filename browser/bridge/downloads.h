@@ -34,9 +34,10 @@ extern int32_t gDownloadLength;
 extern int32_t gDownloadError;
 
 // Java's answer to an offer: 1 when the file is open and the download runs, else -1 (the kit has
-// dropped the content, or the download stops at its first piece and ends with error 13). A name
-// other than the one of the offer waiting answers nothing: -1, and the offer still waits. An
-// offer the kit drops before its answer is told as event 8 with 15.
+// dropped the content, or the download stops at its first piece and ends with error 13). No name,
+// or one that is a path, declines the offer waiting; a plain file name other than the one of that
+// offer answers nothing: -1, and the offer still waits. An offer the kit drops before its answer
+// is told as event 8 with 15.
 int32_t NF_SaveFile(const char* name);
 // 1 when `id` is 1, a browser runs and the kit still has download 1; else -1.
 int32_t NF_SaveFileProgress(int32_t id);

@@ -2,13 +2,10 @@
 
 #include "browser/bridge/bridge_state.h"
 #include "browser/bridge/event_queue.h"
-#include "browser/bridge/key_input.h"
-#include "browser/bridge/link_style.h"
 #include "browser/bridge/page_ready.h"
 #include "browser/bridge/painting.h"
 #include "browser/bridge/view_modes.h"
-#include "browser/port/netfront_config.h"
-#include "browser/port/viewport_state.h"
+#include "platform/netfront/include/nf_config.h"
 #include "platform/netfront/include/nf_page.h"
 #include "platform/netfront/include/nf_widgets.h"
 
@@ -41,12 +38,6 @@ void ApplySmartFocusSetting(TBrowserLib* lib) {
     TFocusHandler_SetAdjustScrollAmount(handler.standard, 1, 0, 0);
     TFocusHandler_SetAdjustScrollAmount(handler.vertical, 1, 0, 0);
   }
-}
-
-TWnd* KeyboardFocusWindow() {
-  if (gNFBridge.app == nullptr) return nullptr;
-  TWnd* control = gNFBridge.app->focusedWindow;
-  return control != nullptr ? control : gNFBridge.windowCompo;
 }
 
 }  // namespace nfbridge
@@ -115,55 +106,5 @@ int32_t NF_GetSmartFocusParams(int32_t* numerator, int32_t* denominator) {
   if (numerator == nullptr && denominator == nullptr) return 0;
   if (numerator != nullptr) *numerator = NF_IniInt("smartfocus_num_axis_bias", 7);
   if (denominator != nullptr) *denominator = NF_IniInt("smartfocus_den_axis_bias", 4);
-  return 1;
-}
-
-int32_t NF_GetHighlightLinkSize(const TFocusMoveInfo* info) {
-  if (info != nullptr && info->target != nullptr && info->pane != nullptr &&
-      info->target->kind == TEVENTTARGET_KIND_ELEMENT &&
-      (info->target->flags & TTARGET_FOCUSABLE_MASK) != 0) {
-    // Form controls are outlined whole: nothing below them is highlight.
-    TWnd* control = TPageEditor_ElementAWSControl(info->pane->editor, info->target->element,
-                                                  nullptr);
-    const TWaveClass* controlClass = TWnd_Class(control);
-    if (controlClass != nullptr &&
-        (controlClass == TWave_TextBoxCompo_ClassHandle() ||
-         controlClass == TWave_ButtonCompo_ClassHandle() ||
-         controlClass == TWave_ListCompo_ClassHandle() ||
-         controlClass == TWave_ChoiceCompo_ClassHandle())) {
-      return 0;
-    }
-  }
-  return NF_GetUnderlineLinkThickness();
-}
-
-int32_t NF_AutoFocusEdge(int32_t edge) {
-  // The edge a move in each direction starts from: the top edge for a move down, and so on.
-  static constexpr int32_t kDirectionFromEdge[] = {TFOCUS_DIRECTION_DOWN, TFOCUS_DIRECTION_UP,
-                                                   TFOCUS_DIRECTION_RIGHT, TFOCUS_DIRECTION_LEFT};
-  if (!NF_HasBrowserWindow() || edge < 0 || edge > 3) return 0;
-  TBrowserLib* lib = gNFBridge.lib;
-  const TBrowserWindow window = gNFBridge.window;
-  TFocusMoveInfo info{};
-  TWnd* focused = nfbridge::KeyboardFocusWindow();
-  if (TBrowser_FocusMoveInfo(TBrowserLib_Browser(lib), window, &info, 0, 0) && focused != nullptr) {
-    // A list or text box that holds the keys lets them go first.
-    const TWaveClass* kind = TWnd_Class(focused);
-    if (kind == TWave_ListCompo_ClassHandle() && TListCompo_IsSelecting(focused)) {
-      NF_OnFormElement(TKEY_ESCAPE, 0, 0, 1);
-      TListCompo_SetSelecting(focused, 0);
-    } else if (kind == TWave_TextBoxCompo_ClassHandle() && TTextBoxCompo_IsEditing(focused)) {
-      NF_OnFormElement(TKEY_ESCAPE, 0, 0, 1);
-    } else {
-      NF_SendDamagedGraphicsRectangles(lib, window);
-    }
-  }
-  if (NF_IniInt("smartfocushandler", 1) == 0) {
-    NF_AutoSetFocus();
-    return 1;
-  }
-  SmartFocusHandler_AutoSetFocus(lib->smartFocusHandlers[0].standard,
-                                 TBrowserLib_WindowActiveBrowserPane(lib, window),
-                                 NF_ViewPortFrame(), kDirectionFromEdge[edge]);
   return 1;
 }

@@ -59,8 +59,6 @@ int32_t NF_ProgressAndSendDamaged(TBrowserLib* lib, TBrowserWindow window, int32
 // 1 when the focus outline is drawn (drawFocus and netfront.ini `drawfocushighlight`), else 0.
 int32_t NF_IsDrawFocusEnabled(void);
 int32_t NF_SetDrawFocus(int32_t flag);
-// Moves the focus to the first target from edge 0..3: 1, or 0 for a bad code or without browser.
-int32_t NF_AutoFocusEdge(int32_t edge);
 
 // The first focus of simple view, which takes only targets lying wholly on the screen.
 // The next target from `start` (null: from the edge) in `direction` (TFOCUS_DIRECTION_*) that lies
@@ -81,7 +79,8 @@ const TEventTarget* TPageDepot_FindNeighborEventTarget_Vantor(TPageDepot* depot,
 // to the right of the top-left corner that shows; nothing when none does.
 void TPageDepot_AutoSetFocus_Vantor(TPageDepot* depot);
 
-// NF_GetHighlightLinkSize and NF_GetSmartFocusParams (nf_device.h) are defined with the focus.
+// NF_GetHighlightLinkSize (nf_device.h) is defined with the focus record, NF_GetSmartFocusParams
+// with the focus.
 // The axis bias of the smart focus movement (`smartfocus_num_axis_bias` / `..._den_...`): 1, or 0
 // when both outs are null.
 int32_t NF_GetSmartFocusParams(int32_t* numerator, int32_t* denominator);
@@ -93,11 +92,6 @@ namespace nfbridge {
 
 // What NF_SetupSmartFocus does to the library, also before the window exists (start-up).
 void ApplySmartFocusSetting(TBrowserLib* lib);
-// The window that has the keyboard focus: the focused form control, else (a link, an area or
-// nothing has the focus) the browser's window itself; null while no browser runs.
-TWnd* KeyboardFocusWindow();
-// A rectangle from 64-bit values (sums of page coordinates), each held within the 32-bit range.
-TRect HeldRect(int64_t x, int64_t y, int64_t width, int64_t height);
 
 }  // namespace nfbridge
 #endif

@@ -8,15 +8,16 @@
 
 #include "browser/bridge/bridge_state.h"
 #include "browser/bridge/focus.h"
+#include "browser/bridge/focus_common.h"
 #include "browser/bridge/jni_support.h"
 #include "browser/bridge/message_pump.h"
 #include "browser/bridge/page_ready.h"
 #include "browser/bridge/painting.h"
-#include "browser/port/drawing_peers.h"
-#include "browser/port/netfront_config.h"
-#include "browser/port/viewport_state.h"
 #include "common/jni/scoped_local_ref.h"
+#include "platform/netfront/include/nf_config.h"
+#include "platform/netfront/include/nf_viewport.h"
 #include "platform/netfront/include/nf_widgets.h"
+#include "platform/netfront/include/wave_drawing_peers.h"
 
 namespace {
 
@@ -245,14 +246,3 @@ int32_t NF_SetDrawFocus(int32_t flag) {
   if (NF_HasBrowserWindow()) NF_ProgressAndSendDamaged(gNFBridge.lib, gNFBridge.window, flag);
   return 1;
 }
-
-namespace nfbridge {
-
-TRect HeldRect(int64_t x, int64_t y, int64_t width, int64_t height) {
-  auto held = [](int64_t v) {
-    return static_cast<int32_t>(v < INT32_MIN ? INT32_MIN : v > INT32_MAX ? INT32_MAX : v);
-  };
-  return TRect{held(x), held(y), held(width), held(height)};
-}
-
-}  // namespace nfbridge

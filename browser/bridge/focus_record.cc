@@ -10,8 +10,10 @@
 #include "browser/bridge/active_items.h"
 #include "browser/bridge/bridge_state.h"
 #include "browser/bridge/focus.h"
+#include "browser/bridge/focus_common.h"
 #include "browser/bridge/item_text.h"
-#include "browser/port/netfront_config.h"
+#include "browser/bridge/link_style.h"
+#include "platform/netfront/include/nf_config.h"
 #include "platform/netfront/include/nf_page.h"
 #include "platform/netfront/include/nf_widgets.h"
 
@@ -134,4 +136,23 @@ NF_ActiveItem* NF_GetCurrentFocus(TBrowserWindow, int32_t screen) {
   item->width = rect.width;
   item->height = rect.height;
   return item;
+}
+
+int32_t NF_GetHighlightLinkSize(const TFocusMoveInfo* info) {
+  if (info != nullptr && info->target != nullptr && info->pane != nullptr &&
+      info->target->kind == TEVENTTARGET_KIND_ELEMENT &&
+      (info->target->flags & TTARGET_FOCUSABLE_MASK) != 0) {
+    // Form controls are outlined whole: nothing below them is highlight.
+    TWnd* control = TPageEditor_ElementAWSControl(info->pane->editor, info->target->element,
+                                                  nullptr);
+    const TWaveClass* controlClass = TWnd_Class(control);
+    if (controlClass != nullptr &&
+        (controlClass == TWave_TextBoxCompo_ClassHandle() ||
+         controlClass == TWave_ButtonCompo_ClassHandle() ||
+         controlClass == TWave_ListCompo_ClassHandle() ||
+         controlClass == TWave_ChoiceCompo_ClassHandle())) {
+      return 0;
+    }
+  }
+  return NF_GetUnderlineLinkThickness();
 }

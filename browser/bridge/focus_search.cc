@@ -4,6 +4,7 @@
 #include <stdint.h>
 
 #include "browser/bridge/focus.h"
+#include "browser/bridge/focus_common.h"
 #include "platform/netfront/include/nf_page.h"
 
 namespace {

@@ -2,8 +2,11 @@
 
 #include "browser/bridge/bridge_state.h"
 #include "browser/bridge/focus.h"
+#include "browser/bridge/focus_common.h"
 #include "browser/bridge/message_pump.h"
 #include "browser/bridge/painting.h"
+#include "platform/netfront/include/nf_config.h"
+#include "platform/netfront/include/nf_viewport.h"
 
 namespace {
 
@@ -11,11 +14,6 @@ bool IsArrow(int32_t code) {
   return code == TKEY_LEFT || code == TKEY_UP || code == TKEY_RIGHT || code == TKEY_DOWN;
 }
 bool IsPageKey(int32_t code) { return code == TKEY_PAGE_UP || code == TKEY_PAGE_DOWN; }
-
-// The control that has the keyboard focus in the kit, or null.
-TWnd* FocusedControl() {
-  return gNFBridge.app != nullptr ? gNFBridge.app->focusedWindow : nullptr;
-}
 
 // The active window's active pane, or null without library, window or pane.
 TBrowserPane* ActiveBrowserPane() {
@@ -113,7 +111,7 @@ int32_t NF_OnFormElement(int32_t code, int32_t character, int32_t modifiers, int
 
 int32_t KeyPress_OnFormElement(TBrowserLib* lib, TBrowserPane*, int32_t code, int32_t character,
                                int32_t modifiers) {
-  TWnd* control = FocusedControl();
+  TWnd* control = nfbridge::FocusedControl();
   if (control == nullptr || lib == nullptr) return 0;
   // The focus's area before the key: what a list or drop-down covered may be gone after it.
   TRect before{};
@@ -135,7 +133,7 @@ int32_t KeyPress_OnFormElement(TBrowserLib* lib, TBrowserPane*, int32_t code, in
 }
 
 int32_t KeyTyped_OnFormElement(TBrowserLib*, TBrowserPane*, int32_t, int32_t, int32_t) {
-  TWnd* control = FocusedControl();
+  TWnd* control = nfbridge::FocusedControl();
   const TWaveClass* kind = control != nullptr ? TWnd_Class(control) : nullptr;
   if (kind == nullptr) return 0;
   return kind == TWave_ChoiceCompo_ClassHandle() || kind == TWave_ListCompo_ClassHandle() ? 1 : 0;
@@ -198,7 +196,7 @@ int32_t NF_KeyTyped(int32_t code, int32_t character, int32_t modifiers) {
   TBrowserPane* pane = ActiveBrowserPane();
   if (pane == nullptr) return 0;
   // A text box being edited took its character with the key press.
-  TWnd* control = FocusedControl();
+  TWnd* control = nfbridge::FocusedControl();
   if (control != nullptr && TWnd_Class(control) == TWave_TextBoxCompo_ClassHandle() &&
       TTextBoxCompo_IsEditing(control)) {
     return 0;
@@ -217,5 +215,36 @@ int32_t NF_PageEditor_EventDefaultAction(TPageEditor* editor, TPageEvent* event,
   const int32_t kind = TPageEditor_ElementKindValue(editor, element);
   if (kind != TELEMENT_KIND_TEXT && kind != TELEMENT_KIND_PASSWORD) return 0;
   TPageDepot_SubmitForm(TPageEditor_PageDepot(editor), element, event->data);
+  return 1;
+}
+
+int32_t NF_AutoFocusEdge(int32_t edge) {
+  // The edge a move in each direction starts from: the top edge for a move down, and so on.
+  static constexpr int32_t kDirectionFromEdge[] = {TFOCUS_DIRECTION_DOWN, TFOCUS_DIRECTION_UP,
+                                                   TFOCUS_DIRECTION_RIGHT, TFOCUS_DIRECTION_LEFT};
+  if (!NF_HasBrowserWindow() || edge < 0 || edge > 3) return 0;
+  TBrowserLib* lib = gNFBridge.lib;
+  const TBrowserWindow window = gNFBridge.window;
+  TFocusMoveInfo info{};
+  TWnd* focused = nfbridge::KeyboardFocusWindow();
+  if (TBrowser_FocusMoveInfo(TBrowserLib_Browser(lib), window, &info, 0, 0) && focused != nullptr) {
+    // A list or text box that holds the keys lets them go first.
+    const TWaveClass* kind = TWnd_Class(focused);
+    if (kind == TWave_ListCompo_ClassHandle() && TListCompo_IsSelecting(focused)) {
+      NF_OnFormElement(TKEY_ESCAPE, 0, 0, 1);
+      TListCompo_SetSelecting(focused, 0);
+    } else if (kind == TWave_TextBoxCompo_ClassHandle() && TTextBoxCompo_IsEditing(focused)) {
+      NF_OnFormElement(TKEY_ESCAPE, 0, 0, 1);
+    } else {
+      NF_SendDamagedGraphicsRectangles(lib, window);
+    }
+  }
+  if (NF_IniInt("smartfocushandler", 1) == 0) {
+    NF_AutoSetFocus();
+    return 1;
+  }
+  SmartFocusHandler_AutoSetFocus(lib->smartFocusHandlers[0].standard,
+                                 TBrowserLib_WindowActiveBrowserPane(lib, window),
+                                 NF_ViewPortFrame(), kDirectionFromEdge[edge]);
   return 1;
 }

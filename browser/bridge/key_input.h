@@ -37,6 +37,10 @@ int32_t NF_KeyPressed(int32_t code, int32_t character, int32_t modifiers);
 int32_t NF_KeyReleased(int32_t code, int32_t character, int32_t modifiers);
 int32_t NF_KeyTyped(int32_t code, int32_t character, int32_t modifiers);
 
+// Moves the focus to the first target from edge 0..3: 1, or 0 for a bad code or without browser.
+// A list or text box that holds the keys lets them go first.
+int32_t NF_AutoFocusEdge(int32_t edge);
+
 // The page editor's default-action procedure: 1 when the bridge handled the page event (Enter in
 // a text or password field sends its form), 0 when the kit performs its own default action.
 int32_t NF_PageEditor_EventDefaultAction(TPageEditor* editor, TPageEvent* event,

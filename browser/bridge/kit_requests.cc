@@ -15,7 +15,7 @@
 #include "browser/bridge/error_notices.h"
 #include "browser/bridge/event_queue.h"
 #include "browser/bridge/pem.h"
-#include "browser/port/netfront_config.h"
+#include "platform/netfront/include/nf_config.h"
 #include "platform/netfront/include/nf_requests.h"
 
 namespace {

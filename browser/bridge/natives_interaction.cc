@@ -5,6 +5,7 @@
 #include "browser/bridge/downloads.h"
 #include "browser/bridge/focus.h"
 #include "browser/bridge/jni_support.h"
+#include "browser/bridge/key_input.h"
 #include "browser/bridge/kit_requests.h"
 #include "common/jni/scoped_local_ref.h"
 

@@ -3,7 +3,7 @@
 #include "browser/bridge/bridge_state.h"
 #include "browser/bridge/event_queue.h"
 #include "browser/bridge/view_modes.h"
-#include "browser/port/netfront_config.h"
+#include "platform/netfront/include/nf_config.h"
 
 namespace {
 

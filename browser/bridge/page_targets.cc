@@ -2,7 +2,7 @@
 
 #include <strings.h>
 
-#include "browser/port/viewport_state.h"
+#include "platform/netfront/include/nf_viewport.h"
 
 namespace {
 

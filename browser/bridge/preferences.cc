@@ -5,7 +5,7 @@
 #include "browser/bridge/bridge_state.h"
 #include "browser/bridge/link_style.h"
 #include "browser/bridge/page_ready.h"
-#include "browser/port/netfront_config.h"
+#include "platform/netfront/include/nf_config.h"
 #include "platform/netfront/include/nf_prefs.h"
 
 namespace {

@@ -11,10 +11,10 @@
 #include "browser/bridge/link_style.h"
 #include "browser/bridge/painting.h"
 #include "browser/bridge/view_mode_file.h"
-#include "browser/port/file_peers.h"
-#include "browser/port/netfront_config.h"
-#include "browser/port/viewport_state.h"
 #include "common/log/log.h"
+#include "platform/netfront/include/nf_config.h"
+#include "platform/netfront/include/nf_viewport.h"
+#include "platform/netfront/include/slim_file_peers.h"
 
 extern "C" {
 int32_t gCurrentViewMode = 2;

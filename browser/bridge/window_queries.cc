@@ -2,7 +2,7 @@
 #include "browser/bridge/bridge_state.h"
 #include "browser/bridge/painting.h"
 #include "browser/bridge/view_modes.h"
-#include "browser/port/viewport_state.h"
+#include "platform/netfront/include/nf_viewport.h"
 
 namespace nfbridge {
 

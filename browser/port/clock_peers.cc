@@ -1,4 +1,4 @@
-#include "browser/port/clock_peers.h"
+#include "platform/netfront/include/slim_clock_peers.h"
 
 #include <time.h>
 

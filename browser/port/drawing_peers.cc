@@ -1,13 +1,13 @@
-#include "browser/port/drawing_peers.h"
+#include "platform/netfront/include/wave_drawing_peers.h"
 
 #include <algorithm>
 
 #include "browser/port/drawing_peers_testing.h"
 #include "browser/port/font_peers.h"
 #include "browser/port/grey_dither.h"
-#include "browser/port/netfront_config.h"
 #include "browser/port/utf8_text.h"
-#include "browser/port/viewport_state.h"
+#include "platform/netfront/include/nf_config.h"
+#include "platform/netfront/include/nf_viewport.h"
 #include "platform/screenawt/screenawt.h"
 
 namespace {

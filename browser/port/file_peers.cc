@@ -1,8 +1,9 @@
-#include "browser/port/file_peers.h"
+#include "platform/netfront/include/slim_file_peers.h"
 
 #include <errno.h>
 #include <fcntl.h>
 #include <stdio.h>
+#include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
 
@@ -33,9 +34,16 @@ bool NotOffered(int error) {
 int32_t MoveOntoClaim(const char* from, const char* to) {
   const int claim = open(to, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
   if (claim < 0) return -1;
+  struct stat claimed;
+  const bool known = fstat(claim, &claimed) == 0;
   close(claim);
   if (rename(from, to) == 0) return 0;
-  unlink(to);
+  // The claim is taken back only while it is still ours: a file someone put there meanwhile stays.
+  struct stat there;
+  if (known && lstat(to, &there) == 0 && there.st_dev == claimed.st_dev &&
+      there.st_ino == claimed.st_ino) {
+    unlink(to);
+  }
   return -1;
 }
 

@@ -7,9 +7,9 @@
 #include <new>
 
 #include "browser/port/grey_dither.h"
-#include "browser/port/netfront_config.h"
 #include "browser/port/utf8_text.h"
-#include "browser/port/viewport_state.h"
+#include "platform/netfront/include/nf_config.h"
+#include "platform/netfront/include/nf_viewport.h"
 
 extern "C" {
 char gNormalFontFile[WAVE_FONT_PATH_MAX + 1];

@@ -7,6 +7,8 @@
 
 #include <stdint.h>
 
+#include "platform/netfront/include/nf_grey.h"
+
 #ifdef __cplusplus
 extern "C" {
 #endif
@@ -25,16 +27,12 @@ static inline uint32_t NF_ImagePixelColour(const uint8_t* pixel) {
   return ((uint32_t)pixel[2] << 16) | ((uint32_t)pixel[1] << 8) | pixel[0];
 }
 
-// A grey image's pixel (one byte, 0 black to 255 white) as 0xRRGGBB. NF_GREY_TRANSPARENT marks a
-// pixel that is not drawn; it has no grey of its own and dithers as white, so that its
-// neighbours take (almost) no error from it. A visible pixel of that grey is stored as 0.
-enum { NF_GREY_TRANSPARENT = 1 };
+// A grey image's pixel (one byte, 0 black to 255 white) as 0xRRGGBB. NF_GREY_TRANSPARENT has no
+// grey of its own and dithers as white, so that its neighbours take (almost) no error from it.
 static inline uint32_t NF_GreyImagePixelColour(uint8_t grey) {
   return grey == NF_GREY_TRANSPARENT ? 0xFFFFFFu : (uint32_t)grey * 0x010101u;
 }
 
-// R when red, green and blue are equal, else (77 R + 150 G + 29 B) / 256.
-int32_t RGBToGray(uint32_t colour);
 // One of the four screen greys: 0xFFFFFFFF, 0xFFAAAAAA, 0xFF555555 or 0xFF000000.
 uint32_t GrayToScreenColor(int32_t grey);
 // The level for `value` (which may lie outside 0 to 255) under the current settings.

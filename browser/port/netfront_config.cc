@@ -1,10 +1,10 @@
-#include "browser/port/netfront_config.h"
+#include "platform/netfront/include/nf_config.h"
 
 #include <cctype>
 #include <cstring>
 #include <string>
 
-#include "browser/port/viewport_state.h"
+#include "platform/netfront/include/nf_viewport.h"
 
 namespace {
 

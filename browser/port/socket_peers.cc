@@ -1,4 +1,4 @@
-#include "browser/port/socket_peers.h"
+#include "platform/netfront/include/slim_net_peers.h"
 
 #include <arpa/inet.h>
 #include <errno.h>

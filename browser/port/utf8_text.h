@@ -3,12 +3,11 @@
 
 #include <stdint.h>
 
+#include "platform/netfront/include/wave_types.h"
+
 #ifdef __cplusplus
 extern "C" {
 #endif
-
-// Longest text, in bytes and in characters, that the peers measure or draw.
-enum { WAVE_TEXT_MAX = 4096 };
 
 // Decodes `length` bytes of `text` into `out` (room for `length` characters) and returns the number
 // of characters written. Characters of up to three bytes are taken without checking their

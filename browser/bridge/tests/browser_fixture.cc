@@ -13,10 +13,10 @@
 #include "browser/bridge/http_settings.h"
 #include "browser/bridge/view_modes.h"
 #include "browser/port/port_seams.h"
-#include "browser/port/viewport_state.h"
 #include "common/jni/java_string.h"
 #include "common/jni/scoped_local_ref.h"
 #include "platform/netfront/include/netfront_testing.h"
+#include "platform/netfront/include/nf_viewport.h"
 #include "platform/screenawt/screenawt_testing.h"
 
 namespace nfbridge::testing {

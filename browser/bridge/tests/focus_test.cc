@@ -14,9 +14,9 @@
 #include "browser/bridge/focus.h"
 #include "browser/bridge/page_ready.h"
 #include "browser/bridge/tests/browser_fixture.h"
-#include "browser/port/viewport_state.h"
 #include "common/jni/scoped_local_ref.h"
 #include "platform/netfront/include/nf_page.h"
+#include "platform/netfront/include/nf_viewport.h"
 #include "platform/screenawt/screenawt_testing.h"
 
 namespace nfbridge::testing {

@@ -168,6 +168,23 @@ TEST_F(ImagePageTest, AnImageAddressIsShownAsAPage) {
   Int("frameBufferFullUpdate", "()I");
 }
 
+// An image address whose file does not decode ends with an error too, never as an empty page alone.
+TEST_F(ImagePageTest, AnImageAddressThatDoesNotDecodeEndsWithAnError) {
+  server_.Route("/broken.png", [](const HttpServer::Request&) {
+    return HttpServer::Response::Text(std::string("\x89PNG\r\n\x1a\n") + std::string(600, 'x'),
+                                      "image/png");
+  });
+  ASSERT_TRUE(Start());
+  const std::vector<JavaEvent> events = LoadPage(server_.Url("/broken.png"));
+  SCOPED_TRACE(Describe(events));
+  const std::vector<JavaEvent> errors = OfType(events, kError);
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_EQ(errors[0].a, -1);
+  EXPECT_EQ(errors[0].text, "generic error");
+  EXPECT_LT(IndexOf(events, kError), IndexOf(events, kLoading, 0));
+  EXPECT_TRUE(OfType(events, 14).empty());
+}
+
 // A content type the browser can neither show nor download ends the load with "bad mimetype"; the
 // page shown before stays.
 TEST_F(ImagePageTest, AnUnknownContentTypeEndsWithItsError) {

@@ -5,8 +5,8 @@
 #include <functional>
 
 #include "browser/bridge/tests/browser_fixture.h"
-#include "browser/port/viewport_state.h"
 #include "common/jni/scoped_local_ref.h"
+#include "platform/netfront/include/nf_viewport.h"
 #include "platform/screenawt/screenawt_testing.h"
 
 namespace nfbridge::testing {

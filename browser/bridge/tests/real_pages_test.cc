@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <optional>
 #include <string>
 
 #include "browser/bridge/tests/browser_fixture.h"
@@ -23,8 +24,15 @@ class RealPagesTest : public BrowserTest {
     ASSERT_TRUE(std::filesystem::is_directory(kDocs)) << kDocs << " is missing: install python3-doc";
     server_.ServeFolder("/py/", kDocs);
   }
-  static std::string DocTitle(const std::string& name) {
-    return name + " " + kDash + " Python 3.11.2 documentation";
+  // The title of the page `name` in whichever release of the documentation is installed.
+  static void ExpectDocTitle(const std::optional<std::string>& shown, const std::string& name) {
+    ASSERT_TRUE(shown.has_value()) << "no title";
+    const std::string& title = *shown;
+    const std::string start = name + " " + kDash + " Python 3.";
+    const std::string end = " documentation";
+    EXPECT_TRUE(title.size() > start.size() + end.size() && title.rfind(start, 0) == 0 &&
+                title.compare(title.size() - end.size(), end.size(), end) == 0)
+        << title;
   }
   // The screen reads as a page: most of it light, and dark text on it.
   static void ExpectReadable(const std::string& which) {
@@ -60,7 +68,7 @@ TEST_F(RealPagesTest, PagesAreReadyWithTheirTitlesAndReadableScreens) {
     const std::vector<JavaEvent> events = LoadPage(url);
     ASSERT_GE(IndexOf(events, kPageReady), 0) << Describe(events);
     EXPECT_EQ(Url(), url);
-    EXPECT_EQ(Title(), DocTitle(page.title));
+    ExpectDocTitle(Title(), page.title);
     ExpectReadable("first screen");
     ASSERT_TRUE(Bool("pageDown", "()Z"));
     ExpectReadable("second screen");
@@ -79,7 +87,7 @@ TEST_F(RealPagesTest, TheLargestPageIsShownUnderTheDefaultHeap) {
   EXPECT_EQ(low[0].text, "low memory");
   EXPECT_EQ(IndexOf(events, kError), -1);
   EXPECT_EQ(Url(), url);
-  EXPECT_EQ(Title(), DocTitle("Built-in Types"));
+  ExpectDocTitle(Title(), "Built-in Types");
   ExpectReadable("first screen");
   for (int screen = 2; screen <= 5; ++screen) {
     ASSERT_TRUE(Bool("pageDown", "()Z"));

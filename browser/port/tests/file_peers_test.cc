@@ -1,4 +1,4 @@
-#include "browser/port/file_peers.h"
+#include "platform/netfront/include/slim_file_peers.h"
 
 #include <errno.h>
 #include <fcntl.h>

@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "browser/port/grey_dither.h"
-#include "browser/port/tests/port_test_config.h"
-#include "browser/port/tests/port_test_fonts.h"
-#include "browser/port/viewport_state.h"
+#include "platform/netfront/include/nf_viewport.h"
+#include "platform/netfront/testing/port_test_config.h"
+#include "platform/netfront/testing/port_test_fonts.h"
 #include "platform/screenawt/screenawt_testing.h"
 
 namespace {

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "browser/port/font_peers.h"
-#include "browser/port/tests/port_test_config.h"
-#include "browser/port/tests/port_test_fonts.h"
+#include "platform/netfront/testing/port_test_config.h"
+#include "platform/netfront/testing/port_test_fonts.h"
 #include "platform/screenawt/screenawt.h"
 #include "platform/screenawt/screenawt_testing.h"
 

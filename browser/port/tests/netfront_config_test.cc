@@ -1,12 +1,12 @@
 // The configuration reader and its lookups, reading real files from a temporary preferences folder.
-#include "browser/port/netfront_config.h"
+#include "platform/netfront/include/nf_config.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "browser/port/viewport_state.h"
 #include "common/testing/temp_dir.h"
+#include "platform/netfront/include/nf_viewport.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "browser/port/viewport_state.h"
+#include "platform/netfront/include/nf_viewport.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

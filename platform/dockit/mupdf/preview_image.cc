@@ -56,16 +56,6 @@ fz_pixmap* Halved(fz_context* ctx, const fz_pixmap* tile) {
   return out;
 }
 
-// `tile` halved, which is dropped, also when halving fails.
-fz_pixmap* HalvedInstead(fz_context* ctx, fz_pixmap* tile) {
-  fz_pixmap* out = nullptr;
-  fz_var(out);
-  fz_try(ctx) { out = Halved(ctx, tile); }
-  fz_always(ctx) { fz_drop_pixmap(ctx, tile); }
-  fz_catch(ctx) { fz_rethrow(ctx); }
-  return out;
-}
-
 }  // namespace
 
 void FillPreviewImage(fz_context* ctx, fz_device* target, fz_image* image, fz_matrix ctm,
@@ -87,7 +77,12 @@ void FillPreviewImage(fz_context* ctx, fz_device* target, fz_image* image, fz_ma
       target->fill_image(ctx, target, image, ctm, alpha, params);
     } else {
       small = Halved(ctx, decoded);
-      for (int i = 1; i < k; ++i) small = HalvedInstead(ctx, small);
+      for (int i = 1; i < k; ++i) {
+        // Until the next half is made, `small` stays the one the block below drops.
+        fz_pixmap* half = Halved(ctx, small);
+        fz_drop_pixmap(ctx, small);
+        small = half;
+      }
       shrunk = fz_new_image_from_pixmap(ctx, small, nullptr);
       target->fill_image(ctx, target, shrunk, ctm, alpha, params);
     }

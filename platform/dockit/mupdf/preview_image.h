@@ -2,7 +2,7 @@
 //
 // A viewer draws a page small first (a quick probe of its white margins, a quarter of the size of
 // the screen) and then at full size. MuPDF decodes an image at the coarsest resolution a drawing
-// needs, so the two drawings decoded every image twice, and the decoding of a photograph costs
+// needs, so the two drawings would decode every image twice, and the decoding of a photograph costs
 // more than all the rest of its drawing. A preview therefore decodes each image as finely as a
 // drawing four times larger needs: MuPDF keeps that decode in its store, and a later drawing that
 // needs no finer one draws from it without decoding again. The preview itself is drawn from a copy

@@ -295,8 +295,8 @@ CountedPaint PaintCounted(OpenedDocument& opened, int page, double scale, int wi
 }
 
 // Recording a page costs more than the one paint it serves. A page painted once is run afresh; a
-// second paint of it records it for those that follow, and so does a preview (a paint of at most a
-// quarter of the pixels of the one before), which the page's full drawing follows. A replay draws
+// second paint of it records it for those that follow, and so does a preview (a paint of at most an
+// eighth of the pixels of the one before), which the page's full drawing follows. A replay draws
 // what a fresh run draws.
 TEST_F(KitPaint, APageIsRecordedOnlyWhenAFurtherPaintIsLikely) {
   struct Step {

@@ -1,17 +1,9 @@
-// The application record: starting and ending the kit, and the values it keeps for the
-// application.
+// The application record: the kit that runs in it, and the values it keeps for the application.
 #include <string.h>
 
-#include "browser/port/clock_peers.h"
-#include "browser/port/dns_peers.h"
-#include "browser/port/drawing_peers.h"
-#include "browser/port/font_peers.h"
-#include "browser/port/socket_peers.h"
 #include "platform/netfront/app/pane.h"
 #include "platform/netfront/app/records.h"
-#include "platform/netfront/app/test_switches.h"
 #include "platform/netfront/app/window.h"
-#include "platform/netfront/include/nf_widgets.h"
 
 namespace {
 
@@ -24,63 +16,11 @@ namespace nfkit::app {
 
 TNetFrontImpl* RunningKit() { return gRunning; }
 
+void SetRunningKit(TNetFrontImpl* kit) { gRunning = kit; }
+
 }  // namespace nfkit::app
 
 extern "C" {
-
-int32_t TNetFront_Initialize(TNetFront* app, void* heap, int32_t heapLimit, int32_t screen,
-                             int32_t screenKind) {
-  (void)screenKind;
-  if (app == nullptr || (gRunning != nullptr && gRunning->record == app)) return NF_E_FAILED;
-  // The record may come fresh from an allocator: whatever happens, TNetFront_Finalize must find
-  // it in a state it can read.
-  memset(app, 0, sizeof *app);
-  if (heap == nullptr || heapLimit <= 0 || gRunning != nullptr) return NF_E_FAILED;
-  if (nfkit::app::TakeTestFailure(NETFRONT_FAIL_INITIALIZE)) return NF_E_FAILED;
-
-  nfkit::Heap::Kit().SetLimit(heapLimit);
-  TNetFrontImpl* impl = nfkit::New<TNetFrontImpl>();
-  if (impl == nullptr) {
-    nfkit::Heap::Kit().SetLimit(0);
-    return NF_E_NOMEMORY;
-  }
-  slimSystemInitializePeer();
-  slimNetInitializePeer();
-  slimDNSInitializePeer(nullptr, nullptr, &impl->dnsTickets);
-  waveEventInitializePeer();
-  if (waveGraphicsInitializePeer(screen) == 0) {
-    // The port draws only on its one screen.
-    slimDNSFinalizePeer(impl->dnsTickets);
-    slimNetFinalizePeer(nullptr);
-    slimSystemFinalizePeer(nullptr);
-    nfkit::Delete(impl);
-    nfkit::Heap::Kit().SetLimit(0);
-    return NF_E_FAILED;
-  }
-  impl->record = app;
-  impl->screen.number = screen;
-  app->impl = impl;
-  gRunning = impl;
-  // The widget classes, with the device's text-box behaviour in place (nf_widgets.h).
-  netfront_wave_initialize();
-  return NF_OK;
-}
-
-void TNetFront_Finalize(TNetFront* app) {
-  if (app == nullptr || app->impl == nullptr) return;
-  TNetFrontImpl* impl = app->impl;
-  // Libraries the application did not delete go with the kit.
-  while (app->libraries != nullptr) TNetFront_BrowserLib_Delete(app, app->libraries);
-  waveGraphicsFinalizePeer(impl->screen.number);
-  waveEventFinalizePeer();
-  slimDNSFinalizePeer(impl->dnsTickets);
-  slimNetFinalizePeer(nullptr);
-  slimSystemFinalizePeer(nullptr);
-  nfkit::Delete(impl);
-  if (gRunning == impl) gRunning = nullptr;
-  memset(app, 0, sizeof *app);
-  nfkit::Heap::Kit().SetLimit(0);
-}
 
 int32_t TNetFront_SetFontSize(TNetFront* app, const int32_t sizes[9]) {
   if (app == nullptr || app->impl == nullptr || sizes == nullptr) return NF_E_FAILED;

@@ -5,11 +5,11 @@
 #include <algorithm>
 #include <cctype>
 
-#include "browser/port/file_peers.h"
-#include "browser/port/viewport_state.h"
 #include "platform/netfront/app/pane.h"
 #include "platform/netfront/app/requests.h"
 #include "platform/netfront/base/url.h"
+#include "platform/netfront/include/nf_viewport.h"
+#include "platform/netfront/include/slim_file_peers.h"
 
 namespace nfkit::app {
 namespace {

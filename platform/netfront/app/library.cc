@@ -1,13 +1,14 @@
 // The browser library: its making and deletion, its properties and the procedures and hooks the
 // application installs in it.
 #include "platform/netfront/app/downloads.h"
-#include "platform/netfront/app/requests.h"
+#include "platform/netfront/app/focus_procs.h"
 #include "platform/netfront/app/pane.h"
+#include "platform/netfront/app/progress.h"
 #include "platform/netfront/app/records.h"
+#include "platform/netfront/app/requests.h"
 #include "platform/netfront/app/test_switches.h"
 #include "platform/netfront/app/window.h"
 #include "platform/netfront/include/nf_page.h"
-#include "platform/netfront/loop/progress.h"
 
 namespace nfkit::app {
 
@@ -65,7 +66,7 @@ TBrowserLib* TNetFront_BrowserLib_New(TNetFront* app, const TRect* viewport,
   }
   *lib = TBrowserLib{};
   lib->impl = impl;
-  lib->progressProc = nfkit::loop::LibraryProgress;
+  lib->progressProc = nfkit::app::LibraryProgress;
   for (int32_t i = 0; i < 3; ++i) {
     lib->smartFocusHandlers[i].standard = &impl->focusHandlers[2 * i];
     lib->smartFocusHandlers[i].vertical = &impl->focusHandlers[2 * i + 1];
@@ -75,9 +76,10 @@ TBrowserLib* TNetFront_BrowserLib_New(TNetFront* app, const TRect* viewport,
     impl->focusHandlers[i] =
         TFocusHandler{TFOCUS_MOVEMENT_NORMAL, 0, 1, 0, 0, &impl->focusHandlerImpls[i]};
   }
-  lib->keyPressProc = TBrowserLib_DefaultKeyPress;
-  lib->keyReleaseProc = TBrowserLib_DefaultKeyRelease;
-  lib->keyCharProc = TBrowserLib_DefaultKeyChar;
+  const nfkit::app::FocusProcs& focus = nfkit::app::InstalledFocusProcs();
+  lib->keyPressProc = focus.keyPress;
+  lib->keyReleaseProc = focus.keyRelease;
+  lib->keyCharProc = focus.keyChar;
   impl->lib = lib;
   impl->app = app;
   impl->browser.impl = &impl->browserImpl;

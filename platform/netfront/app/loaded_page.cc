@@ -1,13 +1,13 @@
 // A page of a pane: its fetches, its reports, its client pull; and the document of a navigation.
 #include <algorithm>
 
-#include "browser/port/clock_peers.h"
 #include "platform/netfront/app/downloads.h"
 #include "platform/netfront/app/notices.h"
 #include "platform/netfront/app/pane.h"
 #include "platform/netfront/app/window.h"
 #include "platform/netfront/base/charsets.h"
 #include "platform/netfront/base/url.h"
+#include "platform/netfront/include/slim_clock_peers.h"
 #include "platform/netfront/page/document_budget.h"
 
 namespace nfkit::app {
@@ -146,6 +146,13 @@ void LoadedPage::ImageNoMemory() {
   if (imageNoMemoryTold) return;
   imageNoMemoryTold = true;
   QueueError(pane->lib, pane->window->id, TKIT_ERROR_IMAGE_LOW_MEMORY, url);
+}
+
+void LoadedPage::DocumentUnreadable() {
+  try {
+    failures.push_back(ContentFailure{pane->DocumentRole(), TCONTENT_ERROR_GENERIC, url});
+  } catch (const std::bad_alloc&) {
+  }
 }
 
 void LoadedPage::AppendDocument(const char* data, size_t length) {

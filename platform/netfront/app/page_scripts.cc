@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <cctype>
 
-#include "browser/port/clock_peers.h"
 #include "platform/netfront/app/pane.h"
 #include "platform/netfront/app/requests.h"
 #include "platform/netfront/app/test_switches.h"
 #include "platform/netfront/app/window.h"
 #include "platform/netfront/base/url.h"
+#include "platform/netfront/include/slim_clock_peers.h"
 
 namespace nfkit::app {
 namespace {

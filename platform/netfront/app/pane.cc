@@ -4,13 +4,13 @@
 
 #include <algorithm>
 
-#include "browser/port/drawing_peers.h"
 #include "platform/netfront/app/connection.h"
 #include "platform/netfront/app/downloads.h"
+#include "platform/netfront/app/focus_procs.h"
 #include "platform/netfront/app/notices.h"
 #include "platform/netfront/app/window.h"
 #include "platform/netfront/base/url.h"
-#include "platform/netfront/focus/focus_internal.h"
+#include "platform/netfront/include/wave_drawing_peers.h"
 
 namespace nfkit::app {
 namespace {
@@ -382,8 +382,8 @@ void TBrowserPaneImpl::Show() {
   current->invalid = TRect{0, 0, 0, 0};
   RefreshMetrics();
   // The focus was a target of the page that went.
-  nfkit::focus::ClearPaneFocus(record);
-  nfkit::focus::SyncWindowFocus(window);
+  nfkit::app::ClearPaneFocus(record);
+  nfkit::app::SyncWindowFocus(window);
   if (frameChild == nullptr) {
     nfkit::app::IssuePaneCommand(lib, window, TBROWSER_COMMAND_PANE_STATE, 1);
   }
@@ -418,7 +418,7 @@ void TBrowserPaneImpl::ActOnReports(LoadedPage& page) {
     RefreshMetrics();
     RepaintPane();
     // The new layout may have dropped the focused target, or the frame that held it.
-    nfkit::focus::SyncWindowFocus(window);
+    nfkit::app::SyncWindowFocus(window);
   }
   if (!TRect_IsEmpty(&page.invalid)) {
     TRect area{page.invalid.x - record->scrollX, page.invalid.y - record->scrollY,

@@ -134,6 +134,7 @@ class LoadedPage : public page::PageHost {
   void DropResource(page::ResourceId id, bool tooBig) override;
   // Tells the application once a page: it learns that pictures are missing, not how many.
   void ImageNoMemory() override;
+  void DocumentUnreadable() override;
   void DocumentCut() override { documentCut = true; }
   TBrowserPane* FramePane(TElement frame) override;
   TBrowser* Browser() override;
@@ -278,6 +279,11 @@ struct TBrowserPaneImpl {
   nfkit::KitPtr<nfkit::app::DocumentFetch> document;
   std::string title;
 
+  // The role of a failure of the document: a frame's when the pane shows one.
+  int32_t DocumentRole() const {
+    return frameChild != nullptr ? TCONTENT_ROLE_FRAME : TCONTENT_ROLE_DOCUMENT;
+  }
+
  private:
   struct Position {
     int32_t x;
@@ -312,9 +318,6 @@ struct TBrowserPaneImpl {
   // Asks for the paint of what must be shown again; true when there was something.
   bool FlushRepaint();
   Position CurrentPosition() const { return Position{record->scrollX, record->scrollY}; }
-  int32_t DocumentRole() const {
-    return frameChild != nullptr ? TCONTENT_ROLE_FRAME : TCONTENT_ROLE_DOCUMENT;
-  }
 
   std::optional<nfkit::app::Navigation> pending_;
   nfkit::app::Navigation navigation_;  // the one under way, or the last

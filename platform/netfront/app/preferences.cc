@@ -2,10 +2,10 @@
 // cookie jar, the cache, the history).
 #include <algorithm>
 
-#include "browser/port/clock_peers.h"
 #include "platform/netfront/app/pane.h"
 #include "platform/netfront/app/records.h"
 #include "platform/netfront/app/window.h"
+#include "platform/netfront/include/slim_clock_peers.h"
 #include "platform/netfront/net/fetch.h"
 
 namespace nfkit::app {

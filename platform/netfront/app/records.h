@@ -17,6 +17,7 @@
 #include "platform/netfront/include/nf_browser.h"
 #include "platform/netfront/loop/screen.h"
 #include "platform/netfront/loop/timers.h"
+#include "platform/netfront/net/cert_list.h"
 #include "platform/netfront/net/fetch.h"
 #include "platform/netfront/script/script_page.h"
 #include "platform/netfront/store/cookie_jar.h"
@@ -69,15 +70,6 @@ struct THelperApp {
 struct TContentChannel {
   int32_t number;
   const char* scheme;  // the scheme it serves, without ":"
-};
-
-struct TCertList {
-  using Der = std::vector<uint8_t, nfkit::KitAllocator<uint8_t>>;
-  struct Entry {
-    TCertEntry entry;
-    Der der;
-  };
-  std::vector<Entry> entries;
 };
 
 // The browser's settings, as the preference sets leave them; each window has its own copy, which
@@ -261,6 +253,8 @@ namespace nfkit::app {
 
 // The application whose kit runs, or null.
 TNetFrontImpl* RunningKit();
+// Set by the kit's start and end (run/).
+void SetRunningKit(TNetFrontImpl* kit);
 inline TBrowserLibImpl* LibImpl(TBrowserLib* lib) { return lib == nullptr ? nullptr : lib->impl; }
 TBrowserLib* LibOf(TBrowser* browser);
 // The window `id` of the library, or null (0, stale, or another library's).

@@ -84,9 +84,8 @@ int32_t PageStep(TBrowserLib* lib, app::Window* window, const TBrowserPane* pane
 
 // ---------------------------------------------------------------- the kit's own calls
 // After a page of the window was replaced or laid out again: the focus that is gone is dropped,
-// and the keyboard focus follows the focused control (app/pane.cc calls it).
+// and the keyboard focus follows the focused control (the application calls it through the
+// procedure the kit's start installs, app/focus_procs.h).
 void SyncWindowFocus(app::Window* window);
-// The pane shows another page: its focus is gone.
-void ClearPaneFocus(TBrowserPane* pane);
 
 }  // namespace nfkit::focus

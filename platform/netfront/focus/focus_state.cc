@@ -135,12 +135,6 @@ void SyncWindowFocus(app::Window* window) {
   if (impl != nullptr) impl->app->focusedWindow = ControlOf(active, target);
 }
 
-void ClearPaneFocus(TBrowserPane* pane) {
-  pane->focusTarget = 0;
-  pane->previousFocusTarget = 0;
-  pane->pendingFocusTarget = 0;
-}
-
 }  // namespace nfkit::focus
 
 using nfkit::app::FindWindow;

@@ -472,7 +472,7 @@ typedef struct TPixelMap {
   int32_t width;
   int32_t height;
   int32_t decodedRows;
-  const uint8_t* pixels;  // 1 byte a pixel, 0 black to 255 white; NF_GREY_TRANSPARENT (grey_dither.h)
+  const uint8_t* pixels;  // 1 byte a pixel, 0 black to 255 white; NF_GREY_TRANSPARENT (nf_grey.h)
                           // for a transparent one; null until decoded
 } TPixelMap;
 // Null when the image has no pixel map yet (its header has not arrived).

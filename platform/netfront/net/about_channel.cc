@@ -3,7 +3,7 @@
 #include <http_parser.h>
 #include <zlib.h>
 
-#include "platform/netfront/net/text.h"
+#include "platform/netfront/http/text.h"
 
 namespace nfkit::net {
 namespace {

@@ -2,7 +2,7 @@
 
 #include <zlib.h>
 
-#include "platform/netfront/net/text.h"
+#include "platform/netfront/http/text.h"
 
 namespace nfkit::net {
 namespace {

@@ -1,6 +1,6 @@
 #include "platform/netfront/net/content_type.h"
 
-#include "platform/netfront/net/text.h"
+#include "platform/netfront/http/text.h"
 
 namespace nfkit::net {
 

@@ -28,6 +28,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/netfront/http/message.h"
 #include "platform/netfront/include/nf_browser.h"
 
 namespace nfkit::store {
@@ -37,12 +38,6 @@ class LoginStore;
 }  // namespace nfkit::store
 
 namespace nfkit::net {
-
-struct Header {
-  std::string name;
-  std::string value;
-};
-using HeaderList = std::vector<Header>;
 
 // How a fetch uses the HTTP cache (GET only; other methods never take a copy from it).
 enum class CacheUse {
@@ -60,21 +55,6 @@ struct FetchRequest {
   // fetch is the page itself. The cookie jar's first-party rule reads it.
   std::string pageUrl;
   CacheUse cache = CacheUse::kNormal;
-};
-
-struct FetchResponse {
-  std::string url;             // the address the response is for: after redirects, the last
-  int32_t status = 0;          // HTTP status; 200 for a file: or about: content
-  std::string reason;          // HTTP reason phrase
-  HeaderList headers;
-  std::string mimeType;        // from Content-Type (lower case, without parameters), else guessed
-  std::string charset;         // from Content-Type, else empty
-  int64_t contentLength = -1;  // bytes of the body once decoded when known (file:, a copy from
-                               // the cache), else the Content-Length of an unencoded body, else -1
-  bool secure = false;         // it came over a TLS connection whose certificate verified or
-                               // the user accepted (or is the cache's copy of an https: address)
-  bool fromCache = false;      // the HTTP cache served it (a fresh copy, a history move, or a
-                               // copy the server confirmed with 304)
 };
 
 // The kit's content error codes with which a fetch fails (the application's error notice shows

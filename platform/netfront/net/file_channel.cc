@@ -5,8 +5,8 @@
 #include <cstring>
 #include <optional>
 
-#include "browser/port/file_peers.h"
 #include "platform/netfront/base/url.h"
+#include "platform/netfront/include/slim_file_peers.h"
 #include "platform/netfront/net/content_type.h"
 
 namespace nfkit::net {

@@ -2,8 +2,8 @@
 
 #include <stdint.h>
 
+#include "platform/netfront/http/text.h"
 #include "platform/netfront/include/nf_net.h"
-#include "platform/netfront/net/text.h"
 
 namespace nfkit::net {
 namespace {

@@ -6,14 +6,14 @@
 #include <algorithm>
 #include <utility>
 
-#include "browser/port/dns_peers.h"
-#include "browser/port/socket_peers.h"
 #include "platform/netfront/base/ticks.h"
+#include "platform/netfront/http/text.h"
+#include "platform/netfront/include/slim_dns_peers.h"
+#include "platform/netfront/include/slim_net_peers.h"
 #include "platform/netfront/net/connection_pool.h"
 #include "platform/netfront/net/content_type.h"
 #include "platform/netfront/net/header_params.h"
 #include "platform/netfront/net/redirect.h"
-#include "platform/netfront/net/text.h"
 #include "platform/netfront/net/tls_context.h"
 #include "platform/netfront/store/cache_policy.h"
 #include "platform/netfront/store/cookie_jar.h"

@@ -6,7 +6,7 @@
 #include <utility>
 
 #include "platform/netfront/base/url.h"
-#include "platform/netfront/net/text.h"
+#include "platform/netfront/http/text.h"
 
 namespace nfkit::net {
 namespace {

@@ -3,7 +3,7 @@
 #include <optional>
 
 #include "platform/netfront/base/url.h"
-#include "platform/netfront/net/text.h"
+#include "platform/netfront/http/text.h"
 
 namespace nfkit::net {
 

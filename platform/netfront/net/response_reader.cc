@@ -1,7 +1,7 @@
 #include "platform/netfront/net/response_reader.h"
 
+#include "platform/netfront/http/text.h"
 #include "platform/netfront/net/content_type.h"
-#include "platform/netfront/net/text.h"
 
 namespace nfkit::net {
 namespace {

@@ -6,13 +6,13 @@
 
 #include <algorithm>
 
-#include "browser/port/drawing_peers.h"
-#include "browser/port/font_peers.h"
-#include "browser/port/utf8_text.h"
 #include "platform/netfront/base/url.h"
 #include "platform/netfront/include/nf_base.h"
 #include "platform/netfront/include/nf_device.h"
 #include "platform/netfront/include/nf_prefs.h"
+#include "platform/netfront/include/wave_drawing_peers.h"
+#include "platform/netfront/include/wave_font_peers.h"
+#include "platform/netfront/include/wave_types.h"
 #include "platform/netfront/page/charset.h"
 #include "platform/netfront/page/document_budget.h"
 #include "platform/netfront/page/element_children.h"

@@ -14,8 +14,8 @@
 #include <tuple>
 #include <vector>
 
-#include "browser/port/wave_types.h"
 #include "platform/netfront/base/heap.h"
+#include "platform/netfront/include/wave_types.h"
 #include "platform/netfront/page/display_list.h"
 #include "platform/netfront/page/image_store.h"
 

@@ -2,9 +2,8 @@
 
 #include <algorithm>
 
-#include "browser/port/drawing_peers.h"
-#include "browser/port/utf8_text.h"
 #include "platform/netfront/include/nf_base.h"
+#include "platform/netfront/include/wave_drawing_peers.h"
 #include "platform/netfront/page/image_store.h"
 
 namespace nfkit::page {

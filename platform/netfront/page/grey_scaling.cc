@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "browser/port/grey_dither.h"
+#include "platform/netfront/include/nf_grey.h"
 
 namespace nfkit::page {
 namespace {

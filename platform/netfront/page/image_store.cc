@@ -1,7 +1,7 @@
 #include "platform/netfront/page/image_store.h"
 
-#include "browser/port/clock_peers.h"
 #include "platform/netfront/base/ticks.h"
+#include "platform/netfront/include/slim_clock_peers.h"
 #include "platform/netfront/page/grey_scaling.h"
 #include "platform/netfront/page/row_decoders.h"
 
@@ -152,11 +152,16 @@ TWWWImage* ImageStore::Find(const std::string& url) const {
 
 // Its size stays known, so that its box keeps the place the layout gave it.
 void ImageStore::Fail(TWWWImage* image) {
-  image->state = TWWWImage::State::Failed;
   image->fetchAgain = false;
   FreeFile(image);
-  std::vector<uint8_t>().swap(image->grey);
-  image->map = TPixelMap{};
+  if (!image->grey.empty()) {
+    // A file fetched again for a larger copy that did not come, fit or decode: the copy shown
+    // stays.
+    image->state = TWWWImage::State::Complete;
+  } else {
+    image->state = TWWWImage::State::Failed;
+    image->map = TPixelMap{};
+  }
   image->hold.Resize(HeldBytes(*image));
 }
 
@@ -192,13 +197,6 @@ bool ImageStore::AddBytes(TWWWImage* image, const char* data, size_t length) {
 bool ImageStore::Finish(TWWWImage* image, bool ok) {
   if (image->state != TWWWImage::State::Loading) return false;
   bool known = image->SizeKnown();
-  if (!ok && !image->grey.empty()) {
-    // A file fetched again for a larger copy that did not come: the copy there is stays.
-    FreeFile(image);
-    image->state = TWWWImage::State::Complete;
-    image->hold.Resize(HeldBytes(*image));
-    return false;
-  }
   if (!ok || (!known && !ReadSize(image))) {
     Fail(image);
     return false;

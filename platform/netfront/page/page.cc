@@ -6,10 +6,10 @@
 #include <algorithm>
 #include <unordered_set>
 
-#include "browser/port/clock_peers.h"
 #include "platform/netfront/base/ticks.h"
 #include "platform/netfront/base/url.h"
 #include "platform/netfront/include/nf_base.h"
+#include "platform/netfront/include/slim_clock_peers.h"
 #include "platform/netfront/page/default_style.h"
 #include "platform/netfront/page/document_budget.h"
 #include "platform/netfront/page/page_impl.h"
@@ -56,6 +56,7 @@ std::string EscapeText(const std::string& text) {
   for (char c : text) {
     if (c == '<') out += "&lt;";
     else if (c == '&') out += "&amp;";
+    else if (c == '"') out += "&quot;";  // also fit for an attribute's value
     else out += c;
   }
   return out;
@@ -254,8 +255,21 @@ bool Page::Impl::CutShorter() {
 
 bool Page::Impl::ReportImageShortage() {
   if (!images.TakeLowMemory()) return false;
+  // A shortage is all the host hears of the image the document is.
+  if (documentImage != nullptr && documentImage->state == TWWWImage::State::Failed) {
+    documentImageTold = true;
+  }
   host->ImageNoMemory();
   return true;
+}
+
+void Page::Impl::ReportUnreadableImage() {
+  if (documentImage == nullptr || documentImageTold ||
+      documentImage->state != TWWWImage::State::Failed) {
+    return;
+  }
+  documentImageTold = true;
+  host->DocumentUnreadable();
 }
 
 bool Page::Impl::StyleSheet(const std::string& sheetUrl, std::string* sheetText) {
@@ -434,6 +448,7 @@ void Page::Impl::RevealImages(int32_t deadline) {
     host->RequestResource(id, imageUrl, ResourceKind::Image);
   }
   ReportImageShortage();
+  ReportUnreadableImage();
   for (const ImageStore::Revealed& change : revealed) {
     TWWWImage* image = change.image;
     const bool whole = image->state == TWWWImage::State::Failed ||
@@ -482,13 +497,7 @@ void Page::Impl::ShowImageDocument() {
     host->ImageNoMemory();
     return;
   }
-  std::string source;
-  for (char c : imageUrl) {
-    if (c == '&') source += "&amp;";
-    else if (c == '"') source += "&quot;";
-    else if (c == '<') source += "&lt;";
-    else source += c;
-  }
+  const std::string source = EscapeText(imageUrl);
   // As other browsers show an image of its own: at the top left, scaled down to the view's width.
   text = "<html><body style=\"margin:0\"><img style=\"display:block;max-width:100%\" src=\"" +
          source + "\"></body></html>";
@@ -517,6 +526,7 @@ void Page::AppendDocument(const char* data, size_t length) {
       p.needLayout = true;
     }
     p.ReportImageShortage();
+    p.ReportUnreadableImage();
     return;
   }
   if (p.finished || length == 0) return;
@@ -540,6 +550,7 @@ void Page::FinishDocument() {
   Impl& p = *impl_;
   if (p.documentImage != nullptr) {
     if (p.images.Finish(p.documentImage, true) && p.documentImage->sizeWanted) p.needLayout = true;
+    p.ReportUnreadableImage();
     return;
   }
   if (p.finished) return;

@@ -63,6 +63,9 @@ class PageHost {
   virtual void DropResource(ResourceId /*id*/, bool /*tooBig*/) {}
   // An image of the page did not fit the kit's heap: it is left out, its box kept.
   virtual void ImageNoMemory() {}
+  // The document cannot be shown as what it came as (an image address whose file does not
+  // decode): the page stays empty. Told once.
+  virtual void DocumentUnreadable() {}
   // The page keeps no more of its document: the heap holds no more (document_budget.h). What
   // came is cut at a tag and the document ends there; the host need feed it nothing more.
   virtual void DocumentCut() {}

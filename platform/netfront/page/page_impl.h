@@ -80,6 +80,9 @@ struct Page::Impl : public ContainerHost, public widgets::ControlOwner {
   void RevealImages(int32_t deadline);  // a tick
   // Tells the host when the image store ran short since last asked; true when it did.
   bool ReportImageShortage();
+  // Tells the host once when the image the document is could not be had for another reason than
+  // the heap (its file does not decode).
+  void ReportUnreadableImage();
   // A holding was refused: the host hears of it, and the page notes the shortage.
   void NoMemory();
   // Appends decoded text to the document, as much of it as the page can hold (document_budget.h).
@@ -198,6 +201,7 @@ struct Page::Impl : public ContainerHost, public widgets::ControlOwner {
   ResourceId nextResource = 1;
   ImageStore images;
   TWWWImage* documentImage = nullptr;  // the image the document's bytes are, for an image address
+  bool documentImageTold = false;      // its failure reached the host
 
   // The document built from the text, and what its layout gave.
   PageContainer container;

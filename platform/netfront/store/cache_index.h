@@ -17,7 +17,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/netfront/net/fetch.h"
+#include "platform/netfront/http/message.h"
 
 namespace nfkit::store {
 

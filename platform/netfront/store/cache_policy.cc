@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/netfront/http/text.h"
 #include "platform/netfront/store/http_date.h"
-#include "platform/netfront/net/text.h"
 
 namespace nfkit::store {
 namespace {

@@ -11,7 +11,7 @@
 #include <optional>
 #include <string_view>
 
-#include "platform/netfront/net/fetch.h"
+#include "platform/netfront/http/message.h"
 
 namespace nfkit::store {
 

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <new>
 
-#include "browser/port/file_peers.h"
 #include "platform/netfront/base/url.h"
+#include "platform/netfront/include/slim_file_peers.h"
 #include "platform/netfront/store/cache_policy.h"
 #include "platform/netfront/store/files.h"
 

@@ -29,7 +29,7 @@
 #include <vector>
 
 #include "platform/netfront/base/heap.h"
-#include "platform/netfront/net/fetch.h"
+#include "platform/netfront/http/message.h"
 #include "platform/netfront/store/cache_index.h"
 
 namespace nfkit::store {

@@ -1,7 +1,7 @@
 #include "platform/netfront/store/set_cookie.h"
 
+#include "platform/netfront/http/text.h"
 #include "platform/netfront/store/http_date.h"
-#include "platform/netfront/net/text.h"
 
 namespace nfkit::store {
 namespace {

@@ -2,8 +2,6 @@
 
 #include <unordered_set>
 
-#include "platform/netfront/app/records.h"
-
 #include "platform/netfront/widgets/behavior.h"
 
 namespace nfkit::widgets {
@@ -14,6 +12,9 @@ std::unordered_set<const TWnd*>& LiveControls() {
   static auto* live = new std::unordered_set<const TWnd*>();
   return *live;
 }
+
+// Where the running kit keeps the window that has the keyboard focus, or null.
+TWnd** gKeyboardFocus = nullptr;
 
 // The class records, in the order of ControlClass, with the kit's own behaviour procedures. The
 // text box's is put back whenever its class is registered.
@@ -31,11 +32,10 @@ Control::Control(ControlClass controlClass) : TWnd(Kind::Control), class_(contro
 Control::~Control() {
   LiveControls().erase(this);
   // A control that goes never keeps the keyboard focus: a new one could be made at its address.
-  TNetFrontImpl* kit = app::RunningKit();
-  if (kit != nullptr && kit->record != nullptr && kit->record->focusedWindow == this) {
-    kit->record->focusedWindow = nullptr;
-  }
+  if (gKeyboardFocus != nullptr && *gKeyboardFocus == this) *gKeyboardFocus = nullptr;
 }
+
+void Control::TrackKeyboardFocus(TWnd** focusedWindow) { gKeyboardFocus = focusedWindow; }
 
 Control* Control::Live(TWnd* wnd) {
   if (wnd == nullptr || LiveControls().count(wnd) == 0) return nullptr;

@@ -45,6 +45,9 @@ class Control : public TWnd {
 
   // The live control behind `wnd`, or null (a window of another kind, a control that is gone).
   static Control* Live(TWnd* wnd);
+  // Where the running kit keeps the window that has the keyboard focus (TNetFront.focusedWindow),
+  // or null: a control that goes is taken out of it.
+  static void TrackKeyboardFocus(TWnd** focusedWindow);
   static const TWaveClass* ClassHandle(ControlClass controlClass);
   // The class's record, whose behaviour procedure may be replaced.
   static TWaveClass* ClassRecord(ControlClass controlClass);

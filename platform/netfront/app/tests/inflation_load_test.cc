@@ -111,12 +111,12 @@ TEST_F(InflationLoadTest, APageOrImageBombEndsAsTooBigWithoutBeingReadToItsEnd) 
 
 TEST_F(InflationLoadTest, ADownloadBombEndsAsTooBigPastTheFreeSpace) {
   // The file system of the downloads has 1 MB left.
-  tessar::port::Seams().statvfs = [](const char*, struct statvfs* info) {
+  port_testing::SetFreeSpace([](const char*, struct statvfs* info) {
     *info = {};
     info->f_frsize = 4096;
     info->f_bavail = 256;
     return 0;
-  };
+  });
   const std::string book = GzipBomb("", 'b', kInflated);
   server_.Route("/book.prc", [&](const HttpServer::Request&) {
     return Gzipped(book, "application/octet-stream",
@@ -148,7 +148,7 @@ TEST_F(InflationLoadTest, ADownloadBombEndsAsTooBigPastTheFreeSpace) {
   EXPECT_GT(received, (1 << 20) - 64 * 1024);
   EXPECT_EQ(journal_, (Journal{"content error -600 0 " + server_.Url("/book.prc")}));
   EXPECT_EQ(RootUrl(), server_.Url("/"));
-  tessar::port::Seams() = tessar::port::DefaultSeams();
+  port_testing::RestoreSystemCalls();
 }
 
 }  // namespace

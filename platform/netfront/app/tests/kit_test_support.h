@@ -10,12 +10,12 @@
 #include <string>
 #include <vector>
 
-#include "browser/port/port_seams.h"
-#include "browser/port/tests/port_test_config.h"
-#include "browser/port/tests/port_test_fonts.h"
-#include "browser/port/viewport_state.h"
 #include "platform/netfront/include/netfront_testing.h"
 #include "platform/netfront/include/nf_browser.h"
+#include "platform/netfront/include/nf_viewport.h"
+#include "platform/netfront/testing/port_test_config.h"
+#include "platform/netfront/testing/port_test_fonts.h"
+#include "platform/netfront/testing/system_calls_testing.h"
 #include "platform/screenawt/screenawt_testing.h"
 
 namespace nfkit::testing {
@@ -59,20 +59,20 @@ class FakeClock {
     now_ms = 1'000'000;
     reads = 0;
     step_ms = 0;
-    tessar::port::Seams().gettimeofday = [](struct timeval* now) {
+    port_testing::SetWallClock([](struct timeval* now) {
       ++reads;
       now_ms += step_ms;
       now->tv_sec = static_cast<time_t>(now_ms / 1000);
       now->tv_usec = static_cast<suseconds_t>(now_ms % 1000 * 1000);
       return 0;
-    };
-    tessar::port::Seams().sysinfo = [](struct sysinfo* info) {
+    });
+    port_testing::SetUptime([](struct sysinfo* info) {
       *info = {};
       info->uptime = static_cast<long>(now_ms / 1000);
       return 0;
-    };
+    });
   }
-  ~FakeClock() { tessar::port::Seams() = tessar::port::DefaultSeams(); }
+  ~FakeClock() { port_testing::RestoreSystemCalls(); }
   FakeClock(const FakeClock&) = delete;
   FakeClock& operator=(const FakeClock&) = delete;
 

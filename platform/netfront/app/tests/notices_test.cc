@@ -61,7 +61,7 @@ TEST_F(NoticesTest, LocalFilesThatAreMissingOrSwitchedOffEndTheLoadWithTheirErro
 }
 
 TEST_F(NoticesTest, TheLoadWaitsForTheAcknowledgementOfItsNotice) {
-  tessar::port::Seams().gethostbyname = [](const char*) -> hostent* { return nullptr; };
+  port_testing::SetNameLookup([](const char*) -> hostent* { return nullptr; });
   Start();
   acknowledgeNotices_ = false;
   Navigate("http://nowhere.example/");
@@ -84,7 +84,7 @@ TEST_F(NoticesTest, TheLoadWaitsForTheAcknowledgementOfItsNotice) {
   Settle();
   EXPECT_EQ(From("content error"), (Journal{"content error -197 0 http://nowhere.example/",
                                             "loading 0", "navigating 0"}));
-  tessar::port::Seams() = tessar::port::DefaultSeams();
+  port_testing::RestoreSystemCalls();
 }
 
 TEST_F(NoticesTest, WithoutAProcedureInTheSlotTheLoadEndsAsIfAcknowledged) {
@@ -96,9 +96,9 @@ TEST_F(NoticesTest, WithoutAProcedureInTheSlotTheLoadEndsAsIfAcknowledged) {
 }
 
 TEST_F(NoticesTest, AContentOfThePageThatFailsIsReportedAndThePageStillShows) {
-  tessar::port::Seams().gethostbyname = [](const char* name) -> hostent* {
+  port_testing::SetNameLookup([](const char* name) -> hostent* {
     return std::string_view(name) == "images.example" ? nullptr : gethostbyname(name);
-  };
+  });
   server_.Route("/pictures", [](const HttpServer::Request&) {
     return HttpServer::Response::Html(
         "<title>Pictures</title><img src='http://images.example/a.png' width=10 height=10>"
@@ -109,7 +109,7 @@ TEST_F(NoticesTest, AContentOfThePageThatFailsIsReportedAndThePageStillShows) {
   EXPECT_EQ(RootUrl(), server_.Url("/pictures"));
   EXPECT_EQ(From("content error"), (Journal{"content error -197 2 http://images.example/a.png",
                                             "loading 0", "navigating 0"}));
-  tessar::port::Seams() = tessar::port::DefaultSeams();
+  port_testing::RestoreSystemCalls();
 }
 
 TEST_F(NoticesTest, APageThatDoesNotFitTheHeapEvenAloneIsALowMemoryError) {

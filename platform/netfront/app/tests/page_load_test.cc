@@ -10,10 +10,10 @@
 #include <chrono>
 #include <string>
 
-#include "browser/port/port_seams.h"
 #include "common/testing/http_server.h"
 #include "common/testing/temp_dir.h"
 #include "platform/netfront/app/tests/kit_test_support.h"
+#include "platform/netfront/testing/system_calls_testing.h"
 
 namespace nfkit::testing {
 namespace {
@@ -128,9 +128,9 @@ TEST_F(PageLoadTest, FailuresEndTheLoadWithTheKitsErrorAndKeepThePageShown) {
   ASSERT_EQ(bind(probe, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
   ASSERT_EQ(getsockname(probe, reinterpret_cast<sockaddr*>(&address), &length), 0);
   close(probe);
-  tessar::port::Seams().gethostbyname = [](const char* name) -> hostent* {
+  port_testing::SetNameLookup([](const char* name) -> hostent* {
     return std::string_view(name) == "unknown.example" ? nullptr : gethostbyname(name);
-  };
+  });
 
   Start();
   TBrowserPrefSet set;
@@ -172,7 +172,7 @@ TEST_F(PageLoadTest, FailuresEndTheLoadWithTheKitsErrorAndKeepThePageShown) {
     ASSERT_GT(Pane()->displayItemCount, 0) << c.url;
     EXPECT_EQ(Pane()->displayItems[0].flags & TDISPLAYITEM_FLAG_PENDING, 0) << c.url;
   }
-  tessar::port::Seams() = tessar::port::DefaultSeams();
+  port_testing::RestoreSystemCalls();
 
   // An address that cannot be read is a navigation that ends with the general error "bad url".
   Load("http://[broken");

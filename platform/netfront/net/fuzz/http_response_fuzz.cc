@@ -13,9 +13,9 @@
 #include <algorithm>
 
 #include "platform/netfront/base/url.h"
+#include "platform/netfront/http/text.h"
 #include "platform/netfront/net/redirect.h"
 #include "platform/netfront/net/response_reader.h"
-#include "platform/netfront/net/text.h"
 #include "platform/netfront/store/cache_policy.h"
 
 namespace {

@@ -11,8 +11,8 @@
 #include <utility>
 #include <vector>
 
-#include "browser/port/port_seams.h"
 #include "platform/netfront/net/fetch.h"
+#include "platform/netfront/testing/system_calls_testing.h"
 
 namespace nfkit::net {
 
@@ -77,7 +77,7 @@ struct ChannelStates {
 class LoaderHarness : public ::testing::Test {
  protected:
   LoaderHarness() { Settings(2000); }
-  ~LoaderHarness() override { tessar::port::Seams() = tessar::port::DefaultSeams(); }
+  ~LoaderHarness() override { port_testing::RestoreSystemCalls(); }
 
   // The settings of the tests: a test agent, time-outs of `timeoutMs`, and what `change` sets.
   void Settings(int32_t timeoutMs, const std::function<void(NetSettings&)>& change = {}) {
@@ -121,7 +121,7 @@ class LoaderHarness : public ::testing::Test {
 
   // Every host name resolves to the loopback address.
   static void ResolveEveryNameToLoopback() {
-    tessar::port::Seams().gethostbyname = [](const char*) { return gethostbyname("127.0.0.1"); };
+    port_testing::SetNameLookup([](const char*) { return gethostbyname("127.0.0.1"); });
   }
 
   NetSettings settings_;

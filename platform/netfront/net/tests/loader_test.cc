@@ -9,12 +9,12 @@
 #include <thread>
 #include <vector>
 
-#include "browser/port/port_seams.h"
 #include "common/testing/http_server.h"
 #include "common/testing/temp_dir.h"
 #include "platform/netfront/base/heap.h"
 #include "platform/netfront/net/fetch.h"
 #include "platform/netfront/net/tests/loader_harness.h"
+#include "platform/netfront/testing/system_calls_testing.h"
 
 namespace nfkit::net {
 namespace {
@@ -382,9 +382,9 @@ TEST_F(LoaderTest, FailuresEndWithTheKitsCodes) {
     response.raw = "ICY 200 OK\r\n\r\n";
     return response;
   });
-  tessar::port::Seams().gethostbyname = [](const char* name) -> hostent* {
+  port_testing::SetNameLookup([](const char* name) -> hostent* {
     return std::string_view(name) == "unknown.example" ? nullptr : gethostbyname(name);
-  };
+  });
   struct Case {
     std::string url;
     int32_t code;
@@ -438,10 +438,10 @@ TEST_F(LoaderTest, HostNamesGoThroughTheNameLookup) {
   entry.h_addr_list = list;
   static std::string asked;
   asked.clear();
-  tessar::port::Seams().gethostbyname = [](const char* name) -> hostent* {
+  port_testing::SetNameLookup([](const char* name) -> hostent* {
     asked = name;
     return &entry;
-  };
+  });
   const Client client =
       Fetch("http://Pages.Example:" + std::to_string(server_.Port()) + "/page#part");
   EXPECT_TRUE(client.complete);

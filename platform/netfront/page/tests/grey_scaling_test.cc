@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "browser/port/grey_dither.h"
+#include "platform/netfront/include/nf_grey.h"
 
 namespace nfkit::page {
 namespace {

@@ -2,8 +2,10 @@
 // a late size that moves the text below, a scaled image, an image that cannot be had.
 #include <gtest/gtest.h>
 
-#include "browser/port/grey_dither.h"
+#include <optional>
+
 #include "platform/netfront/base/heap.h"
+#include "platform/netfront/include/nf_grey.h"
 #include "platform/netfront/page/image_store.h"
 
 #include "platform/netfront/page/tests/page_image_files.h"
@@ -253,8 +255,8 @@ TEST_F(PageImageTest, EveryKindOfPngGivesTheGreysOfItsColours) {
   }
 }
 
-// A JPEG whose Huffman table claims more codes than a table holds (which overran the tables of
-// the decoder used before) is refused: the page ends complete, the image left out, its box kept.
+// A JPEG whose Huffman table claims more codes than a table holds (a decoder that trusts
+// the count overruns its tables) is refused: the page ends complete, the image left out, its box kept.
 TEST_F(PageImageTest, AJpegWithAnOverlongHuffmanTableIsRefused) {
   std::string file = Jpeg(16, 16, GreyPixels(16, 16, [](int x, int) { return x * 16; }));
   const size_t table = file.find("\xFF\xC4");
@@ -350,6 +352,53 @@ TEST_F(PageImageTest, ANewLayoutScalesTheCopyDownOrFetchesTheFileAgainForALarger
     // The left half black, the right half white, at the new size.
     EXPECT_GE(DarkPixels({0, 0, step.width / 2, step.height}), int64_t{step.width / 2 - 1} * step.height);
     EXPECT_EQ(DarkPixels({step.width / 2 + 1, 0, step.width / 2 - 1, step.height}), 0);
+  }
+}
+
+TEST_F(PageImageTest, AFetchForALargerCopyThatFailsKeepsTheCopyShown) {
+  const std::string url = "http://pages.test/w.png";
+  const std::string file = Png(400, 40, GreyPixels(400, 40, [](int, int) { return 0; }));
+  const struct {
+    const char* name;
+    std::string again;        // what the second fetch brings
+    int64_t room;             // heap room while it comes (0: no limit)
+    int imageNoMemory;
+  } kCases[] = {
+      {"a broken file", file.substr(0, 60) + std::string(200, 'x'), 0, 0},
+      {"no room for the larger copy", file, static_cast<int64_t>(file.size()) + 4000, 1},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.name);
+    const int requestsBefore = Requests(url);
+    const int shortagesBefore = host_.imageNoMemory;
+    PageSettings settings;
+    settings.viewportWidth = 100;
+    auto page = Load("<body style='margin:0'><img src='w.png' style='display:block;max-width:100%'></body>",
+                     settings);
+    Answer(page.get(), url, file);
+    Settle(page.get());
+    TWWWImage* image = OnlyImage(page.get());
+    ASSERT_NE(image, nullptr);
+    settings.viewportWidth = 600;
+    page->SetSettings(settings);
+    Settle(page.get());
+    ASSERT_EQ(Requests(url), requestsBefore + 2);
+    {
+      std::optional<HeapRoom> room;
+      if (c.room > 0) room.emplace(c.room);
+      const RecordingHost::Request& again = host_.requests.back();
+      page->OnResourceData(again.id, c.again.data(), c.again.size());
+      page->OnResourceDone(again.id, true);
+      Settle(page.get());
+    }
+    EXPECT_TRUE(page->Complete());
+    EXPECT_EQ(host_.imageNoMemory - shortagesBefore, c.imageNoMemory);
+    int32_t width = 0, height = 0;
+    EXPECT_EQ(HeldGreys(image, &width, &height).size(), 100u * 10u);
+    StartScreen(kWidth, kHeight);
+    PaintScreen(page.get());
+    // The smaller copy scaled to the new box.
+    EXPECT_GT(DarkPixels({0, 0, 400, 40}), 390 * 38);
   }
 }
 

@@ -2,11 +2,11 @@
 // layouts only when enough has come, the head's addresses and refresh, the heap account.
 #include <gtest/gtest.h>
 
-#include "browser/port/clock_peers.h"
-#include "browser/port/port_seams.h"
 #include "platform/netfront/base/heap.h"
+#include "platform/netfront/include/slim_clock_peers.h"
 #include "platform/netfront/page/tests/page_image_files.h"
 #include "platform/netfront/page/tests/page_test_support.h"
+#include "platform/netfront/testing/system_calls_testing.h"
 
 namespace nfkit::page::testing {
 namespace {
@@ -27,11 +27,11 @@ struct FakeClock {
     return 0;
   }
   FakeClock() {
-    tessar::port::Seams().gettimeofday = Now;
-    tessar::port::Seams().sysinfo = Uptime;
+    port_testing::SetWallClock(Now);
+    port_testing::SetUptime(Uptime);
     slimSystemInitializePeer();
   }
-  ~FakeClock() { tessar::port::Seams() = tessar::port::DefaultSeams(); }
+  ~FakeClock() { port_testing::RestoreSystemCalls(); }
 };
 
 class PageLoadingTest : public PageTest {

@@ -1,15 +1,15 @@
-#include "platform/netfront/loop/progress.h"
+#include "platform/netfront/app/progress.h"
 
 #include <algorithm>
 
-#include "browser/port/clock_peers.h"
 #include "platform/netfront/app/notices.h"
 #include "platform/netfront/app/pane.h"
 #include "platform/netfront/app/records.h"
 #include "platform/netfront/app/requests.h"
 #include "platform/netfront/app/window.h"
+#include "platform/netfront/include/slim_clock_peers.h"
 
-namespace nfkit::loop {
+namespace nfkit::app {
 namespace {
 
 // How soon to look again while something is under way that gave no time of its own.
@@ -25,7 +25,7 @@ int32_t Sooner(int32_t a, int32_t b) {
 }  // namespace
 
 int32_t LibraryProgress(TBrowserLib* lib) {
-  TBrowserLibImpl* impl = app::LibImpl(lib);
+  TBrowserLibImpl* impl = LibImpl(lib);
   if (impl == nullptr) return -1;
   TNetFrontImpl* kit = impl->app->impl;
   if (!impl->workPending) {
@@ -46,8 +46,8 @@ int32_t LibraryProgress(TBrowserLib* lib) {
     busy |= pane->Busy();
   }
   // What failed is told after the pass that found it, one notice at a time.
-  more |= app::RaiseNotices(lib);
-  more |= app::RaiseRequests(lib);
+  more |= RaiseNotices(lib);
+  more |= RaiseRequests(lib);
   impl->workPending = more || busy || fetchWait >= 0;
   if (more || fetchWait == 0) return 0;
   int32_t wait =
@@ -56,4 +56,4 @@ int32_t LibraryProgress(TBrowserLib* lib) {
   return wait;
 }
 
-}  // namespace nfkit::loop
+}  // namespace nfkit::app

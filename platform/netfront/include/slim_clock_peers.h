@@ -1,6 +1,7 @@
-// The kit's system start and stop peers, its millisecond tick, the time-zone offset and the local
-// date. The tick follows the wall clock to the millisecond while the clock is steady and keeps
-// counting forward, by the uptime, when the clock is set.
+// Porting interface, implemented by the platform port: the kit's system start and stop peers, its
+// millisecond tick, the time-zone offset and the local date. The tick follows the wall clock to the
+// millisecond while the clock is steady and keeps counting forward, by the uptime, when the clock
+// is set.
 #pragma once
 
 #include <stdint.h>

@@ -1,5 +1,6 @@
-// The kit's file peers: open, read, write, seek, close, delete and rename mapped onto the Linux
-// file calls. Every failure is -1; nothing is logged and nothing retried.
+// Porting interface, implemented by the platform port: the kit's file peers: open, read, write,
+// seek, close, delete and rename mapped onto the Linux file calls. Every failure is -1; nothing is
+// logged and nothing retried.
 #pragma once
 
 #include <stdint.h>

@@ -1,5 +1,6 @@
-// The browser's configuration store: the key and value lines of netfront.ini, read once at browser
-// start-up into a fixed table and looked up by key, each caller giving its own default.
+// Porting interface, implemented by the platform port: the browser's configuration store: the key
+// and value lines of netfront.ini, read once at browser start-up into a fixed table and looked up
+// by key, each caller giving its own default.
 //
 // The table holds 60 entries of a key of at most 31 and a value of at most 127 characters. It is
 // zero at load and never cleared: a second reading writes its lines over the entries from the first

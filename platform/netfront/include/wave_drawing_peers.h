@@ -1,11 +1,12 @@
-// The drawing peers through which NetFront paints: text, filled rectangles, images and area copies,
-// all in grey through the drawing library, plus the screen's description for the kit. Every peer
-// here acts only on screen 1 and only while gDrawEnable is non-zero.
+// Porting interface, implemented by the platform port: the drawing peers through which the kit
+// paints: text, filled rectangles, images and area copies, all in grey through the drawing library,
+// plus the screen's description for the kit. Every peer here acts only on screen 1 and only while
+// gDrawEnable is non-zero.
 #pragma once
 
 #include <stdint.h>
 
-#include "browser/port/wave_types.h"
+#include "platform/netfront/include/wave_types.h"
 
 #ifdef __cplusplus
 extern "C" {
@@ -28,7 +29,7 @@ void waveCopyAreaPeer(int32_t screen, const TRect* rect, int32_t dx, int32_t dy)
 void waveBitBltPeer(int32_t screen, int32_t source_x, int32_t source_y, const uint8_t* pixels,
                     int32_t transparent, int32_t width, int32_t height, const TRect* destination);
 // waveBitBltPeer for a grey image: one byte a pixel (0 black to 255 white), NF_GREY_TRANSPARENT
-// (grey_dither.h) for a transparent one. An image of greys that came from colours through RGBToGray
+// (nf_grey.h) for a transparent one. An image of greys that came from colours through RGBToGray
 // is drawn exactly as the colours would be.
 void waveBitBltGreyPeer(int32_t screen, int32_t source_x, int32_t source_y, const uint8_t* pixels,
                         int32_t transparent, int32_t width, int32_t height,

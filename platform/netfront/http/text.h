@@ -1,4 +1,4 @@
-// Small ASCII text helpers of the loader: protocol names and header values compare without case.
+// Small ASCII text helpers of HTTP: protocol names and header values compare without case.
 #pragma once
 
 #include <string>

@@ -1,7 +1,7 @@
-// The kit's name-lookup peers over the system resolver. A request takes one of 8 tickets, which
-// holds the host name until the kit cancels it; the lookup itself happens, blocking, when the kit
-// asks for the addresses. The kit's DNS server, port, retry and time-out settings are not used:
-// the system's resolver configuration decides.
+// Porting interface, implemented by the platform port: the kit's name-lookup peers over the system
+// resolver. A request takes one of 8 tickets, which holds the host name until the kit cancels it;
+// the lookup itself happens, blocking, when the kit asks for the addresses. The kit's DNS server,
+// port, retry and time-out settings are not used: the system's resolver configuration decides.
 #pragma once
 
 #include <stdint.h>

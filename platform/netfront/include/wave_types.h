@@ -1,5 +1,5 @@
-// The NetFront kit's records that the drawing and font peers exchange with it, beside the kit
-// types of platform/netfront/netfront_types.h.
+// The kit's records that the drawing and font peers of its porting interface exchange with it,
+// beside the kit types of platform/netfront/netfront_types.h.
 #pragma once
 
 #include <stdint.h>
@@ -12,6 +12,9 @@ extern "C" {
 
 // The only screen the device has; the peers ignore every other screen number.
 enum { WAVE_DEVICE_SCREEN = 1 };
+
+// Longest text, in bytes and in characters, that the peers measure or draw.
+enum { WAVE_TEXT_MAX = 4096 };
 
 // A point in screen pixels.
 typedef struct TPoint {

@@ -1,6 +1,7 @@
-// The kit's network peers: TCP over non-blocking IPv4 sockets, and UDP, which the kit does not use
-// here. Results are the kit's codes: -1 failure, -2 would block (the kit tries again later).
-// The readiness peers wait at most 100 ms, so that one pass of the kit's loop stays short.
+// Porting interface, implemented by the platform port: the kit's network peers: TCP over non-
+// blocking IPv4 sockets, and UDP, which the kit does not use here. Results are the kit's codes: -1
+// failure, -2 would block (the kit tries again later). The readiness peers wait at most 100 ms, so
+// that one pass of the kit's loop stays short.
 #pragma once
 
 #include <stdint.h>

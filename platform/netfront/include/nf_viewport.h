@@ -1,5 +1,6 @@
-// Where the browser sits on the screen, where its files live and how it may draw: process-wide
-// values kept by the port from library load to process end (a browser shutdown resets nothing).
+// Porting interface, implemented by the platform port: where the browser sits on the screen, where
+// its files live and how it may draw: process-wide values kept by the port from library load to
+// process end (a browser shutdown resets nothing).
 //
 // The bridge writes them through the NF_Store* operations and the switches below; the peers and
 // the bridge read them. Rectangles and directory texts are handed out as pointers into the port's
