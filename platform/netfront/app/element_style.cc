@@ -45,10 +45,11 @@ int32_t ElementNumber(const char* tag) {
   return static_cast<int32_t>(found - std::begin(kElementNumbers));
 }
 
-// The element the default-style procedure is asked about, while it is.
+// The element the default-style procedure is asked about, while it is. Its number is looked up
+// only if the procedure asks for it.
 struct Styling {
   TElement element = 0;
-  int32_t number = THTML_ELEMENT_UNKNOWN;
+  const char* tag = nullptr;
   TElementStyle* style = nullptr;
 };
 Styling styling;
@@ -78,7 +79,7 @@ std::string nfkit::app::LoadedPage::ElementStyle(TElement element, const char* t
   if (proc == nullptr || proc == THTMLPageMaker_CallDefaultStyleProc) return {};
   TElementStyle style;
   const Styling outer = styling;
-  styling = Styling{element, ElementNumber(tag), &style};
+  styling = Styling{element, tag, &style};
   proc(&maker, 0, element, &style);
   styling = outer;
   return std::move(style.declarations);
@@ -87,7 +88,9 @@ std::string nfkit::app::LoadedPage::ElementStyle(TElement element, const char* t
 extern "C" {
 
 int32_t TOutlineItem_GetHTMLElementInfoX(TElement element, int32_t) {
-  return element != 0 && element == styling.element ? styling.number : THTML_ELEMENT_UNKNOWN;
+  return element != 0 && element == styling.element && styling.tag != nullptr
+             ? nfkit::app::ElementNumber(styling.tag)
+             : THTML_ELEMENT_UNKNOWN;
 }
 
 int32_t THTMLPageMaker_CallDefaultStyleProc(TPageMaker*, int32_t, TElement, TElementStyle*) {

@@ -2,8 +2,6 @@
 // library hears of them.
 #include "platform/netfront/app/pane.h"
 
-#include <strings.h>
-
 #include <algorithm>
 
 #include "platform/netfront/app/connection.h"
@@ -280,11 +278,9 @@ void TBrowserPaneImpl::DocumentResponse(nfkit::app::DocumentFetch& fetch,
     }
     return;
   }
-  documentHasLength_ = response.contentLength >= 0 ||
-                       std::any_of(response.headers.begin(), response.headers.end(),
-                                   [](const nfkit::net::Header& header) {
-                                     return strcasecmp(header.name.c_str(), "Content-Length") == 0;
-                                   });
+  // Only a length the document has once decoded says where it ends: chunked, read until close,
+  // or with a content encoding (its Content-Length counts the encoded bytes), it was never told.
+  documentHasLength_ = response.contentLength >= 0;
   if (!MakeIncoming(response.url, navigation_.cache)) {
     fetch.refused = true;
     nfkit::app::QueueError(lib, window->id, TKIT_ERROR_LOW_MEMORY, response.url);
@@ -350,15 +346,8 @@ void TBrowserPaneImpl::EndCutDocuments() {
       nfkit::app::CancelFetch(lib, document->id);
       document->finished = true;
     }
-    if (!documentHasLength_) {
-      // A document of no length that outran the heap may never have ended: the load fails.
-      document->error = TCONTENT_ERROR_NO_MEMORY;
-      if (page == incoming.get()) {
-        document->target = nullptr;
-        incoming.reset();
-        continue;
-      }
-    }
+    // Where its end was not in sight, the application hears that the page is not all of it.
+    if (!documentHasLength_) document->error = TCONTENT_ERROR_NO_MEMORY;
     page->EndDocument();
   }
 }

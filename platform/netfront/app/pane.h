@@ -300,9 +300,10 @@ struct TBrowserPaneImpl {
   // The page shown gives way: the incoming page is built alone and shown in the same pass, so
   // that no pass shows neither.
   void GiveWayToIncoming(int32_t budget);
-  // A page that keeps no more of its document: its fetch is closed. A document that named its
-  // length ends there and is shown as far as it came; one that did not (it may never end) fails
-  // with "no memory", and while it was still coming the page shown stays.
+  // A page that keeps no more of its document: its fetch is closed and the document ends there,
+  // to be shown from its beginning once built (the page shown stays until then). One whose
+  // decoded length was never told (it may never have ended) also ends the load with the content
+  // error "no memory".
   void EndCutDocuments();
   // Event 13 for a shortage of `page`, once per page.
   void ReportShortage(nfkit::app::LoadedPage& page);
@@ -326,5 +327,5 @@ struct TBrowserPaneImpl {
   TRect repaint_{0, 0, 0, 0};          // pane coordinates
   std::optional<Position> restore_;    // where the page shown is to be scrolled once it can
   std::optional<Position> left_;       // where the page freed for the incoming one stood
-  bool documentHasLength_ = false;     // the document's response named its length
+  bool documentHasLength_ = false;     // the document's decoded length was told
 };

@@ -52,6 +52,17 @@ std::string Text(const UriTextRangeA& range) {
   return std::string(range.first, static_cast<size_t>(range.afterLast - range.first));
 }
 
+std::optional<std::string> ToString(const UriUriA* uri) {
+  int chars = 0;
+  if (uriToStringCharsRequiredA(uri, &chars) != URI_SUCCESS) return std::nullopt;
+  std::string out(static_cast<size_t>(chars) + 1, '\0');
+  if (uriToStringA(out.data(), uri, chars + 1, nullptr) != URI_SUCCESS) return std::nullopt;
+  out.resize(static_cast<size_t>(chars));
+  return out;
+}
+
+}  // namespace
+
 // One parsed address, freed with the object. uriparser points into the text, which the object
 // therefore keeps.
 class ParsedUri {
@@ -73,17 +84,6 @@ class ParsedUri {
   UriUriA uri_{};
   bool ok_ = false;
 };
-
-std::optional<std::string> ToString(const UriUriA* uri) {
-  int chars = 0;
-  if (uriToStringCharsRequiredA(uri, &chars) != URI_SUCCESS) return std::nullopt;
-  std::string out(static_cast<size_t>(chars) + 1, '\0');
-  if (uriToStringA(out.data(), uri, chars + 1, nullptr) != URI_SUCCESS) return std::nullopt;
-  out.resize(static_cast<size_t>(chars));
-  return out;
-}
-
-}  // namespace
 
 std::string Escape(std::string_view reference) {
   // Surrounding blanks and control characters go, and so do tabs and line breaks inside.
@@ -133,13 +133,24 @@ std::string Escape(std::string_view reference) {
   return out;
 }
 
+class Resolver::Base : public ParsedUri {
+ public:
+  using ParsedUri::ParsedUri;
+};
+
+Resolver::Resolver(std::string_view base) : base_(std::make_unique<Base>(Escape(base))) {}
+Resolver::~Resolver() = default;
+
 std::optional<std::string> Resolve(std::string_view base, std::string_view reference) {
-  ParsedUri baseUri(Escape(base));
+  return Resolver(base).Resolve(reference);
+}
+
+std::optional<std::string> Resolver::Resolve(std::string_view reference) const {
   ParsedUri relative(Escape(reference));
-  if (!baseUri.ok() || !relative.ok() || baseUri.get()->scheme.first == nullptr)
+  if (!base_->ok() || !relative.ok() || base_->get()->scheme.first == nullptr)
     return std::nullopt;
   UriUriA absolute{};
-  if (uriAddBaseUriExA(&absolute, relative.get(), baseUri.get(), URI_RESOLVE_STRICTLY) !=
+  if (uriAddBaseUriExA(&absolute, relative.get(), base_->get(), URI_RESOLVE_STRICTLY) !=
       URI_SUCCESS) {
     return std::nullopt;
   }

@@ -12,6 +12,7 @@
 
 #include <stdint.h>
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -33,6 +34,19 @@ struct Parts {
 // The reference made absolute against `base` (an absolute address), normalised; nothing when
 // either cannot be read as an address.
 std::optional<std::string> Resolve(std::string_view base, std::string_view reference);
+// Resolve for many references against one base, which it reads once (the links of a page).
+class Resolver {
+ public:
+  explicit Resolver(std::string_view base);
+  ~Resolver();
+  Resolver(const Resolver&) = delete;
+  Resolver& operator=(const Resolver&) = delete;
+  std::optional<std::string> Resolve(std::string_view reference) const;
+
+ private:
+  class Base;
+  std::unique_ptr<Base> base_;
+};
 // The parts of an absolute address; nothing when it is not one.
 std::optional<Parts> Split(std::string_view address);
 // The scheme of an address in lower case without ":", or empty when it has none.

@@ -6,8 +6,6 @@
 
 #include <algorithm>
 
-#include <litehtml/el_text.h>
-
 #include "platform/netfront/base/url.h"
 #include "platform/netfront/include/nf_base.h"
 #include "platform/netfront/include/nf_device.h"
@@ -16,6 +14,8 @@
 #include "platform/netfront/include/wave_font_peers.h"
 #include "platform/netfront/include/wave_types.h"
 #include "platform/netfront/page/charset.h"
+#include "platform/netfront/page/document_budget.h"
+#include "platform/netfront/page/element_children.h"
 #include "platform/netfront/page/form_controls.h"
 #include "platform/netfront/page/html4_elements.h"
 
@@ -110,11 +110,21 @@ void PageContainer::SetViewport(int32_t width, int32_t height, int32_t media) {
 void PageContainer::StartDocument() {
   importedThisBuild_.clear();
   parserOverLimit_ = false;
+  parserPeak_ = 0;
+  madeFormsOrControls_ = false;
+  madeWithId_ = 0;
 }
 
 void PageContainer::parser_memory_changed(long long bytes) {
   parserBytes_ += bytes;
-  if (!parserHold_.Resize(parserBytes_)) parserOverLimit_ = true;
+  // Counted at the scale of the rest of the page's account, as the engine's tree is.
+  const int64_t counted = parserBytes_ / kParserBytesPerCountedByte;
+  parserPeak_ = std::max(parserPeak_, counted);
+  if (!parserHold_.Resize(counted)) parserOverLimit_ = true;
+}
+
+void PageContainer::style_sheets_applied(const std::shared_ptr<litehtml::element>& root) {
+  host_->ElementsMade(root.get());
 }
 
 void PageContainer::Record(litehtml::document* document, const litehtml::size& canvas,
@@ -122,64 +132,133 @@ void PageContainer::Record(litehtml::document* document, const litehtml::size& c
   list->Clear();
   canvas_ = canvas;
   bool found = false;
+  linesRefused_ = 0;
   try {
     FindLines(document->root().get());
-    // A map entry holds its key, its value and about four words of the tree's own.
-    constexpr int64_t kRunEntry = 64;
-    found = linesHold_.Resize(
-        static_cast<int64_t>(paragraphs_.capacity() * sizeof(ParagraphLines)) +
-        static_cast<int64_t>(lineCount_) * static_cast<int64_t>(sizeof(ParagraphLines::Line)) +
-        static_cast<int64_t>(runLine_.size()) * kRunEntry);
+    // The lines stay with the page; the table of runs only while the recording reads it.
+    const int64_t wanted =
+        LinesBytes() + static_cast<int64_t>(runLines_.capacity() * sizeof(RunLine));
+    found = linesHold_.Resize(wanted);
+    if (!found) linesRefused_ = wanted;
   } catch (const std::bad_alloc&) {
   }
   if (!found) {
     // Without its lines the page paints every run, as it does text of no line.
     paragraphs_ = {};
-    runLine_.clear();
     lineCount_ = 0;
-    linesHold_.Resize(0);
   }
   recording_ = list;
   clips_.clear();
   document->draw(0, 0, 0, nullptr);
   recording_ = nullptr;
   clips_.clear();
+  std::vector<RunLine>().swap(runLines_);
+  linesHold_.Resize(found ? LinesBytes() : 0);
+}
+
+void PageContainer::ForgetLines() {
+  paragraphs_ = {};
+  lineCount_ = 0;
+  linesHold_.Resize(0);
+}
+
+int64_t PageContainer::LinesBytes() const {
+  return static_cast<int64_t>(paragraphs_.capacity() * sizeof(ParagraphLines)) +
+         static_cast<int64_t>(lineCount_) * static_cast<int64_t>(sizeof(ParagraphLines::Line));
+}
+
+int32_t PageContainer::LineOfRun(int32_t x, int32_t y) {
+  // Runs are drawn mostly in the order of the table: the one after the last found comes first.
+  if (nextRun_ < runLines_.size() && runLines_[nextRun_].y == y && runLines_[nextRun_].x == x &&
+      (nextRun_ == 0 || runLines_[nextRun_ - 1].y != y || runLines_[nextRun_ - 1].x != x)) {
+    return runLines_[nextRun_++].line;
+  }
+  const auto at = std::lower_bound(
+      runLines_.begin(), runLines_.end(), std::make_pair(y, x),
+      [](const RunLine& run, const std::pair<int32_t, int32_t>& key) {
+        return run.y < key.first || (run.y == key.first && run.x < key.second);
+      });
+  if (at == runLines_.end() || at->y != y || at->x != x) return -1;
+  nextRun_ = static_cast<size_t>(at - runLines_.begin()) + 1;
+  return at->line;
 }
 
 void PageContainer::FindLines(litehtml::element* root) {
   paragraphs_.clear();
-  runLine_.clear();
+  runLines_.clear();
+  nextRun_ = 0;
   lineCount_ = 0;
   if (root == nullptr) return;
-  // The runs of each paragraph, in document order of their paragraphs.
-  std::vector<litehtml::element*> order;
-  std::map<litehtml::element*, std::vector<position>> runs;
-  std::vector<litehtml::element*> walk{root};
+  // One walk in document order. Each element carries its paragraph (the nearest ancestor that is
+  // not inline) and where its parent's box lies, so that no run looks up its ancestors.
+  struct Step {
+    litehtml::element* element;
+    int32_t paragraph;  // index into `found`, or -1
+    int64_t originX, originY;
+  };
+  struct Found {
+    litehtml::element* element;
+    position placement;
+  };
+  struct Run {
+    int32_t paragraph;
+    position place;
+  };
+  std::vector<Found> found;  // each element is walked once: found at most once
+  std::vector<Run> runs;
+  std::vector<Step> walk{{root, -1, 0, 0}};
   while (!walk.empty()) {
-    litehtml::element* at = walk.back();
+    const Step step = walk.back();
     walk.pop_back();
-    if (dynamic_cast<litehtml::el_text*>(at) != nullptr) {
-      litehtml::element* paragraph = at->parent().get();
-      while (paragraph != nullptr && paragraph->get_display() == litehtml::display_inline) {
-        paragraph = paragraph->parent().get();
-      }
-      const position run = at->get_placement();
-      if (paragraph == nullptr || run.height <= 0) continue;
-      auto& list = runs[paragraph];
-      if (list.empty()) order.push_back(paragraph);
-      list.push_back(run);
+    litehtml::element* at = step.element;
+    const position& own = at->get_position();
+    const int64_t x = step.originX + own.x, y = step.originY + own.y;
+    if (IsTextRun(at)) {
+      if (step.paragraph < 0 || own.height <= 0) continue;
+      runs.push_back({step.paragraph, position(Clamp32(x), Clamp32(y), own.width, own.height)});
       continue;
     }
-    for (size_t i = at->get_children_count(); i-- > 0;) {
-      walk.push_back(at->get_child(static_cast<int>(i)).get());
+    int32_t paragraph = step.paragraph;
+    if (at->get_display() != litehtml::display_inline) {
+      paragraph = static_cast<int32_t>(found.size());
+      found.push_back({at, position(Clamp32(x), Clamp32(y), own.width, own.height)});
+    }
+    const litehtml::elements_vector& children = ChildrenOf(at);
+    for (auto child = children.rbegin(); child != children.rend(); ++child) {
+      walk.push_back({child->get(), paragraph, x, y});
     }
   }
-  for (litehtml::element* element : order) {
-    std::vector<position>& list = runs[element];
-    std::stable_sort(list.begin(), list.end(),
-                     [](const position& a, const position& b) { return a.y < b.y; });
+  // Paragraphs in the order of their first runs, each one's runs top to bottom (document order
+  // where they stand level).
+  std::vector<int32_t> order(found.size(), -1);
+  int32_t next = 0;
+  for (Run& run : runs) {
+    if (order[static_cast<size_t>(run.paragraph)] < 0) order[static_cast<size_t>(run.paragraph)] = next++;
+    run.paragraph = order[static_cast<size_t>(run.paragraph)];
+  }
+  std::vector<litehtml::element*> byOrder(static_cast<size_t>(next));
+  std::vector<position> placements(static_cast<size_t>(next));
+  for (size_t i = 0; i < found.size(); ++i) {
+    if (order[i] < 0) continue;
+    byOrder[static_cast<size_t>(order[i])] = found[i].element;
+    placements[static_cast<size_t>(order[i])] = found[i].placement;
+  }
+  // Runs come in document order: mostly sorted already.
+  const auto byParagraphThenTop = [](const Run& a, const Run& b) {
+    return a.paragraph < b.paragraph || (a.paragraph == b.paragraph && a.place.y < b.place.y);
+  };
+  if (!std::is_sorted(runs.begin(), runs.end(), byParagraphThenTop)) {
+    std::stable_sort(runs.begin(), runs.end(), byParagraphThenTop);
+  }
+  paragraphs_.reserve(static_cast<size_t>(next));
+  runLines_.reserve(runs.size());
+  for (size_t first = 0; first < runs.size();) {
+    const int32_t index = runs[first].paragraph;
+    size_t end = first;
+    while (end < runs.size() && runs[end].paragraph == index) ++end;
+    litehtml::element* element = byOrder[static_cast<size_t>(index)];
     ParagraphLines paragraph;
-    const position content = element->get_placement();
+    const position content = placements[static_cast<size_t>(index)];
     paragraph.box = ToRect(content);
     const litehtml::margins padding = element->get_paddings(), border = element->get_borders();
     paragraph.insetLeft = padding.left + border.left;
@@ -191,7 +270,8 @@ void PageContainer::FindLines(litehtml::element* root) {
       paragraph.lines.back() = {Clamp32(top - content.y), Clamp32(bottom - top), Clamp32(left),
                                 Clamp32(right)};
     };
-    for (const position& run : list) {
+    for (size_t i = first; i < end; ++i) {
+      const position& run = runs[i].place;
       const int64_t runBottom = int64_t{run.y} + run.height;
       const int64_t runRight = int64_t{run.x} + run.width;
       if (paragraph.lines.empty() || run.y >= bottom) {
@@ -207,12 +287,21 @@ void PageContainer::FindLines(litehtml::element* root) {
         left = std::min<int64_t>(left, run.x);
         right = std::max(right, runRight);
       }
-      runLine_.emplace(std::make_pair(run.x, run.y),
-                       paragraph.firstLine + static_cast<int32_t>(paragraph.lines.size()) - 1);
+      runLines_.push_back(
+          {run.y, run.x, paragraph.firstLine + static_cast<int32_t>(paragraph.lines.size()) - 1});
     }
     close();
+    paragraph.lines.shrink_to_fit();
     lineCount_ += static_cast<int32_t>(paragraph.lines.size());
     paragraphs_.push_back(std::move(paragraph));
+    first = end;
+  }
+  // Two runs at one place: the first in document order names the line.
+  const auto byPlace = [](const RunLine& a, const RunLine& b) {
+    return a.y < b.y || (a.y == b.y && a.x < b.x);
+  };
+  if (!std::is_sorted(runLines_.begin(), runLines_.end(), byPlace)) {
+    std::stable_sort(runLines_.begin(), runLines_.end(), byPlace);
   }
 }
 
@@ -275,6 +364,7 @@ litehtml::uint_ptr PageContainer::create_font(const litehtml::tchar_t*, int size
     if (font->metrics.height <= 0) {
       font->metrics.height = std::max(1, font->metrics.ascent + font->metrics.descent);
     }
+    font->spaceWidth = MeasureDrawable(peer, " ");
     fontList_.push_back(std::move(font));
     handle = fontList_.size();
     fontIndex_.emplace(key, handle);
@@ -353,16 +443,19 @@ int PageContainer::text_width(const litehtml::tchar_t* text, litehtml::uint_ptr 
 }
 
 void PageContainer::DrawText(litehtml::uint_ptr handle, std::string_view text, int32_t x,
-                             int32_t top, uint32_t colour, const position& clip) {
+                             int32_t top, uint32_t colour, const position& clip,
+                             int32_t advance) {
   const Font* font = FontOf(handle);
   if (font == nullptr || recording_ == nullptr || text.empty()) return;
   const position bounds = Intersect(clip, CurrentClip());
   if (bounds.width <= 0 || bounds.height <= 0) return;
   std::string_view drawable = Drawable(text);
+  // Text the port takes whole and as it stands was measured so by the layout already.
+  const bool measured = advance >= 0 && drawable.data() == text.data() && text.size() <= WAVE_TEXT_MAX;
   ForEachPiece(drawable, [&](std::string_view piece) {
-    const int32_t width = MeasureDrawable(font->peer, piece);
-    recording_->Text(ToRect(bounds), x, top, width, font->metrics.height, std::string(piece),
-                     colour, font->peer);
+    const int32_t width = measured ? advance : MeasureDrawable(font->peer, piece);
+    recording_->Text(ToRect(bounds), x, top, width, font->metrics.height, piece, colour,
+                     font->peer, font->spaceWidth);
     x += width;
   });
 }
@@ -375,10 +468,10 @@ void PageContainer::draw_text(litehtml::uint_ptr, const litehtml::tchar_t* text,
   const int32_t top = pos.bottom() - font->metrics.descent - font->metrics.ascent;
   const uint32_t colour = Rgb(color);
   // The run's operations, decorations too, belong to its line.
-  auto line = runLine_.find(std::make_pair(pos.x, pos.y));
-  if (recording_ != nullptr) recording_->SetLine(line != runLine_.end() ? line->second : -1);
-  // Glyphs may overhang the text's own box: only the clip stack limits them.
-  DrawText(handle, text, pos.x, top, colour, CurrentClip());
+  if (recording_ != nullptr) recording_->SetLine(LineOfRun(pos.x, pos.y));
+  // Glyphs may overhang the text's own box: only the clip stack limits them. The run's width is
+  // its text's advance, as the layout measured it (TextWidth).
+  DrawText(handle, text, pos.x, top, colour, CurrentClip(), pos.width);
   // The port draws no lines: decorations are one-pixel fills.
   const int32_t baseline = top + font->metrics.ascent;
   const int32_t thickness = std::max(1, font->metrics.height / 16);
@@ -628,7 +721,12 @@ std::shared_ptr<litehtml::element> PageContainer::create_element(
     const litehtml::tchar_t* tag, const litehtml::string_map& attributes,
     const std::shared_ptr<litehtml::document>& doc) {
   if (tag == nullptr) return nullptr;
-  if (auto control = CreateFormControl(tag, attributes, doc, this)) return control;
+  if (attributes.count("id") != 0) ++madeWithId_;
+  if (auto control = CreateFormControl(tag, attributes, doc, this)) {
+    madeFormsOrControls_ = true;
+    return control;
+  }
+  if (strcmp(tag, "form") == 0) madeFormsOrControls_ = true;
   return CreateHtml4Element(tag, attributes, doc, this);
 }
 

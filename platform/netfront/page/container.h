@@ -36,6 +36,8 @@ class ContainerHost {
   virtual void DocumentBaseHref(const std::string& href) = 0;
   // What to show for a character the port cannot draw (beyond 16 bits); empty: nothing given.
   virtual std::string Substitute(uint32_t character) = 0;
+  // A new document's elements, before their styles are parsed: the browser's own style is added.
+  virtual void ElementsMade(litehtml::element* root) = 0;
 };
 
 struct FontSettings {
@@ -82,6 +84,13 @@ void TPageEditor_PaintParagraphLines(const ParagraphLines& paragraph, const TRec
                                      int32_t scrollX, int32_t scrollY,
                                      std::vector<uint8_t>* shown, PaintState* state);
 
+// Whether `element` is a run of text (a word or a space): the engine's one element without a tag
+// that it lays out as text. Walks ask it of every element; a cast would cost several times more.
+inline bool IsTextRun(const litehtml::element* element) {
+  return element->get_display() == litehtml::display_inline_text &&
+         element->get_tagName()[0] == '\0';
+}
+
 // The nearest of the nine sizes to `pixels`, times the zoom.
 int32_t SnapFontSize(int32_t pixels, const FontSettings& fonts);
 
@@ -91,6 +100,7 @@ class PageContainer : public litehtml::document_container {
     int32_t peer = 0;
     unsigned decoration = 0;
     TFontMetrics metrics{};
+    int32_t spaceWidth = 0;  // the advance of a space
   };
 
   PageContainer(ContainerHost* host, ImageStore* images);
@@ -110,6 +120,10 @@ class PageContainer : public litehtml::document_container {
   int32_t lineCount() const { return lineCount_; }
   // What the lines hold against the kit heap.
   int64_t linesBytes() const { return linesHold_.Bytes(); }
+  // Lets the lines of the last recording go.
+  void ForgetLines();
+  // What the last recording's lines asked for in vain (0: they were held).
+  int64_t linesRefused() const { return linesRefused_; }
   // The text as the port can draw it (characters beyond 16 bits replaced): good until the next
   // call.
   std::string_view DrawableText(std::string_view text) { return Drawable(text); }
@@ -117,8 +131,9 @@ class PageContainer : public litehtml::document_container {
   // Drawing and measuring for the kit's own elements, in document coordinates while recording.
   const Font* FontOf(litehtml::uint_ptr handle) const;
   int32_t TextWidth(litehtml::uint_ptr font, std::string_view text);
+  // `advance`: the text's width as TextWidth gives it, when the caller has it (else -1).
   void DrawText(litehtml::uint_ptr font, std::string_view text, int32_t x, int32_t top,
-                uint32_t colour, const litehtml::position& clip);
+                uint32_t colour, const litehtml::position& clip, int32_t advance = -1);
   void FillBox(const litehtml::position& box, uint32_t colour);
   void DrawImage(TWWWImage* image, const litehtml::position& box);
   litehtml::position CurrentClip() const;
@@ -163,27 +178,50 @@ class PageContainer : public litehtml::document_container {
   void get_language(litehtml::tstring& language, litehtml::tstring& culture) const override;
   // The HTML parser's memory, held against the kit heap while a document is parsed.
   void parser_memory_changed(long long bytes) override;
+  void style_sheets_applied(const std::shared_ptr<litehtml::element>& root) override;
 
   // Whether the parse of the document built last went past the kit heap's limit.
   bool ParserOverLimit() const { return parserOverLimit_; }
+  // What the elements made since StartDocument() hold, so that walks over the document can stop
+  // short: whether any is a form or a control, and how many have an id attribute.
+  bool MadeFormsOrControls() const { return madeFormsOrControls_; }
+  int64_t MadeWithId() const { return madeWithId_; }
+  // The most the parser was counted at while the document built last was parsed.
+  int64_t ParserPeak() const { return parserPeak_; }
 
  private:
   // The text as the port can draw it: characters beyond 16 bits replaced.
   std::string_view Drawable(std::string_view text);
   int32_t MeasureDrawable(int32_t peer, std::string_view text) const;
 
-  // Finds the paragraphs of `root` and their lines, and the line of each text run.
+  // Finds the paragraphs of `root` and their lines, and the line of each text run (runLines_).
   void FindLines(litehtml::element* root);
+  // The line of the text run whose top-left corner is (x, y), or -1 (while recording).
+  int32_t LineOfRun(int32_t x, int32_t y);
+  // What the paragraphs and their lines hold.
+  int64_t LinesBytes() const;
 
   ContainerHost* host_;
   ImageStore* images_;
   std::vector<ParagraphLines> paragraphs_;
   int32_t lineCount_ = 0;
-  std::map<std::pair<int32_t, int32_t>, int32_t> runLine_;  // a run's position -> its line
+  // Each text run's line by its position, sorted by (y, x): one entry a word, so it lives only
+  // while a recording needs it.
+  struct RunLine {
+    int32_t y;
+    int32_t x;
+    int32_t line;
+  };
+  std::vector<RunLine> runLines_;
+  size_t nextRun_ = 0;  // where LineOfRun looks first
   Reservation linesHold_;  // what the lines hold, against the kit heap
+  int64_t linesRefused_ = 0;
   int64_t parserBytes_ = 0;
+  int64_t parserPeak_ = 0;
   Reservation parserHold_;  // as much of parserBytes_ as the kit heap holds
   bool parserOverLimit_ = false;
+  bool madeFormsOrControls_ = false;
+  int64_t madeWithId_ = 0;
   FontSettings fonts_;
   int32_t viewportWidth_ = 600;
   int32_t viewportHeight_ = 800;

@@ -19,6 +19,15 @@ TRect Moved(const TRect& r, int32_t dx, int32_t dy) {
   return TRect{r.x + dx, r.y + dy, r.width, r.height};
 }
 
+// Glyphs may reach a little past a run's advance: its operation keeps a margin inside the clip.
+TRect TextReach(int32_t x, int32_t y, int32_t width, int32_t height) {
+  return TRect{x - 4, y - 2, width + 8, height + 4};
+}
+
+bool SameRect(const TRect& a, const TRect& b) {
+  return a.x == b.x && a.y == b.y && a.width == b.width && a.height == b.height;
+}
+
 }  // namespace
 
 void DisplayList::Clear() {
@@ -33,22 +42,73 @@ void DisplayList::Clear() {
 
 void DisplayList::Fill(const TRect& rect, uint32_t colour) {
   if (TRect_IsEmpty(&rect)) return;
+  // A fill that goes on from the last one in its row (the underlines of a link's words and of
+  // the spaces between them) widens it: the two cover what the wider one covers.
+  if (!ops_.empty()) {
+    Op& last = ops_.back();
+    if (last.kind == Kind::Fill && last.colour == colour && last.line == line_ &&
+        last.clip.y == rect.y && last.clip.height == rect.height &&
+        int64_t{last.clip.x} + last.clip.width == rect.x &&
+        int64_t{last.clip.width} + rect.width <= INT32_MAX / 2) {
+      last.clip.width += rect.width;
+      last.width = last.clip.width;
+      return;
+    }
+  }
   Op op{Kind::Fill, colour, 0, rect, rect.x, rect.y, rect.width, rect.height, line_, {}};
   op.image = nullptr;
   ops_.push_back(op);
 }
 
 void DisplayList::Text(const TRect& clip, int32_t x, int32_t y, int32_t width, int32_t height,
-                       const std::string& text, uint32_t colour, int32_t font) {
-  // Glyphs may reach a little past the run's advance: keep a margin inside the clip.
-  TRect reach{x - 4, y - 2, width + 8, height + 4};
+                       std::string_view text, uint32_t colour, int32_t font, int32_t spaceWidth) {
+  const TRect reach = TextReach(x, y, width, height);
   TRect bounds = TRect_Intersect(&clip, &reach);
   if (TRect_IsEmpty(&bounds) || text.empty()) return;
+  if (JoinLastText(reach, bounds, x, y, width, height, text, colour, font, spaceWidth)) return;
   Op op{Kind::Text, colour, font, bounds, x, y, width, height, line_, {}};
   op.text.offset = static_cast<uint32_t>(text_.size());
   op.text.length = static_cast<uint32_t>(text.size());
   ops_.push_back(op);
   text_ += text;
+}
+
+bool DisplayList::JoinLastText(const TRect& reach, const TRect& bounds, int32_t x, int32_t y,
+                               int32_t width, int32_t height, std::string_view text,
+                               uint32_t colour, int32_t font, int32_t spaceWidth) {
+  if (ops_.empty()) return false;
+  // A run's decoration (its underline) comes right after it: the next run may join the run
+  // before it, drawn before that fill rather than after, since the fill lies outside its box.
+  size_t at = ops_.size() - 1;
+  const TRect box{x, y, width, height};
+  if (at > 0 && ops_[at].kind == Kind::Fill && ops_[at].line == line_ &&
+      !TRect_Intersects(&ops_[at].clip, &box)) {
+    --at;
+  }
+  Op& last = ops_[at];
+  if (last.kind != Kind::Text || last.font != font || last.colour != colour ||
+      last.line != line_ || last.y != y || last.height != height) {
+    return false;
+  }
+  const int64_t end = int64_t{last.x} + last.width;
+  const bool touching = x == end;
+  const bool spaced = spaceWidth > 0 && x == end + spaceWidth;
+  if (!touching && !spaced) return false;
+  // Only runs their clips leave whole: the joined run is then clipped to its own reach alone.
+  if (!SameRect(bounds, reach) ||
+      !SameRect(last.clip, TextReach(last.x, last.y, last.width, last.height))) {
+    return false;
+  }
+  const size_t length = last.text.length + (spaced ? 1 : 0) + text.size();
+  const int64_t joinedWidth = int64_t{x} + width - last.x;
+  // The port draws at most WAVE_TEXT_MAX bytes at once.
+  if (length > WAVE_TEXT_MAX || joinedWidth > INT32_MAX / 2) return false;
+  if (spaced) text_ += ' ';
+  text_ += text;
+  last.text.length = static_cast<uint32_t>(length);
+  last.width = static_cast<int32_t>(joinedWidth);
+  last.clip = TextReach(last.x, last.y, last.width, last.height);
+  return true;
 }
 
 void DisplayList::Image(const TRect& clip, int32_t x, int32_t y, int32_t width, int32_t height,
@@ -86,7 +146,9 @@ bool DisplayList::Finish() {
     }
   }
   for (auto& band : bands_) band.shrink_to_fit();
+  refused_ = 0;
   if (!hold_.Resize(bytes())) {
+    refused_ = bytes();
     ops_.clear();
     text_.clear();
     bands_.clear();

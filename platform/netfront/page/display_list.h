@@ -13,6 +13,7 @@
 
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/netfront/base/heap.h"
@@ -30,16 +31,21 @@ class DisplayList {
   // A filled rectangle, already clipped.
   void Fill(const TRect& rect, uint32_t colour);
   // A run of text whose top-left corner is (x, y), `width` wide and `height` high, clipped.
+  // A run that goes on from the last one (same font, colour, line and row, starting where it
+  // ends or one space of `spaceWidth` after it) joins it: the layout engine hands over text word
+  // by word, and one operation a line draws the same glyphs at the same places.
   void Text(const TRect& clip, int32_t x, int32_t y, int32_t width, int32_t height,
-            const std::string& text, uint32_t colour, int32_t font);
+            std::string_view text, uint32_t colour, int32_t font, int32_t spaceWidth = 0);
   // `image` shown at (x, y) with the size width x height, clipped.
   void Image(const TRect& clip, int32_t x, int32_t y, int32_t width, int32_t height,
              TWWWImage* image);
   // The line of text the operations recorded from now on belong to (an index into the page's
   // line table), or -1 for none.
   void SetLine(int32_t line) { line_ = line; }
-  // Builds the index; false when the heap account refuses the list (it is then empty).
+  // Builds the index; false when the heap account refuses the list (it is then empty, and
+  // refusedBytes() says what it asked for).
   bool Finish();
+  int64_t refusedBytes() const { return refused_; }
 
   // Draws what meets `area` (screen coordinates) through the drawing peers, white first; a
   // document point (x, y) lands on the screen at (x + dx, y + dy). With `shownLines`, the
@@ -68,6 +74,10 @@ class DisplayList {
       TWWWImage* image;
     };
   };
+  // Joins the run to the last operation when it goes on from it; false when it does not.
+  bool JoinLastText(const TRect& reach, const TRect& bounds, int32_t x, int32_t y, int32_t width,
+                    int32_t height, std::string_view text, uint32_t colour, int32_t font,
+                    int32_t spaceWidth);
   // Bands are this high, or higher for a document so tall that the index would grow too long.
   static constexpr int32_t kBand = 128;
   static constexpr int64_t kMostBands = 1 << 16;
@@ -79,6 +89,7 @@ class DisplayList {
   int32_t firstBand_ = 0;                      // band of bands_[0] (content above 0 is allowed)
   int32_t line_ = -1;
   Reservation hold_;
+  int64_t refused_ = 0;
   mutable std::vector<uint32_t> scratch_;
 };
 

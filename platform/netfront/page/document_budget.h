@@ -8,8 +8,14 @@
 //   text            T          the document as it came, decoded to UTF-8
 //   document        12 T       litehtml's element tree, estimated before the parse
 //                              (kDocumentBytesPerTextByte)
-//   display list    ~3 T       its operations, texts and bands, as allocated
-//   line lists      ~5 T       the lines of each paragraph and the line of each text run
+//   parser          ~3.5 T     the HTML parser's arena while the tree is made from it, counted at a
+//                              quarter of its bytes as the rest is (kParserBytesPerCountedByte;
+//                              12.8 bytes a byte of text for bench/browser's article, 14.4 for
+//                              short paragraphs, 37 for paragraphs of a number each)
+//   display list    ~2 T       its operations (one a run of text on a line, not a word), texts
+//                              and bands, as allocated
+//   line lists      ~0.3 T     the lines of each paragraph (the line of each word is looked up
+//                              only while the list is recorded)
 //   records         ~3 T       display items, event targets and their chains, element ids
 //   forms, ids      per node   the form tree and the elements named by an id attribute
 //   answers         as asked   boxes and outline text kept for the application's questions
@@ -18,12 +24,15 @@
 //   scripts         every block mujs allocates (the kit heap is its allocator)
 //
 // The document, its layout and its records thus count about kPageBytesPerTextByte per byte of
-// text (24.5 for Python's library/stdtypes.html, 25.4 for library/functions.html); a page of many
-// small elements counts more (45 for one of short paragraphs), so a build that fits by this
-// estimate can still run short in its layout: the page is then built again from a quarter less of
-// its text, until it fits. Style sheets, images and scripts come on top (the whole page in the
-// browser counts 33 to 48 per byte of text for Python's pages). What litehtml and the kit really
-// hold on the C++ heap is about three times what is counted (109 to 137 bytes per byte of text):
+// text (18.7 for Python's library/stdtypes.html, 17.9 for library/functions.html); a page of many
+// small elements counts more (22.5 for bench/browser's article of words, links and tables, 23
+// for one of short paragraphs), so a build that fits by this estimate can still run short, in its
+// parse (while the tree is made, the parser's arena is still held: kBuildBytesPerTextByte) or its
+// layout: the page is then cut once more, to what the heap holds at the count that build came to
+// per byte of text, at its peak. Style sheets, images and scripts come on top (the whole page in
+// the browser counts 25 to 40 per byte of text for Python's pages). What litehtml and the kit
+// really hold on the C++ heap is about four times what is counted (100 to 130 bytes per byte of
+// text):
 // bench/browser/real_pages_bench.cc prints the two side by side.
 //
 // What follows, for a heap limit L:
@@ -39,6 +48,7 @@
 #include <stddef.h>
 #include <stdint.h>
 
+#include <algorithm>
 #include <string>
 
 namespace nfkit::page {
@@ -46,7 +56,17 @@ namespace nfkit::page {
 // What litehtml's tree is counted at, per byte of the text it is built from.
 constexpr int64_t kDocumentBytesPerTextByte = 12;
 // What a laid-out page is counted at, per byte of its text (the table above, rounded up).
-constexpr int64_t kPageBytesPerTextByte = 26;
+constexpr int64_t kPageBytesPerTextByte = 19;
+// The parser's arena is counted at one byte for this many it takes: the account is a model at
+// about a quarter of what the engine really holds (the table above), and the arena counted whole
+// would weigh four times its share, making a build peak far above the page it leaves.
+constexpr int64_t kParserBytesPerCountedByte = 4;
+// What the parser's arena is counted at, at its peak, per byte of text (the table above).
+constexpr int64_t kParseBytesPerTextByte = 4;
+// What a build is counted at, at its peak, per byte of text: its text, its document and the
+// parser's arena while the tree is made from it, or the laid-out page when that is more.
+constexpr int64_t kBuildBytesPerTextByte =
+    std::max(1 + kDocumentBytesPerTextByte + kParseBytesPerTextByte, kPageBytesPerTextByte);
 // Kept free beside the page shown for what the next page needs besides its text: its fetch, its
 // connection, its records before the build.
 constexpr int64_t kArrivalBytes = 128 * 1024;

@@ -1,7 +1,7 @@
-// The browser's own style for each element of a document, applied once the document is built.
+// The browser's own style for each element of a document, added while the document is built.
 #include <litehtml.h>
-#include <litehtml/el_text.h>
 
+#include "platform/netfront/page/element_children.h"
 #include "platform/netfront/page/page_impl.h"
 
 namespace nfkit::page {
@@ -9,35 +9,31 @@ namespace {
 
 // Document order, iteratively: documents nest deeper than the stack would like.
 template <class Visit>
-void ForEachElement(const litehtml::element::ptr& root, Visit visit) {
-  std::vector<litehtml::element*> stack{root.get()};
+void ForEachElement(litehtml::element* root, Visit visit) {
+  std::vector<litehtml::element*> stack{root};
   while (!stack.empty()) {
     litehtml::element* el = stack.back();
     stack.pop_back();
     visit(el);
-    for (size_t i = el->get_children_count(); i-- > 0;)
-      stack.push_back(el->get_child(static_cast<int>(i)).get());
+    PushChildren(&stack, el);
   }
 }
 
+// Text, spaces and comments have no tag.
 bool IsElement(litehtml::element* el) {
-  if (dynamic_cast<litehtml::el_text*>(el) != nullptr || el->is_comment()) return false;
   const char* tag = el->get_tagName();
   return tag != nullptr && tag[0] != '\0';
 }
 
 }  // namespace
 
-void Page::Impl::ApplyElementStyles() {
-  if (!document || !document->root()) return;
-  ForEachElement(document->root(), [&](litehtml::element* el) {
+void Page::Impl::ApplyElementStyles(litehtml::element* root) {
+  if (root == nullptr) return;
+  ForEachElement(root, [&](litehtml::element* el) {
     if (!IsElement(el)) return;
     const std::string declarations = host->ElementStyle(IdOf(el), el->get_tagName());
-    if (declarations.empty()) return;
-    el->add_style(declarations, baseUrl);
-    // Its style was computed when the document was built: once more, for this element alone (its
-    // descendants read what they inherit from it as they draw).
-    el->parse_styles(true);
+    // Parsed with the style sheets' declarations, which it has the last word over (!important).
+    if (!declarations.empty()) el->add_style(declarations, baseUrl);
   });
 }
 

@@ -2,6 +2,7 @@
 
 #include <string.h>
 
+#include "platform/netfront/page/element_children.h"
 #include "platform/netfront/page/form_controls.h"
 
 namespace nfkit::page {
@@ -67,19 +68,20 @@ void FormTree::AddOptions(FormNode* select) {
   }
 }
 
-bool FormTree::Build(litehtml::element* root) {
+bool FormTree::Build(litehtml::element* root, bool formsOrControls) {
   Clear();
   if (root == nullptr) return true;
   try {
     FormNode* document = Add(TFORMNODE_DOCUMENT, root, nullptr);
     std::vector<litehtml::element*> walk;
-    for (size_t i = root->get_children_count(); i-- > 0;) {
-      walk.push_back(root->get_child(static_cast<int>(i)).get());
-    }
+    if (formsOrControls) PushChildren(&walk, root);
     while (!walk.empty()) {
       litehtml::element* element = walk.back();
       walk.pop_back();
-      if (strcmp(element->get_tagName(), "form") == 0 && byElement_.count(element) == 0) {
+      const char* tag = element->get_tagName();
+      // Text and comments are neither forms nor controls, and hold no elements.
+      if (tag[0] == '\0') continue;
+      if (strcmp(tag, "form") == 0 && byElement_.count(element) == 0) {
         Add(TFORMNODE_FORM, element, document);
       } else if (const ControlState* state = ControlStateOf(element)) {
         const int32_t kind = KindOf(element, *state);
@@ -91,9 +93,7 @@ bool FormTree::Build(litehtml::element* root) {
           if (kind == TFORMNODE_SELECT) AddOptions(node);
         }
       }
-      for (size_t i = element->get_children_count(); i-- > 0;) {
-        walk.push_back(element->get_child(static_cast<int>(i)).get());
-      }
+      PushChildren(&walk, element);
     }
   } catch (const std::bad_alloc&) {
     Clear();

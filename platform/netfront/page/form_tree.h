@@ -27,9 +27,12 @@ struct FormNode {
 class FormTree {
  public:
   // The tree of the document under `root`; false when the kit heap cannot hold it (the tree is
-  // then empty).
-  bool Build(litehtml::element* root);
+  // then empty). Without `formsOrControls` in it, the tree is the document alone, found without a
+  // walk.
+  bool Build(litehtml::element* root, bool formsOrControls = true);
   void Clear();
+  // What it holds against the kit heap.
+  int64_t bytes() const { return hold_.Bytes(); }
 
   FormNode* Find(const litehtml::element* element) const;
   // The controls of the document in document order.

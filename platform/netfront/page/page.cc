@@ -218,15 +218,38 @@ void Page::Impl::FitTextToRoom() {
   const int64_t free = Heap::Kit().Room();
   if (free == INT64_MAX) return;  // no limit
   const int64_t room = free + textHold.Bytes() + displayList.bytes() + container.linesBytes();
-  const int64_t fits = TextThatFits(room, kPageBytesPerTextByte);
+  const int64_t fits = TextThatFits(room, kBuildBytesPerTextByte);
   if (static_cast<int64_t>(text.size()) > fits) CutText(static_cast<size_t>(fits));
+}
+
+int64_t Page::Impl::CountedBytes() const {
+  return textHold.Bytes() + documentHold.Bytes() + displayList.bytes() +
+         displayList.refusedBytes() + container.linesBytes() + container.linesRefused() +
+         recordsHold.Bytes() + indexHold.Bytes() + forms.bytes() + refusedBytes;
 }
 
 bool Page::Impl::CutShorter() {
   const size_t floor = PlainText() ? kPlainStart.size() : 0;
   if (text.size() <= floor) return false;
   const size_t before = text.size();
-  CutText(floor + (text.size() - floor) * 3 / 4);
+  // Roughly in proportion to its text: the same page cut to what the heap holds, at the measure
+  // this build gave, fits (the next build checks, and measures again when it does not). The
+  // measure is the build's peak, its parse or its layout, and a sixteenth more: what is held
+  // grows by steps (capacities), so less text does not always count less per byte.
+  const int64_t counted = CountedBytes();
+  const int64_t peak = std::max(counted, parsePeak);
+  const int64_t perTextByte = (peak + peak / 16) / static_cast<int64_t>(before) + 1;
+  const int64_t room =
+      std::min(Heap::Kit().Room(), INT64_MAX / 2) + counted - refusedBytes -
+      displayList.refusedBytes() - container.linesRefused();
+  const int64_t fits = TextThatFits(room, perTextByte);
+  size_t length = static_cast<size_t>(std::max<int64_t>(fits, 0));
+  if (length >= before) length = floor + (before - floor) * 3 / 4;
+  CutText(std::max(length, floor));
+  // The last layout goes before the next build rather than after it: the measure has no room for
+  // the two together.
+  displayList.Clear();
+  container.ForgetLines();
   return text.size() < before;
 }
 
@@ -342,7 +365,7 @@ bool Page::Impl::ReadyToBuild() const {
 void Page::Impl::Build() {
   if (besideShownPage && static_cast<int64_t>(text.size()) >
                              TextThatFits(Heap::Kit().Room() + textHold.Bytes(),
-                                          kPageBytesPerTextByte)) {
+                                          kBuildBytesPerTextByte)) {
     // It cannot fit beside the page shown: no parse for nothing. It is built once there is room.
     builtSize = text.size();
     builtFinished = finished;
@@ -354,6 +377,8 @@ void Page::Impl::Build() {
   ForgetElements();
   document.reset();
   documentHold.Resize(0);
+  refusedBytes = 0;
+  parsePeak = 0;
   if (!besideShownPage) FitTextToRoom();
   container.StartDocument();
   container.SetViewport(settings.viewportWidth, settings.viewportHeight, settings.media);
@@ -368,16 +393,17 @@ void Page::Impl::Build() {
   lastBuildTick = slimGetTickCountPeer();
   // The engine's document is estimated by the text it is built from.
   if (!documentHold.Resize(static_cast<int64_t>(text.size()) * kDocumentBytesPerTextByte)) {
+    refusedBytes += static_cast<int64_t>(text.size()) * kDocumentBytesPerTextByte;
     NoMemory();
     return;
   }
   document = litehtml::document::createFromUTF8(text.c_str(), &container, &KitContext(),
                                                 userStyles.get());
+  parsePeak = textHold.Bytes() + documentHold.Bytes() + container.ParserPeak();
   if (container.ParserOverLimit()) {  // the parse took more than the heap held
     document.reset();
     NoMemory();
   }
-  if (document) ApplyElementStyles();
   SetUpForms();
   if (title != reportedTitle) {
     reportedTitle = title;
@@ -539,6 +565,9 @@ void Page::FinishDocument() {
   }
   p.AppendText(std::move(decoded), p.PlainText());
   p.finished = true;
+  // Whole now: the text keeps no room to grow.
+  p.text.shrink_to_fit();
+  p.textHold.Resize(static_cast<int64_t>(p.text.capacity()));
 }
 
 void Page::OnResourceData(ResourceId id, const char* data, size_t length) {

@@ -8,6 +8,7 @@
 
 #include "platform/netfront/base/url.h"
 #include "platform/netfront/page/charset.h"
+#include "platform/netfront/page/element_children.h"
 #include "platform/netfront/page/form_controls.h"
 #include "platform/netfront/page/form_submission.h"
 #include "platform/netfront/page/html4_elements.h"
@@ -56,12 +57,12 @@ std::string WithQuery(const std::string& address, const std::string& query) {
 element* FirstLabelableInside(element* el) {
   if (el == nullptr) return nullptr;
   std::vector<element*> walk;
-  for (size_t i = el->get_children_count(); i-- > 0;) walk.push_back(el->get_child(static_cast<int>(i)).get());
+  PushChildren(&walk, el);
   for (size_t walked = 0; !walk.empty() && walked < kMostWalked; ++walked) {
     element* at = walk.back();
     walk.pop_back();
     if (Labelable(at)) return at;
-    for (size_t i = at->get_children_count(); i-- > 0;) walk.push_back(at->get_child(static_cast<int>(i)).get());
+    PushChildren(&walk, at);
   }
   return nullptr;
 }
@@ -94,19 +95,25 @@ void Page::Impl::KeepControlValues() {
 void Page::Impl::SetUpForms() {
   if (!document || !document->root()) return;
   element* root = document->root().get();
-  if (!forms.Build(root)) NoMemory();
+  if (!forms.Build(root, container.MadeFormsOrControls())) NoMemory();
   try {
-    std::vector<element*> walk{root};
-    while (!walk.empty()) {
+    // Until every element made with an id is found.
+    std::vector<element*> walk;
+    if (container.MadeWithId() > 0) walk.push_back(root);
+    for (int64_t left = container.MadeWithId(); !walk.empty() && left > 0;) {
       element* at = walk.back();
       walk.pop_back();
-      if (const char* id = at->get_attr("id")) byId.emplace(id, at);  // the first of an id counts
-      for (size_t i = at->get_children_count(); i-- > 0;) walk.push_back(at->get_child(static_cast<int>(i)).get());
+      if (const char* id = at->get_attr("id")) {
+        byId.emplace(id, at);  // the first of an id counts
+        --left;
+      }
+      PushChildren(&walk, at);
     }
   } catch (const std::bad_alloc&) {
     byId.clear();
   }
   if (!indexHold.Resize(static_cast<int64_t>(byId.size()) * 96)) {
+    refusedBytes += static_cast<int64_t>(byId.size()) * 96;
     byId.clear();
     NoMemory();
   }

@@ -56,6 +56,7 @@ struct Page::Impl : public ContainerHost, public widgets::ControlOwner {
   void DocumentTitle(const std::string& title) override;
   void DocumentBaseHref(const std::string& href) override;
   std::string Substitute(uint32_t character) override;
+  void ElementsMade(litehtml::element* root) override { ApplyElementStyles(root); }
 
   // widgets::ControlOwner
   void ControlChanged(widgets::Control* control) override;
@@ -72,9 +73,9 @@ struct Page::Impl : public ContainerHost, public widgets::ControlOwner {
   bool ReadyToBuild() const;
   void Build();
   void Layout();
-  // Gives every element of the document just built the browser's own style for it
-  // (element_styles.cc).
-  void ApplyElementStyles();
+  // Gives every element of the document being built the browser's own style for it, before the
+  // styles are parsed (element_styles.cc).
+  void ApplyElementStyles(litehtml::element* root);
   void ShowImageDocument();
   void RevealImages(int32_t deadline);  // a tick
   // Tells the host when the image store ran short since last asked; true when it did.
@@ -90,9 +91,12 @@ struct Page::Impl : public ContainerHost, public widgets::ControlOwner {
   void CutText(size_t length);
   // Alone, before a build: cuts the text to what the heap can build.
   void FitTextToRoom();
-  // After a shortage in a build or layout of a page alone: a quarter of the text less; false
-  // when there is nothing left to cut.
+  // After a shortage in a build or layout of a page alone: cut once to what the heap holds at
+  // what this build was counted per byte of text (a quarter less when that measure cuts nothing);
+  // false when there is nothing left to cut.
   bool CutShorter();
+  // What the page holds and asked for in vain since its last build began, against the heap.
+  int64_t CountedBytes() const;
   bool PlainText() const;
 
   // page_records.cc
@@ -209,6 +213,8 @@ struct Page::Impl : public ContainerHost, public widgets::ControlOwner {
   bool besideShownPage = false;  // another page holds the heap beside it
   bool cut = false;              // the text was cut to what the heap holds
   bool shortage = false;         // a holding was refused since the page last looked
+  int64_t refusedBytes = 0;      // what the page's own holdings asked for in vain this build
+  int64_t parsePeak = 0;         // what the page held while this build parsed, at its peak
   bool sheetsChanged = false;
   bool needLayout = false;
   bool laidOut = false;

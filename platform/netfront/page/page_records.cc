@@ -4,13 +4,13 @@
 #include <string.h>
 
 #include <litehtml.h>
-#include <litehtml/el_text.h>
 
 #include <algorithm>
 
 #include "platform/netfront/base/clamp.h"
 #include "platform/netfront/base/url.h"
 #include "platform/netfront/include/nf_base.h"
+#include "platform/netfront/page/element_children.h"
 #include "platform/netfront/page/form_controls.h"
 #include "platform/netfront/page/frames.h"
 #include "platform/netfront/page/html4_elements.h"
@@ -40,9 +40,8 @@ bool Displayed(const element* el) {
 }
 
 bool HasOwnText(const element* el) {
-  for (size_t i = 0; i < el->get_children_count(); ++i) {
-    element::ptr child = el->get_child(static_cast<int>(i));
-    if (dynamic_cast<const litehtml::el_text*>(child.get()) != nullptr && !child->is_white_space()) {
+  for (const element::ptr& child : ChildrenOf(el)) {
+    if (IsTextRun(child.get()) && !child->is_white_space()) {
       return true;
     }
   }
@@ -254,19 +253,23 @@ void Page::Impl::BuildRecords() {
   if (!document || !document->root()) return;
   element::ptr root = document->root();
 
-  // Image maps by name, for the images that use them.
+  // Image maps by name, for the images that use them: looked for once the first such image comes.
   std::unordered_map<std::string, element*> maps;
-  std::vector<element*> stack{root.get()};
-  while (!stack.empty()) {
-    element* el = stack.back();
-    stack.pop_back();
-    if (IsTag(el, "map")) {
-      for (const char* key : {"name", "id"}) {
-        if (const char* name = el->get_attr(key)) maps.emplace(name, el);
+  bool mapsFound = false;
+  auto findMaps = [&maps, &mapsFound, &root] {
+    mapsFound = true;
+    std::vector<element*> stack{root.get()};
+    while (!stack.empty()) {
+      element* el = stack.back();
+      stack.pop_back();
+      if (IsTag(el, "map")) {
+        for (const char* key : {"name", "id"}) {
+          if (const char* name = el->get_attr(key)) maps.emplace(name, el);
+        }
       }
+      PushChildren(&stack, el);
     }
-    for (size_t i = el->get_children_count(); i-- > 0;) stack.push_back(el->get_child(static_cast<int>(i)).get());
-  }
+  };
 
   // Whether a box that clips what overflows it (an ancestor of `el`) leaves nothing of `whole`.
   auto clippedAway = [this](const element* el, const TRect& whole) {
@@ -313,8 +316,9 @@ void Page::Impl::BuildRecords() {
     targets.push_back(std::move(target));
     return &targets.back();
   };
-  auto resolved = [this](const char* href) {
-    std::string absolute = url::Resolve(baseUrl, href).value_or("");
+  const url::Resolver base(baseUrl);
+  auto resolved = [&base](const char* href) {
+    std::string absolute = base.Resolve(href).value_or("");
     return absolute.empty() ? std::string(href) : absolute;
   };
 
@@ -337,11 +341,11 @@ void Page::Impl::BuildRecords() {
 
   // Document order, depth first; a subtree that is not displayed is passed over.
   std::vector<element*> walk;
-  for (size_t i = root->get_children_count(); i-- > 0;) walk.push_back(root->get_child(static_cast<int>(i)).get());
+  PushChildren(&walk, root.get());
   while (!walk.empty()) {
     element* el = walk.back();
     walk.pop_back();
-    if (dynamic_cast<litehtml::el_text*>(el) != nullptr) continue;
+    if (IsTextRun(el)) continue;
     if (el->get_display() == litehtml::display_none) continue;
     const bool visible = el->get_visibility() == litehtml::visibility_visible;
     const ControlState* control = ControlStateOf(el);
@@ -394,6 +398,7 @@ void Page::Impl::BuildRecords() {
     }
     const char* usemap = dynamic_cast<KitImage*>(el) != nullptr ? el->get_attr("usemap") : nullptr;
     if (usemap != nullptr) {
+      if (!mapsFound) findMaps();
       auto map = maps.find(usemap[0] == '#' ? usemap + 1 : usemap);
       if (map != maps.end()) {
         std::vector<element*> areas{map->second};
@@ -412,7 +417,7 @@ void Page::Impl::BuildRecords() {
         }
       }
     }
-    for (size_t i = el->get_children_count(); i-- > 0;) walk.push_back(el->get_child(static_cast<int>(i)).get());
+    PushChildren(&walk, el);
   }
 
   BuildDirectionChains();
@@ -433,6 +438,7 @@ void Page::Impl::BuildRecords() {
     bytes += static_cast<int64_t>(sizeof(Frame) + frame.url.capacity() + frame.name.capacity() + 64);
   }
   if (!recordsHold.Resize(bytes)) {
+    refusedBytes += bytes;
     ClearRecords();
     NoMemory();
   }

@@ -119,6 +119,9 @@ litehtml::document::ptr litehtml::document::createFromUTF8(const char* str, lite
 			doc->m_root->apply_stylesheet(*user_styles);
 		}
 
+		// tessar: the container's own declarations, parsed with the rest
+		doc->container()->style_sheets_applied(doc->m_root);
+
 		// Parse applied styles in the elements
 		doc->m_root->parse_styles();
 
@@ -296,9 +299,21 @@ void litehtml::document::draw( uint_ptr hdc, int x, int y, const position* clip 
 {
 	if(m_root)
 	{
+		m_text_color_of = nullptr;  // tessar: styles may have changed since the last draw
 		m_root->draw(hdc, x, y, clip);
 		m_root->draw_stacking_context(hdc, x, y, clip, true);
 	}
+}
+
+// tessar: see document.h
+litehtml::web_color litehtml::document::text_color(element* parent)
+{
+	if(parent != m_text_color_of)
+	{
+		m_text_color = parent->get_color(_t("color"), true, m_def_color);
+		m_text_color_of = parent;
+	}
+	return m_text_color;
 }
 
 int litehtml::document::cvt_units( const tchar_t* str, int fontSize, bool* is_percent/*= 0*/ ) const

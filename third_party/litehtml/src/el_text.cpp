@@ -112,7 +112,8 @@ void litehtml::el_text::draw( uint_ptr hdc, int x, int y, const position* clip )
 			document::ptr doc = get_document();
 
 			uint_ptr font = el_parent->get_font();
-			litehtml::web_color color = el_parent->get_color(_t("color"), true, doc->get_def_color());
+			// tessar: looked up once for the words of one element that follow one another
+			litehtml::web_color color = doc->text_color(el_parent.get());
 			doc->container()->draw_text(hdc, m_use_transformed ? m_transformed_text.c_str() : m_text.c_str(), font, color, pos);
 		}
 	}

@@ -70,7 +70,8 @@ TEST_F(InflationLoadTest, APageOrImageBombEndsAsTooBigWithoutBeingReadToItsEnd) 
     int fewerPassesThan;
     const char* title;  // of the page shown afterwards
   } cases[] = {
-      // A page is cut where the heap holds no more of it and shown from its beginning.
+      // A page is cut where the heap holds no more of it and shown from its beginning; its
+      // decoded length was never told, so the load also ends with "no memory".
       {"page", "/bomb.html", nullptr, TCONTENT_ROLE_DOCUMENT, kPassesWhole / 4, "Bomb"},
       {"image of zeros", "/with/zeros.png", "/zeros.png", TCONTENT_ROLE_IMAGE, kPassesToHeapLimit,
        "Pictures"},
@@ -91,6 +92,11 @@ TEST_F(InflationLoadTest, APageOrImageBombEndsAsTooBigWithoutBeingReadToItsEnd) 
           << ::testing::PrintToString(journal_);
     } else {
       EXPECT_EQ(std::count(journal_.begin(), journal_.end(), "error 0 " + server_.Url(c.load)), 1)
+          << ::testing::PrintToString(journal_);
+      EXPECT_EQ(std::count(journal_.begin(), journal_.end(),
+                           "content error -6 " + std::to_string(c.role) + " " +
+                               server_.Url(c.load)),
+                1)
           << ::testing::PrintToString(journal_);
     }
     ExpectLoadEndedLast();

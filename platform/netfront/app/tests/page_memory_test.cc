@@ -67,32 +67,58 @@ class PageMemoryTest : public KitTest {
   HttpServer server_;
 };
 
-// With a page shown, a document that names its length and is larger than the heap can hold is
-// cut where the heap is full: its connection is closed, the page shows its beginning and pages
-// through it, and the application hears "low memory" once, with no error.
+// With a page shown, a document larger than the heap can hold is cut where the heap is full,
+// whatever its framing: its connection is closed, the page shows its beginning and pages through
+// it, and the application hears "low memory" once. A document whose decoded length was never told
+// (chunked, gzip-encoded, read until the connection closes) also ends with "no memory".
 TEST_F(PageMemoryTest, APageLargerThanTheHeapIsShownFromItsBeginning) {
   const std::string big = Article("Big", 20000);
-  server_.Route("/big", [&](const HttpServer::Request&) { return HttpServer::Response::Html(big); });
-  const int32_t limit = 1 << 20;
-  Start(limit);
-  NetFrontTesting_ResetHeapPeak();
-  Load(server_.Url("/"));
-  Load(server_.Url("/big"));
-  ExpectLoadEndedLast();
-  EXPECT_EQ(RootUrl(), server_.Url("/big"));
-  EXPECT_EQ(TitleText(), "Big");
-  EXPECT_EQ(CountStarting("error 0 "), 1);
-  EXPECT_EQ(CountStarting("content error"), 0);
-  EXPECT_TRUE(ClosedByTheKit(ConnectionOf("/big")));
-  // The beginning shows; a paragraph is at least 10 pixels high, and only some of them came.
-  EXPECT_GT(DarkPixels(TRect{0, 0, kWidth, 40}), 0);
-  EXPECT_GT(Pane()->contentHeight, 2 * kHeight);
-  EXPECT_LT(Pane()->contentHeight, 20000 * 10);
-  EXPECT_LE(NetFrontTesting_HeapPeak(), limit);
-  // Its last screen is there to be read too.
-  TBrowserLib_PaneScrollTo(lib_, Pane(), 0, Pane()->contentHeight);
-  Settle();
-  EXPECT_GT(DarkPixels(TRect{0, 0, kWidth, kHeight}), 0);
+  const struct {
+    const char* what;
+    bool chunked, gzip, untilClose;
+    bool lengthTold;
+  } kCases[] = {
+      {"named length", false, false, false, true},
+      {"chunked", true, false, false, false},
+      {"gzip", false, true, false, false},
+      {"until close", false, false, true, false},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.what);
+    server_.Route("/big", [&](const HttpServer::Request&) {
+      HttpServer::Response response = HttpServer::Response::Html(big);
+      response.chunked = c.chunked;
+      response.gzip = c.gzip;
+      response.noContentLength = c.untilClose;
+      return response;
+    });
+    const int32_t limit = 1 << 20;
+    Start(limit);
+    NetFrontTesting_ResetHeapPeak();
+    Load(server_.Url("/"));
+    journal_.clear();
+    Load(server_.Url("/big"));
+    ExpectLoadEndedLast();
+    EXPECT_EQ(RootUrl(), server_.Url("/big"));
+    EXPECT_EQ(TitleText(), "Big");
+    EXPECT_EQ(CountStarting("error 0 "), 1);
+    const size_t error = Find("content error -6 0 " + server_.Url("/big"));
+    EXPECT_EQ(CountStarting("content error"), c.lengthTold ? 0 : 1);
+    if (!c.lengthTold) {
+      EXPECT_LT(error, Find("loading 0"));
+    }
+    EXPECT_TRUE(ClosedByTheKit(ConnectionOf("/big")));
+    // The beginning shows; a paragraph is at least 10 pixels high, and only some of them came.
+    EXPECT_GT(DarkPixels(TRect{0, 0, kWidth, 40}), 0);
+    EXPECT_GT(Pane()->contentHeight, 2 * kHeight);
+    EXPECT_LT(Pane()->contentHeight, 20000 * 10);
+    EXPECT_LE(NetFrontTesting_HeapPeak(), limit);
+    // Its last screen is there to be read too.
+    TBrowserLib_PaneScrollTo(lib_, Pane(), 0, Pane()->contentHeight);
+    Settle();
+    EXPECT_GT(DarkPixels(TRect{0, 0, kWidth, kHeight}), 0);
+    Stop();
+  }
 }
 
 // Two pages that do not fit the heap together, the new one coming slowly: the page shown stays,
@@ -145,9 +171,10 @@ TEST_F(PageMemoryTest, ANewPageTakesTheShownPagesPlaceOnlyOnceItIsBuilt) {
 }
 
 // A document of no length that never ends: once the heap holds no more of it, its connection is
-// closed and the load ends with "low memory" and the content error "no memory"; the page shown
-// stays with its address, title, history and screen. Stopped earlier, the same.
-TEST_F(PageMemoryTest, AnEndlessDocumentEndsAndThePageShownStays) {
+// closed and it is cut before a tag; the page shown stays, whole, at every pass until the cut page
+// is built in its place, and the load ends with "low memory" once and the content error "no
+// memory" (its end was never in sight). Stopped before it outran the heap, the page shown stays.
+TEST_F(PageMemoryTest, AnEndlessDocumentIsCutAndShownFromItsBeginning) {
   server_.Route("/endless", [](const HttpServer::Request&) {
     HttpServer::Response response = HttpServer::Response::Html("<p>More and more text.</p>\n");
     response.endless = true;
@@ -170,24 +197,45 @@ TEST_F(PageMemoryTest, AnEndlessDocumentEndsAndThePageShownStays) {
     EXPECT_EQ(TitleText(), "Shown");
     EXPECT_EQ(Pane()->contentHeight, height);
     EXPECT_EQ(DarkPixels(TRect{0, 0, kWidth, kHeight}), dark);
-    EXPECT_EQ(TBrowserLib_WindowHistoryCanBackForw(lib_, window_, -1, nullptr, nullptr, 0), 0);
     EXPECT_EQ(CountStarting("command 25 1"), 0);
     EXPECT_EQ(CountStarting("title"), 0);
   };
 
   Settle();
   journal_.clear();
-  Navigate(server_.Url("/endless"));
+  const std::string endless = server_.Url("/endless");
+  Navigate(endless);
   const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  bool replaced = false;
   while (Find("navigating 0") == journal_.size() && std::chrono::steady_clock::now() < limit) {
     Pass();
+    if (RootUrl() == server_.Url("/")) {
+      ASSERT_FALSE(replaced) << "the page shown came back";
+      ASSERT_EQ(Pane()->contentHeight, height);
+      ASSERT_EQ(TitleText(), "Shown");
+    } else {
+      ASSERT_EQ(RootUrl(), endless);
+      ASSERT_GT(Pane()->displayItemCount, 0) << "the new page showed with nothing to draw";
+      replaced = true;
+    }
   }
-  const std::string endless = server_.Url("/endless");
-  EXPECT_EQ(From("error"), (Journal{"error 0 " + endless, "content error -6 0 " + endless,
-                                    "loading 0", "navigating 0"}));
+  EXPECT_TRUE(replaced);
+  const size_t low = Find("error 0 " + endless), shown = Find("command 25 1"),
+               error = Find("content error -6 0 " + endless), ended = Find("loading 0");
+  EXPECT_EQ(CountStarting("error 0 "), 1);
+  EXPECT_EQ(CountStarting("content error"), 1);
+  EXPECT_LT(low, ended);
+  EXPECT_LT(shown, ended);
+  EXPECT_LT(error, ended);
+  ExpectLoadEndedLast();
   EXPECT_TRUE(ClosedByTheKit(ConnectionOf("/endless")));
-  expectShownPageKept();
+  // Its beginning shows, and a history of two pages.
+  Settle();
+  EXPECT_GT(DarkPixels(TRect{0, 0, kWidth, 40}), 0);
+  EXPECT_GT(Pane()->contentHeight, 2 * kHeight);
+  EXPECT_EQ(TBrowserLib_WindowHistoryCanBackForw(lib_, window_, -1, nullptr, nullptr, 0), 1);
 
+  Load(server_.Url("/"));
   Settle();
   journal_.clear();
   Navigate(server_.Url("/slow-endless"));

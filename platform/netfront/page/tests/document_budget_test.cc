@@ -111,26 +111,75 @@ TEST_F(DocumentCutTest, BesideThePageShownAShortageWaitsForRoom) {
   EXPECT_GT(page->ContentHeight(), 2000 * 10);
 }
 
-// A page of many small elements counts more per byte than the model says: its document is built,
-// but its layout does not fit. It is built again from less of its document until it does, and is
-// never left empty.
-TEST_F(DocumentCutTest, ALayoutThatRunsShortIsBuiltAgainFromLess) {
-  const std::string html = Paragraphs(3000);
-  {
-    auto whole = Load(html);
-    ASSERT_FALSE(whole->Cut());
-    // More than the model's estimate for its text, which would build it whole.
-    ASSERT_GT(Heap::Kit().InUse() - base_,
-              static_cast<int64_t>(html.size()) * (kPageBytesPerTextByte + 4));
+// An article of 200 KB (paragraphs of words with links and bold words, tables, lists) under the
+// default heap, as a page grows beside the next one's arrival: its holdings grow with its lines,
+// not its words, so it is built once and whole.
+TEST_F(DocumentCutTest, AnArticleOfWordsLinksAndTablesIsBuiltOnceAndWholeUnderTheDefaultHeap) {
+  static const char* const kWords[] = {"library", "reader", "page", "screen", "grey",
+                                       "layout",  "text",   "the",  "and",    "of"};
+  std::string html = "<title>Article</title><body>";
+  for (int n = 0; html.size() < 200 * 1024; ++n) {
+    html += "<h2>Section " + std::to_string(n) + "</h2><p>";
+    for (int w = 0; w < 120; ++w) {
+      const std::string word = kWords[(n * 7 + w * 3) % 10];
+      if (w % 17 == 5) {
+        html += "<a href=\"s" + std::to_string(n) + ".html\">" + word + " " + word + "</a> ";
+      } else if (w % 23 == 9) {
+        html += "<b>" + word + "</b> ";
+      } else {
+        html += word + " ";
+      }
+    }
+    html += "</p>";
+    if (n % 3 == 0) {
+      html += "<table border=1 cellpadding=3 width='100%'>";
+      for (int r = 0; r < 5; ++r) html += "<tr><td>a b</td><td>c</td><td align=right>1</td></tr>";
+      html += "</table>";
+    }
+    if (n % 4 == 1) html += "<ul><li>one</li><li>two</li></ul>";
   }
-  const int64_t limit = base_ + static_cast<int64_t>(html.size()) * (kPageBytesPerTextByte + 2);
+  const int64_t limit = base_ + (8 << 20);
   Heap::Kit().SetLimit(limit);
   Heap::Kit().ResetPeak();
+  HeapCeiling ceiling(base_ + ShownPageCeiling(8 << 20));
+  auto page = Load(html);
+  EXPECT_FALSE(page->Cut());
+  EXPECT_EQ(host_.builds, 1);
+  EXPECT_EQ(host_.noMemory, 0);
+  EXPECT_EQ(page->impl().text, html);
+  EXPECT_LE(Heap::Kit().Peak(), base_ + ShownPageCeiling(8 << 20));
+}
+
+// A page of tiny paragraphs counts more per byte than the model says: the model would build it
+// whole, but it runs short. It is cut once, to what the heap holds at the count that build came to
+// at its peak, built again and shown; never left empty, never built a third time.
+TEST_F(DocumentCutTest, ABuildThatRunsShortIsCutOnceToWhatItsCountSaysFits) {
+  std::string html = "<title>Long</title><body style='margin:0'>";
+  for (int i = 0; i < 8000; ++i) html += "<p>" + std::to_string(i) + "</p>";
+  int64_t counted = 0;
+  {
+    Heap::Kit().ResetPeak();
+    auto whole = Load(html);
+    ASSERT_FALSE(whole->Cut());
+    counted = Heap::Kit().Peak() - base_;
+  }
+  // Less than the page's count for its text, more than the model's estimate for it.
+  const int64_t limit = base_ + counted * 9 / 10;
+  ASSERT_GT(limit - base_, static_cast<int64_t>(html.size()) * (kBuildBytesPerTextByte + 1));
+  Heap::Kit().SetLimit(limit);
+  Heap::Kit().ResetPeak();
+  host_ = RecordingHost();
   auto page = Load(html);
   EXPECT_TRUE(page->Cut());
+  EXPECT_EQ(host_.builds, 2);
   EXPECT_GT(host_.noMemory, 0);
   EXPECT_FALSE(page->DisplayItems().empty());
   EXPECT_GT(page->ContentHeight(), 800);
+  // Nearly as much as fits at the page's own count: not a quarter less, and no more.
+  const double kept = static_cast<double>(page->impl().text.size());
+  const double fits = static_cast<double>(limit - base_) * html.size() / counted;
+  EXPECT_GT(kept, 0.9 * fits);
+  EXPECT_LE(kept, fits);
   PaintScreen(page.get());
   EXPECT_GT(DarkPixels(TRect{0, 0, kWidth, 60}), 0);
   EXPECT_LE(Heap::Kit().Peak(), limit);

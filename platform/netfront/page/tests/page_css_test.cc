@@ -258,6 +258,7 @@ class WeightRecorder : public PageContainer {
     TWWWImage* RequestImage(const std::string&) override { return nullptr; }
     void DocumentTitle(const std::string&) override {}
     void DocumentBaseHref(const std::string&) override {}
+    void ElementsMade(litehtml::element*) override {}
     std::string Substitute(uint32_t) override { return {}; }
     std::string base = "http://pages.test/";
   };

@@ -28,6 +28,21 @@ TEST_F(PageTest, DrawsTextAndBoxesOfASmallPage) {
   EXPECT_EQ(DarkPixels({0, 100, kWidth, kHeight - 100}), 0);
 }
 
+// Each run of text is drawn in its own element's colour, however the elements alternate: the
+// words of an element's text after a child of another colour are dark again.
+TEST_F(PageTest, TextTakesTheColourOfItsOwnElementAsElementsAlternate) {
+  auto page = Load(
+      "<body style='margin:0;font-size:24px;line-height:40px'><div style='color:#000'>WWWW"
+      "<div style='color:#fff'>WWWW <b>WWWW</b></div>WWWW <i style='color:#fff'>WWWW</i> "
+      "WWWW</div></body>");
+  PaintScreen(page.get());
+  EXPECT_GT(DarkPixels({0, 0, kWidth, 40}), 100);
+  EXPECT_EQ(DarkPixels({0, 40, kWidth, 40}), 0);  // white, its bold child too
+  const int64_t lastLine = DarkPixels({0, 80, kWidth, 40});
+  EXPECT_GT(lastLine, 200);  // two dark words around a white one
+  EXPECT_EQ(DarkPixels({0, 120, kWidth, kHeight - 120}), 0);
+}
+
 TEST_F(PageTest, ContentSizeFollowsTheDocument) {
   auto page = Load("<body style='margin:0'><div style='height:3000px;width:900px'>x</div></body>");
   EXPECT_EQ(page->ContentHeight(), 3000);

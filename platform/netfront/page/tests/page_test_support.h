@@ -60,6 +60,12 @@ struct RecordingHost : PageHost {
   void ImageNoMemory() override { ++imageNoMemory; }
   int cuts = 0;
   void DocumentCut() override { ++cuts; }
+  // Documents built: each build asks the browser's style of its root element once.
+  int builds = 0;
+  std::string ElementStyle(TElement, const char* tag) override {
+    if (std::string_view(tag) == "html") ++builds;
+    return {};
+  }
   void NavigationRequested(const NavigationRequest& request) override {
     navigations.push_back(request);
   }

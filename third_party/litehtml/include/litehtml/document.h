@@ -55,6 +55,9 @@ namespace litehtml
 		media_features						m_media;
 		tstring                             m_lang;
 		tstring                             m_culture;
+		// tessar: the colour of the text of the element whose text was drawn last, in this draw
+		const element*						m_text_color_of = nullptr;
+		web_color							m_text_color;
 	public:
 		document(litehtml::document_container* objContainer, litehtml::context* ctx);
 		virtual ~document();
@@ -64,6 +67,9 @@ namespace litehtml
 		int								render(int max_width, render_type rt = render_all);
 		void							draw(uint_ptr hdc, int x, int y, const position* clip);
 		web_color						get_def_color()	{ return m_def_color; }
+		// tessar: the colour `parent`'s text is drawn in, looked up once for its words that follow
+		// one another in a draw
+		web_color						text_color(element* parent);
 		int								cvt_units(const tchar_t* str, int fontSize, bool* is_percent = nullptr) const;
 		int								cvt_units(css_length& val, int fontSize, int size = 0) const;
 		int								width() const;

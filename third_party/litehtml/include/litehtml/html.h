@@ -69,6 +69,9 @@ namespace litehtml
 		// tessar: the HTML parser's memory while a document is parsed, `bytes` more than before
 		// (fewer when negative); all of it is given back once the document's elements are made
 		virtual void				parser_memory_changed(long long /*bytes*/) {}
+		// tessar: a new document's elements once its style sheets are applied to them and before
+		// their styles are parsed: the container may add declarations of its own (add_style)
+		virtual void				style_sheets_applied(const std::shared_ptr<litehtml::element>& /*root*/) {}
 
 	protected:
 		~document_container() = default;
