@@ -122,52 +122,71 @@ TEST_F(PageMemoryTest, APageLargerThanTheHeapIsShownFromItsBeginning) {
 }
 
 // Two pages that do not fit the heap together, the new one coming slowly: the page shown stays,
-// whole, at every pass until the new one is built in its place, never an empty pane between; the
-// new page fits alone, so it is shown whole and nothing is reported.
+// whole, at every pass until the new one is built in its place, never an empty pane between (nor
+// while the new page waits for its style sheet, which it asks for only once it is built); the new
+// page fits alone, so it is shown whole and nothing is reported.
 TEST_F(PageMemoryTest, ANewPageTakesTheShownPagesPlaceOnlyOnceItIsBuilt) {
-  const std::string first = Article("First", 4000), second = Article("Second", 4000);
+  const std::string first = Article("First", 4000);
   server_.Route("/first", [&](const HttpServer::Request&) { return HttpServer::Response::Html(first); });
-  server_.Route("/second", [&](const HttpServer::Request&) {
-    HttpServer::Response slowly = HttpServer::Response::Html(second);
-    slowly.pieceSize = 16 * 1024;
-    slowly.pieceDelay = std::chrono::milliseconds(100);
-    return slowly;
+  server_.Route("/late.css", [](const HttpServer::Request&) {
+    HttpServer::Response late = HttpServer::Response::Text("p { color: black }", "text/css");
+    late.pieceDelay = std::chrono::milliseconds(300);
+    return late;
   });
-  Start();
-  Load(server_.Url("/first"));
-  const int64_t onePage = NetFrontTesting_HeapInUse();
-  Stop();
-  // Room for one such page and a quarter: never for two.
-  const int32_t limit = static_cast<int32_t>(onePage * 5 / 4);
-  Start(limit);
-  NetFrontTesting_ResetHeapPeak();
-  Load(server_.Url("/first"));
-  const int32_t firstHeight = Pane()->contentHeight;
-  ASSERT_GT(firstHeight, 4000 * 10);
-  journal_.clear();
-  Navigate(server_.Url("/second"));
-  bool replaced = false;
-  for (int pass = 0; pass < 100000 && Find("navigating 0") == journal_.size(); ++pass) {
-    Pass();
-    const std::string url = RootUrl();
-    if (url == server_.Url("/first")) {
-      ASSERT_FALSE(replaced) << "the first page came back";
-      ASSERT_EQ(Pane()->contentHeight, firstHeight) << "pass " << pass;
-      ASSERT_EQ(TitleText(), "First");
-    } else {
-      ASSERT_EQ(url, server_.Url("/second")) << "pass " << pass;
-      ASSERT_GT(Pane()->displayItemCount, 0) << "the new page showed with nothing to draw";
-      replaced = true;
+  const struct {
+    const char* what;
+    std::string second;
+  } kCases[] = {
+      {"no style sheet", Article("Second", 4000)},
+      {"a style sheet that comes late",
+       "<link rel=stylesheet href='/late.css'>" + Article("Second", 4000)},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.what);
+    const std::string second = c.second;
+    server_.Route("/second", [second](const HttpServer::Request&) {
+      HttpServer::Response slowly = HttpServer::Response::Html(second);
+      slowly.pieceSize = 16 * 1024;
+      slowly.pieceDelay = std::chrono::milliseconds(100);
+      return slowly;
+    });
+    Start();
+    Load(server_.Url("/first"));
+    const int64_t onePage = NetFrontTesting_HeapInUse();
+    Stop();
+    // Room for one such page and a quarter: never for two.
+    const int32_t limit = static_cast<int32_t>(onePage * 5 / 4);
+    Start(limit);
+    NetFrontTesting_ResetHeapPeak();
+    Load(server_.Url("/first"));
+    const int32_t firstHeight = Pane()->contentHeight;
+    ASSERT_GT(firstHeight, 4000 * 10);
+    journal_.clear();
+    Navigate(server_.Url("/second"));
+    bool replaced = false;
+    for (int pass = 0; pass < 100000 && Find("navigating 0") == journal_.size(); ++pass) {
+      Pass();
+      const std::string url = RootUrl();
+      if (url == server_.Url("/first")) {
+        ASSERT_FALSE(replaced) << "the first page came back";
+        ASSERT_EQ(Pane()->contentHeight, firstHeight) << "pass " << pass;
+        ASSERT_EQ(TitleText(), "First");
+      } else {
+        ASSERT_EQ(url, server_.Url("/second")) << "pass " << pass;
+        ASSERT_GT(Pane()->displayItemCount, 0) << "the new page showed with nothing to draw";
+        replaced = true;
+      }
     }
+    EXPECT_TRUE(replaced);
+    ExpectLoadEndedLast();
+    EXPECT_EQ(TitleText(), "Second");
+    EXPECT_EQ(Pane()->contentHeight, firstHeight);
+    Settle();
+    EXPECT_GT(DarkPixels(TRect{0, 0, kWidth, kHeight}), 0) << "the new page is not drawn";
+    EXPECT_EQ(CountStarting("error"), 0);
+    EXPECT_LE(NetFrontTesting_HeapPeak(), limit);
+    Stop();
   }
-  EXPECT_TRUE(replaced);
-  ExpectLoadEndedLast();
-  EXPECT_EQ(TitleText(), "Second");
-  EXPECT_EQ(Pane()->contentHeight, firstHeight);
-  Settle();
-  EXPECT_GT(DarkPixels(TRect{0, 0, kWidth, kHeight}), 0) << "the new page is not drawn";
-  EXPECT_EQ(CountStarting("error"), 0);
-  EXPECT_LE(NetFrontTesting_HeapPeak(), limit);
 }
 
 // A document of no length that never ends: once the heap holds no more of it, its connection is
