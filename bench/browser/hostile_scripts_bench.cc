@@ -18,6 +18,7 @@
 #include <filesystem>
 #include <string>
 
+#include "bench/support/bench_browser.h"
 #include "bench/support/bench_jvm.h"
 #include "browser/bridge/bridge_state.h"
 #include "browser/bridge/event_queue.h"
@@ -59,16 +60,7 @@ const HostilePage kPages[] = {
 class Browser {
  public:
   Browser() {
-    char folder[] = "/tmp/hostile-scripts-bench-XXXXXX";
-    if (mkdtemp(folder) == nullptr) abort();
-    folder_ = folder;
-    const std::string fonts = "/usr/share/fonts/truetype/dejavu/DejaVuSans";
-    FILE* ini = fopen((folder_ + "/netfront.ini").c_str(), "w");
-    if (ini == nullptr) abort();
-    fprintf(ini, "normalfont=%s.ttf\nboldfont=%s-Bold.ttf\nitalicfont=%s-Oblique.ttf\n"
-                 "italicboldfont=%s-BoldOblique.ttf\n",
-            fonts.c_str(), fonts.c_str(), fonts.c_str(), fonts.c_str());
-    fclose(ini);
+    folder_ = tessar::bench::MakeBrowserPreferences("hostile-scripts-bench");
     NF_SetDirectory(4, folder_.c_str());
     gNFBridge.javaVM = tessar::bench::StartJvm(kClassPath, kLibraryPath);
     if (gNFBridge.javaVM == nullptr) abort();

@@ -41,10 +41,7 @@ class Browser {
     });
     const std::string& bomb = bomb_;
     server_.Route("/", [&bomb](const HttpServer::Request&) {
-      HttpServer::Response response;
-      response.raw = "HTTP/1.1 200 OK\r\nContent-Type: image/png\r\nContent-Encoding: gzip\r\n"
-                     "Content-Length: " + std::to_string(bomb.size()) + "\r\n\r\n" + bomb;
-      return response;
+      return HttpServer::Response::Gzipped(bomb, "image/png");
     });
     folder_ = tessar::bench::MakeBrowserPreferences("inflation-bench");
     NF_SetDirectory(4, folder_.c_str());

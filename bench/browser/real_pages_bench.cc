@@ -18,6 +18,7 @@
 #include <string>
 
 #include "bench/browser/litehtml_baseline.h"
+#include "bench/support/bench_browser.h"
 #include "browser/bridge/bridge_state.h"
 #include "browser/bridge/event_queue.h"
 #include "browser/bridge/http_settings.h"
@@ -40,15 +41,7 @@ constexpr const char* kDocs = "/usr/share/doc/python3/html";
 const char* const kPages[] = {"library/stdtypes.html", "library/functions.html",
                               "tutorial/introduction.html", "reference/datamodel.html"};
 
-long ResidentKiB() {
-  FILE* statm = fopen("/proc/self/statm", "r");
-  long pages = 0, resident = 0;
-  if (statm != nullptr) {
-    if (fscanf(statm, "%ld %ld", &pages, &resident) != 2) resident = 0;
-    fclose(statm);
-  }
-  return resident * (sysconf(_SC_PAGESIZE) / 1024);
-}
+using tessar::bench::ResidentKiB;
 
 std::string ReadFile(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
@@ -105,15 +98,7 @@ class Browser {
       abort();
     }
     server_.ServeFolder("/py/", kDocs);
-    char folder[] = "/tmp/real-pages-bench-XXXXXX";
-    if (mkdtemp(folder) == nullptr) abort();
-    folder_ = folder;
-    const std::string fonts = "/usr/share/fonts/truetype/dejavu/DejaVuSans";
-    FILE* ini = fopen((folder_ + "/netfront.ini").c_str(), "w");
-    fprintf(ini, "normalfont=%s.ttf\nboldfont=%s-Bold.ttf\nitalicfont=%s-Oblique.ttf\n"
-                 "italicboldfont=%s-BoldOblique.ttf\nmaxfont=48\n",
-            fonts.c_str(), fonts.c_str(), fonts.c_str(), fonts.c_str());
-    fclose(ini);
+    folder_ = tessar::bench::MakeBrowserPreferences("real-pages-bench");
     NF_SetDirectory(4, folder_.c_str());
     if (NF_Initialize() != NF_INIT_OK) abort();
   }

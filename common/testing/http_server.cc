@@ -214,6 +214,16 @@ HttpServer::Response HttpServer::Response::Text(std::string body, std::string co
   return response;
 }
 
+HttpServer::Response HttpServer::Response::Gzipped(const std::string& gzipped,
+                                                  const std::string& contentType,
+                                                  const std::string& extraHeaders) {
+  Response response;
+  response.raw = "HTTP/1.1 200 OK\r\nContent-Type: " + contentType +
+                 "\r\nContent-Encoding: gzip\r\n" + extraHeaders +
+                 "Content-Length: " + std::to_string(gzipped.size()) + "\r\n\r\n" + gzipped;
+  return response;
+}
+
 HttpServer::Response HttpServer::Response::Redirect(int status, std::string location) {
   Response response;
   response.status = status;

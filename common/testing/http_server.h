@@ -67,6 +67,10 @@ class HttpServer {
     static Response Html(std::string body, int status = 200);
     static Response Text(std::string body, std::string contentType = "text/plain");
     static Response Redirect(int status, std::string location);
+    // `gzipped`, a body already gzip-encoded (a bomb, a broken stream), sent as it stands with
+    // its length; `extraHeaders` are whole header lines ("Name: value\r\n").
+    static Response Gzipped(const std::string& gzipped, const std::string& contentType,
+                            const std::string& extraHeaders = "");
   };
 
   using Handler = std::function<Response(const Request&)>;

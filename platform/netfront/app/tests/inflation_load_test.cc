@@ -16,14 +16,7 @@ using tessar::testing::HttpServer;
 
 constexpr uint64_t kInflated = uint64_t{256} << 20;
 
-// `body` as it stands, gzip-encoded, with the content type given.
-HttpServer::Response Gzipped(const std::string& body, const std::string& type,
-                             const std::string& extra = "") {
-  HttpServer::Response response;
-  response.raw = "HTTP/1.1 200 OK\r\nContent-Type: " + type + "\r\nContent-Encoding: gzip\r\n" +
-                 extra + "Content-Length: " + std::to_string(body.size()) + "\r\n\r\n" + body;
-  return response;
-}
+using Response = HttpServer::Response;
 
 class InflationLoadTest : public KitTest {
  protected:
@@ -43,13 +36,13 @@ TEST_F(InflationLoadTest, APageOrImageBombEndsAsTooBigWithoutBeingReadToItsEnd) 
   // A real picture's first bytes, then more than any picture of its size needs.
   const std::string picture = GzipBomb(GreyPng(4, 4, 0).substr(0, 33), '\0', kInflated);
   server_.Route("/bomb.html", [&](const HttpServer::Request&) {
-    return Gzipped(page, "text/html");
+    return Response::Gzipped(page, "text/html");
   });
   server_.Route("/zeros.png", [&](const HttpServer::Request&) {
-    return Gzipped(zeros, "image/png");
+    return Response::Gzipped(zeros, "image/png");
   });
   server_.Route("/picture.png", [&](const HttpServer::Request&) {
-    return Gzipped(picture, "image/png");
+    return Response::Gzipped(picture, "image/png");
   });
   for (const char* image : {"/zeros.png", "/picture.png"}) {
     server_.Route(std::string("/with") + image, [image](const HttpServer::Request&) {
@@ -100,11 +93,9 @@ TEST_F(InflationLoadTest, APageOrImageBombEndsAsTooBigWithoutBeingReadToItsEnd) 
           << ::testing::PrintToString(journal_);
     }
     ExpectLoadEndedLast();
-    if (c.title != nullptr) {
-      EXPECT_EQ(LastTitle(), c.title);
-      EXPECT_EQ(RootUrl(), server_.Url(c.load));
-      EXPECT_GT(Pane()->contentHeight, 0);
-    }
+    EXPECT_EQ(LastTitle(), c.title);
+    EXPECT_EQ(RootUrl(), server_.Url(c.load));
+    EXPECT_GT(Pane()->contentHeight, 0);
     Stop();
   }
 }
@@ -119,7 +110,7 @@ TEST_F(InflationLoadTest, ADownloadBombEndsAsTooBigPastTheFreeSpace) {
   });
   const std::string book = GzipBomb("", 'b', kInflated);
   server_.Route("/book.prc", [&](const HttpServer::Request&) {
-    return Gzipped(book, "application/octet-stream",
+    return Response::Gzipped(book, "application/octet-stream",
                    "Content-Disposition: attachment; filename=\"book.prc\"\r\n");
   });
   static int64_t received;

@@ -24,10 +24,7 @@ const std::string& GzipBombBody() {
 
 // `body` sent as a gzip-encoded page, as it stands.
 HttpServer::Response Raw(const std::string& body) {
-  HttpServer::Response response;
-  response.raw = "HTTP/1.1 200 OK\r\nContent-Type: text/html\r\nContent-Encoding: gzip\r\n"
-                 "Content-Length: " + std::to_string(body.size()) + "\r\n\r\n" + body;
-  return response;
+  return HttpServer::Response::Gzipped(body, "text/html");
 }
 
 HttpServer::Response Plain(size_t bytes) {
