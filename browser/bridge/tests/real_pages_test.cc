@@ -93,6 +93,18 @@ TEST_F(RealPagesTest, TheLargestPageIsShownUnderTheDefaultHeap) {
     ASSERT_TRUE(Bool("pageDown", "()Z"));
     ExpectReadable("screen " + std::to_string(screen));
   }
+  // The next page, which cannot be built beside this one, still gets its style sheets, even
+  // those it asked for while this page held the heap.
+  server_.ClearRequests();
+  const std::vector<JavaEvent> next = LoadPage(server_.Url("/py/tutorial/introduction.html"));
+  SCOPED_TRACE(Describe(next));
+  ExpectDocTitle(Title(), "3. An Informal Introduction to Python");
+  bool themeCame = false;
+  for (const auto& request : server_.Requests()) {
+    themeCame |= request.path == "/py/_static/pydoctheme.css";
+  }
+  EXPECT_TRUE(themeCame) << "the page's style sheet was never fetched";
+  ExpectReadable("the next page");
 }
 
 }  // namespace

@@ -685,7 +685,19 @@ bool Page::Update(int32_t budgetMs) {
 
 void Page::Retry() {
   Impl& p = *impl_;
-  if (p.document) {
+  // A style sheet refused while the heap was short is asked for again, by the build that follows.
+  bool sheetForgotten = false;
+  for (auto it = p.sheets.begin(); it != p.sheets.end();) {
+    if (it->second.done && !it->second.ok) {
+      it = p.sheets.erase(it);
+      sheetForgotten = true;
+    } else {
+      ++it;
+    }
+  }
+  if (p.document && sheetForgotten) {
+    p.sheetsChanged = true;
+  } else if (p.document) {
     p.needLayout = true;
   } else {
     p.builtFinished = false;

@@ -163,7 +163,8 @@ class Page {
   // Loaded: the document and every subresource have arrived and every image is decoded.
   bool Complete() const;
   // The host freed memory after the page reported NoMemory: the document that did not fit is
-  // built, or laid out, again at the next Update.
+  // built, or laid out, again at the next Update, and the style sheets refused meanwhile are asked
+  // for again.
   void Retry();
   // Another page is shown beside this one (true), or this page has the kit heap to itself (false,
   // the default). Alone, a page whose document does not fit is built from as much of its
