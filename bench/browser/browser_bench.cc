@@ -109,16 +109,11 @@ class Browser {
   Browser() : article_(Article(kArticleBytes)) {
     const std::string html = article_;
     server_.Route("/article", [html](const HttpServer::Request&) { return HttpServer::Response::Html(html); });
-    folder_ = tessar::bench::MakeBrowserPreferences("browser-bench");
-    NF_SetDirectory(4, folder_.c_str());
+    NF_SetDirectory(4, preferences_.folder());
     gNFBridge.javaVM = StartJvm();
     if (NF_Initialize() != NF_INIT_OK) abort();
   }
-  ~Browser() {
-    NF_Finalize();
-    std::error_code ignored;
-    std::filesystem::remove_all(folder_, ignored);
-  }
+  ~Browser() { NF_Finalize(); }
 
   const std::string& article() const { return article_; }
 
@@ -138,7 +133,7 @@ class Browser {
   HttpServer& server() { return server_; }
   // An HTTP cache in a folder of its own, as Java gives one; or none.
   void UseCache(bool on) {
-    const std::string cache = folder_ + "/cache";
+    const std::string cache = std::string(preferences_.folder()) + "/cache";
     if (on) std::filesystem::create_directory(cache);
     NF_SetDirectory(5, on ? cache.c_str() : "");
   }
@@ -183,7 +178,7 @@ class Browser {
  private:
   std::string article_;
   HttpServer server_;
-  std::string folder_;
+  tessar::bench::BrowserPreferences preferences_{"browser-bench"};
   int loads_ = 0;
 };
 

@@ -15,7 +15,6 @@
 
 #include <algorithm>
 #include <chrono>
-#include <filesystem>
 #include <string>
 
 #include "bench/support/bench_browser.h"
@@ -60,8 +59,7 @@ const HostilePage kPages[] = {
 class Browser {
  public:
   Browser() {
-    folder_ = tessar::bench::MakeBrowserPreferences("hostile-scripts-bench");
-    NF_SetDirectory(4, folder_.c_str());
+    NF_SetDirectory(4, preferences_.folder());
     gNFBridge.javaVM = tessar::bench::StartJvm(kClassPath, kLibraryPath);
     if (gNFBridge.javaVM == nullptr) abort();
     NetFrontTesting_SetScriptBudget(0, kRunBudgetMs);
@@ -87,8 +85,6 @@ class Browser {
   ~Browser() {
     NF_Finalize();
     NetFrontTesting_Reset();
-    std::error_code ignored;
-    std::filesystem::remove_all(folder_, ignored);
   }
 
   static constexpr char kFramesetPath[] = "/frames";
@@ -128,7 +124,7 @@ class Browser {
 
  private:
   HttpServer server_;
-  std::string folder_;
+  tessar::bench::BrowserPreferences preferences_{"hostile-scripts-bench"};
 };
 
 void BM_LongestPassOverHostileScripts(benchmark::State& state) {

@@ -8,7 +8,6 @@
 
 #include <algorithm>
 #include <chrono>
-#include <filesystem>
 #include <string>
 
 #include "bench/support/bench_browser.h"
@@ -43,15 +42,10 @@ class Browser {
     server_.Route("/", [&bomb](const HttpServer::Request&) {
       return HttpServer::Response::Gzipped(bomb, "image/png");
     });
-    folder_ = tessar::bench::MakeBrowserPreferences("inflation-bench");
-    NF_SetDirectory(4, folder_.c_str());
+    NF_SetDirectory(4, preferences_.folder());
     if (NF_Initialize() != NF_INIT_OK) abort();
   }
-  ~Browser() {
-    NF_Finalize();
-    std::error_code ignored;
-    std::filesystem::remove_all(folder_, ignored);
-  }
+  ~Browser() { NF_Finalize(); }
 
   size_t BombBytes() const { return bomb_.size(); }
   // Requests for the images so far.
@@ -95,7 +89,7 @@ class Browser {
  private:
   std::string bomb_;
   HttpServer server_;
-  std::string folder_;
+  tessar::bench::BrowserPreferences preferences_{"inflation-bench"};
 };
 
 void BM_TwentyInflationBombs(benchmark::State& state) {

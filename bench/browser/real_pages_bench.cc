@@ -98,15 +98,10 @@ class Browser {
       abort();
     }
     server_.ServeFolder("/py/", kDocs);
-    folder_ = tessar::bench::MakeBrowserPreferences("real-pages-bench");
-    NF_SetDirectory(4, folder_.c_str());
+    NF_SetDirectory(4, preferences_.folder());
     if (NF_Initialize() != NF_INIT_OK) abort();
   }
-  ~Browser() {
-    NF_Finalize();
-    std::error_code ignored;
-    std::filesystem::remove_all(folder_, ignored);
-  }
+  ~Browser() { NF_Finalize(); }
 
   // gotoURL, then the pump until page-ready after the end of loading. Seconds taken.
   double Load(const std::string& page) {
@@ -136,7 +131,7 @@ class Browser {
 
  private:
   HttpServer server_;
-  std::string folder_;
+  tessar::bench::BrowserPreferences preferences_{"real-pages-bench"};
   int loads_ = 0;
 };
 

@@ -6,7 +6,9 @@
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <filesystem>
 #include <string>
+#include <system_error>
 
 namespace tessar::bench {
 
@@ -24,6 +26,22 @@ inline std::string MakeBrowserPreferences(const char* prefix) {
   fclose(ini);
   return folder;
 }
+
+// A preference folder made by MakeBrowserPreferences, removed with all it holds when it goes.
+class BrowserPreferences {
+ public:
+  explicit BrowserPreferences(const char* prefix) : folder_(MakeBrowserPreferences(prefix)) {}
+  ~BrowserPreferences() {
+    std::error_code ignored;
+    std::filesystem::remove_all(folder_, ignored);
+  }
+  BrowserPreferences(const BrowserPreferences&) = delete;
+  BrowserPreferences& operator=(const BrowserPreferences&) = delete;
+  const char* folder() const { return folder_.c_str(); }
+
+ private:
+  std::string folder_;
+};
 
 // The process's resident memory in KiB.
 inline long ResidentKiB() {
