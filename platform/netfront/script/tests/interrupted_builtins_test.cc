@@ -2,8 +2,7 @@
 // interrupted there: its budget runs out, the kit heap refuses memory, the script stack ends, a
 // function the built-in calls throws. Each call ends in the script's error, the state goes on,
 // and whatever the built-in held for its work (a string buffer, a half-built property table) is
-// given back: once the state is freed, nothing of its heap is left. The kit frees a page's
-// leftovers with the page, so only a state on a heap of its own shows what a built-in lost.
+// given back: once the state is freed, nothing of its heap is left.
 #include <gtest/gtest.h>
 #include <mujs.h>
 
@@ -12,10 +11,12 @@
 #include <string>
 
 #include "platform/netfront/base/heap.h"
-#include "platform/netfront/script/script_heap.h"
+#include "platform/netfront/script/tests/mujs_interpreter.h"
 
 namespace nfkit::script {
 namespace {
+
+using testing::Interpreter;
 
 enum class Cause { Budget, HeapLimit, StackLimit, Callback };
 
@@ -25,44 +26,6 @@ int gStopAt = 0;
 void CountingBudget(js_State* J) {
   if (gStopAt > 0 && ++gBudgetCalls >= gStopAt) js_error(J, "budget spent");
 }
-
-class Interpreter {
- public:
-  Interpreter() {
-    J_ = js_newstate(&ScriptHeap::Alloc, &heap_, 0);
-    js_setbudget(J_, &CountingBudget);
-  }
-  ~Interpreter() {
-    if (J_ != nullptr) js_freestate(J_);
-  }
-
-  // The value of `code` as text, or "error: <message>".
-  std::string Run(const std::string& code) {
-    std::string out;
-    if (js_ploadstring(J_, "test.js", code.c_str()) != 0) {
-      out = std::string("error: ") + js_trystring(J_, -1, "?");
-    } else {
-      js_pushundefined(J_);
-      out = js_pcall(J_, 0) != 0 ? std::string("error: ") + js_trystring(J_, -1, "?")
-                                 : js_trystring(J_, -1, "?");
-    }
-    js_pop(J_, 1);
-    return out;
-  }
-
-  // Blocks left on the state's heap once the state is gone.
-  int64_t BlocksLeftWhenFreed() {
-    js_freestate(J_);
-    J_ = nullptr;
-    return heap_.Blocks();
-  }
-
-  js_State* state() { return J_; }
-
- private:
-  ScriptHeap heap_;
-  js_State* J_ = nullptr;
-};
 
 struct Interruption {
   const char* name;
@@ -108,12 +71,16 @@ constexpr Interruption kInterruptions[] = {
     // A flat array turned into a property table (here by an element past its end).
     {"array made sparse, out of memory", Cause::HeapLimit, "", "list[60000] = 1",
      "out of memory"},
+    // A sort pays for each comparison, not only for each index: walking 2,000 values costs 16
+    // calls of the budget (the stop comes at the 30th), sorting them hundreds.
+    {"sort with a comparator, out of budget", Cause::Budget, "var few = list.slice(0, 2000)",
+     "few.sort(function(a, b) { return b - a })", "budget spent"},
 };
 
 TEST(InterruptedBuiltinsTest, EachEndsInItsErrorTheStateGoesOnAndNothingIsLost) {
   for (const Interruption& interruption : kInterruptions) {
     SCOPED_TRACE(interruption.name);
-    Interpreter interpreter;
+    Interpreter interpreter(&CountingBudget);
     ASSERT_EQ(interpreter.Run(std::string(kData) + interruption.setUp + "; 'set'"), "set");
 
     Heap& heap = Heap::Kit();
@@ -144,8 +111,9 @@ TEST(InterruptedBuiltinsTest, EachEndsInItsErrorTheStateGoesOnAndNothingIsLost) 
     // The data the call worked on is whole, and the state does more work.
     EXPECT_EQ(interpreter.Run("text.length + ' ' + big.length + ' ' + big.slice(-9) + ' ' +"
                               "list.length + ' ' + list[49999] + ' ' + list.slice(2, 4) + ' ' +"
-                              "[1, 2].join('+') + ' ' + 'a'.concat('bc', 1, '', 'd')"),
-              "20000 800000 habcdefgh 50000 49999 2,3 1+2 abc1d");
+                              "[1, 2].join('+') + ' ' + 'a'.concat('bc', 1, '', 'd') + ' ' +"
+                              "[3, 1, 2].sort()"),
+              "20000 800000 habcdefgh 50000 49999 2,3 1+2 abc1d 1,2,3");
     EXPECT_EQ(interpreter.BlocksLeftWhenFreed(), 0);
   }
 }
