@@ -1,8 +1,9 @@
 // mujs's built-ins interrupted in the middle of their work, in every way a page's script can be
 // interrupted there: its budget runs out, the kit heap refuses memory, the script stack ends, a
-// function the built-in calls throws. Each call ends in the script's error, the state goes on,
-// and whatever the built-in held for its work (a string buffer, a half-built property table) is
-// given back: once the state is freed, nothing of its heap is left.
+// function the built-in calls throws, its input turns out bad part-way. Each call ends in the
+// script's error, the state goes on, and whatever the built-in held for its work (a string
+// buffer, a half-built property table) is given back: once the state is freed, nothing of its
+// heap is left.
 #include <gtest/gtest.h>
 #include <mujs.h>
 
@@ -18,7 +19,7 @@ namespace {
 
 using testing::Interpreter;
 
-enum class Cause { Budget, HeapLimit, StackLimit, Callback };
+enum class Cause { Budget, HeapLimit, StackLimit, Callback, Input };
 
 // The budget throws at its `stopAt`th call from now (0: never).
 int gBudgetCalls = 0;
@@ -71,6 +72,16 @@ constexpr Interruption kInterruptions[] = {
     // A flat array turned into a property table (here by an element past its end).
     {"array made sparse, out of memory", Cause::HeapLimit, "", "list[60000] = 1",
      "out of memory"},
+    // Built-ins whose buffer moves as it grows, between their js_try and the throw.
+    {"decodeURIComponent, a bad escape at the end", Cause::Input, "",
+     "decodeURIComponent(text + '%zz')", "invalid escape sequence"},
+    {"Function, a body that does not parse", Cause::Input, "", "Function(text, 'b', 'return (')",
+     "SyntaxError"},
+    // A substring that splits a surrogate pair at its start builds it in a block of its own: of
+    // 800 KB, refused once the 800 KB object made of the text for the call is held.
+    {"substring splitting a pair, out of memory", Cause::HeapLimit,
+     "var pairs = Array(200001).join('\xF0\x9F\x98\x80')", "pairs.substring(1, 399999)",
+     "out of memory"},
     // A sort pays for each comparison, not only for each index: walking 2,000 values costs 16
     // calls of the budget (the stop comes at the 30th), sorting them hundreds.
     {"sort with a comparator, out of budget", Cause::Budget, "var few = list.slice(0, 2000)",
@@ -99,6 +110,7 @@ TEST(InterruptedBuiltinsTest, EachEndsInItsErrorTheStateGoesOnAndNothingIsLost) 
                              reinterpret_cast<uintptr_t>(__builtin_frame_address(0)) - 64 * 1024));
         break;
       case Cause::Callback:
+      case Cause::Input:
         break;
     }
     const std::string result = interpreter.Run(interruption.call);
@@ -112,8 +124,9 @@ TEST(InterruptedBuiltinsTest, EachEndsInItsErrorTheStateGoesOnAndNothingIsLost) 
     EXPECT_EQ(interpreter.Run("text.length + ' ' + big.length + ' ' + big.slice(-9) + ' ' +"
                               "list.length + ' ' + list[49999] + ' ' + list.slice(2, 4) + ' ' +"
                               "[1, 2].join('+') + ' ' + 'a'.concat('bc', 1, '', 'd') + ' ' +"
-                              "[3, 1, 2].sort()"),
-              "20000 800000 habcdefgh 50000 49999 2,3 1+2 abc1d 1,2,3");
+                              "'a-b-c'.replace(/-/g, function(m) { return m + m }) + ' ' +"
+                              "'a-b'.replace('-', '+$&+') + ' ' + [3, 1, 2].sort()"),
+              "20000 800000 habcdefgh 50000 49999 2,3 1+2 abc1d a--b--c a+-+b 1,2,3");
     EXPECT_EQ(interpreter.BlocksLeftWhenFreed(), 0);
   }
 }
