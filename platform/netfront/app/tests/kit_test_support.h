@@ -185,6 +185,14 @@ class KitTest : public ::testing::Test {
     return text;
   }
 
+  // The title of the window's page, as the window gives it (empty without one).
+  std::string TitleText() {
+    TString* title = TBrowser_WindowMakeRootPaneTitle(browser_, window_);
+    std::string text = title == nullptr ? std::string() : String_Lock(title);
+    String_Delete(title);
+    return text;
+  }
+
   size_t Find(const std::string& line) {
     return static_cast<size_t>(std::find(journal_.begin(), journal_.end(), line) -
                                journal_.begin());

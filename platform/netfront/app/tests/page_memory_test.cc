@@ -40,12 +40,6 @@ class PageMemoryTest : public KitTest {
                            [&](const std::string& line) { return line.rfind(prefix, 0) == 0; });
     return Journal(at, journal_.end());
   }
-  std::string TitleText() {
-    TString* title = TBrowser_WindowMakeRootPaneTitle(browser_, window_);
-    std::string text = title == nullptr ? std::string() : String_Lock(title);
-    String_Delete(title);
-    return text;
-  }
   // The connection that served the last request to `path`.
   int ConnectionOf(const std::string& path) {
     int id = 0;
