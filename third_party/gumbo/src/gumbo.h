@@ -616,6 +616,18 @@ typedef struct GumboInternalOptions {
    * Default: GUMBO_NAMESPACE_HTML
    */
   GumboNamespaceEnum fragment_namespace;
+
+  /**
+   * tessar: the most elements the stack of open elements holds; 0 for no bound.
+   * An element inserted when it is full closes the deepest element that may
+   * close early (any but html, head, body, frameset, template, select, the
+   * table's elements and the scope markers applet, object and marquee), so that
+   * it is added at that depth, as the next child of the element that held the
+   * deepest ones; a start tag finding none such is ignored. Every walk over the
+   * stack (scope checks, "reset the insertion mode") thus costs at most this.
+   * Default: 512
+   */
+  int max_open_elements;
 } GumboOptions;
 
 /** Default options struct; use this with gumbo_parse_with_options. */
@@ -660,6 +672,25 @@ GumboOutput* gumbo_parse(const char* buffer);
  */
 GumboOutput* gumbo_parse_with_options(
     const GumboOptions* options, const char* buffer, size_t buffer_length);
+
+/**
+ * tessar: a parse in slices, over one buffer that stays as it is and alive as
+ * long as the output (as for gumbo_parse_with_options). gumbo_parse_start
+ * begins it, each gumbo_parse_step reads at most about `bytes` more of the
+ * buffer (it may stop inside a token) and returns true once the whole buffer
+ * is read, gumbo_parse_finish reads what is left and ends the parse, and
+ * returns its output. The parse allocates from the options' allocator, and
+ * the options must live until it ends; a parse left unfinished is given up
+ * with all of its allocator's memory (as an arena releases it). Start gives
+ * null when no memory could be had.
+ */
+typedef struct GumboInternalParse GumboParse;
+GumboParse* gumbo_parse_start(
+    const GumboOptions* options, const char* buffer, size_t buffer_length);
+bool gumbo_parse_step(GumboParse* parse, size_t bytes);
+/** How much of the buffer the parse has read, in bytes. */
+size_t gumbo_parse_offset(const GumboParse* parse);
+GumboOutput* gumbo_parse_finish(GumboParse* parse);
 
 /** Release the memory used for the parse tree & parse errors. */
 void gumbo_destroy_output(const GumboOptions* options, GumboOutput* output);

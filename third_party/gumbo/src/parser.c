@@ -60,7 +60,17 @@ static void* malloc_wrapper(void* unused, size_t size) { return malloc(size); }
 static void free_wrapper(void* unused, void* ptr) { free(ptr); }
 
 const GumboOptions kGumboDefaultOptions = {&malloc_wrapper, &free_wrapper, NULL,
-    8, false, -1, GUMBO_TAG_LAST, GUMBO_NAMESPACE_HTML};
+    8, false, -1, GUMBO_TAG_LAST, GUMBO_NAMESPACE_HTML,
+    512};  // tessar: max_open_elements
+
+// tessar: the most entries (markers too) the list of active formatting elements
+// holds; a new one pushes out the oldest. Each formatting start tag is compared
+// with the entries after the last marker, and "reconstruct the active
+// formatting elements" looks each one up on the stack of open elements.
+static const unsigned int kMaxActiveFormattingElements = 64;
+// tessar: an element of more attributes than this is never counted identical to
+// another by the Noah's Ark clause: the comparison costs their product.
+static const unsigned int kMaxNoahsArkAttributes = 16;
 
 static const GumboStringPiece kDoctypeHtml = GUMBO_STRING("html");
 static const GumboStringPiece kPublicIdHtml4_0 =
@@ -424,6 +434,12 @@ static bool attribute_matches_case_sensitive(
 // Checks if the specified attribute vectors are identical.
 static bool all_attributes_match(
     const GumboVector* attr1, const GumboVector* attr2) {
+  // tessar: lists of different lengths differ (a tag's names are unique), and
+  // long ones are not compared (kMaxNoahsArkAttributes)
+  if (attr1->length != attr2->length ||
+      attr1->length > kMaxNoahsArkAttributes) {
+    return false;
+  }
   unsigned int num_unmatched_attr2_elements = attr2->length;
   for (unsigned int i = 0; i < attr1->length; ++i) {
     const GumboAttribute* attr = attr1->data[i];
@@ -953,6 +969,58 @@ static GumboNode* pop_current_node(GumboParser* parser) {
   return current_node;
 }
 
+// tessar: the bound on the stack of open elements (max_open_elements). An
+// element inserted on a full stack first closes the deepest element that may
+// close early: the elements that insertion modes, scopes and the template
+// modes rest on stay until their own end.
+static bool must_stay_open(const GumboParser* parser, const GumboNode* node) {
+  return node == parser->_parser_state->_open_elements.data[0] ||
+         node_tag_in_set(node,
+             (gumbo_tagset){TAG(HTML), TAG(HEAD), TAG(BODY), TAG(FRAMESET),
+                 TAG(TEMPLATE), TAG(SELECT), TAG(TABLE), TAG(CAPTION),
+                 TAG(COLGROUP), TAG(TBODY), TAG(THEAD), TAG(TFOOT), TAG(TR),
+                 TAG(TD), TAG(TH), TAG(APPLET), TAG(OBJECT), TAG(MARQUEE)});
+}
+
+static bool open_elements_full(const GumboParser* parser) {
+  int most = parser->_options->max_open_elements;
+  return most > 0 &&
+         parser->_parser_state->_open_elements.length >= (unsigned int) most;
+}
+
+// The index on the stack of the deepest element that may close early, or -1.
+static int deepest_closable_element(const GumboParser* parser) {
+  const GumboVector* open_elements = &parser->_parser_state->_open_elements;
+  for (int i = open_elements->length; --i > 0;) {
+    if (!must_stay_open(parser, open_elements->data[i])) {
+      return i;
+    }
+  }
+  return -1;
+}
+
+// Closes the element at `index` of the stack, as if its end had come, and
+// forgets it as an active formatting element (it would be reopened at once);
+// returns the index it had in that list, or -1.
+static int close_element_for_room(GumboParser* parser, int index) {
+  GumboParserState* state = parser->_parser_state;
+  GumboNode* node = state->_open_elements.data[index];
+  if ((unsigned int) index + 1 == state->_open_elements.length) {
+    pop_current_node(parser);
+  } else {
+    gumbo_vector_remove_at(parser, index, &state->_open_elements);
+    node->parse_flags |= GUMBO_INSERTION_IMPLICIT_END_TAG;
+    record_end_of_element(state->_current_token, &node->v.element);
+  }
+  int formatting_index =
+      gumbo_vector_index_of(&state->_active_formatting_elements, node);
+  if (formatting_index != -1) {
+    gumbo_vector_remove_at(
+        parser, formatting_index, &state->_active_formatting_elements);
+  }
+  return formatting_index;
+}
+
 static void append_comment_node(
     GumboParser* parser, GumboNode* node, const GumboToken* token) {
   maybe_flush_text_node_buffer(parser);
@@ -1054,6 +1122,14 @@ static void insert_element(GumboParser* parser, GumboNode* node,
   // version may be simpler here) with a boolean flag to this method.
   if (!is_reconstructing_formatting_elements) {
     maybe_flush_text_node_buffer(parser);
+  }
+  // tessar: the stack stays within its bound (handle_token ignores a start tag
+  // that finds no element to close)
+  if (open_elements_full(parser)) {
+    int closable = deepest_closable_element(parser);
+    if (closable != -1) {
+      close_element_for_room(parser, closable);
+    }
   }
   InsertionLocation location = get_appropriate_insertion_location(parser, NULL);
   insert_node(parser, node, location);
@@ -1207,6 +1283,10 @@ static void add_formatting_element(GumboParser* parser, const GumboNode* node) {
         earliest_identical_element);
     gumbo_vector_remove_at(parser, earliest_identical_element, elements);
   }
+  // tessar: and the list stays short
+  if (elements->length >= kMaxActiveFormattingElements) {
+    gumbo_vector_remove_at(parser, 0, elements);
+  }
 
   gumbo_vector_add(parser, (void*) node, elements);
 }
@@ -1292,6 +1372,19 @@ static void reconstruct_active_formatting_elements(GumboParser* parser) {
     assert(i < elements->length);
     element = elements->data[i];
     assert(element != &kActiveFormattingScopeMarker);
+    // tessar: room on the stack first; with none, the rest waits for a later
+    // reconstruction
+    if (open_elements_full(parser)) {
+      int closable = deepest_closable_element(parser);
+      if (closable == -1) {
+        break;
+      }
+      int closed = close_element_for_room(parser, closable);
+      if (closed != -1 && (unsigned int) closed < i) {
+        --i;
+      }
+      assert(elements->data[i] == element);
+    }
     GumboNode* clone = clone_node(
         parser, element, GUMBO_INSERTION_RECONSTRUCTED_FORMATTING_ELEMENT);
     // Step 9.
@@ -3964,6 +4057,20 @@ static bool handle_token(GumboParser* parser, GumboToken* token) {
   // whitespace tokens (so we don't ignore the second one).
   parser->_parser_state->_ignore_next_linefeed = false;
 
+  // tessar: a start tag that would open an element on a full stack of open
+  // elements, none of which may close early, is ignored; one place is kept for
+  // an element the parser implies before it reprocesses a token (a tbody
+  // before a tr)
+  if (token->type == GUMBO_TOKEN_START_TAG &&
+      parser->_options->max_open_elements > 0 &&
+      parser->_parser_state->_open_elements.length + 1 >=
+          (unsigned int) parser->_options->max_open_elements &&
+      deepest_closable_element(parser) == -1) {
+    parser_add_parse_error(parser, token);
+    ignore_token(parser);
+    return false;
+  }
+
   if (tag_is(token, kEndTag, GUMBO_TAG_BODY)) {
     parser->_parser_state->_closed_body_tag = true;
   }
@@ -4068,49 +4175,86 @@ GumboOutput* gumbo_parse(const char* buffer) {
       &kGumboDefaultOptions, buffer, strlen(buffer));
 }
 
+// tessar: the state of a parse between its slices. Upstream's
+// gumbo_parse_with_options is cut into gumbo_parse_start (its set-up),
+// gumbo_parse_step (its loop, left when the tokenizer reaches the slice's end)
+// and gumbo_parse_finish (its end); it is now the three in one go.
+struct GumboInternalParse {
+  GumboParser parser;
+  GumboToken token;
+  const char* buffer;
+  bool has_error;
+  bool done;
+  int loop_count;
+};
+
 GumboOutput* gumbo_parse_with_options(
     const GumboOptions* options, const char* buffer, size_t length) {
-  GumboParser parser;
-  parser._options = options;
-  output_init(&parser);
-  gumbo_tokenizer_state_init(&parser, buffer, length);
-  parser_state_init(&parser);
+  GumboParse* parse = gumbo_parse_start(options, buffer, length);
+  return parse ? gumbo_parse_finish(parse) : NULL;
+}
+
+GumboParse* gumbo_parse_start(
+    const GumboOptions* options, const char* buffer, size_t length) {
+  GumboParse* parse = options->allocator(options->userdata, sizeof(GumboParse));
+  if (!parse) {
+    return NULL;
+  }
+  memset(parse, 0, sizeof(GumboParse));
+  parse->buffer = buffer;
+  GumboParser* parser = &parse->parser;
+  parser->_options = options;
+  output_init(parser);
+  gumbo_tokenizer_state_init(parser, buffer, length);
+  parser_state_init(parser);
 
   if (options->fragment_context != GUMBO_TAG_LAST) {
     fragment_parser_init(
-        &parser, options->fragment_context, options->fragment_namespace);
+        parser, options->fragment_context, options->fragment_namespace);
   }
 
-  GumboParserState* state = parser._parser_state;
   gumbo_debug("Parsing %.*s.\n", length, buffer);
+  return parse;
+}
 
-  // Sanity check so that infinite loops die with an assertion failure instead
-  // of hanging the process before we ever get an error.
-  int loop_count = 0;
+size_t gumbo_parse_offset(const GumboParse* parse) {
+  return (size_t) (gumbo_tokenizer_position((GumboParser*) &parse->parser) -
+                   parse->buffer);
+}
 
-  GumboToken token;
-  bool has_error = false;
+bool gumbo_parse_step(GumboParse* parse, size_t bytes) {
+  if (parse->done) {
+    return true;
+  }
+  GumboParser* parser = &parse->parser;
+  const GumboOptions* options = parser->_options;
+  GumboParserState* state = parser->_parser_state;
+  GumboToken* token = &parse->token;
+  gumbo_tokenizer_pause_after(parser, bytes ? bytes : 1);
 
   do {
     if (state->_reprocess_current_token) {
       state->_reprocess_current_token = false;
     } else {
-      GumboNode* current_node = get_current_node(&parser);
-      gumbo_tokenizer_set_is_current_node_foreign(&parser,
+      GumboNode* current_node = get_current_node(parser);
+      gumbo_tokenizer_set_is_current_node_foreign(parser,
           current_node &&
               current_node->v.element.tag_namespace != GUMBO_NAMESPACE_HTML);
-      has_error = !gumbo_lex(&parser, &token) || has_error;
+      parse->has_error = !gumbo_lex(parser, token) || parse->has_error;
+      if (gumbo_tokenizer_paused(parser)) {
+        return false;
+      }
     }
     const char* token_type = "text";
-    switch (token.type) {
+    switch (token->type) {
       case GUMBO_TOKEN_DOCTYPE:
         token_type = "doctype";
         break;
       case GUMBO_TOKEN_START_TAG:
-        token_type = gumbo_normalized_tagname(token.v.start_tag.tag);
+        token_type = gumbo_normalized_tagname(token->v.start_tag.tag);
         break;
       case GUMBO_TOKEN_END_TAG:
-        token_type = gumbo_normalized_tagname(token.v.end_tag);
+        token_type = gumbo_normalized_tagname(token->v.end_tag);
         break;
       case GUMBO_TOKEN_COMMENT:
         token_type = "comment";
@@ -4119,51 +4263,63 @@ GumboOutput* gumbo_parse_with_options(
         break;
     }
     gumbo_debug("Handling %s token @%d:%d in state %d.\n", (char*) token_type,
-        token.position.line, token.position.column, state->_insertion_mode);
+        token->position.line, token->position.column, state->_insertion_mode);
 
-    state->_current_token = &token;
+    state->_current_token = token;
     state->_self_closing_flag_acknowledged =
-        !(token.type == GUMBO_TOKEN_START_TAG &&
-            token.v.start_tag.is_self_closing);
+        !(token->type == GUMBO_TOKEN_START_TAG &&
+            token->v.start_tag.is_self_closing);
 
-    has_error = !handle_token(&parser, &token) || has_error;
+    parse->has_error = !handle_token(parser, token) || parse->has_error;
 
     // Check for memory leaks when ownership is transferred from start tag
     // tokens to nodes.
     assert(state->_reprocess_current_token ||
-           token.type != GUMBO_TOKEN_START_TAG ||
-           token.v.start_tag.attributes.data == NULL);
+           token->type != GUMBO_TOKEN_START_TAG ||
+           token->v.start_tag.attributes.data == NULL);
 
     if (!state->_self_closing_flag_acknowledged) {
-      GumboError* error = parser_add_parse_error(&parser, &token);
+      GumboError* error = parser_add_parse_error(parser, token);
       if (error) {
         error->type = GUMBO_ERR_UNACKNOWLEDGED_SELF_CLOSING_TAG;
       }
     }
 
-    ++loop_count;
-    assert(loop_count < 1000000000);
+    ++parse->loop_count;
+    assert(parse->loop_count < 1000000000);
 
-  } while ((token.type != GUMBO_TOKEN_EOF || state->_reprocess_current_token) &&
-           !(options->stop_on_first_error && has_error));
+  } while ((token->type != GUMBO_TOKEN_EOF || state->_reprocess_current_token) &&
+           !(options->stop_on_first_error && parse->has_error));
 
-  finish_parsing(&parser);
+  parse->done = true;
+  return true;
+}
+
+GumboOutput* gumbo_parse_finish(GumboParse* parse) {
+  GumboParser* parser = &parse->parser;
+  const GumboOptions* options = parser->_options;
+  while (!gumbo_parse_step(parse, (size_t) -1)) {
+  }
+
+  finish_parsing(parser);
   // For API uniformity reasons, if the doctype still has nulls, convert them to
   // empty strings.
-  GumboDocument* doc_type = &parser._output->document->v.document;
+  GumboDocument* doc_type = &parser->_output->document->v.document;
   if (doc_type->name == NULL) {
-    doc_type->name = gumbo_copy_stringz(&parser, "");
+    doc_type->name = gumbo_copy_stringz(parser, "");
   }
   if (doc_type->public_identifier == NULL) {
-    doc_type->public_identifier = gumbo_copy_stringz(&parser, "");
+    doc_type->public_identifier = gumbo_copy_stringz(parser, "");
   }
   if (doc_type->system_identifier == NULL) {
-    doc_type->system_identifier = gumbo_copy_stringz(&parser, "");
+    doc_type->system_identifier = gumbo_copy_stringz(parser, "");
   }
 
-  parser_state_destroy(&parser);
-  gumbo_tokenizer_state_destroy(&parser);
-  return parser._output;
+  parser_state_destroy(parser);
+  gumbo_tokenizer_state_destroy(parser);
+  GumboOutput* output = parser->_output;
+  options->deallocator(options->userdata, parse);
+  return output;
 }
 
 void gumbo_destroy_node(GumboOptions* options, GumboNode* node) {

@@ -118,6 +118,9 @@ typedef struct GumboInternalTagState {
   bool _is_self_closing;
 } GumboTagState;
 
+// tessar: the most attributes a tag keeps (finish_attribute_name).
+static const unsigned int kMaxAttributesPerTag = 256;
+
 // This is the main tokenizer state struct, containing all state used by in
 // tokenizing the input stream.
 typedef struct GumboInternalTokenizerState {
@@ -196,6 +199,11 @@ typedef struct GumboInternalTokenizerState {
 
   // The UTF8Iterator over the tokenizer input.
   Utf8Iterator _input;
+
+  // tessar: where a slice of the parse ends (NULL: at the end of the input), and whether the
+  // last call of gumbo_lex stopped there, with no token.
+  const char* _pause_at;
+  bool _paused;
 } GumboTokenizerState;
 
 // Adds an ERR_UNEXPECTED_CODE_POINT parse error to the parser's error struct.
@@ -787,6 +795,14 @@ static bool finish_attribute_name(GumboParser* parser) {
   assert(tag_state->_attributes.capacity);
 
   GumboVector* /* GumboAttribute* */ attributes = &tag_state->_attributes;
+  // tessar: a tag keeps its first attributes only. Each new name is looked for among those
+  // before it, and the parser compares and merges attribute lists pairwise: a tag of many
+  // thousand attributes made the parse quadratic in the tag.
+  if (attributes->length >= kMaxAttributesPerTag) {
+    tag_state->_drop_next_attr_value = true;
+    reinitialize_tag_buffer(parser);
+    return false;
+  }
   for (unsigned int i = 0; i < attributes->length; ++i) {
     GumboAttribute* attr = attributes->data[i];
     if (strlen(attr->name) == tag_state->_buffer.length &&
@@ -864,6 +880,26 @@ void gumbo_tokenizer_state_init(
   utf8iterator_init(parser, text, text_length, &tokenizer->_input);
   utf8iterator_get_position(&tokenizer->_input, &tokenizer->_token_start_pos);
   doc_type_state_init(parser);
+  tokenizer->_pause_at = NULL;  // tessar: see gumbo_tokenizer_pause_after
+  tokenizer->_paused = false;
+}
+
+// tessar: a slice of the input. Every state of the tokenizer is held in its struct, so that
+// gumbo_lex may return between any two characters, also inside a token, and go on from there.
+void gumbo_tokenizer_pause_after(GumboParser* parser, size_t bytes) {
+  GumboTokenizerState* tokenizer = parser->_tokenizer_state;
+  const char* at = utf8iterator_get_char_pointer(&tokenizer->_input);
+  size_t left = (size_t) (utf8iterator_get_end_pointer(&tokenizer->_input) - at);
+  tokenizer->_pause_at = bytes < left ? at + bytes : NULL;
+  tokenizer->_paused = false;
+}
+
+bool gumbo_tokenizer_paused(GumboParser* parser) {
+  return parser->_tokenizer_state->_paused;
+}
+
+const char* gumbo_tokenizer_position(GumboParser* parser) {
+  return utf8iterator_get_char_pointer(&parser->_tokenizer_state->_input);
 }
 
 void gumbo_tokenizer_state_destroy(GumboParser* parser) {
@@ -2844,6 +2880,12 @@ bool gumbo_lex(GumboParser* parser, GumboToken* output) {
   while (1) {
     assert(!tokenizer->_temporary_buffer_emit);
     assert(tokenizer->_buffered_emit_char == kGumboNoChar);
+    // tessar: the slice is done; the next call goes on at this character
+    if (tokenizer->_pause_at &&
+        utf8iterator_get_char_pointer(&tokenizer->_input) >= tokenizer->_pause_at) {
+      tokenizer->_paused = true;
+      return true;
+    }
     int c = utf8iterator_current(&tokenizer->_input);
     gumbo_debug(
         "Lexing character '%c' (%d) in state %d.\n", c, c, tokenizer->_state);

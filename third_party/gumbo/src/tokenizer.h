@@ -106,6 +106,14 @@ void gumbo_tokenizer_set_is_current_node_foreign(
 //   gumbo_tokenizer_state_destroy(&parser);
 bool gumbo_lex(struct GumboInternalParser* parser, GumboToken* output);
 
+// tessar: a parse in slices. gumbo_lex stops, with no token, once it reaches the character
+// `bytes` after the current one (never: at the end of the input), and gumbo_tokenizer_paused
+// says so until the next pause is set; the next call goes on where it stopped.
+void gumbo_tokenizer_pause_after(struct GumboInternalParser* parser, size_t bytes);
+bool gumbo_tokenizer_paused(struct GumboInternalParser* parser);
+// The input's character that the tokenizer reads next.
+const char* gumbo_tokenizer_position(struct GumboInternalParser* parser);
+
 // Frees the internally-allocated pointers within an GumboToken.  Note that this
 // doesn't free the token itself, since oftentimes it will be allocated on the
 // stack.  A simple call to free() (or GumboParser->deallocator, if
