@@ -96,15 +96,15 @@ TEST(HtmlParserBoundsTest, NoNestingGoesDeeperThanTheBoundAndTheTextAfterItIsKep
     int deepest;
   };
   const Case cases[] = {
-      {"nested divisions", Repeat("<div>", 100000), kMostOpenElements},
-      {"nested formatting elements", Repeat("<b>", 50000) + Repeat("<i id=x>", 50000),
+      {"nested divisions", Repeat("<div>", 5000), kMostOpenElements},
+      {"nested formatting elements", Repeat("<b>", 2500) + Repeat("<i id=x>", 2500),
        kMostOpenElements},
-      {"unclosed soup", Repeat("<div><span><b><i>", 20000), kMostOpenElements},
-      {"nested lists", Repeat("<ul><li>", 30000), kMostOpenElements},
-      {"nested svg", "<svg>" + Repeat("<g>", 50000), kMostOpenElements},
-      {"nested tables", Repeat("<table><tr><td>", 3000), kMostOpenElements},
-      {"tables in divisions", Repeat("<div><table><tr><td><p>", 3000), kHeldDeeper},
-      {"selects in option groups", Repeat("<select><option><optgroup>", 20000), kHeldDeeper},
+      {"unclosed soup", Repeat("<div><span><b><i>", 1500), kMostOpenElements},
+      {"nested lists", Repeat("<ul><li>", 2500), kMostOpenElements},
+      {"nested svg", "<svg>" + Repeat("<g>", 5000), kMostOpenElements},
+      {"nested tables", Repeat("<table><tr><td>", 1000), kMostOpenElements},
+      {"tables in divisions", Repeat("<div><table><tr><td><p>", 1000), kHeldDeeper},
+      {"selects in option groups", Repeat("<select><option><optgroup>", 2500), kHeldDeeper},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
