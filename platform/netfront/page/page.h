@@ -97,6 +97,10 @@ class PageHost {
 };
 
 // Table layouts of a fitted page.
+// What one pass of Update parses of a page's text, or makes elements of, at most: a page is built
+// over as many passes as its text takes, each about as long whatever the page holds.
+constexpr size_t kBuildSliceBytes = 64 * 1024;
+
 constexpr int32_t kTableLayoutAsWritten = 0;  // tables as wide as the page makes them
 constexpr int32_t kTableLayoutFitted = 2;     // tables at most as wide as the pane
 
@@ -162,6 +166,10 @@ class Page {
   bool Update(int32_t budgetMs);
   // Loaded: the document and every subresource have arrived and every image is decoded.
   bool Complete() const;
+  // The most text one pass parsed or made elements of (at most about kBuildSliceBytes), and the
+  // passes that parsed or made any, since the page began.
+  size_t LargestBuildSlice() const;
+  size_t BuildSlices() const;
   // The host freed memory after the page reported NoMemory: the document that did not fit is
   // built, or laid out, again at the next Update, and the style sheets refused meanwhile are asked
   // for again.
@@ -171,6 +179,9 @@ class Page {
   // beginning as fits; beside another, a shortage only stops the build, until the host makes room
   // and calls Retry.
   void SetBesideShownPage(bool beside);
+  // The next build is made whole in the pass that starts it, not in slices: the page shown gave
+  // way for this one, which must have a document once shown.
+  void BuildNextWhole();
   // The document was cut to what the heap holds.
   bool Cut() const;
   // Style sheets are still on their way: the page is not laid out before they come.

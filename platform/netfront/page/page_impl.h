@@ -18,6 +18,7 @@
 #include "platform/netfront/page/charset.h"
 #include "platform/netfront/page/container.h"
 #include "platform/netfront/page/display_list.h"
+#include "platform/netfront/page/document_build.h"
 #include "platform/netfront/page/form_tree.h"
 #include "platform/netfront/page/image_store.h"
 #include "platform/netfront/page/page.h"
@@ -71,7 +72,16 @@ struct Page::Impl : public ContainerHost, public widgets::ControlOwner {
   void ScanTag(const ScannedTag& tag);
   bool SheetsPending() const;
   bool ReadyToBuild() const;
-  void Build();
+  // A build of the text as it is now; the document shown stays until it is made, if the heap
+  // holds both.
+  void StartBuild();
+  // One slice of the build under way (kBuildSliceBytes); once it is made, the page shows it.
+  void BuildSlice();
+  void ShowBuilt();
+  // The build under way goes, and a new one is due.
+  void AbandonBuild();
+  // The document shown goes, its control values kept for the next one.
+  void DropDocument();
   void Layout();
   // Gives every element of the document being built the browser's own style for it, before the
   // styles are parsed (element_styles.cc).
@@ -207,6 +217,16 @@ struct Page::Impl : public ContainerHost, public widgets::ControlOwner {
   PageContainer container;
   litehtml::document::ptr document;
   Reservation documentHold;
+  // The document being built, and what it holds (its tree, estimated, and its copy of the text).
+  std::unique_ptr<DocumentBuild> build;
+  Reservation buildHold;
+  size_t sliceBytes = kBuildSliceBytes;  // what a pass builds (tests build in other slices)
+  // The build under way is made in one pass (it replaces a document that went for its room, or
+  // follows a cut), and the next one will be.
+  bool wholeBuild = false;
+  bool nextBuildWhole = false;
+  size_t largestSlice = 0;  // the most text one pass parsed or made elements of
+  size_t slices = 0;        // the passes that did
   size_t builtSize = 0;
   bool builtFinished = false;
   bool leaving = false;  // a navigation away from the page is under way
