@@ -1,0 +1,114 @@
+// Tables as the engine lays them out: cells of every kind of width (pixels, percentages, none),
+// column spans, row spans, captions, vertical alignment, tables in floats and in each other's
+// cells twenty deep. The boxes of every element and word are compared with the layout that the
+// engine gave these pages before it kept its cell measurements (tests/fixtures/tables/*.boxes):
+// measuring each cell once a width must not move a single box.
+#include <gtest/gtest.h>
+#include <litehtml.h>
+
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "platform/netfront/page/element_children.h"
+#include "platform/netfront/page/page_impl.h"
+#include "platform/netfront/page/tests/page_test_support.h"
+
+namespace nfkit::page::testing {
+namespace {
+
+// Twenty tables, each in a cell of the one before, of four kinds in turn: a bordered table of two
+// cells, a table 90 % wide with a spanning head and a 40-pixel cell, a spaced table with a cell
+// aligned to the bottom beside one 60 % wide, and a single column 300 pixels wide.
+std::string NestedTables(int depth) {
+  std::string html = "<html><body>";
+  std::string tail;
+  for (int i = 0; i < depth; ++i) {
+    const std::string n = std::to_string(i);
+    switch (i % 4) {
+      case 0:
+        html += "<table border=1 cellpadding=3><tr><td>cell " + n + "</td><td>";
+        break;
+      case 1:
+        html += "<table width='90%'><tr><td colspan=2>head " + n +
+                "</td></tr><tr><td width=40>a b c</td><td>";
+        break;
+      case 2:
+        html += "<table cellspacing=4><tr><td valign=bottom>low " + n + "</td><td width='60%'>";
+        break;
+      case 3:
+        html += "<table style='width:300px'><tr><td>";
+        break;
+    }
+    tail = "</td></tr></table>" + tail;
+  }
+  return html + "the deepest words of all" + tail + "</body></html>";
+}
+
+// Tables side by side with what decides their columns: widths in pixels and percentages, spans
+// over columns and rows, a caption, cells aligned in the middle and at the bottom, words too long
+// for their cell, a table in a float and one in an inline block, a table of fixed width holding
+// one of half its width.
+const char kTablesOfEveryWidth[] = R"(<html><body>
+<table width="100%" border=1>
+ <tr><td width="30%">a thirty per cent cell</td><td>words of a cell of no width</td><td width=120>one hundred and twenty</td></tr>
+ <tr><td colspan=2>a cell over two columns with enough words to wrap over more than one line</td><td>d</td></tr>
+ <tr><td rowspan=2 valign=middle>over two rows</td><td valign=bottom>bottom</td><td>e<br>f<br>g</td></tr>
+ <tr><td colspan=2>the last row</td></tr>
+</table>
+<table border=1 cellpadding=4 cellspacing=0 style="border-collapse:collapse">
+ <caption>A caption above the table</caption>
+ <tr><th>head</th><th>another head</th></tr>
+ <tr><td>Pneumonoultramicroscopicsilicovolcanoconiosis</td><td style="white-space:nowrap">no wrap at all in this cell</td></tr>
+</table>
+<div style="float:left; width:200px"><table width="100%"><tr><td>in</td><td>a float</td></tr></table></div>
+<span style="display:inline-block"><table><tr><td>in an inline block</td></tr></table></span>
+<table style="width:400px" border=1><tr><td>
+ <table width="50%" border=1><tr><td>half</td><td>of four hundred</td></tr></table>
+</td><td width="25%">a quarter</td></tr></table>
+<table><tr><td style="width:50px; padding:5%">padded by a share</td><td style="min-width:150px">at least</td></tr></table>
+</body></html>)";
+
+class TablesTest : public PageTest {
+ protected:
+  // One line for every element and word in document order: its tag (none for words) and the box
+  // it was placed in.
+  static std::string Boxes(Page* page) {
+    std::ostringstream out;
+    std::vector<litehtml::element*> walk{page->impl().document->root().get()};
+    while (!walk.empty()) {
+      litehtml::element* el = walk.back();
+      walk.pop_back();
+      const litehtml::position box = el->get_placement();
+      out << el->get_tagName() << ' ' << box.x << ' ' << box.y << ' ' << box.width << ' '
+          << box.height << '\n';
+      PushChildren(&walk, el);
+    }
+    return out.str();
+  }
+
+  static std::string Fixture(const std::string& name) {
+    std::ifstream in(std::string(NETFRONT_PAGE_FIXTURES) + "/tables/" + name, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }
+
+  void ExpectBoxes(const std::string& html, const std::string& fixture) {
+    auto page = Load(html);
+    const std::string expected = Fixture(fixture);
+    ASSERT_FALSE(expected.empty()) << fixture;
+    EXPECT_EQ(Boxes(page.get()), expected) << fixture;
+  }
+};
+
+TEST_F(TablesTest, TablesTwentyDeepKeepTheirBoxes) {
+  ExpectBoxes(NestedTables(20), "nested20.boxes");
+}
+
+TEST_F(TablesTest, TablesOfEveryWidthKeepTheirBoxes) {
+  ExpectBoxes(kTablesOfEveryWidth, "widths.boxes");
+}
+
+}  // namespace
+}  // namespace nfkit::page::testing
