@@ -6,6 +6,8 @@
 #include "table.h"
 #include <algorithm>
 #include <climits>	// tessar: for the line height's bounds
+#include "selector_index.h"	// tessar
+#include "selector_match.h"	// tessar
 #include <locale>
 #include "el_before_after.h"
 #include "num_cvt.h"
@@ -157,12 +159,35 @@ litehtml::element::ptr litehtml::html_tag::select_one( const css_selector& selec
 	return nullptr;
 }
 
+// tessar: the walk starts with what the elements above hold
 void litehtml::html_tag::apply_stylesheet( const litehtml::css& stylesheet )
+{
+	style_walk walk(stylesheet);
+	for (element::ptr el = parent(); el; el = el->parent())
+	{
+		if (html_tag* tag = dynamic_cast<html_tag*>(el.get()))
+		{
+			walk.enter(tag->style_keys());
+		}
+	}
+	apply_stylesheet(walk);
+}
+
+// tessar: what the rules of a sheet can find this element by
+litehtml::element_keys litehtml::html_tag::style_keys() const
+{
+	return element_keys{m_tag, get_attr(_t("id")), m_class_values};
+}
+
+void litehtml::html_tag::apply_stylesheet( style_walk& walk )
 {
 	remove_before_after();
 
-	for(const auto& sel : stylesheet.selectors())
+	// tessar: only the rules that may reach this element, in the sheet's order
+	const litehtml::css& stylesheet = walk.sheet();
+	for(int at : walk.candidates(style_keys()))
 	{
+		const css_selector::ptr& sel = stylesheet.selectors()[at];
 		int apply = select(*sel, false);
 
 		if(apply != select_no_match)
@@ -220,13 +245,22 @@ void litehtml::html_tag::apply_stylesheet( const litehtml::css& stylesheet )
 		}
 	}
 
+	walk.enter(style_keys());	// tessar
 	for(auto& el : m_children)
 	{
 		if(el->get_display() != display_inline_text)
 		{
-			el->apply_stylesheet(stylesheet);
+			// tessar: the children go on with the walk
+			if (html_tag* tag = dynamic_cast<html_tag*>(el.get()))
+			{
+				tag->apply_stylesheet(walk);
+			} else
+			{
+				el->apply_stylesheet(stylesheet);
+			}
 		}
 	}
+	walk.leave();	// tessar
 }
 
 void litehtml::html_tag::get_content_size( size& sz, int max_width )
@@ -668,88 +702,9 @@ void litehtml::html_tag::init()
 
 int litehtml::html_tag::select(const css_selector& selector, bool apply_pseudo)
 {
-	int right_res = select(selector.m_right, apply_pseudo);
-	if(right_res == select_no_match)
-	{
-		return select_no_match;
-	}
-	element::ptr el_parent = parent();
-	if(selector.m_left)
-	{
-		if (!el_parent)
-		{
-			return select_no_match;
-		}
-		switch(selector.m_combinator)
-		{
-		case combinator_descendant:
-			{
-				bool is_pseudo = false;
-				element::ptr res = find_ancestor(*selector.m_left, apply_pseudo, &is_pseudo);
-				if(!res)
-				{
-					return select_no_match;
-				} else
-				{
-					if(is_pseudo)
-					{
-						right_res |= select_match_pseudo_class;
-					}
-				}
-			}
-			break;
-		case combinator_child:
-			{
-				int res = el_parent->select(*selector.m_left, apply_pseudo);
-				if(res == select_no_match)
-				{
-					return select_no_match;
-				} else
-				{
-					if(right_res != select_match_pseudo_class)
-					{
-						right_res |= res;
-					}
-				}
-			}
-			break;
-		case combinator_adjacent_sibling:
-			{
-				bool is_pseudo = false;
-				element::ptr res = el_parent->find_adjacent_sibling(shared_from_this(), *selector.m_left, apply_pseudo, &is_pseudo);
-				if(!res)
-				{
-					return select_no_match;
-				} else
-				{
-					if(is_pseudo)
-					{
-						right_res |= select_match_pseudo_class;
-					}
-				}
-			}
-			break;
-		case combinator_general_sibling:
-			{
-				bool is_pseudo = false;
-				element::ptr res =  el_parent->find_sibling(shared_from_this(), *selector.m_left, apply_pseudo, &is_pseudo);
-				if(!res)
-				{
-					return select_no_match;
-				} else
-				{
-					if(is_pseudo)
-					{
-						right_res |= select_match_pseudo_class;
-					}
-				}
-			}
-			break;
-		default:
-			right_res = select_no_match;
-		}
-	}
-	return right_res;
+	// tessar: each part of the selector tried on each element once (selector_match.h); the walk
+	// that was here tried the parts to the left again from every ancestor that matched
+	return select_whole(*this, selector, apply_pseudo);
 }
 
 int litehtml::html_tag::select(const css_element_selector& selector, bool apply_pseudo)
