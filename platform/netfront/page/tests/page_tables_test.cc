@@ -2,7 +2,8 @@
 // column spans, row spans, captions, vertical alignment, tables in floats and in each other's
 // cells twenty deep. The boxes of every element and word are compared with the layout that the
 // engine gave these pages before it kept its cell measurements (tests/fixtures/tables/*.boxes):
-// measuring each cell once a width must not move a single box.
+// measuring each cell once a width must not move a single box. How often the content of nested
+// cells is laid out, and that what a layout kept is not taken for the next one's.
 #include <gtest/gtest.h>
 #include <litehtml.h>
 
@@ -12,8 +13,12 @@
 #include <string>
 #include <vector>
 
+#include "platform/netfront/page/container.h"
+#include "platform/netfront/page/default_style.h"
 #include "platform/netfront/page/element_children.h"
+#include "platform/netfront/page/image_store.h"
 #include "platform/netfront/page/page_impl.h"
+#include "platform/netfront/page/tests/page_image_files.h"
 #include "platform/netfront/page/tests/page_test_support.h"
 
 namespace nfkit::page::testing {
@@ -71,6 +76,49 @@ const char kTablesOfEveryWidth[] = R"(<html><body>
 <table><tr><td style="width:50px; padding:5%">padded by a share</td><td style="min-width:150px">at least</td></tr></table>
 </body></html>)";
 
+// The page's container, with <probe> elements of its own that count their layouts.
+class ProbingContainer : public PageContainer {
+ public:
+  struct Host : ContainerHost {
+    std::string base = "http://pages.test/";
+    const std::string& DocumentBase() const override { return base; }
+    bool StyleSheet(const std::string&, std::string*) override { return false; }
+    TWWWImage* RequestImage(const std::string&) override { return nullptr; }
+    void DocumentTitle(const std::string&) override {}
+    void DocumentBaseHref(const std::string&) override {}
+    std::string Substitute(uint32_t) override { return {}; }
+    void ElementsMade(litehtml::element*) override {}
+  };
+
+  ProbingContainer() : PageContainer(&host_, &images_) { SetViewport(600, 800, TPREF_MEDIA_SCREEN); }
+
+  std::shared_ptr<litehtml::element> create_element(
+      const litehtml::tchar_t* tag, const litehtml::string_map& attributes,
+      const std::shared_ptr<litehtml::document>& doc) override {
+    if (tag != nullptr && std::string(tag) == "probe") return std::make_shared<Probe>(doc, &layouts);
+    return PageContainer::create_element(tag, attributes, doc);
+  }
+
+  int layouts = 0;
+
+ private:
+  class Probe : public litehtml::html_tag {
+   public:
+    Probe(const std::shared_ptr<litehtml::document>& doc, int* layouts)
+        : html_tag(doc), layouts_(layouts) {}
+    int render(int x, int y, int max_width, bool second_pass) override {
+      ++*layouts_;
+      return html_tag::render(x, y, max_width, second_pass);
+    }
+
+   private:
+    int* layouts_;
+  };
+
+  Host host_;
+  ImageStore images_;
+};
+
 class TablesTest : public PageTest {
  protected:
   // One line for every element and word in document order: its tag (none for words) and the box
@@ -108,6 +156,45 @@ TEST_F(TablesTest, TablesTwentyDeepKeepTheirBoxes) {
 
 TEST_F(TablesTest, TablesOfEveryWidthKeepTheirBoxes) {
   ExpectBoxes(kTablesOfEveryWidth, "widths.boxes");
+}
+
+TEST_F(TablesTest, TheContentOfNestedCellsIsLaidOutAFewTimesAWidthNotOnceAPassOfEachTable) {
+  // Each table lays its cells out for their least width, their most, and at the width they get,
+  // and does so in each of these passes of the table around it: up to 3^depth layouts of the
+  // deepest cell, unless what a cell gave at a width is kept for the layout.
+  litehtml::context context;
+  context.load_master_stylesheet(kDefaultStyleSheet);
+  for (int depth : {4, 8, 12}) {
+    std::string html = "<html><body>";
+    for (int i = 0; i < depth; ++i) html += "<table border=1><tr><td>a<td>";
+    html += "<probe style='display:block'>deepest</probe>";
+    for (int i = 0; i < depth; ++i) html += "</table>";
+    ProbingContainer container;
+    litehtml::document::ptr document =
+        litehtml::document::createFromUTF8(html.c_str(), &container, &context);
+    document->render(600);
+    // about once for each width the tables above try on it
+    EXPECT_LE(container.layouts, 8 * depth) << depth << " deep";
+  }
+}
+
+TEST_F(TablesTest, WhatACellGaveInOneLayoutIsNotTakenForTheNext) {
+  // An image whose size comes after the first layout widens the cells around it at the next one.
+  const std::string tables = "<table><tr><td>a<td><table border=1><tr><td>b<td><table><tr><td>";
+  auto page = Load("<html><body>" + tables + "<img id=image src=late.png></table></table></table>"
+                   "</body></html>");
+  const std::string file = Png(200, 20, GreyPixels(200, 20, [](int, int) { return 128; }));
+  const RecordingHost::Request* request = host_.Find("http://pages.test/late.png");
+  ASSERT_NE(request, nullptr);
+  page->OnResourceData(request->id, file.data(), file.size());
+  page->OnResourceDone(request->id, true);
+  Settle(page.get());
+  // As if the page had given the image's size itself.
+  auto sized = Load("<html><body>" + tables +
+                    "<img id=image src=sized.png width=200 height=20></table></table></table>"
+                    "</body></html>");
+  EXPECT_GE(page->impl().byId.at("image")->get_placement().width, 200);
+  EXPECT_EQ(Boxes(page.get()), Boxes(sized.get()));
 }
 
 }  // namespace
