@@ -3,7 +3,8 @@
 //  - tables nested in each other's cells, 13 to 40 deep (goal: in proportion to the cells);
 //  - N rules of long descendant selectors over N elements (goal: 10,000 over 10,000 well under a
 //    second), with the rightmost part of each rule its own class, one tag shared by every rule,
-//    or (a few rules) a chain of one tag that fails only at its left end;
+//    one class shared by every rule and half the elements, or (a few rules) a chain of one tag
+//    that fails only at its left end;
 // and, for comparison, the generated article of the page benchmark's kind (tables, lists, links).
 #include <benchmark/benchmark.h>
 
@@ -87,7 +88,8 @@ std::string NestedTablesOfTwoCells(int depth) {
 enum RuleShape {
   kOwnClass = 0,    // .a7 .b7 .c7 div.d7 span.e7: the rightmost class is the rule's own
   kSharedTag = 1,   // .a7 .b7 .c7 div span: every rule ends with the same tag
-  kFailingLeft = 2  // .x > div div div div div div span: matches all but the left end
+  kFailingLeft = 2,  // .x > div div div div div div span: matches all but the left end
+  kSharedClass = 3   // div.a7 div.b7 ul.c7 li.d7 p.e7 span.f7 em.g7 .leaf: none matches
 };
 
 // `rules` rules of the shape over about `elements` elements, in nested groups.
@@ -105,6 +107,10 @@ std::string Rules(int rules, int elements, RuleShape shape) {
       case kFailingLeft:
         html += ".x > div div div div div div span";
         break;
+      case kSharedClass:
+        html += "div.a" + n + " div.b" + n + " ul.c" + n + " li.d" + n + " p.e" + n + " span.f" + n +
+                " em.g" + n + " .leaf";
+        break;
     }
     html += " { color: #" + std::to_string(100 + i % 900) + " }\n";
   }
@@ -116,6 +122,11 @@ std::string Rules(int rules, int elements, RuleShape shape) {
     for (int d = 0; d < 20; ++d) open += "<div>", close += "</div>";
     for (int i = 0; i < elements / 23; ++i) {
       html += open + "<span>" + std::to_string(i) + "</span>" + close + "\n";
+    }
+  } else if (shape == kSharedClass) {
+    for (int i = 0; i < elements / 4; ++i) {
+      html += "<div class=box><p class=para><span class=leaf>word</span> <em class=leaf>x</em></p>"
+              "</div>\n";
     }
   } else {
     for (int i = 0; i < elements / 5; ++i) {
@@ -142,7 +153,7 @@ void BM_Rules(benchmark::State& state) {
   Report(state, Rules(n, n, static_cast<RuleShape>(state.range(1))));
 }
 BENCHMARK(BM_Rules)
-    ->ArgsProduct({{1000, 4000, 10000}, {kOwnClass, kSharedTag}})
+    ->ArgsProduct({{1000, 4000, 10000}, {kOwnClass, kSharedTag, kSharedClass}})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1);
 
