@@ -93,12 +93,28 @@ function(tessar_add_java_launcher_test name)
   endif()
 endfunction()
 
-# tessar_add_fuzz_target(name SOURCES ... [LIBS ...] [SEEDS dir] [ARGS ...])
-# Built only in the fuzz build (clang); `make fuzz` runs each for a short, fixed time.
+# The fuzz targets' environment, apart from the sanitizer build's (which is set for the JVM):
+# - the sanitizers' own SEGV handler, on its alternate stack, so that an overflow of a thread's or
+#   a script coroutine's stack is reported with its stack and the input is written;
+# - UBSan stops at its first report, with the full stack. The unwinder on fatal errors stays the
+#   slow one: the fast one takes UBSan's stack bounds from the thread, not from the coroutine a
+#   page script runs on, and stops after one frame there;
+# - no leak search (the kit's caches live as long as the process), and no fake stacks (the script
+#   coroutines switch stacks under ASan).
+set(TESSAR_FUZZ_ENV
+  "ASAN_OPTIONS=detect_leaks=0:detect_stack_use_after_return=0"
+  "UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1")
+# Crash, timeout and out-of-memory inputs of every run land here, one file each, named by target.
+set(TESSAR_FUZZ_ARTIFACTS ${CMAKE_BINARY_DIR}/fuzz-artifacts)
+
+# tessar_add_fuzz_target(name SOURCES ... [LIBS ...] [SEEDS dir] [DICT file] [ARGS ...])
+# Built only in the fuzz build (clang); `make fuzz` runs each for a short, fixed time, with its
+# dictionary, writing what it finds under fuzz-artifacts/. The build folder's fuzz-env.sh sets
+# the same environment for longer runs by hand.
 set(TESSAR_FUZZ_SECONDS 30 CACHE STRING "How long `make fuzz` runs each target")
 set_property(GLOBAL PROPERTY TESSAR_FUZZ_TARGETS "")
 function(tessar_add_fuzz_target name)
-  cmake_parse_arguments(T "" "SEEDS" "SOURCES;LIBS;ARGS" ${ARGN})
+  cmake_parse_arguments(T "" "SEEDS;DICT" "SOURCES;LIBS;ARGS" ${ARGN})
   if(NOT TESSAR_FUZZ)
     return()
   endif()
@@ -110,12 +126,28 @@ function(tessar_add_fuzz_target name)
   if(T_SEEDS)
     set(seed_args ${T_SEEDS})
   endif()
+  set(dict_args "")
+  if(T_DICT)
+    set(dict_args -dict=${T_DICT})
+  endif()
   add_test(NAME ${name}
-    COMMAND ${CMAKE_COMMAND} -E env ${TESSAR_SANITIZER_ENV}
-      sh -c "mkdir -p '${corpus}' && exec \"$0\" \"$@\"" $<TARGET_FILE:${name}>
-      -max_total_time=${TESSAR_FUZZ_SECONDS} -print_final_stats=1 ${T_ARGS} ${corpus} ${seed_args})
+    COMMAND ${CMAKE_COMMAND} -E env ${TESSAR_FUZZ_ENV}
+      sh -c "mkdir -p '${corpus}' '${TESSAR_FUZZ_ARTIFACTS}' && exec \"$0\" \"$@\"" $<TARGET_FILE:${name}>
+      -max_total_time=${TESSAR_FUZZ_SECONDS} -print_final_stats=1 -detect_leaks=0
+      -artifact_prefix=${TESSAR_FUZZ_ARTIFACTS}/${name}- ${dict_args} ${T_ARGS} ${corpus} ${seed_args})
   set_tests_properties(${name} PROPERTIES LABELS fuzz)
   set_property(GLOBAL APPEND PROPERTY TESSAR_FUZZ_TARGETS ${name})
+endfunction()
+
+# tessar_fuzz_without_coverage(targets...): in the fuzz build, these libraries keep the sanitizers
+# but get no coverage hooks (stand-ins of the device whose loops are not what is fuzzed).
+function(tessar_fuzz_without_coverage)
+  if(NOT TESSAR_FUZZ)
+    return()
+  endif()
+  foreach(target IN LISTS ARGN)
+    target_compile_options(${target} PRIVATE -fno-sanitize=fuzzer-no-link)
+  endforeach()
 endfunction()
 
 # tessar_add_benchmark(name SOURCES ... [LIBS ...]) or tessar_add_benchmark(name COMMAND ...)
@@ -153,6 +185,13 @@ endfunction()
 
 function(tessar_finish_aggregate_targets)
   get_property(fuzz GLOBAL PROPERTY TESSAR_FUZZ_TARGETS)
+  if(TESSAR_FUZZ)
+    list(JOIN TESSAR_FUZZ_ENV "\nexport " exports)
+    file(GENERATE OUTPUT ${CMAKE_BINARY_DIR}/fuzz-env.sh CONTENT
+"# The fuzz targets' environment, as `make fuzz` runs them: . build-fuzz/fuzz-env.sh
+export ${exports}
+")
+  endif()
   add_custom_target(fuzz_all)
   if(fuzz)
     add_dependencies(fuzz_all ${fuzz})
