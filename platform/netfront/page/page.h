@@ -61,6 +61,10 @@ class PageHost {
   // once; the page hears OnResourceDone later, as of any resource. Called from inside
   // OnResourceData.
   virtual void DropResource(ResourceId /*id*/, bool /*tooBig*/) {}
+  // The page leaves out a resource that its document or its style sheets name (`url`), past what
+  // one page may have (a style sheet imported too deep, or one more than a page may hold), and
+  // goes on without it. Told of the first only.
+  virtual void ResourceRefused(const std::string& /*url*/, ResourceKind /*kind*/) {}
   // An image of the page did not fit the kit's heap: it is left out, its box kept.
   virtual void ImageNoMemory() {}
   // The document cannot be shown as what it came as (an image address whose file does not

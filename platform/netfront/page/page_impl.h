@@ -51,7 +51,7 @@ struct Page::Impl : public ContainerHost, public widgets::ControlOwner {
 
   // ContainerHost
   const std::string& DocumentBase() const override { return baseUrl; }
-  bool StyleSheet(const std::string& url, std::string* text) override;
+  bool StyleSheet(const std::string& url, int depth, std::string* text) override;
   TWWWImage* RequestImage(const std::string& url) override;
   void DocumentTitle(const std::string& title) override;
   void DocumentBaseHref(const std::string& href) override;
@@ -83,6 +83,8 @@ struct Page::Impl : public ContainerHost, public widgets::ControlOwner {
   // Tells the host once when the image the document is could not be had for another reason than
   // the heap (its file does not decode).
   void ReportUnreadableImage();
+  // A style sheet past the page's bounds (container.h) is left out; the host hears of the first.
+  void RefuseStyleSheet(const std::string& url);
   // A holding was refused: the host hears of it, and the page notes the shortage.
   void NoMemory();
   // Appends decoded text to the document, as much of it as the page can hold (document_budget.h).
@@ -192,12 +194,14 @@ struct Page::Impl : public ContainerHost, public widgets::ControlOwner {
   };
   struct Sheet {
     std::string text;
+    int depth = 0;  // of @import, when first asked for
     bool done = false;
     bool ok = false;
   };
   std::map<ResourceId, Resource> resources;
   std::map<std::string, Sheet> sheets;
   Reservation sheetHold;
+  bool sheetRefused = false;  // a sheet past the bounds was left out (told once)
   ResourceId nextResource = 1;
   ImageStore images;
   TWWWImage* documentImage = nullptr;  // the image the document's bytes are, for an image address
