@@ -170,7 +170,17 @@ bool LoadedPage::RunEventHandler(TElement element, const std::string& body,
   return scripts && scripts->RunHandler(element, body, url, std::move(then));
 }
 
+void LoadedPage::AnswersKept() {
+  answersKept = true;
+  MarkWorkPending(pane->lib);
+}
+
 bool LoadedPage::Update(int32_t budgetMs) {
+  // What the application was answered was good within its call: the room goes back to the page.
+  if (answersKept) {
+    answersKept = false;
+    page->ForgetAnswers();
+  }
   HeapCeiling ceiling = PageCeiling();
   if (!refused.empty()) {
     std::vector<page::ResourceId> answers;

@@ -140,6 +140,7 @@ class LoadedPage : public page::PageHost {
   void ImageNoMemory() override;
   void DocumentUnreadable() override;
   void DocumentCut() override { documentCut = true; }
+  void AnswersKept() override;
   TBrowserPane* FramePane(TElement frame) override;
   TBrowser* Browser() override;
 
@@ -167,6 +168,7 @@ class LoadedPage : public page::PageHost {
   std::vector<page::ResourceId> refused;  // answered as failed at the next pass
   std::vector<ContentFailure> failures;   // reported at the next pass
   bool wantsUpdate = false;
+  bool answersKept = false;  // the page lets go of its answers at the next pass
   bool documentDone = false;
   bool laidOut = false;
   // What the page reported since the pane last looked.

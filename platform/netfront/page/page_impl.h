@@ -7,6 +7,7 @@
 
 #include <litehtml.h>
 
+#include <array>
 #include <deque>
 #include <map>
 #include <memory>
@@ -106,6 +107,7 @@ struct Page::Impl : public ContainerHost, public widgets::ControlOwner {
   // The root display item's flags.
   int32_t RootItemFlags() const;
   void ClearRecords();
+  void ForgetAnswers();
   void ForgetElements();  // the ids too: the elements are about to go
   TElement IdOf(litehtml::element* element);
   litehtml::element* ElementOf(TElement id) const;
@@ -117,8 +119,8 @@ struct Page::Impl : public ContainerHost, public widgets::ControlOwner {
   // The targets' direction chains, once the list of targets stands.
   void BuildDirectionChains();
   // Holds `bytes` more for what the page keeps on the application's questions (boxes, outline
-  // text, name-map entries); false past the kit heap's limit.
-  bool HoldMore(int64_t bytes) { return queriesHold.Resize(queriesHold.Bytes() + bytes); }
+  // text, name-map entries); false past the ceiling of the page shown.
+  bool HoldMore(int64_t bytes);
 
   Frame MakeFrame(litehtml::element* element, const TRect& rect);
 
@@ -130,7 +132,7 @@ struct Page::Impl : public ContainerHost, public widgets::ControlOwner {
   // text element).
   bool IsTextNode(const litehtml::element* element) const;
   litehtml::element* OutlineParent(litehtml::element* element) const;
-  // The element's index among `parent`'s children; false when memory runs out.
+  // The element's index among `parent`'s children; false when it is none of them.
   bool IndexAmongChildren(litehtml::element* element, litehtml::element* parent, size_t* index);
   litehtml::element* OutlineFirstChild(litehtml::element* element);
   litehtml::element* OutlineNextSibling(litehtml::element* element);
@@ -265,11 +267,19 @@ struct Page::Impl : public ContainerHost, public widgets::ControlOwner {
   TRect openListBox{};
   bool paintedWhole = true;  // the last paint left no line of text out
 
-  // Answers to the application's questions, kept until the next layout (boxes) or build.
+  // Answers to the application's questions, kept until the next layout, build or pass of the host
+  // (HoldMore, ForgetAnswers).
   std::deque<TLayoutBox> boxes;
   std::unordered_map<const litehtml::element*, const TLayoutBox*> boxOf;
   std::unordered_map<const litehtml::element*, std::string> runText;
-  std::unordered_map<const litehtml::element*, size_t> childIndex;
+  // Where the last look-ups among the children of a few parents ended (IndexAmongChildren).
+  struct SiblingCursor {
+    const litehtml::element* parent = nullptr;
+    size_t index = 0;
+    uint64_t used = 0;  // when, in look-ups
+  };
+  std::array<SiblingCursor, 8> siblingCursors{};
+  uint64_t cursorUses = 0;
   struct Named {
     TNamedMapEntry entry;
     std::string key;
