@@ -93,8 +93,9 @@ class BrowserTest : public tessar::testing::JvmTest {
                                    std::chrono::milliseconds limit = std::chrono::seconds(20));
   // gotoURL, then pumps until the page-ready event after the end of loading.
   std::vector<JavaEvent> LoadPage(const std::string& url);
-  // Pumps until the page-ready event after the end of loading (of a load already started).
-  std::vector<JavaEvent> PumpUntilLoaded();
+  // Pumps until the page-ready event after the end of loading (of a load already started), or
+  // the time is up.
+  std::vector<JavaEvent> PumpUntilLoaded(std::chrono::milliseconds limit = std::chrono::seconds(20));
   bool GotoURL(const std::string& url);
   // Pumps until `passes` calls of progress() found nothing to do.
   std::vector<JavaEvent> Settle(int passes = 3);
