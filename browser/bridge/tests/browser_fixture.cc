@@ -293,7 +293,7 @@ std::vector<JavaEvent> BrowserTest::PumpUntilLoaded(std::chrono::milliseconds li
 
 std::vector<JavaEvent> BrowserTest::Settle(int passes) {
   std::vector<JavaEvent> seen;
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  const auto deadline = std::chrono::steady_clock::now() + kHangGuard;
   for (int idle = 0; idle < passes;) {
     if (std::chrono::steady_clock::now() > deadline) {
       ADD_FAILURE() << "the browser never went quiet; events: " << Describe(seen);
