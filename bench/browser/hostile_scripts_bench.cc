@@ -26,8 +26,8 @@
 #include "browser/bridge/navigation.h"
 #include "browser/bridge/startup.h"
 #include "common/testing/http_server.h"
-#include "platform/netfront/include/netfront_testing.h"
 #include "platform/netfront/script/script_page.h"
+#include "platform/netfront/testing/netfront_testing.h"
 
 extern const char kClassPath[];
 extern const char kLibraryPath[];

@@ -9,7 +9,7 @@
 #include <unordered_map>
 
 #include "browser/port/font_peers.h"
-#include "platform/netfront/include/wave_drawing_peers.h"
+#include "platform/netfront/include/port/wave_drawing_peers.h"
 #include "platform/netfront/page/default_style.h"
 
 namespace browser_bench {

@@ -29,9 +29,9 @@
 #include "browser/bridge/startup.h"
 #include "common/testing/http_server.h"
 #include "platform/netfront/app/pane.h"
-#include "platform/netfront/include/netfront_testing.h"
 #include "platform/netfront/page/document_budget.h"
 #include "platform/netfront/page/page_impl.h"
+#include "platform/netfront/testing/netfront_testing.h"
 
 namespace {
 

@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "browser/port/font_peers.h"
-#include "platform/netfront/include/nf_config.h"
-#include "platform/netfront/include/nf_viewport.h"
-#include "platform/netfront/include/wave_drawing_peers.h"
+#include "platform/netfront/include/port/nf_config.h"
+#include "platform/netfront/include/port/nf_viewport.h"
+#include "platform/netfront/include/port/wave_drawing_peers.h"
 #include "platform/screenawt/screenawt_testing.h"
 
 namespace {

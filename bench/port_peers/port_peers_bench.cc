@@ -11,9 +11,9 @@
 #include <cstring>
 #include <string>
 
-#include "platform/netfront/include/nf_config.h"
-#include "platform/netfront/include/slim_clock_peers.h"
-#include "platform/netfront/include/slim_net_peers.h"
+#include "platform/netfront/include/port/nf_config.h"
+#include "platform/netfront/include/port/slim_clock_peers.h"
+#include "platform/netfront/include/port/slim_net_peers.h"
 
 namespace {
 

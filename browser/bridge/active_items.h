@@ -8,8 +8,8 @@
 
 #include <stdint.h>
 
-#include "platform/netfront/include/nf_base.h"
-#include "platform/netfront/include/nf_browser.h"
+#include "platform/netfront/include/app/nf_base.h"
+#include "platform/netfront/include/app/nf_browser.h"
 
 #ifdef __cplusplus
 extern "C" {

@@ -13,8 +13,8 @@
 #include <stddef.h>
 #include <stdint.h>
 
-#include "platform/netfront/include/nf_app.h"
-#include "platform/netfront/include/nf_browser.h"
+#include "platform/netfront/include/app/nf_app.h"
+#include "platform/netfront/include/app/nf_browser.h"
 
 #ifdef __cplusplus
 extern "C" {

@@ -6,7 +6,7 @@
 #include "browser/bridge/bridge_state.h"
 #include "browser/bridge/http_settings.h"
 #include "browser/bridge/view_modes.h"
-#include "platform/netfront/include/nf_viewport.h"
+#include "platform/netfront/include/port/nf_viewport.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // certificates. The kit checks that a request of the answer's kind is pending.
 #include "browser/bridge/bridge_state.h"
 #include "browser/bridge/kit_requests.h"
-#include "platform/netfront/include/nf_requests.h"
+#include "platform/netfront/include/app/nf_requests.h"
 
 int32_t NF_RespondDlgMessage(void) {
   TBrowserLib* lib = gNFBridge.lib;

@@ -17,10 +17,10 @@
 #include "browser/bridge/event_queue.h"
 #include "browser/bridge/kit_text.h"
 #include "common/jni/utf.h"
-#include "platform/netfront/include/nf_config.h"
-#include "platform/netfront/include/nf_requests.h"
-#include "platform/netfront/include/nf_viewport.h"
-#include "platform/netfront/include/slim_file_peers.h"
+#include "platform/netfront/include/app/nf_requests.h"
+#include "platform/netfront/include/port/nf_config.h"
+#include "platform/netfront/include/port/nf_viewport.h"
+#include "platform/netfront/include/port/slim_file_peers.h"
 
 extern "C" {
 int32_t gDownloadText = 1;

@@ -5,9 +5,9 @@
 #include "browser/bridge/page_ready.h"
 #include "browser/bridge/painting.h"
 #include "browser/bridge/view_modes.h"
-#include "platform/netfront/include/nf_config.h"
-#include "platform/netfront/include/nf_page.h"
-#include "platform/netfront/include/nf_widgets.h"
+#include "platform/netfront/include/app/nf_page.h"
+#include "platform/netfront/include/app/nf_widgets.h"
+#include "platform/netfront/include/port/nf_config.h"
 
 namespace {
 

@@ -10,8 +10,8 @@
 #include <stdint.h>
 
 #include "browser/bridge/active_items.h"
-#include "platform/netfront/include/nf_browser.h"
-#include "platform/netfront/include/nf_device.h"
+#include "platform/netfront/include/app/nf_browser.h"
+#include "platform/netfront/include/app/nf_device.h"
 
 #ifdef __cplusplus
 extern "C" {

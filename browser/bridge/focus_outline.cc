@@ -14,10 +14,10 @@
 #include "browser/bridge/page_ready.h"
 #include "browser/bridge/painting.h"
 #include "common/jni/scoped_local_ref.h"
-#include "platform/netfront/include/nf_config.h"
-#include "platform/netfront/include/nf_viewport.h"
-#include "platform/netfront/include/nf_widgets.h"
-#include "platform/netfront/include/wave_drawing_peers.h"
+#include "platform/netfront/include/app/nf_widgets.h"
+#include "platform/netfront/include/port/nf_config.h"
+#include "platform/netfront/include/port/nf_viewport.h"
+#include "platform/netfront/include/port/wave_drawing_peers.h"
 
 namespace {
 

@@ -13,9 +13,9 @@
 #include "browser/bridge/focus_common.h"
 #include "browser/bridge/item_text.h"
 #include "browser/bridge/link_style.h"
-#include "platform/netfront/include/nf_config.h"
-#include "platform/netfront/include/nf_page.h"
-#include "platform/netfront/include/nf_widgets.h"
+#include "platform/netfront/include/app/nf_page.h"
+#include "platform/netfront/include/app/nf_widgets.h"
+#include "platform/netfront/include/port/nf_config.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 
 #include "browser/bridge/focus.h"
 #include "browser/bridge/focus_common.h"
-#include "platform/netfront/include/nf_page.h"
+#include "platform/netfront/include/app/nf_page.h"
 
 namespace {
 

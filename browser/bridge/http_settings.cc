@@ -7,7 +7,7 @@
 
 #include "browser/bridge/bridge_state.h"
 #include "browser/bridge/event_queue.h"
-#include "platform/netfront/include/nf_browser.h"
+#include "platform/netfront/include/app/nf_browser.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 #include "browser/bridge/bridge_state.h"
 #include "browser/bridge/page_targets.h"
 #include "browser/bridge/painting.h"
-#include "platform/netfront/include/nf_page.h"
-#include "platform/netfront/include/nf_widgets.h"
+#include "platform/netfront/include/app/nf_page.h"
+#include "platform/netfront/include/app/nf_widgets.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/netfront/include/nf_page.h"
+#include "platform/netfront/include/app/nf_page.h"
 
 namespace nfbridge {
 

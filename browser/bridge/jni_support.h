@@ -14,7 +14,7 @@
 #include <string>
 
 #include "common/jni/java_string.h"
-#include "platform/netfront/include/nf_base.h"
+#include "platform/netfront/include/app/nf_base.h"
 
 namespace nfbridge {
 

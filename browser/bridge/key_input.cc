@@ -5,8 +5,8 @@
 #include "browser/bridge/focus_common.h"
 #include "browser/bridge/message_pump.h"
 #include "browser/bridge/painting.h"
-#include "platform/netfront/include/nf_config.h"
-#include "platform/netfront/include/nf_viewport.h"
+#include "platform/netfront/include/port/nf_config.h"
+#include "platform/netfront/include/port/nf_viewport.h"
 
 namespace {
 

@@ -15,8 +15,8 @@
 #include "browser/bridge/error_notices.h"
 #include "browser/bridge/event_queue.h"
 #include "browser/bridge/pem.h"
-#include "platform/netfront/include/nf_config.h"
-#include "platform/netfront/include/nf_requests.h"
+#include "platform/netfront/include/app/nf_requests.h"
+#include "platform/netfront/include/port/nf_config.h"
 
 namespace {
 

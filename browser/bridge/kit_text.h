@@ -6,7 +6,7 @@
 
 #include <string_view>
 
-#include "platform/netfront/include/nf_base.h"
+#include "platform/netfront/include/app/nf_base.h"
 
 namespace nfbridge {
 

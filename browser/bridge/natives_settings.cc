@@ -6,7 +6,7 @@
 #include "browser/bridge/jni_support.h"
 #include "browser/bridge/preferences.h"
 #include "browser/bridge/view_modes.h"
-#include "platform/netfront/include/nf_viewport.h"
+#include "platform/netfront/include/port/nf_viewport.h"
 
 extern "C" {
 

@@ -3,7 +3,7 @@
 #include "browser/bridge/bridge_state.h"
 #include "browser/bridge/event_queue.h"
 #include "browser/bridge/view_modes.h"
-#include "platform/netfront/include/nf_config.h"
+#include "platform/netfront/include/port/nf_config.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include "browser/bridge/focus.h"
 #include "browser/bridge/painting.h"
 #include "browser/bridge/view_modes.h"
-#include "platform/netfront/include/nf_config.h"
-#include "platform/netfront/include/nf_viewport.h"
+#include "platform/netfront/include/port/nf_config.h"
+#include "platform/netfront/include/port/nf_viewport.h"
 
 extern "C" {
 int32_t gReadySent = 0;

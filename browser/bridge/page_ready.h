@@ -11,7 +11,7 @@
 
 #include <stdint.h>
 
-#include "platform/netfront/include/nf_browser.h"
+#include "platform/netfront/include/app/nf_browser.h"
 
 #ifdef __cplusplus
 extern "C" {

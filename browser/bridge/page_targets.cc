@@ -2,7 +2,7 @@
 
 #include <strings.h>
 
-#include "platform/netfront/include/nf_viewport.h"
+#include "platform/netfront/include/port/nf_viewport.h"
 
 namespace {
 

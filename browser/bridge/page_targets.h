@@ -4,9 +4,9 @@
 
 #include <stdint.h>
 
-#include "platform/netfront/include/nf_browser.h"
-#include "platform/netfront/include/nf_page.h"
-#include "platform/netfront/include/nf_widgets.h"
+#include "platform/netfront/include/app/nf_browser.h"
+#include "platform/netfront/include/app/nf_page.h"
+#include "platform/netfront/include/app/nf_widgets.h"
 
 #ifdef __cplusplus
 extern "C" {

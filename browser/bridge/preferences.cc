@@ -5,8 +5,8 @@
 #include "browser/bridge/bridge_state.h"
 #include "browser/bridge/link_style.h"
 #include "browser/bridge/page_ready.h"
-#include "platform/netfront/include/nf_config.h"
-#include "platform/netfront/include/nf_prefs.h"
+#include "platform/netfront/include/app/nf_prefs.h"
+#include "platform/netfront/include/port/nf_config.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include "browser/bridge/bridge_state.h"
 #include "browser/bridge/page_targets.h"
 #include "browser/bridge/painting.h"
-#include "platform/netfront/include/nf_config.h"
-#include "platform/netfront/include/nf_viewport.h"
+#include "platform/netfront/include/port/nf_config.h"
+#include "platform/netfront/include/port/nf_viewport.h"
 
 extern "C" {
 TSpecList gRegions;

@@ -4,7 +4,7 @@
 #include "browser/bridge/page_ready.h"
 #include "browser/bridge/painting.h"
 #include "browser/bridge/view_modes.h"
-#include "platform/netfront/include/nf_viewport.h"
+#include "platform/netfront/include/port/nf_viewport.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include "browser/bridge/regions.h"
 #include "browser/bridge/startup.h"
 #include "browser/bridge/view_modes.h"
-#include "platform/netfront/include/nf_config.h"
+#include "platform/netfront/include/port/nf_config.h"
 
 int32_t NF_Finalize(void) {
   gNFBridge.quit = 1;

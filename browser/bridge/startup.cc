@@ -19,8 +19,8 @@
 #include "browser/bridge/startup.h"
 #include "browser/bridge/startup_settings.h"
 #include "browser/bridge/view_modes.h"
-#include "platform/netfront/include/nf_config.h"
-#include "platform/netfront/include/nf_viewport.h"
+#include "platform/netfront/include/port/nf_config.h"
+#include "platform/netfront/include/port/nf_viewport.h"
 #include "platform/screenawt/screenawt.h"
 
 extern "C" {

@@ -3,7 +3,7 @@
 #include <arpa/inet.h>
 #include <string.h>
 
-#include "platform/netfront/include/nf_config.h"
+#include "platform/netfront/include/port/nf_config.h"
 
 namespace nfbridge {
 

@@ -6,7 +6,7 @@
 
 #include <array>
 
-#include "platform/netfront/include/nf_browser.h"
+#include "platform/netfront/include/app/nf_browser.h"
 
 namespace nfbridge {
 

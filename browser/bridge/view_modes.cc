@@ -12,9 +12,9 @@
 #include "browser/bridge/painting.h"
 #include "browser/bridge/view_mode_file.h"
 #include "common/log/log.h"
-#include "platform/netfront/include/nf_config.h"
-#include "platform/netfront/include/nf_viewport.h"
-#include "platform/netfront/include/slim_file_peers.h"
+#include "platform/netfront/include/port/nf_config.h"
+#include "platform/netfront/include/port/nf_viewport.h"
+#include "platform/netfront/include/port/slim_file_peers.h"
 
 extern "C" {
 int32_t gCurrentViewMode = 2;

@@ -6,7 +6,7 @@
 
 #include <stdint.h>
 
-#include "platform/netfront/include/nf_base.h"
+#include "platform/netfront/include/app/nf_base.h"
 
 #ifdef __cplusplus
 extern "C" {

@@ -1,4 +1,4 @@
-#include "platform/netfront/include/slim_clock_peers.h"
+#include "platform/netfront/include/port/slim_clock_peers.h"
 
 #include <time.h>
 

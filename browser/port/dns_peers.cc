@@ -1,4 +1,4 @@
-#include "platform/netfront/include/slim_dns_peers.h"
+#include "platform/netfront/include/port/slim_dns_peers.h"
 
 #include <netdb.h>
 #include <sys/socket.h>

@@ -1,4 +1,4 @@
-#include "platform/netfront/include/wave_drawing_peers.h"
+#include "platform/netfront/include/port/wave_drawing_peers.h"
 
 #include <algorithm>
 
@@ -6,8 +6,8 @@
 #include "browser/port/font_peers.h"
 #include "browser/port/grey_dither.h"
 #include "browser/port/utf8_text.h"
-#include "platform/netfront/include/nf_config.h"
-#include "platform/netfront/include/nf_viewport.h"
+#include "platform/netfront/include/port/nf_config.h"
+#include "platform/netfront/include/port/nf_viewport.h"
 #include "platform/screenawt/screenawt.h"
 
 namespace {

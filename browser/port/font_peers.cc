@@ -8,8 +8,8 @@
 
 #include "browser/port/grey_dither.h"
 #include "browser/port/utf8_text.h"
-#include "platform/netfront/include/nf_config.h"
-#include "platform/netfront/include/nf_viewport.h"
+#include "platform/netfront/include/port/nf_config.h"
+#include "platform/netfront/include/port/nf_viewport.h"
 
 extern "C" {
 char gNormalFontFile[WAVE_FONT_PATH_MAX + 1];

@@ -7,7 +7,7 @@
 
 #include <stdint.h>
 
-#include "platform/netfront/include/wave_font_peers.h"
+#include "platform/netfront/include/port/wave_font_peers.h"
 #include "platform/screenawt/screenawt.h"
 
 #ifdef __cplusplus

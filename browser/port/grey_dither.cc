@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "browser/port/font_peers.h"
-#include "platform/netfront/include/nf_config.h"
+#include "platform/netfront/include/port/nf_config.h"
 #include "platform/screenawt/screenawt.h"
 
 namespace {

@@ -7,7 +7,7 @@
 
 #include <stdint.h>
 
-#include "platform/netfront/include/nf_grey.h"
+#include "platform/netfront/include/port/nf_grey.h"
 
 #ifdef __cplusplus
 extern "C" {

@@ -1,10 +1,10 @@
-#include "platform/netfront/include/nf_config.h"
+#include "platform/netfront/include/port/nf_config.h"
 
 #include <cctype>
 #include <cstring>
 #include <string>
 
-#include "platform/netfront/include/nf_viewport.h"
+#include "platform/netfront/include/port/nf_viewport.h"
 
 namespace {
 

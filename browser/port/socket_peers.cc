@@ -1,4 +1,4 @@
-#include "platform/netfront/include/slim_net_peers.h"
+#include "platform/netfront/include/port/slim_net_peers.h"
 
 #include <arpa/inet.h>
 #include <errno.h>

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "platform/netfront/include/slim_file_peers.h"
+#include "platform/netfront/include/port/slim_file_peers.h"
 
 namespace {
 

@@ -15,8 +15,8 @@
 #include "browser/port/port_seams.h"
 #include "common/jni/java_string.h"
 #include "common/jni/scoped_local_ref.h"
-#include "platform/netfront/include/netfront_testing.h"
-#include "platform/netfront/include/nf_viewport.h"
+#include "platform/netfront/include/port/nf_viewport.h"
+#include "platform/netfront/testing/netfront_testing.h"
 #include "platform/screenawt/screenawt_testing.h"
 
 namespace nfbridge::testing {

@@ -15,8 +15,8 @@
 #include "browser/bridge/page_ready.h"
 #include "browser/bridge/tests/browser_fixture.h"
 #include "common/jni/scoped_local_ref.h"
-#include "platform/netfront/include/nf_page.h"
-#include "platform/netfront/include/nf_viewport.h"
+#include "platform/netfront/include/app/nf_page.h"
+#include "platform/netfront/include/port/nf_viewport.h"
 #include "platform/screenawt/screenawt_testing.h"
 
 namespace nfbridge::testing {

@@ -7,7 +7,7 @@
 #include "common/jni/scoped_local_ref.h"
 #include "common/testing/recording_proxy.h"
 #include "common/testing/test_certificates.h"
-#include "platform/netfront/include/netfront_testing.h"
+#include "platform/netfront/testing/netfront_testing.h"
 
 namespace nfbridge::testing {
 namespace {

@@ -11,8 +11,8 @@
 #include "browser/bridge/natives_keys.h"
 #include "browser/bridge/tests/browser_fixture.h"
 #include "common/jni/scoped_local_ref.h"
-#include "platform/netfront/include/nf_page.h"
-#include "platform/netfront/include/nf_widgets.h"
+#include "platform/netfront/include/app/nf_page.h"
+#include "platform/netfront/include/app/nf_widgets.h"
 
 namespace nfbridge::testing {
 namespace {

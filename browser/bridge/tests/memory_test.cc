@@ -11,8 +11,8 @@
 
 #include "browser/bridge/tests/browser_fixture.h"
 #include "common/jni/scoped_local_ref.h"
-#include "platform/netfront/include/netfront_testing.h"
 #include "platform/netfront/page/document_budget.h"
+#include "platform/netfront/testing/netfront_testing.h"
 #include "platform/screenawt/screenawt_testing.h"
 
 namespace nfbridge::testing {

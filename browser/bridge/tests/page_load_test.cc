@@ -9,7 +9,7 @@
 #include "browser/bridge/tests/browser_fixture.h"
 #include "browser/bridge/tests/support/png_image.h"
 #include "common/jni/scoped_local_ref.h"
-#include "platform/netfront/include/netfront_testing.h"
+#include "platform/netfront/testing/netfront_testing.h"
 
 namespace nfbridge::testing {
 namespace {

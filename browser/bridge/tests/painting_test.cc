@@ -6,7 +6,7 @@
 
 #include "browser/bridge/tests/browser_fixture.h"
 #include "common/jni/scoped_local_ref.h"
-#include "platform/netfront/include/nf_viewport.h"
+#include "platform/netfront/include/port/nf_viewport.h"
 #include "platform/screenawt/screenawt_testing.h"
 
 namespace nfbridge::testing {

@@ -7,7 +7,7 @@
 #include "browser/bridge/bridge_state.h"
 #include "browser/bridge/tests/browser_fixture.h"
 #include "browser/bridge/tests/support/png_image.h"
-#include "platform/netfront/include/nf_prefs.h"
+#include "platform/netfront/include/app/nf_prefs.h"
 #include "platform/screenawt/screenawt_testing.h"
 
 namespace nfbridge::testing {

@@ -13,8 +13,8 @@
 #include "browser/bridge/pem.h"
 #include "browser/bridge/tests/browser_fixture.h"
 #include "common/testing/test_certificates.h"
-#include "platform/netfront/include/netfront_testing.h"
-#include "platform/netfront/include/nf_requests.h"
+#include "platform/netfront/include/app/nf_requests.h"
+#include "platform/netfront/testing/netfront_testing.h"
 
 namespace nfbridge::testing {
 namespace {

@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "platform/netfront/include/nf_config.h"
+#include "platform/netfront/include/port/nf_config.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   FILE* file = fmemopen(const_cast<uint8_t*>(data), size, "r");

@@ -1,6 +1,6 @@
 // The tick, time-zone and date peers over a fake clock: the wall clock and the uptime are set by
 // the test, so that the clock can be set back and forth without touching this machine's.
-#include "platform/netfront/include/slim_clock_peers.h"
+#include "platform/netfront/include/port/slim_clock_peers.h"
 
 #include <gtest/gtest.h>
 #include <stdlib.h>

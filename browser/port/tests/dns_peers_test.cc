@@ -1,6 +1,6 @@
 // Name lookup: the ticket table, and the lookup through a fake resolver (the one real lookup is of
 // localhost, which never leaves this machine).
-#include "platform/netfront/include/slim_dns_peers.h"
+#include "platform/netfront/include/port/slim_dns_peers.h"
 
 #include <gtest/gtest.h>
 #include <netdb.h>

@@ -1,4 +1,4 @@
-#include "platform/netfront/include/wave_drawing_peers.h"
+#include "platform/netfront/include/port/wave_drawing_peers.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@
 #include "browser/port/drawing_peers_testing.h"
 #include "browser/port/font_peers.h"
 #include "browser/port/grey_dither.h"
-#include "platform/netfront/include/nf_viewport.h"
+#include "platform/netfront/include/port/nf_viewport.h"
 #include "platform/netfront/testing/port_test_config.h"
 #include "platform/netfront/testing/port_test_fonts.h"
 #include "platform/screenawt/screenawt_testing.h"

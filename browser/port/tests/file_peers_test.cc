@@ -1,4 +1,4 @@
-#include "platform/netfront/include/slim_file_peers.h"
+#include "platform/netfront/include/port/slim_file_peers.h"
 
 #include <errno.h>
 #include <fcntl.h>

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "browser/port/grey_dither.h"
-#include "platform/netfront/include/nf_viewport.h"
+#include "platform/netfront/include/port/nf_viewport.h"
 #include "platform/netfront/testing/port_test_config.h"
 #include "platform/netfront/testing/port_test_fonts.h"
 #include "platform/screenawt/screenawt_testing.h"

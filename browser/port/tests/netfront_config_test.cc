@@ -1,12 +1,12 @@
 // The configuration reader and its lookups, reading real files from a temporary preferences folder.
-#include "platform/netfront/include/nf_config.h"
+#include "platform/netfront/include/port/nf_config.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "common/testing/temp_dir.h"
-#include "platform/netfront/include/nf_viewport.h"
+#include "platform/netfront/include/port/nf_viewport.h"
 
 namespace {
 

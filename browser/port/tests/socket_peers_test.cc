@@ -1,5 +1,5 @@
 // The TCP and UDP peers against listeners and sockets made here on the loopback interface.
-#include "platform/netfront/include/slim_net_peers.h"
+#include "platform/netfront/include/port/slim_net_peers.h"
 
 #include <arpa/inet.h>
 #include <fcntl.h>

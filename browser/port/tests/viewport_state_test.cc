@@ -1,4 +1,4 @@
-#include "platform/netfront/include/nf_viewport.h"
+#include "platform/netfront/include/port/nf_viewport.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 // The kit's built-in list of root certificates (DER), which start-up imports into an empty
 // certificate database: widely used public roots, so that common HTTPS sites verify.
-#include "platform/netfront/include/nf_net.h"
+#include "platform/netfront/include/app/nf_net.h"
 
 namespace {
 // C = US, O = Internet Security Research Group, CN = ISRG Root X1

@@ -9,8 +9,8 @@
 #include "platform/netfront/app/requests.h"
 #include "platform/netfront/base/file_name.h"
 #include "platform/netfront/base/url.h"
-#include "platform/netfront/include/nf_viewport.h"
-#include "platform/netfront/include/slim_file_peers.h"
+#include "platform/netfront/include/port/nf_viewport.h"
+#include "platform/netfront/include/port/slim_file_peers.h"
 
 namespace nfkit::app {
 namespace {

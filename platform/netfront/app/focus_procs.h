@@ -3,7 +3,7 @@
 // application calls them through these.
 #pragma once
 
-#include "platform/netfront/include/nf_browser.h"
+#include "platform/netfront/include/app/nf_browser.h"
 
 namespace nfkit::app {
 

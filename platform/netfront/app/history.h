@@ -15,7 +15,7 @@
 #include <string>
 
 #include "platform/netfront/base/heap.h"
-#include "platform/netfront/include/nf_browser.h"
+#include "platform/netfront/include/app/nf_browser.h"
 
 struct TBrowserHistory {
   struct Entry {

@@ -8,7 +8,7 @@
 #include "platform/netfront/app/requests.h"
 #include "platform/netfront/app/test_switches.h"
 #include "platform/netfront/app/window.h"
-#include "platform/netfront/include/nf_page.h"
+#include "platform/netfront/include/app/nf_page.h"
 
 namespace nfkit::app {
 

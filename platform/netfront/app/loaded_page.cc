@@ -7,7 +7,7 @@
 #include "platform/netfront/app/window.h"
 #include "platform/netfront/base/charsets.h"
 #include "platform/netfront/base/url.h"
-#include "platform/netfront/include/slim_clock_peers.h"
+#include "platform/netfront/include/port/slim_clock_peers.h"
 #include "platform/netfront/page/document_budget.h"
 
 namespace nfkit::app {

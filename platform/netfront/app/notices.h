@@ -8,7 +8,7 @@
 
 #include <string>
 
-#include "platform/netfront/include/nf_browser.h"
+#include "platform/netfront/include/app/nf_browser.h"
 
 namespace nfkit::app {
 

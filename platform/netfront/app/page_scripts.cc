@@ -8,7 +8,7 @@
 #include "platform/netfront/app/test_switches.h"
 #include "platform/netfront/app/window.h"
 #include "platform/netfront/base/url.h"
-#include "platform/netfront/include/slim_clock_peers.h"
+#include "platform/netfront/include/port/slim_clock_peers.h"
 
 namespace nfkit::app {
 namespace {

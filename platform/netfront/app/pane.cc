@@ -10,7 +10,7 @@
 #include "platform/netfront/app/notices.h"
 #include "platform/netfront/app/window.h"
 #include "platform/netfront/base/url.h"
-#include "platform/netfront/include/wave_drawing_peers.h"
+#include "platform/netfront/include/port/wave_drawing_peers.h"
 
 namespace nfkit::app {
 namespace {

@@ -5,7 +5,7 @@
 #include "platform/netfront/app/pane.h"
 #include "platform/netfront/app/records.h"
 #include "platform/netfront/app/window.h"
-#include "platform/netfront/include/slim_clock_peers.h"
+#include "platform/netfront/include/port/slim_clock_peers.h"
 #include "platform/netfront/net/fetch.h"
 
 namespace nfkit::app {

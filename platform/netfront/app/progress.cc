@@ -7,7 +7,7 @@
 #include "platform/netfront/app/records.h"
 #include "platform/netfront/app/requests.h"
 #include "platform/netfront/app/window.h"
-#include "platform/netfront/include/slim_clock_peers.h"
+#include "platform/netfront/include/port/slim_clock_peers.h"
 
 namespace nfkit::app {
 namespace {

@@ -3,7 +3,7 @@
 
 #include <stdint.h>
 
-#include "platform/netfront/include/nf_browser.h"
+#include "platform/netfront/include/app/nf_browser.h"
 
 namespace nfkit::app {
 

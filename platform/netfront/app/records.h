@@ -14,7 +14,7 @@
 
 #include "platform/netfront/app/history.h"
 #include "platform/netfront/base/heap.h"
-#include "platform/netfront/include/nf_browser.h"
+#include "platform/netfront/include/app/nf_browser.h"
 #include "platform/netfront/loop/screen.h"
 #include "platform/netfront/loop/timers.h"
 #include "platform/netfront/net/cert_list.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <memory>
 
-#include "platform/netfront/include/slim_clock_peers.h"
+#include "platform/netfront/include/port/slim_clock_peers.h"
 
 namespace nfkit::app {
 namespace {

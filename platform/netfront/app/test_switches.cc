@@ -1,6 +1,6 @@
 #include "platform/netfront/app/test_switches.h"
 
-#include "platform/netfront/include/nf_net.h"
+#include "platform/netfront/include/app/nf_net.h"
 
 namespace nfkit::app {
 

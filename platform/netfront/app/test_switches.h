@@ -8,8 +8,8 @@
 
 #include <vector>
 
-#include "platform/netfront/include/netfront_testing.h"
 #include "platform/netfront/script/script_page.h"
+#include "platform/netfront/testing/netfront_testing.h"
 
 namespace nfkit::app {
 

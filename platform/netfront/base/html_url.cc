@@ -5,7 +5,7 @@
 
 #include "platform/netfront/base/charsets.h"
 #include "platform/netfront/base/url.h"
-#include "platform/netfront/include/nf_base.h"
+#include "platform/netfront/include/app/nf_base.h"
 
 namespace {
 

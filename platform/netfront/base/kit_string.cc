@@ -4,7 +4,7 @@
 #include <algorithm>
 
 #include "platform/netfront/base/heap.h"
-#include "platform/netfront/include/nf_base.h"
+#include "platform/netfront/include/app/nf_base.h"
 
 struct TString {
   char* text;  // NUL-terminated, `capacity` + 1 bytes

@@ -1,7 +1,7 @@
 // Rectangle helpers, computed in 64 bits so that no edge overflows.
 #include <algorithm>
 
-#include "platform/netfront/include/nf_base.h"
+#include "platform/netfront/include/app/nf_base.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 #include <optional>
 
 #include "platform/netfront/base/url.h"
-#include "platform/netfront/include/nf_base.h"
+#include "platform/netfront/include/app/nf_base.h"
 
 namespace {
 

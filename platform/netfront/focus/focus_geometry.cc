@@ -9,7 +9,7 @@
 
 #include "platform/netfront/base/clamp.h"
 #include "platform/netfront/focus/focus_internal.h"
-#include "platform/netfront/include/nf_device.h"
+#include "platform/netfront/include/app/nf_device.h"
 
 namespace nfkit::focus {
 namespace {

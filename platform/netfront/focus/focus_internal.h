@@ -10,8 +10,8 @@
 
 #include <functional>
 
-#include "platform/netfront/include/nf_browser.h"
-#include "platform/netfront/include/nf_page.h"
+#include "platform/netfront/include/app/nf_browser.h"
+#include "platform/netfront/include/app/nf_page.h"
 
 namespace nfkit::app {
 class Window;

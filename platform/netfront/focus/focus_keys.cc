@@ -6,7 +6,7 @@
 #include "platform/netfront/app/records.h"
 #include "platform/netfront/app/window.h"
 #include "platform/netfront/focus/focus_internal.h"
-#include "platform/netfront/include/nf_widgets.h"
+#include "platform/netfront/include/app/nf_widgets.h"
 #include "platform/netfront/page/page_impl.h"
 
 namespace nfkit::focus {

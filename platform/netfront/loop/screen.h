@@ -10,7 +10,7 @@
 
 #include <vector>
 
-#include "platform/netfront/include/nf_app.h"
+#include "platform/netfront/include/app/nf_app.h"
 
 struct TWaveScreen {
   int32_t number = 0;  // the port's screen number

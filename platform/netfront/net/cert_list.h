@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "platform/netfront/base/heap.h"
-#include "platform/netfront/include/nf_net.h"
+#include "platform/netfront/include/app/nf_net.h"
 
 struct TCertList {
   using Der = std::vector<uint8_t, nfkit::KitAllocator<uint8_t>>;

@@ -8,7 +8,7 @@
 #include <map>
 #include <string>
 
-#include "platform/netfront/include/slim_clock_peers.h"
+#include "platform/netfront/include/port/slim_clock_peers.h"
 #include "platform/netfront/net/fetch.h"
 
 namespace nfkit::net {

@@ -2,7 +2,7 @@
 
 #include <stddef.h>
 
-#include "platform/netfront/include/slim_net_peers.h"
+#include "platform/netfront/include/port/slim_net_peers.h"
 #include "platform/netfront/net/fetch.h"
 
 namespace nfkit::net {

@@ -11,7 +11,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/netfront/include/nf_browser.h"
+#include "platform/netfront/include/app/nf_browser.h"
 #include "platform/netfront/net/tls_connection.h"
 
 namespace nfkit::net {

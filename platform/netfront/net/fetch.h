@@ -29,7 +29,7 @@
 #include <vector>
 
 #include "platform/netfront/http/message.h"
-#include "platform/netfront/include/nf_browser.h"
+#include "platform/netfront/include/app/nf_browser.h"
 
 namespace nfkit::store {
 class CookieJar;

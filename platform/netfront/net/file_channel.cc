@@ -6,7 +6,7 @@
 #include <optional>
 
 #include "platform/netfront/base/url.h"
-#include "platform/netfront/include/slim_file_peers.h"
+#include "platform/netfront/include/port/slim_file_peers.h"
 #include "platform/netfront/net/content_type.h"
 
 namespace nfkit::net {

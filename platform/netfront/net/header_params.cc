@@ -4,7 +4,7 @@
 
 #include "platform/netfront/base/file_name.h"
 #include "platform/netfront/http/text.h"
-#include "platform/netfront/include/nf_net.h"
+#include "platform/netfront/include/app/nf_net.h"
 
 namespace nfkit::net {
 namespace {

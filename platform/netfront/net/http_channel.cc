@@ -8,8 +8,8 @@
 
 #include "platform/netfront/base/ticks.h"
 #include "platform/netfront/http/text.h"
-#include "platform/netfront/include/slim_dns_peers.h"
-#include "platform/netfront/include/slim_net_peers.h"
+#include "platform/netfront/include/port/slim_dns_peers.h"
+#include "platform/netfront/include/port/slim_net_peers.h"
 #include "platform/netfront/net/connection_pool.h"
 #include "platform/netfront/net/content_type.h"
 #include "platform/netfront/net/header_params.h"

@@ -13,7 +13,7 @@
 
 #include <string>
 
-#include "platform/netfront/include/nf_browser.h"
+#include "platform/netfront/include/app/nf_browser.h"
 #include "platform/netfront/net/fetch.h"
 
 namespace nfkit::net {

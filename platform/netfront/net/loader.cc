@@ -9,7 +9,7 @@
 
 #include "platform/netfront/base/heap.h"
 #include "platform/netfront/base/url.h"
-#include "platform/netfront/include/slim_dns_peers.h"
+#include "platform/netfront/include/port/slim_dns_peers.h"
 #include "platform/netfront/net/about_channel.h"
 #include "platform/netfront/net/channel.h"
 #include "platform/netfront/net/connection_pool.h"

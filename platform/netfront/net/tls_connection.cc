@@ -6,7 +6,7 @@
 
 #include <algorithm>
 
-#include "platform/netfront/include/slim_net_peers.h"
+#include "platform/netfront/include/port/slim_net_peers.h"
 
 namespace nfkit::net {
 namespace {

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "platform/netfront/base/heap.h"
-#include "platform/netfront/include/nf_net.h"
+#include "platform/netfront/include/app/nf_net.h"
 
 typedef struct ssl_ctx_st SSL_CTX;
 

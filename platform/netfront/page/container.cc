@@ -7,12 +7,12 @@
 #include <algorithm>
 
 #include "platform/netfront/base/url.h"
-#include "platform/netfront/include/nf_base.h"
-#include "platform/netfront/include/nf_device.h"
-#include "platform/netfront/include/nf_prefs.h"
-#include "platform/netfront/include/wave_drawing_peers.h"
-#include "platform/netfront/include/wave_font_peers.h"
-#include "platform/netfront/include/wave_types.h"
+#include "platform/netfront/include/app/nf_base.h"
+#include "platform/netfront/include/app/nf_device.h"
+#include "platform/netfront/include/app/nf_prefs.h"
+#include "platform/netfront/include/port/wave_drawing_peers.h"
+#include "platform/netfront/include/port/wave_font_peers.h"
+#include "platform/netfront/include/port/wave_types.h"
 #include "platform/netfront/page/charset.h"
 #include "platform/netfront/page/document_budget.h"
 #include "platform/netfront/page/element_children.h"

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "platform/netfront/base/heap.h"
-#include "platform/netfront/include/wave_types.h"
+#include "platform/netfront/include/port/wave_types.h"
 #include "platform/netfront/page/display_list.h"
 #include "platform/netfront/page/image_store.h"
 

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "platform/netfront/include/nf_base.h"
-#include "platform/netfront/include/wave_drawing_peers.h"
+#include "platform/netfront/include/app/nf_base.h"
+#include "platform/netfront/include/port/wave_drawing_peers.h"
 #include "platform/netfront/page/image_store.h"
 
 namespace nfkit::page {

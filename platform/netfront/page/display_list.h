@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "platform/netfront/base/heap.h"
-#include "platform/netfront/netfront_types.h"
+#include "platform/netfront/include/port/netfront_types.h"
 
 struct TWWWImage;
 

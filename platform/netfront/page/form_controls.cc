@@ -6,8 +6,8 @@
 
 #include <algorithm>
 
-#include "platform/netfront/include/wave_drawing_peers.h"
-#include "platform/netfront/include/wave_types.h"
+#include "platform/netfront/include/port/wave_drawing_peers.h"
+#include "platform/netfront/include/port/wave_types.h"
 #include "platform/netfront/page/container.h"
 #include "platform/netfront/page/html4_elements.h"
 #include "platform/netfront/page/text_shaping.h"

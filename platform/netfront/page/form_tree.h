@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "platform/netfront/base/heap.h"
-#include "platform/netfront/include/nf_page.h"
+#include "platform/netfront/include/app/nf_page.h"
 
 namespace nfkit::page {
 

@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/netfront/include/nf_base.h"
+#include "platform/netfront/include/app/nf_base.h"
 
 namespace nfkit::page {
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/netfront/include/nf_grey.h"
+#include "platform/netfront/include/port/nf_grey.h"
 
 namespace nfkit::page {
 namespace {

@@ -1,7 +1,7 @@
 #include "platform/netfront/page/image_store.h"
 
 #include "platform/netfront/base/ticks.h"
-#include "platform/netfront/include/slim_clock_peers.h"
+#include "platform/netfront/include/port/slim_clock_peers.h"
 #include "platform/netfront/page/grey_scaling.h"
 #include "platform/netfront/page/row_decoders.h"
 

@@ -22,7 +22,7 @@
 #include <vector>
 
 #include "platform/netfront/base/heap.h"
-#include "platform/netfront/include/nf_browser.h"
+#include "platform/netfront/include/app/nf_browser.h"
 
 struct TWWWImage {
   enum class State { Loading, Decoding, Revealing, Complete, Failed };

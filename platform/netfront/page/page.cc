@@ -9,8 +9,8 @@
 
 #include "platform/netfront/base/ticks.h"
 #include "platform/netfront/base/url.h"
-#include "platform/netfront/include/nf_base.h"
-#include "platform/netfront/include/slim_clock_peers.h"
+#include "platform/netfront/include/app/nf_base.h"
+#include "platform/netfront/include/port/slim_clock_peers.h"
 #include "platform/netfront/page/default_style.h"
 #include "platform/netfront/page/document_budget.h"
 #include "platform/netfront/page/page_impl.h"

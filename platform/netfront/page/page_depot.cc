@@ -1,7 +1,7 @@
 // The kit's C functions over a page's targets, boxes, forms and controls, and the clicks that make
 // it act. Every record and id handed in is checked: a page that is gone, or an id it does not
 // know, gives the neutral result.
-#include "platform/netfront/include/nf_page.h"
+#include "platform/netfront/include/app/nf_page.h"
 #include "platform/netfront/base/charsets.h"
 #include "platform/netfront/page/form_controls.h"
 #include "platform/netfront/page/page_impl.h"

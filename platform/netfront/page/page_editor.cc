@@ -1,7 +1,7 @@
 // The kit's C functions over a page's elements and images. Every record handed in is checked:
 // an editor, depot or image of a page that is gone, and an element id the page does not know
 // (stale, or 0), give the neutral result.
-#include "platform/netfront/include/nf_browser.h"
+#include "platform/netfront/include/app/nf_browser.h"
 #include "platform/netfront/page/form_controls.h"
 #include "platform/netfront/page/image_store.h"
 #include "platform/netfront/page/page_impl.h"

@@ -9,7 +9,7 @@
 
 #include "platform/netfront/base/clamp.h"
 #include "platform/netfront/base/url.h"
-#include "platform/netfront/include/nf_base.h"
+#include "platform/netfront/include/app/nf_base.h"
 #include "platform/netfront/page/document_budget.h"
 #include "platform/netfront/page/element_children.h"
 #include "platform/netfront/page/form_controls.h"

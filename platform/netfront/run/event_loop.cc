@@ -1,7 +1,7 @@
 // The kit's event queue: paint events for the screen's invalid area and timer events, handed out
 // one at a time and delivered, or processed at once when the application hands one in.
 #include "platform/netfront/app/records.h"
-#include "platform/netfront/include/slim_clock_peers.h"
+#include "platform/netfront/include/port/slim_clock_peers.h"
 #include "platform/netfront/loop/screen.h"
 
 namespace {

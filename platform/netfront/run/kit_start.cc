@@ -7,12 +7,12 @@
 #include "platform/netfront/app/records.h"
 #include "platform/netfront/app/test_switches.h"
 #include "platform/netfront/focus/focus_internal.h"
-#include "platform/netfront/include/nf_widgets.h"
-#include "platform/netfront/include/slim_clock_peers.h"
-#include "platform/netfront/include/slim_dns_peers.h"
-#include "platform/netfront/include/slim_net_peers.h"
-#include "platform/netfront/include/wave_drawing_peers.h"
-#include "platform/netfront/include/wave_font_peers.h"
+#include "platform/netfront/include/app/nf_widgets.h"
+#include "platform/netfront/include/port/slim_clock_peers.h"
+#include "platform/netfront/include/port/slim_dns_peers.h"
+#include "platform/netfront/include/port/slim_net_peers.h"
+#include "platform/netfront/include/port/wave_drawing_peers.h"
+#include "platform/netfront/include/port/wave_font_peers.h"
 #include "platform/netfront/widgets/control.h"
 
 using nfkit::app::RunningKit;

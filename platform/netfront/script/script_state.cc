@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "platform/netfront/include/slim_clock_peers.h"
+#include "platform/netfront/include/port/slim_clock_peers.h"
 #include "platform/netfront/script/checkpoints.h"
 
 namespace nfkit::script {

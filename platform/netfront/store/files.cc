@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "platform/netfront/include/slim_file_peers.h"
+#include "platform/netfront/include/port/slim_file_peers.h"
 
 namespace nfkit::store {
 namespace {

@@ -4,7 +4,7 @@
 #include <new>
 
 #include "platform/netfront/base/url.h"
-#include "platform/netfront/include/slim_file_peers.h"
+#include "platform/netfront/include/port/slim_file_peers.h"
 #include "platform/netfront/store/cache_policy.h"
 #include "platform/netfront/store/files.h"
 

@@ -1,8 +1,8 @@
 // The device's functions for programs of the kit alone (its tests, fuzz targets and tools): the
 // values a test sets through netfront_testing.h, or the device's defaults.
-#include "platform/netfront/include/netfront_testing.h"
-#include "platform/netfront/include/nf_device.h"
-#include "platform/netfront/include/nf_page.h"
+#include "platform/netfront/include/app/nf_device.h"
+#include "platform/netfront/include/app/nf_page.h"
+#include "platform/netfront/testing/netfront_testing.h"
 
 namespace {
 

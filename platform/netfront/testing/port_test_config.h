@@ -9,7 +9,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/netfront/include/nf_config.h"
+#include "platform/netfront/include/port/nf_config.h"
 
 namespace port_testing {
 

@@ -8,7 +8,7 @@
 #include "platform/netfront/app/requests.h"
 #include "platform/netfront/app/test_switches.h"
 #include "platform/netfront/base/heap.h"
-#include "platform/netfront/include/netfront_testing.h"
+#include "platform/netfront/testing/netfront_testing.h"
 
 using nfkit::app::Switches;
 

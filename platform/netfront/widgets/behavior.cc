@@ -3,7 +3,7 @@
 // lists and a page's controls as sibling windows.
 #include "platform/netfront/widgets/behavior.h"
 
-#include "platform/netfront/include/nf_device.h"
+#include "platform/netfront/include/app/nf_device.h"
 #include "platform/netfront/widgets/button.h"
 #include "platform/netfront/widgets/select.h"
 #include "platform/netfront/widgets/text_box.h"

@@ -5,7 +5,7 @@
 
 #include <stdint.h>
 
-#include "platform/netfront/include/nf_widgets.h"
+#include "platform/netfront/include/app/nf_widgets.h"
 
 namespace nfkit::widgets {
 

@@ -11,7 +11,7 @@
 #include <stddef.h>
 #include <stdint.h>
 
-#include "platform/netfront/include/nf_widgets.h"
+#include "platform/netfront/include/app/nf_widgets.h"
 #include "platform/netfront/loop/screen.h"
 
 namespace nfkit::widgets {

@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "common/testing/hang_guard.h"
-#include "platform/netfront/include/netfront_testing.h"
-#include "platform/netfront/include/nf_browser.h"
-#include "platform/netfront/include/nf_viewport.h"
+#include "platform/netfront/include/app/nf_browser.h"
+#include "platform/netfront/include/port/nf_viewport.h"
+#include "platform/netfront/testing/netfront_testing.h"
 #include "platform/netfront/testing/port_test_config.h"
 
 using tessar::testing::kHangGuard;

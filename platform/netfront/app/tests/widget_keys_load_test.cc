@@ -8,8 +8,8 @@
 
 #include "common/testing/http_server.h"
 #include "platform/netfront/app/tests/kit_test_support.h"
-#include "platform/netfront/include/nf_page.h"
-#include "platform/netfront/include/nf_widgets.h"
+#include "platform/netfront/include/app/nf_page.h"
+#include "platform/netfront/include/app/nf_widgets.h"
 
 namespace nfkit::testing {
 namespace {

@@ -5,8 +5,8 @@
 #include <string>
 
 #include "platform/netfront/base/charsets.h"
-#include "platform/netfront/include/nf_app.h"
-#include "platform/netfront/include/nf_base.h"
+#include "platform/netfront/include/app/nf_app.h"
+#include "platform/netfront/include/app/nf_base.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "platform/netfront/base/heap.h"
-#include "platform/netfront/include/nf_base.h"
+#include "platform/netfront/include/app/nf_base.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/netfront/base/url.h"
-#include "platform/netfront/include/nf_base.h"
+#include "platform/netfront/include/app/nf_base.h"
 
 namespace {
 

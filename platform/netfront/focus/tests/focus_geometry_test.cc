@@ -3,9 +3,9 @@
 // with the axis bias.
 #include <gtest/gtest.h>
 
-#include "platform/netfront/include/netfront_testing.h"
-#include "platform/netfront/include/nf_browser.h"
-#include "platform/netfront/include/nf_page.h"
+#include "platform/netfront/include/app/nf_browser.h"
+#include "platform/netfront/include/app/nf_page.h"
+#include "platform/netfront/testing/netfront_testing.h"
 
 namespace {
 

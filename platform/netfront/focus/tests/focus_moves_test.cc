@@ -8,9 +8,9 @@
 
 #include "common/testing/http_server.h"
 #include "platform/netfront/app/tests/kit_test_support.h"
-#include "platform/netfront/include/nf_page.h"
-#include "platform/netfront/include/nf_prefs.h"
-#include "platform/netfront/include/nf_widgets.h"
+#include "platform/netfront/include/app/nf_page.h"
+#include "platform/netfront/include/app/nf_prefs.h"
+#include "platform/netfront/include/app/nf_widgets.h"
 #include "platform/netfront/widgets/text_box.h"
 
 namespace nfkit::testing {

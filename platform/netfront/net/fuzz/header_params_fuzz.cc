@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/netfront/include/nf_net.h"
+#include "platform/netfront/include/app/nf_net.h"
 #include "platform/netfront/net/header_params.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/netfront/include/nf_net.h"
+#include "platform/netfront/include/app/nf_net.h"
 
 namespace nfkit::net {
 namespace {

@@ -11,7 +11,7 @@
 #include "common/testing/http_server.h"
 #include "common/testing/test_certificates.h"
 #include "platform/netfront/app/records.h"
-#include "platform/netfront/include/slim_net_peers.h"
+#include "platform/netfront/include/port/slim_net_peers.h"
 #include "platform/netfront/net/tls_context.h"
 
 namespace nfkit::net {

@@ -20,9 +20,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/netfront/include/nf_browser.h"
-#include "platform/netfront/include/nf_page.h"
-#include "platform/netfront/include/nf_widgets.h"
+#include "platform/netfront/include/app/nf_browser.h"
+#include "platform/netfront/include/app/nf_page.h"
+#include "platform/netfront/include/app/nf_widgets.h"
 #include "platform/netfront/page/page.h"
 #include "platform/netfront/page/tests/fake_clock.h"
 #include "platform/netfront/page/tests/start_graphics.h"

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/netfront/include/wave_drawing_peers.h"
-#include "platform/netfront/include/wave_font_peers.h"
+#include "platform/netfront/include/port/wave_drawing_peers.h"
+#include "platform/netfront/include/port/wave_font_peers.h"
 #include "platform/netfront/page/tests/page_test_support.h"
 
 namespace nfkit::page::testing {

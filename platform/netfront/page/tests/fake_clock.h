@@ -10,7 +10,7 @@
 #include <sys/sysinfo.h>
 #include <sys/time.h>
 
-#include "platform/netfront/include/slim_clock_peers.h"
+#include "platform/netfront/include/port/slim_clock_peers.h"
 #include "platform/netfront/testing/system_calls_testing.h"
 
 namespace nfkit::page::testing {

@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "platform/netfront/include/nf_grey.h"
+#include "platform/netfront/include/port/nf_grey.h"
 
 namespace nfkit::page {
 namespace {

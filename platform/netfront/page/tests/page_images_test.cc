@@ -5,7 +5,7 @@
 #include <optional>
 
 #include "platform/netfront/base/heap.h"
-#include "platform/netfront/include/nf_grey.h"
+#include "platform/netfront/include/port/nf_grey.h"
 #include "platform/netfront/page/image_store.h"
 
 #include "platform/netfront/page/tests/page_image_files.h"

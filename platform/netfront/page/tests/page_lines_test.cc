@@ -4,9 +4,9 @@
 
 #include <vector>
 
-#include "platform/netfront/include/netfront_testing.h"
 #include "platform/netfront/page/page_impl.h"
 #include "platform/netfront/page/tests/page_test_support.h"
+#include "platform/netfront/testing/netfront_testing.h"
 
 namespace nfkit::page::testing {
 namespace {

@@ -8,9 +8,9 @@
 
 #include <string>
 
-#include "platform/netfront/include/nf_config.h"
-#include "platform/netfront/include/nf_viewport.h"
-#include "platform/netfront/include/wave_font_peers.h"
+#include "platform/netfront/include/port/nf_config.h"
+#include "platform/netfront/include/port/nf_viewport.h"
+#include "platform/netfront/include/port/wave_font_peers.h"
 #include "platform/screenawt/screenawt_testing.h"
 
 namespace nfkit::page::testing {

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/netfront/include/netfront_testing.h"
-#include "platform/netfront/include/nf_widgets.h"
+#include "platform/netfront/include/app/nf_widgets.h"
+#include "platform/netfront/testing/netfront_testing.h"
 #include "platform/netfront/widgets/behavior.h"
 #include "platform/netfront/widgets/button.h"
 #include "platform/netfront/widgets/select.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/netfront/include/nf_widgets.h"
+#include "platform/netfront/include/app/nf_widgets.h"
 #include "platform/netfront/widgets/button.h"
 #include "platform/netfront/widgets/select.h"
 #include "platform/netfront/widgets/text_box.h"

@@ -14,9 +14,9 @@
 
 #include <stdint.h>
 
-#include "platform/netfront/include/nf_app.h"
-#include "platform/netfront/include/nf_base.h"
-#include "platform/netfront/include/nf_net.h"
+#include "platform/netfront/include/app/nf_app.h"
+#include "platform/netfront/include/app/nf_base.h"
+#include "platform/netfront/include/app/nf_net.h"
 
 #ifdef __cplusplus
 extern "C" {

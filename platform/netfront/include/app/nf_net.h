@@ -6,8 +6,8 @@
 
 #include <stdint.h>
 
-#include "platform/netfront/include/nf_app.h"
-#include "platform/netfront/include/nf_base.h"
+#include "platform/netfront/include/app/nf_app.h"
+#include "platform/netfront/include/app/nf_base.h"
 
 #ifdef __cplusplus
 extern "C" {

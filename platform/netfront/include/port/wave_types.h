@@ -1,10 +1,10 @@
 // The kit's records that the drawing and font peers of its porting interface exchange with it,
-// beside the kit types of platform/netfront/netfront_types.h.
+// beside the kit types of platform/netfront/include/port/netfront_types.h.
 #pragma once
 
 #include <stdint.h>
 
-#include "platform/netfront/netfront_types.h"
+#include "platform/netfront/include/port/netfront_types.h"
 
 #ifdef __cplusplus
 extern "C" {

@@ -15,9 +15,9 @@
 
 #include <stdint.h>
 
-#include "platform/netfront/include/nf_base.h"
-#include "platform/netfront/include/nf_browser.h"
-#include "platform/netfront/include/nf_widgets.h"
+#include "platform/netfront/include/app/nf_base.h"
+#include "platform/netfront/include/app/nf_browser.h"
+#include "platform/netfront/include/app/nf_widgets.h"
 
 #ifdef __cplusplus
 extern "C" {

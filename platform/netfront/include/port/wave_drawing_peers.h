@@ -6,7 +6,7 @@
 
 #include <stdint.h>
 
-#include "platform/netfront/include/wave_types.h"
+#include "platform/netfront/include/port/wave_types.h"
 
 #ifdef __cplusplus
 extern "C" {

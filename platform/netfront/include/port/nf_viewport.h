@@ -9,7 +9,7 @@
 
 #include <stdint.h>
 
-#include "platform/netfront/netfront_types.h"
+#include "platform/netfront/include/port/netfront_types.h"
 
 #ifdef __cplusplus
 extern "C" {

@@ -13,11 +13,11 @@
 
 #include <stdint.h>
 
-#include "platform/netfront/include/nf_app.h"
-#include "platform/netfront/include/nf_base.h"
-#include "platform/netfront/include/nf_net.h"
-#include "platform/netfront/include/nf_prefs.h"
-#include "platform/netfront/include/nf_requests.h"
+#include "platform/netfront/include/app/nf_app.h"
+#include "platform/netfront/include/app/nf_base.h"
+#include "platform/netfront/include/app/nf_net.h"
+#include "platform/netfront/include/app/nf_prefs.h"
+#include "platform/netfront/include/app/nf_requests.h"
 
 #ifdef __cplusplus
 extern "C" {
