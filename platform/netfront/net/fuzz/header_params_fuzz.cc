@@ -1,6 +1,7 @@
 // Feeds arbitrary header values to the readers of Content-Disposition and WWW-Authenticate and to
 // the extension check, and checks what they promise: a file name is never empty and holds no
-// control character, and the kit's reader gives the same name as the value reader.
+// control character, and the kit's reader gives the name the value reader found, made safe for a
+// file on the device.
 #include <stddef.h>
 #include <stdint.h>
 
@@ -8,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/netfront/base/file_name.h"
 #include "platform/netfront/include/app/nf_net.h"
 #include "platform/netfront/net/header_params.h"
 
@@ -23,11 +25,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   TString* kit = nullptr;
   const int32_t read = slim_inet_read_content_disposition(value.data(),
                                                           static_cast<int32_t>(value.size()), &kit);
-  if ((read > 0) != name.has_value() || (name && static_cast<size_t>(read) != name->size())) {
+  const std::string file = name ? nfkit::SafeFileName(*name) : std::string();
+  if ((read > 0) != !file.empty() || (read > 0 && static_cast<size_t>(read) != file.size())) {
     abort();
   }
   if (kit != nullptr) {
-    if (std::string_view(String_Lock(kit), static_cast<size_t>(String_Length(kit))) != *name) {
+    if (std::string_view(String_Lock(kit), static_cast<size_t>(String_Length(kit))) != file) {
       abort();
     }
     String_Unlock(kit);
