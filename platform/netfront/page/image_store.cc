@@ -46,8 +46,7 @@ bool AcceptableSize(int64_t width, int64_t height) {
 }
 
 int64_t HeldBytes(const TWWWImage& image) {
-  return static_cast<int64_t>(sizeof(TWWWImage) + image.url.size() + image.bytes.capacity() +
-                              image.grey.capacity());
+  return static_cast<int64_t>(sizeof(TWWWImage) + image.url.size() + image.grey.capacity());
 }
 
 // The size of the copy the screen needs: the drawn size, or none when no box shows the image.
@@ -66,11 +65,14 @@ Size HeldSize(const TWWWImage& image) {
 // Reads the header when enough of the file has come.
 bool ReadSize(TWWWImage* image) {
   int width = 0, height = 0, components = 0;
-  if (image->bytes.empty() || image->bytes.size() > INT32_MAX) return false;
-  const auto* file = reinterpret_cast<const uint8_t*>(image->bytes.data());
-  if (LooksLikeJpeg(file, image->bytes.size())) {
-    if (!ReadJpegSize(file, image->bytes.size(), &width, &height)) return false;
-  } else if (!stbi_info_from_memory(file, static_cast<int>(image->bytes.size()), &width, &height,
+  // PNG and GIF give their size within their first bytes.
+  uint8_t head[64];
+  const size_t headSize = image->bytes.Read(0, head, sizeof(head));
+  if (LooksLikeJpeg(head, headSize)) {
+    if (!ReadJpegSize(image->bytes, &width, &height)) return false;
+  } else if (LooksLikePng(head, headSize)) {
+    if (!ReadPngSize(head, headSize, &width, &height)) return false;
+  } else if (!stbi_info_from_memory(head, static_cast<int>(headSize), &width, &height,
                                     &components)) {
     return false;
   }
@@ -82,21 +84,23 @@ bool ReadSize(TWWWImage* image) {
   return true;
 }
 
-void FreeFile(TWWWImage* image) { std::string().swap(image->bytes); }
+void FreeFile(TWWWImage* image) { image->bytes.Clear(); }
 
 enum class Outcome { kDecoded, kCorrupt, kNoMemory };
 
 // Decodes the image's file into `out`, width x height greys. PNG and JPEG go a row at a time;
-// GIF and an interlaced PNG, which need the whole picture first, are decoded whole by stb_image.
+// GIF and an interlaced PNG, which need the whole picture first, are decoded whole by stb_image,
+// from the file joined into one block for it.
 Outcome DecodeInto(const TWWWImage& image, uint8_t* out, int32_t width, int32_t height) {
-  const auto* file = reinterpret_cast<const stbi_uc*>(image.bytes.data());
-  const size_t size = image.bytes.size();
-  const bool jpeg = LooksLikeJpeg(file, size);
-  if (jpeg || LooksLikePng(file, size)) {
+  const FileBytes& file = image.bytes;
+  uint8_t head[8];
+  const size_t headSize = file.Read(0, head, sizeof(head));
+  const bool jpeg = LooksLikeJpeg(head, headSize);
+  if (jpeg || LooksLikePng(head, headSize)) {
     GreyScaler scaler;
-    scaler.Start(GreyScaler::kRgba, image.width, image.height, out, width, height);
-    const RowDecode decoded = jpeg ? DecodeJpegRows(file, size, image.width, image.height, &scaler)
-                                   : DecodePngRows(file, size, image.width, image.height, &scaler);
+    const GreyCopy copy{out, width, height};
+    const RowDecode decoded = jpeg ? DecodeJpegRows(file, image.width, image.height, copy, &scaler)
+                                   : DecodePngRows(file, image.width, image.height, copy, &scaler);
     switch (decoded) {
       case RowDecode::kDone:
         return scaler.RowsDone() == height ? Outcome::kDecoded : Outcome::kCorrupt;
@@ -105,9 +109,14 @@ Outcome DecodeInto(const TWWWImage& image, uint8_t* out, int32_t width, int32_t 
       case RowDecode::kInterlaced: break;
     }
   }
+  if (file.size() > INT32_MAX) return Outcome::kCorrupt;
+  KitPtr<uint8_t> whole(static_cast<uint8_t*>(Allocate(file.size())));
+  if (whole == nullptr) return Outcome::kNoMemory;
+  file.Read(0, whole.get(), file.size());
   int decodedWidth = 0, decodedHeight = 0, components = 0;
-  stbi_uc* decoded = stbi_load_from_memory(file, static_cast<int>(image.bytes.size()), &decodedWidth,
+  stbi_uc* decoded = stbi_load_from_memory(whole.get(), static_cast<int>(file.size()), &decodedWidth,
                                            &decodedHeight, &components, kGreyAlpha);
+  whole.reset();
   if (decoded == nullptr) {
     const char* reason = stbi_failure_reason();
     return reason != nullptr && strcmp(reason, "outofmem") == 0 ? Outcome::kNoMemory
@@ -182,15 +191,10 @@ bool ImageStore::AddBytes(TWWWImage* image, const char* data, size_t length) {
     Fail(image);
     return false;
   }
-  const size_t needed = image->bytes.size() + length;
-  const size_t capacity = std::max(needed, std::min(2 * image->bytes.capacity(), kLargestFile));
-  if (!image->hold.Resize(HeldBytes(*image) +
-                          static_cast<int64_t>(capacity - image->bytes.capacity()))) {
+  if (!image->bytes.Append(data, length)) {
     LowMemory(image);
     return false;
   }
-  image->bytes.reserve(capacity);
-  image->bytes.append(data, length);
   return !image->SizeKnown() && ReadSize(image);
 }
 

@@ -23,6 +23,7 @@
 
 #include "platform/netfront/base/heap.h"
 #include "platform/netfront/include/app/nf_browser.h"
+#include "platform/netfront/page/file_bytes.h"
 
 struct TWWWImage {
   enum class State { Loading, Decoding, Revealing, Complete, Failed };
@@ -43,9 +44,9 @@ struct TWWWImage {
   bool drawnKnown = false;
   bool fetchAgain = false;  // its file is wanted again for a larger copy
 
-  std::string bytes;           // what has come of the file, until it is decoded
-  std::vector<uint8_t> grey;   // the copy the screen is drawn from
-  nfkit::Reservation hold;
+  nfkit::page::FileBytes bytes;  // what has come of the file, until it is decoded
+  std::vector<uint8_t> grey;     // the copy the screen is drawn from
+  nfkit::Reservation hold;       // the record and its copy (the file's blocks count themselves)
 
   bool SizeKnown() const { return width > 0 && height > 0; }
   bool Settled() const { return state == State::Complete || state == State::Failed; }

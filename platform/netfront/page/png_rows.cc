@@ -5,6 +5,7 @@
 #include <string.h>
 
 #include "platform/netfront/base/heap.h"
+#include "platform/netfront/page/file_bytes.h"
 #include "platform/netfront/page/grey_scaling.h"
 
 namespace nfkit::page {
@@ -12,8 +13,7 @@ namespace {
 
 // What libpng's callbacks share. Plain data only: libpng leaves by longjmp.
 struct Reading {
-  const uint8_t* file;
-  size_t size;
+  const FileBytes* file;
   size_t offset;
   bool outOfMemory;
   png_bytep row;  // kept here, not in a local that longjmp may leave stale
@@ -29,8 +29,7 @@ void KitFree(png_structp, png_voidp block) { Free(block); }
 
 void Read(png_structp png, png_bytep out, size_t length) {
   Reading* reading = static_cast<Reading*>(png_get_io_ptr(png));
-  if (length > reading->size - reading->offset) png_error(png, "truncated");
-  memcpy(out, reading->file + reading->offset, length);
+  if (reading->file->Read(reading->offset, out, length) != length) png_error(png, "truncated");
   reading->offset += length;
 }
 
@@ -39,7 +38,7 @@ void Warning(png_structp, png_const_charp) {}
 
 // Everything between setjmp and its longjmp is plain C: no object with a destructor lives there.
 RowDecode Decode(png_structp png, png_infop info, int32_t width, int32_t height,
-                 GreyScaler* scaler, Reading* reading) {
+                 const GreyCopy& copy, GreyScaler* scaler, Reading* reading) {
   if (setjmp(png_jmpbuf(png))) {
     Free(reading->row);
     reading->row = nullptr;
@@ -66,6 +65,7 @@ RowDecode Decode(png_structp png, png_infop info, int32_t width, int32_t height,
   if (png_get_rowbytes(png, info) != static_cast<size_t>(width) * 4) return RowDecode::kCorrupt;
   reading->row = static_cast<png_bytep>(Allocate(static_cast<size_t>(width) * 4));
   if (reading->row == nullptr) return RowDecode::kNoMemory;
+  scaler->Start(GreyScaler::kRgba, width, height, copy.pixels, copy.width, copy.height);
   for (int32_t y = 0; y < height; ++y) {
     png_read_row(png, reading->row, nullptr);
     scaler->AddRow(reading->row);
@@ -81,16 +81,25 @@ bool LooksLikePng(const uint8_t* file, size_t size) {
   return file != nullptr && size >= 8 && png_sig_cmp(file, 0, 8) == 0;
 }
 
-RowDecode DecodePngRows(const uint8_t* file, size_t size, int32_t width, int32_t height,
+bool ReadPngSize(const uint8_t* file, size_t size, int32_t* width, int32_t* height) {
+  if (!LooksLikePng(file, size) || size < 24 || memcmp(file + 12, "IHDR", 4) != 0) return false;
+  const png_uint_32 across = png_get_uint_32(file + 16), down = png_get_uint_32(file + 20);
+  if (across == 0 || down == 0 || across > INT32_MAX || down > INT32_MAX) return false;
+  *width = static_cast<int32_t>(across);
+  *height = static_cast<int32_t>(down);
+  return true;
+}
+
+RowDecode DecodePngRows(const FileBytes& file, int32_t width, int32_t height, const GreyCopy& copy,
                         GreyScaler* scaler) {
-  if (file == nullptr || width <= 0 || height <= 0) return RowDecode::kCorrupt;
-  Reading reading{file, size, 0, false, nullptr};
+  if (width <= 0 || height <= 0) return RowDecode::kCorrupt;
+  Reading reading{&file, 0, false, nullptr};
   png_structp png = png_create_read_struct_2(PNG_LIBPNG_VER_STRING, nullptr, Fault, Warning,
                                              &reading, KitMalloc, KitFree);
   if (png == nullptr) return RowDecode::kNoMemory;
   png_infop info = png_create_info_struct(png);
   RowDecode result = RowDecode::kNoMemory;
-  if (info != nullptr) result = Decode(png, info, width, height, scaler, &reading);
+  if (info != nullptr) result = Decode(png, info, width, height, copy, scaler, &reading);
   png_destroy_read_struct(&png, info != nullptr ? &info : nullptr, nullptr);
   return result;
 }

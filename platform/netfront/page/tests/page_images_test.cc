@@ -11,6 +11,7 @@
 #include "platform/netfront/page/tests/page_image_files.h"
 #include "platform/netfront/page/tests/page_test_support.h"
 #include "platform/netfront/page/tests/png_kinds.h"
+#include "platform/netfront/page/tests/support/photos.h"
 
 namespace nfkit::page::testing {
 namespace {
@@ -212,7 +213,7 @@ TEST_F(PageImageTest, AnImageIsHeldInOneGreyByteAPixelAtTheSizeItIsDrawn) {
     // One copy: the file is gone, and the heap holds the record and its greys.
     EXPECT_TRUE(image->bytes.empty());
     EXPECT_LE(image->hold.Bytes(),
-              static_cast<int64_t>(sizeof(TWWWImage) + image->url.size() + image->bytes.capacity() +
+              static_cast<int64_t>(sizeof(TWWWImage) + image->url.size() +
                                    c.greys.size()));
     EXPECT_TRUE(page->Complete());
   }
@@ -450,6 +451,55 @@ TEST_F(PageImageTest, AnImageAddressIsAPageOfItsOwnNoWiderThanTheView) {
     EXPECT_EQ(box.height, c.shownHeight);
     PaintScreen(&page);
     EXPECT_EQ(DarkPixels({0, 0, kWidth, kHeight}), int64_t{c.shownWidth} * c.shownHeight);
+  }
+}
+
+// A large photo as the page address, its file come in the pieces a connection gives, is decoded
+// into its grey copy at the view's width, never at its own size: while it decodes, the heap holds
+// beyond the file no more than the copy, half as much again for the decoder's rows, and the
+// decoder's fixed tables (kDecoderTables), whatever the photo's own size.
+TEST_F(PageImageTest, ALargePhotoIsDecodedIntoItsCopyAtTheViewsWidthNeverAtItsOwnSize) {
+  constexpr int64_t kDecoderTables = 256 * 1024;
+  const nfkit::testing::Photo small{1000, 750}, large{3000, 2250};
+  const struct {
+    const char* name;
+    nfkit::testing::Photo photo;
+    std::string file;
+  } kCases[] = {
+      {"PNG of 1000 x 750", small, nfkit::testing::PhotoPng(small)},
+      {"PNG of 3000 x 2250", large, nfkit::testing::PhotoPng(large)},
+      {"JPEG of 3000 x 2250", large, nfkit::testing::PhotoJpeg(large, false)},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.name);
+    HeapRoom room(8 << 20);
+    Page page(&host_, "http://pages.test/photo", PageSettings());
+    page.SetContentType(c.file[0] == '\xFF' ? "image/jpeg" : "image/png", "");
+    for (size_t at = 0; at < c.file.size(); at += 16 * 1024) {
+      page.AppendDocument(c.file.data() + at, std::min<size_t>(16 * 1024, c.file.size() - at));
+    }
+    page.FinishDocument();
+    EXPECT_EQ(host_.imageNoMemory, 0);
+    const int64_t withFile = Heap::Kit().InUse();
+    Heap::Kit().ResetPeak();
+    Settle(&page);
+    ASSERT_TRUE(page.Complete());
+    EXPECT_EQ(host_.imageNoMemory, 0);
+    const int32_t shownHeight = static_cast<int32_t>(int64_t{c.photo.height} * kWidth / c.photo.width);
+    const TRect box = ImageBox(&page);
+    EXPECT_EQ(box.width, kWidth);
+    EXPECT_EQ(box.height, shownHeight);
+    const int64_t copy = int64_t{kWidth} * shownHeight;
+    const int64_t decoding = Heap::Kit().Peak() - withFile;
+    EXPECT_LE(decoding, copy + copy / 2 + kDecoderTables);
+    // The file is gone once decoded: the copy stays.
+    EXPECT_LE(Heap::Kit().InUse(), withFile - static_cast<int64_t>(c.file.size()) + copy + 4096);
+    // Dark where the photo is, light elsewhere, at the view's width.
+    PaintScreen(&page);
+    const int32_t darkWidth = kWidth / 2, darkHeight = shownHeight / 2;
+    EXPECT_EQ(DarkPixels({1, 1, darkWidth - 2, darkHeight - 2}), int64_t{darkWidth - 2} * (darkHeight - 2));
+    EXPECT_EQ(DarkPixels({darkWidth + 1, 0, kWidth - darkWidth - 1, shownHeight}), 0);
+    EXPECT_EQ(DarkPixels({0, darkHeight + 1, kWidth, shownHeight - darkHeight - 1}), 0);
   }
 }
 

@@ -25,10 +25,10 @@ inline void Append(png_structp png, png_bytep data, size_t length) {
 inline void Flush(png_structp) {}
 }  // namespace png_kinds_detail
 
-// `rgba`: 4 bytes a pixel; a palette kind takes at most 256 colours. Grey kinds take the red sample (the picture is then grey), a 1-bit
-// grey kind its top bit; a palette keeps each colour with its alpha (tRNS); 16-bit samples are
-// the 8-bit ones times 257.
-inline std::string PngOf(const PngKind& kind, int width, int height, const std::vector<uint8_t>& rgba) {
+// A PNG written into a string: `write(png, info)` sets its header and writes its rows; empty
+// when libpng fails (it leaves `write` by longjmp).
+template <class Write>
+std::string WrittenPng(Write write) {
   std::string file;
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
   png_infop info = png_create_info_struct(png);
@@ -37,6 +37,17 @@ inline std::string PngOf(const PngKind& kind, int width, int height, const std::
     return {};
   }
   png_set_write_fn(png, &file, png_kinds_detail::Append, png_kinds_detail::Flush);
+  write(png, info);
+  png_write_end(png, nullptr);
+  png_destroy_write_struct(&png, &info);
+  return file;
+}
+
+// `rgba`: 4 bytes a pixel; a palette kind takes at most 256 colours. Grey kinds take the red sample (the picture is then grey), a 1-bit
+// grey kind its top bit; a palette keeps each colour with its alpha (tRNS); 16-bit samples are
+// the 8-bit ones times 257.
+inline std::string PngOf(const PngKind& kind, int width, int height, const std::vector<uint8_t>& rgba) {
+  return WrittenPng([&](png_structp png, png_infop info) {
   png_set_IHDR(png, info, width, height, kind.bitDepth, kind.colourType,
                kind.interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
                PNG_FILTER_TYPE_DEFAULT);
@@ -84,9 +95,7 @@ inline std::string PngOf(const PngKind& kind, int width, int height, const std::
   std::vector<png_bytep> pointers;
   for (auto& row : rows) pointers.push_back(row.data());
   png_write_image(png, pointers.data());
-  png_write_end(png, nullptr);
-  png_destroy_write_struct(&png, &info);
-  return file;
+  });
 }
 
 }  // namespace nfkit::page::testing
