@@ -21,7 +21,8 @@
 //                              only while the list is recorded)
 //   records         ~3 T       display items, event targets and their chains, element ids
 //   forms, ids      per node   the form tree and the elements named by an id attribute
-//   answers         as asked   boxes and outline text kept for the application's questions
+//   answers         as asked   boxes and outline text kept for the application's questions,
+//                              until the host's next pass
 //   style sheets    their bytes
 //   images          their encoded bytes and decoded pixels (image_store.h)
 //   scripts         every block mujs allocates (the kit heap is its allocator)
@@ -41,9 +42,10 @@
 // What follows, for a heap limit L:
 //  - A page keeps at most TextCap(L) bytes of its document's text: no more could ever be built.
 //    A document that brings more ends there (cut at a tag).
-//  - The page shown grows (layouts, images, scripts) only up to ShownPageCeiling(L): the rest,
-//    TextCap(L) and kArrivalBytes, stays free for the next page to arrive beside it, so that the
-//    page shown stays until the next one is built.
+//  - The page shown grows (layouts, images, scripts, answers to the application's questions) only
+//    up to ShownPageCeiling(L): the rest, TextCap(L) and kArrivalBytes, stays free for the next
+//    page to arrive beside it, so that the page shown stays until the next one is built, and a
+//    navigation can always start.
 //  - A page that has the heap to itself and cannot be built whole is built from as much of its
 //    beginning as fits (TextThatFits), cut at a tag (CutAtTag).
 #pragma once

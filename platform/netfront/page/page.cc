@@ -274,17 +274,32 @@ void Page::Impl::ReportUnreadableImage() {
   host->DocumentUnreadable();
 }
 
-bool Page::Impl::StyleSheet(const std::string& sheetUrl, std::string* sheetText) {
+bool Page::Impl::StyleSheet(const std::string& sheetUrl, int depth, std::string* sheetText) {
+  if (depth > kMostImportDepth) {
+    RefuseStyleSheet(sheetUrl);
+    return false;
+  }
   auto it = sheets.find(sheetUrl);
   if (it != sheets.end()) {
     if (it->second.done && it->second.ok) *sheetText = it->second.text;
     return it->second.done && it->second.ok;
   }
-  sheets.emplace(sheetUrl, Sheet{});
+  if (sheets.size() >= kMostStyleSheets) {
+    RefuseStyleSheet(sheetUrl);
+    return false;
+  }
+  sheets.emplace(sheetUrl, Sheet{{}, depth});
   const ResourceId id = nextResource++;
   resources.emplace(id, Resource{ResourceKind::StyleSheet, sheetUrl});
   host->RequestResource(id, sheetUrl, ResourceKind::StyleSheet);
   return false;
+}
+
+void Page::Impl::RefuseStyleSheet(const std::string& sheetUrl) {
+  // Told once: a page that names a flood of sheets would otherwise flood the host's reports.
+  if (sheetRefused) return;
+  sheetRefused = true;
+  host->ResourceRefused(sheetUrl, ResourceKind::StyleSheet);
 }
 
 TWWWImage* Page::Impl::RequestImage(const std::string& imageUrl) {
@@ -331,7 +346,7 @@ void Page::Impl::ScanTag(const ScannedTag& tag) {
     if (lowerRel != "stylesheet") return;
     std::string sheetUrl = url::Resolve(baseUrl, *href).value_or("");
     std::string ignored;
-    if (!sheetUrl.empty()) StyleSheet(sheetUrl, &ignored);
+    if (!sheetUrl.empty()) StyleSheet(sheetUrl, 0, &ignored);
   } else if (tag.name == "meta" && !refreshReported) {
     const std::string* equiv = tag.Find("http-equiv");
     const std::string* content = tag.Find("content");
@@ -669,10 +684,11 @@ void Page::OnResourceDone(ResourceId id, bool ok) {
     }
     // What it imports is fetched now, so that the document is built once with all of it rather
     // than again for each sheet its build finds.
+    const int depth = sheet.depth + 1;
     for (const std::string& import : ImportsOf(sheet.text, kMostImportsPerSheet)) {
       const std::string absolute = url::Resolve(resource.url, import).value_or("");
       std::string ignored;
-      if (!absolute.empty()) p.StyleSheet(absolute, &ignored);
+      if (!absolute.empty()) p.StyleSheet(absolute, depth, &ignored);
     }
     if (p.document || p.build) p.sheetsChanged = true;
     return;

@@ -61,6 +61,14 @@ class PageHost {
   // once; the page hears OnResourceDone later, as of any resource. Called from inside
   // OnResourceData.
   virtual void DropResource(ResourceId /*id*/, bool /*tooBig*/) {}
+  // The page leaves out a resource that its document or its style sheets name (`url`), past what
+  // one page may have (a style sheet imported too deep, or one more than a page may hold), and
+  // goes on without it. Told of the first only.
+  virtual void ResourceRefused(const std::string& /*url*/, ResourceKind /*kind*/) {}
+  // The page keeps what it answered the application (layout boxes, outline text, name-map
+  // entries): the host calls ForgetAnswers at its next pass, so that they never pile up (a page
+  // cut for the heap is never laid out again, and they would stay until it goes).
+  virtual void AnswersKept() {}
   // An image of the page did not fit the kit's heap: it is left out, its box kept.
   virtual void ImageNoMemory() {}
   // The document cannot be shown as what it came as (an image address whose file does not
@@ -186,6 +194,9 @@ class Page {
   bool Cut() const;
   // Style sheets are still on their way: the page is not laid out before they come.
   bool AwaitsStyleSheets() const;
+  // Lets go of what the page keeps for the application's questions (PageHost::AnswersKept): the
+  // records handed out before are no longer good, as after a layout.
+  void ForgetAnswers();
   // A navigation away from the page is under way (true) or ended without replacing it (false).
   // Meanwhile its root display item is pending: what the pane shows is about to go, and nothing
   // on it may be taken as the content of the page that comes.

@@ -268,6 +268,11 @@ litehtml::uint_ptr litehtml::document::get_font( const tchar_t* name, int size, 
 int litehtml::document::render( int max_width, render_type rt )
 {
 	int ret = 0;
+	m_layouts++;	// tessar: fonts, images and styles may have changed since the last
+	if(m_layouts == 0)
+	{
+		m_layouts = 1;
+	}
 	if(m_root)
 	{
 		if(rt == render_fixed_only)

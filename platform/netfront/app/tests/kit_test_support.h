@@ -10,10 +10,13 @@
 #include <string>
 #include <vector>
 
+#include "common/testing/hang_guard.h"
 #include "platform/netfront/include/netfront_testing.h"
 #include "platform/netfront/include/nf_browser.h"
 #include "platform/netfront/include/nf_viewport.h"
 #include "platform/netfront/testing/port_test_config.h"
+
+using tessar::testing::kHangGuard;
 #include "platform/netfront/testing/port_test_fonts.h"
 #include "platform/netfront/testing/system_calls_testing.h"
 #include "platform/screenawt/screenawt_testing.h"

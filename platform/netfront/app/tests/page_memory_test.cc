@@ -218,7 +218,7 @@ TEST_F(PageMemoryTest, AnEndlessDocumentIsCutAndShownFromItsBeginning) {
   journal_.clear();
   const std::string endless = server_.Url("/endless");
   Navigate(endless);
-  const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  const auto limit = std::chrono::steady_clock::now() + kHangGuard;
   bool replaced = false;
   while (Find("navigating 0") == journal_.size() && std::chrono::steady_clock::now() < limit) {
     Pass();

@@ -63,6 +63,8 @@ namespace litehtml
 		// tessar: the colour of the text of the element whose text was drawn last, in this draw
 		const element*						m_text_color_of = nullptr;
 		web_color							m_text_color;
+		// tessar: the layouts begun (render), so that what one keeps is known for its own
+		unsigned							m_layouts = 0;
 	public:
 		document(litehtml::document_container* objContainer, litehtml::context* ctx);
 		virtual ~document();
@@ -75,6 +77,8 @@ namespace litehtml
 		// tessar: the colour `parent`'s text is drawn in, looked up once for its words that follow
 		// one another in a draw
 		web_color						text_color(element* parent);
+		// tessar: the layout under way, 0 before the first
+		unsigned						layout_number() const { return m_layouts; }
 		int								cvt_units(const tchar_t* str, int fontSize, bool* is_percent = nullptr) const;
 		int								cvt_units(css_length& val, int fontSize, int size = 0) const;
 		int								width() const;
