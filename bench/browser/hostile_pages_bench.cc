@@ -133,34 +133,32 @@ class Browser {
   HttpServer server_;
 };
 
+// One page (its index in kPages) and the page after it; --benchmark_filter picks pages by index,
+// e.g. 'BM_HostilePages/(0|6)/'.
 void BM_HostilePages(benchmark::State& state) {
   static Browser browser;
-  double longest = 0, slowestLoad = 0;
-  bool allReady = true;
+  const size_t i = static_cast<size_t>(state.range(0));
+  Load load;
+  bool nextReady = true;
   for (auto _ : state) {
-    for (size_t i = 0; i < sizeof kPages / sizeof kPages[0]; ++i) {
-      const Load load = browser.Run("/" + std::to_string(i));
-      printf("  %-24s longest pass %8.1f ms  load %9.1f ms%s  told:%s\n", kPages[i].name,
-             load.longestPassMs, load.wholeMs, load.ready ? "" : " (NOT READY)",
-             load.told.empty() ? " nothing" : load.told.c_str());
-      longest = std::max(longest, load.longestPassMs);
-      slowestLoad = std::max(slowestLoad, load.wholeMs);
-      allReady = allReady && load.ready;
-      // Leaving the page is part of surviving it.
-      const Load next = browser.Run("/next");
-      if (!next.ready) {
-        printf("  the page after it did not become ready\n");
-        allReady = false;
-      }
-    }
+    load = browser.Run("/" + std::to_string(i));
+    // Leaving the page is part of surviving it.
+    nextReady = browser.Run("/next").ready;
   }
-  printf("longest single pass %.1f ms (goal under %.0f ms); slowest load %.1f ms; %s\n", longest,
-         kGoalPassMs, slowestLoad, allReady ? "every page ready" : "NOT every page ready");
-  state.counters["longest_pass_ms"] = longest;
-  state.counters["slowest_load_ms"] = slowestLoad;
-  state.counters["goal_ms"] = kGoalPassMs;
+  printf("  %-24s longest pass %8.1f ms  load %9.1f ms%s  told:%s%s (goal: passes under %.0f ms)\n",
+         kPages[i].name, load.longestPassMs, load.wholeMs, load.ready ? "" : " (NOT READY)",
+         load.told.empty() ? " nothing" : load.told.c_str(),
+         nextReady ? "" : "; the page after it did not become ready", kGoalPassMs);
+  fflush(stdout);
+  state.SetLabel(kPages[i].name);
+  state.counters["longest_pass_ms"] = load.longestPassMs;
+  state.counters["load_ms"] = load.wholeMs;
+  state.counters["ready"] = load.ready && nextReady ? 1 : 0;
 }
-BENCHMARK(BM_HostilePages)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_HostilePages)
+    ->DenseRange(0, static_cast<int>(sizeof kPages / sizeof kPages[0]) - 1)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
 
 }  // namespace
 

@@ -29,8 +29,8 @@ constexpr int32_t kBuildIntervalMs = 500;
 constexpr size_t kCharsetSniffBytes = 1024;
 // Rows of each image revealed in one pass.
 constexpr int32_t kRevealRowsPerPass = 32;
-// A page alone that runs short while it is built is built again from less of its text, at most
-// this many times in one pass.
+// A page alone that runs short while it is built whole is built again from less of its text, at
+// most this many times in one pass.
 constexpr int kMostCuts = 4;
 // Style sheets one sheet may import.
 constexpr size_t kMostImportsPerSheet = 16;
@@ -739,18 +739,37 @@ bool Page::Update(int32_t budgetMs) {
   const int32_t start = slimGetTickCountPeer();
   p.TakeBytes();
   // A pass parses, or makes the elements of, one slice of the text at most. A page alone that
-  // runs short while it is built or laid out is built again from less of its document, whole and
-  // at once, until it fits.
+  // runs short while it is built or laid out is cut shorter and built again. One that must have a
+  // document at the end of the pass (a whole build: it takes the place of the page shown, or of
+  // its own document gone for its room) or that was shown already is built again whole in this
+  // pass, until it fits; one never shown, from the next pass, in slices like the first, its
+  // document that did not fit dropped.
+  size_t builds = 0;
   for (int cuts = 0;; ++cuts) {
     p.shortage = false;
-    if (!p.build && p.ReadyToBuild()) p.StartBuild();
-    if (p.build) p.BuildSlice();
-    if (p.needLayout && !p.SheetsPending()) p.Layout();
+    if (!p.build && p.ReadyToBuild()) {
+      p.StartBuild();
+      ++builds;
+    }
+    bool madeInSlices = false;
+    if (p.build) {
+      const bool sliced = !p.wholeBuild;
+      p.BuildSlice();
+      madeInSlices = sliced && !p.build;
+    }
+    // A document made in slices is laid out at the next pass: its last slice applied its styles.
+    if (p.needLayout && !p.SheetsPending() && !madeInSlices) p.Layout();
+    p.mostBuildsInAPass = std::max(p.mostBuildsInAPass, builds);
     if (!p.shortage || p.besideShownPage || cuts == kMostCuts) break;
     p.build.reset();
     p.buildHold.Resize(0);
     if (!p.CutShorter()) break;
-    p.nextBuildWhole = true;
+    const bool whole = p.wholeBuild || p.laidOut;
+    p.nextBuildWhole = whole;
+    if (!whole) {
+      p.DropDocument();
+      break;
+    }
   }
   if (p.laidOut) {
     p.RevealImages(
@@ -790,6 +809,7 @@ bool Page::Complete() const {
 
 size_t Page::LargestBuildSlice() const { return impl_->largestSlice; }
 size_t Page::BuildSlices() const { return impl_->slices; }
+size_t Page::MostBuildsInAPass() const { return impl_->mostBuildsInAPass; }
 
 void Page::SetBesideShownPage(bool beside) { impl_->besideShownPage = beside; }
 

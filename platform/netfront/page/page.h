@@ -178,6 +178,8 @@ class Page {
   // passes that parsed or made any, since the page began.
   size_t LargestBuildSlice() const;
   size_t BuildSlices() const;
+  // The most builds one pass started: a build after a cut starts at the next pass.
+  size_t MostBuildsInAPass() const;
   // The host freed memory after the page reported NoMemory: the document that did not fit is
   // built, or laid out, again at the next Update, and the style sheets refused meanwhile are asked
   // for again.

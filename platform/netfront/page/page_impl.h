@@ -228,11 +228,12 @@ struct Page::Impl : public ContainerHost, public widgets::ControlOwner {
   Reservation buildHold;
   size_t sliceBytes = kBuildSliceBytes;  // what a pass builds (tests build in other slices)
   // The build under way is made in one pass (it replaces a document that went for its room, or
-  // follows a cut), and the next one will be.
+  // follows a cut of a page shown or built whole), and the next one will be.
   bool wholeBuild = false;
   bool nextBuildWhole = false;
   size_t largestSlice = 0;  // the most text one pass parsed or made elements of
   size_t slices = 0;        // the passes that did
+  size_t mostBuildsInAPass = 0;  // the most builds one pass started
   size_t builtSize = 0;
   bool builtFinished = false;
   bool leaving = false;  // a navigation away from the page is under way

@@ -1235,6 +1235,16 @@ void litehtml::html_tag::get_line_left_right( int y, int def_right, int& ln_left
 		ln_right	= get_line_right(y, def_right);
 	} else
 	{
+		// tessar: a holder without floats leaves every line of what it holds its whole width,
+		// and the walk up to it (for each element placed, as deep as the tree) is not made: the
+		// wide deepest level of a deep page made it the square of the page
+		const html_tag* holder = floats_holder(get_document()->layout_number());
+		if(holder && holder->m_floats_left.empty() && holder->m_floats_right.empty())
+		{
+			ln_left		= 0;
+			ln_right	= def_right;
+			return;
+		}
 		element::ptr el_parent = parent();
 		if (el_parent)
 		{
@@ -1254,6 +1264,40 @@ void litehtml::html_tag::get_line_left_right( int y, int def_right, int& ln_left
 			}
         }
 	}
+}
+
+// tessar: see html_tag.h; the tree and the styles stay as they are through a layout. A loop, not
+// a recursion, and the answer kept on each element walked, so that each is walked once a layout.
+const litehtml::html_tag* litehtml::html_tag::floats_holder(unsigned layout) const
+{
+	const html_tag* holder = nullptr;
+	for(const html_tag* el = this; el; )
+	{
+		if(el->is_floats_holder())
+		{
+			holder = el;
+			break;
+		}
+		if(layout != 0 && el->m_floats_holder_layout == layout)
+		{
+			holder = el->m_floats_holder;
+			break;
+		}
+		element::ptr el_parent = el->parent();
+		el = dynamic_cast<const html_tag*>(el_parent.get());
+	}
+	for(const html_tag* el = this; el && el != holder; )
+	{
+		if(el->m_floats_holder_layout == layout && el->m_floats_holder == holder)
+		{
+			break;
+		}
+		el->m_floats_holder = holder;
+		el->m_floats_holder_layout = layout;
+		element::ptr el_parent = el->parent();
+		el = dynamic_cast<const html_tag*>(el_parent.get());
+	}
+	return holder;
 }
 
 int litehtml::html_tag::fix_line_width( int max_width, element_float flt )

@@ -118,8 +118,12 @@ TEST_F(NoticesTest, APageThatDoesNotFitTheHeapEvenAloneIsALowMemoryError) {
   server_.Route("/big", [&](const HttpServer::Request&) { return HttpServer::Response::Html(article); });
   Start(256 << 10);
   Load(server_.Url("/big"));
-  EXPECT_EQ(From("error"), (Journal{"error 0 " + server_.Url("/big"), "loading 0", "navigating 0"}));
+  // The page is cut to what fits and built again (at a later pass than the shortage when it was
+  // built in slices): the error comes once, whether before the cut page is shown or after, and
+  // ends the load with it.
   EXPECT_EQ(CountStarting("error"), 1);
+  EXPECT_EQ(From("error").front(), "error 0 " + server_.Url("/big"));
+  EXPECT_EQ(From("loading 0"), (Journal{"loading 0", "navigating 0"}));
 }
 
 TEST_F(NoticesTest, AnHttpsRootDocumentIsSecureOnlyWhenItsCertificateIsTrusted) {

@@ -70,6 +70,19 @@ class DocumentCutTest : public PageTest {
     Settle(page.get());
     return page;
   }
+  // 8,000 paragraphs of a number each: more held per byte of text than the model says.
+  static std::string TinyParagraphs() {
+    std::string html = "<title>Long</title><body style='margin:0'>";
+    for (int i = 0; i < 8000; ++i) html += "<p>" + std::to_string(i) + "</p>";
+    return html;
+  }
+  // The most the heap held for `html` built and laid out whole, beyond what it held before; 0
+  // when it did not fit.
+  int64_t CountedWhole(const std::string& html) {
+    Heap::Kit().ResetPeak();
+    auto whole = Load(html);
+    return whole->Cut() ? 0 : Heap::Kit().Peak() - base_;
+  }
   static std::string Paragraphs(int count) {
     std::string html = "<title>Long</title><body style='margin:0'>";
     for (int i = 0; i < count; ++i) html += "<p>Paragraph " + std::to_string(i) + " of many.</p>";
@@ -215,15 +228,9 @@ TEST_F(DocumentCutTest, AnArticleOfWordsLinksAndTablesIsBuiltOnceAndWholeUnderTh
 // whole, but it runs short. It is cut once, to what the heap holds at the count that build came to
 // at its peak, built again and shown; never left empty, never built a third time.
 TEST_F(DocumentCutTest, ABuildThatRunsShortIsCutOnceToWhatItsCountSaysFits) {
-  std::string html = "<title>Long</title><body style='margin:0'>";
-  for (int i = 0; i < 8000; ++i) html += "<p>" + std::to_string(i) + "</p>";
-  int64_t counted = 0;
-  {
-    Heap::Kit().ResetPeak();
-    auto whole = Load(html);
-    ASSERT_FALSE(whole->Cut());
-    counted = Heap::Kit().Peak() - base_;
-  }
+  const std::string html = TinyParagraphs();
+  const int64_t counted = CountedWhole(html);
+  ASSERT_GT(counted, 0);
   // Less than the page's count for its text, more than the model's estimate for it.
   const int64_t limit = base_ + counted * 9 / 10;
   ASSERT_GT(limit - base_, static_cast<int64_t>(html.size()) * (kBuildBytesPerTextByte + 1));
@@ -244,6 +251,48 @@ TEST_F(DocumentCutTest, ABuildThatRunsShortIsCutOnceToWhatItsCountSaysFits) {
   PaintScreen(page.get());
   EXPECT_GT(DarkPixels(TRect{0, 0, kWidth, 60}), 0);
   EXPECT_LE(Heap::Kit().Peak(), limit);
+}
+
+// A page alone that runs short while its first document is built in slices has nothing shown to
+// lose: the build after the cut starts at the next pass, and is made in slices like the first.
+TEST_F(DocumentCutTest, ABuildInSlicesThatRunsShortIsBuiltAgainInSlicesFromTheNextPass) {
+  const std::string html = TinyParagraphs();
+  const int64_t counted = CountedWhole(html);
+  ASSERT_GT(counted, 0);
+  constexpr size_t kSlice = 4096;
+  Heap::Kit().SetLimit(base_ + counted * 4 / 10);
+  host_ = RecordingHost();
+  auto page = std::make_unique<Page>(&host_, "http://pages.test/index.html", PageSettings());
+  Page::Impl& impl = page->impl();
+  impl.sliceBytes = kSlice;
+  page->SetContentType("text/html", "");
+  page->AppendDocument(html.data(), html.size());
+  page->FinishDocument();
+  // The passes up to the one whose slice runs short: the build under way ends with no document.
+  bool building = false;
+  for (int passes = 0; passes < 10000 && page->Update(100); ++passes) {
+    if (impl.build != nullptr) {
+      building = true;
+    } else if (building) {
+      break;
+    }
+  }
+  ASSERT_TRUE(building);
+  ASSERT_TRUE(page->Cut());
+  EXPECT_EQ(impl.document, nullptr);
+  // The pass that cut it started no other build, and the next one starts it again in slices.
+  EXPECT_EQ(page->MostBuildsInAPass(), 1u);
+  EXPECT_EQ(impl.build, nullptr);
+  EXPECT_LE(page->LargestBuildSlice(), kSlice + 256);
+  ASSERT_GT(impl.text.size(), 4 * kSlice);
+  page->Update(100);
+  EXPECT_NE(impl.build, nullptr);
+  EXPECT_EQ(page->MostBuildsInAPass(), 1u);
+  EXPECT_LE(page->LargestBuildSlice(), kSlice + 256);
+  // Then as the page goes on: it is shown.
+  Settle(page.get());
+  EXPECT_FALSE(page->DisplayItems().empty());
+  EXPECT_GT(page->ContentHeight(), 800);
 }
 
 }  // namespace

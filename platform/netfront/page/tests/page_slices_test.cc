@@ -177,5 +177,28 @@ TEST_F(SlicesTest, TheDocumentShownStaysUntilTheNextIsMade) {
   EXPECT_NE(impl.byId.find("first"), impl.byId.end());
 }
 
+// The pass that makes the last slice of a document (its styles applied then) leaves its layout to
+// the next pass.
+TEST_F(SlicesTest, ADocumentMadeInSlicesIsLaidOutAtThePassAfterItsLastSlice) {
+  std::string html = "<body>";
+  while (html.size() < 20000) html += "<p>a paragraph of the page</p>";
+  auto page = std::make_unique<Page>(&host_, "http://pages.test/index.html", PageSettings());
+  page->impl().sliceBytes = 1024;
+  page->SetContentType("text/html", "");
+  page->AppendDocument(html.data(), html.size());
+  page->FinishDocument();
+  Page::Impl& impl = page->impl();
+  int passes = 0;
+  while (impl.document == nullptr && passes < 1000) {
+    page->Update(100);
+    ++passes;
+  }
+  ASSERT_NE(impl.document, nullptr);
+  EXPECT_GT(passes, 10);
+  EXPECT_EQ(host_.layouts, 0);
+  page->Update(100);
+  EXPECT_EQ(host_.layouts, 1);
+}
+
 }  // namespace
 }  // namespace nfkit::page::testing

@@ -20,6 +20,7 @@
 #include "platform/netfront/page/page_impl.h"
 #include "platform/netfront/page/tests/page_image_files.h"
 #include "platform/netfront/page/tests/page_test_support.h"
+#include "platform/netfront/page/tests/probing_container.h"
 
 namespace nfkit::page::testing {
 namespace {
@@ -75,49 +76,6 @@ const char kTablesOfEveryWidth[] = R"(<html><body>
 </td><td width="25%">a quarter</td></tr></table>
 <table><tr><td style="width:50px; padding:5%">padded by a share</td><td style="min-width:150px">at least</td></tr></table>
 </body></html>)";
-
-// The page's container, with <probe> elements of its own that count their layouts.
-class ProbingContainer : public PageContainer {
- public:
-  struct Host : ContainerHost {
-    std::string base = "http://pages.test/";
-    const std::string& DocumentBase() const override { return base; }
-    bool StyleSheet(const std::string&, int, std::string*) override { return false; }
-    TWWWImage* RequestImage(const std::string&) override { return nullptr; }
-    void DocumentTitle(const std::string&) override {}
-    void DocumentBaseHref(const std::string&) override {}
-    std::string Substitute(uint32_t) override { return {}; }
-    void ElementsMade(litehtml::element*) override {}
-  };
-
-  ProbingContainer() : PageContainer(&host_, &images_) { SetViewport(600, 800, TPREF_MEDIA_SCREEN); }
-
-  std::shared_ptr<litehtml::element> create_element(
-      const litehtml::tchar_t* tag, const litehtml::string_map& attributes,
-      const std::shared_ptr<litehtml::document>& doc) override {
-    if (tag != nullptr && std::string(tag) == "probe") return std::make_shared<Probe>(doc, &layouts);
-    return PageContainer::create_element(tag, attributes, doc);
-  }
-
-  int layouts = 0;
-
- private:
-  class Probe : public litehtml::html_tag {
-   public:
-    Probe(const std::shared_ptr<litehtml::document>& doc, int* layouts)
-        : html_tag(doc), layouts_(layouts) {}
-    int render(int x, int y, int max_width, bool second_pass) override {
-      ++*layouts_;
-      return html_tag::render(x, y, max_width, second_pass);
-    }
-
-   private:
-    int* layouts_;
-  };
-
-  Host host_;
-  ImageStore images_;
-};
 
 class TablesTest : public PageTest {
  protected:

@@ -124,6 +124,12 @@ namespace litehtml
 		void			apply_stylesheet(style_walk& walk);
 		element_keys	style_keys() const;
 
+		// tessar: the floats holder above this element, found once a layout (`layout`: the
+		// document's number of its layout; null when the walk meets no html_tag)
+		const html_tag*	floats_holder(unsigned layout) const;
+		mutable const html_tag*	m_floats_holder = nullptr;
+		mutable unsigned		m_floats_holder_layout = 0;
+
 	public:
 		explicit html_tag(const std::shared_ptr<litehtml::document>& doc);
 
