@@ -114,6 +114,17 @@ Best Search(TFocusHandler* handler, TBrowserPane* pane, page::Page* page,
   return best;
 }
 
+// The target's rectangle as the chains' visibility tests see it; false when it shows nothing.
+bool ShownRect(TPageDepot* depot, const TEventTarget* target, TRect* rect) {
+  return Focusable(*target) && TPageDepot_IsFocusTargetVisible(depot, target) != 0 &&
+         TPageDepot_FocusTargetRectX(depot, target, rect) != 0;
+}
+
+bool Whole(const TRect& r, const TRect& area) {
+  const TRect in = TRect_Intersect(&r, &area);
+  return in.x == r.x && in.y == r.y && in.width == r.width && in.height == r.height;
+}
+
 bool ValidDirection(int32_t direction) {
   return direction >= TFOCUS_DIRECTION_UP && direction <= TFOCUS_DIRECTION_RIGHT;
 }
@@ -164,20 +175,29 @@ const page::Target* EdgeTarget(TBrowserPane* pane, int32_t direction, const TRec
   return best;
 }
 
+const page::Target* FirstShowing(TBrowserPane* pane, const TRect& area) {
+  page::Page* page = PageOf(pane);
+  if (page == nullptr) return nullptr;
+  TPageDepot* depot = pane->depot;
+  const TEventTarget* partly = nullptr;
+  // Along the document-order chain, no further than the page has targets.
+  size_t steps = page->Targets().size();
+  for (const TEventTarget* t = TPageDepot_FirstEventTarget(depot, TFOCUS_DIRECTION_RIGHT);
+       t != nullptr && steps > 0;
+       t = TPageDepot_NeighborEventTarget(depot, t, TFOCUS_DIRECTION_RIGHT), --steps) {
+    TRect shown{};
+    if (!ShownRect(depot, t, &shown) || !TRect_Intersects(&shown, &area)) continue;
+    if (Whole(shown, area)) return page::KnownTarget(page, t);
+    if (partly == nullptr) partly = t;
+  }
+  return partly != nullptr ? page::KnownTarget(page, partly) : nullptr;
+}
+
 }  // namespace nfkit::focus
 
 using nfkit::focus::Focusable;
+using nfkit::focus::ShownRect;
 using nfkit::page::LivePageOf;
-
-namespace {
-
-// The target's rectangle as the chains' visibility tests see it; false when it shows nothing.
-bool ShownRect(TPageDepot* depot, const TEventTarget* target, TRect* rect) {
-  return Focusable(*target) && TPageDepot_IsFocusTargetVisible(depot, target) != 0 &&
-         TPageDepot_FocusTargetRectX(depot, target, rect) != 0;
-}
-
-}  // namespace
 
 extern "C" {
 
@@ -283,6 +303,7 @@ void TPageDepot_AutoSetFocus(TPageDepot* depot) {
   TBrowserPane* pane = TPageDepot_Pane(depot);
   nfkit::app::Window* window = nfkit::focus::WindowOfPane(pane);
   if (window == nullptr) return;
+  nfkit::page::Page* page = LivePageOf(depot);
   TPageLayout* layout = TPageDepot_PageLayout(depot);
   const TEventTarget* target = nullptr;
   if (TPageDepot_TabIndexNavigation(depot)) {
@@ -302,18 +323,17 @@ void TPageDepot_AutoSetFocus(TPageDepot* depot) {
       target = candidate;
     }
   }
+  bool scroll = true;
   if (target == nullptr) {
-    // The first target in document order that shows in the pane.
-    TRect area;
-    TBrowserPane_ContentRect(pane, &area);
-    TPageLayout_CalcScrolledPosition(layout, 0, 0, &area.x, &area.y);
-    int32_t viewable = 0;
-    target = TPageDepot_FindNeighborEventTargetX(depot, nullptr, TFOCUS_DIRECTION_RIGHT, 0, 0,
-                                                 &area, &viewable, nullptr);
-    if (target == nullptr || viewable == 0) return;
+    // The first target in document order that shows (whole, if one does) in the pane, given
+    // where it stands: the view stays where the page key or the scroll put it.
+    target = nfkit::focus::FirstShowing(pane, nfkit::focus::VisibleContent(pane));
+    scroll = false;
   }
+  // A focus already where it would go is left alone: nothing to repaint or report.
+  if (target == nullptr || target->element == pane->focusTarget) return;
   if (TBrowserPane_IsActive(pane)) {
-    TBrowserWindow_SetFocusX(pane->window, pane, target, 0, 0, 0);
+    nfkit::focus::SetFocus(window, pane, nfkit::page::KnownTarget(page, target), scroll);
     return;
   }
   nfkit::focus::RecordFocus(pane, target->element);

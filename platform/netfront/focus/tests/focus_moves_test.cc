@@ -326,6 +326,58 @@ TEST_F(FocusMovesTest, PageKeysScrollAScreenAndMovementKindFourTakesTheFocusAlon
   handler->movementKind = TFOCUS_MOVEMENT_NORMAL;
 }
 
+// Links every 45 pixels, 30 high, so that the edge of a screen cuts one. The focus that follows
+// a page key, or the first focus after the view moved, is the first link showing whole, given
+// where it stands: every step is a whole screen until the last, which stops at the bottom, and
+// at the bottom a page key moves nothing, the focus neither. Before, the focus went to the link
+// cut at the top and scrolled the view back to show it: steps of 785 pixels, and a press at the
+// bottom moved the view down and back up again, used, for ever.
+TEST_F(FocusMovesTest, PageStepsAreWholeScreensAndThePageEndUsesNoKey) {
+  StartWatching();
+  TBrowserLib_EnableSmartFocusHandler(lib_, 1);
+  TFocusHandler_SetAdjustScrollAmount(TBrowserLib_WindowFocusHandler(lib_, window_), 1, 0, 0);
+  std::vector<TRect> links;
+  for (int32_t i = 0; i < 50; ++i) links.push_back(TRect{100, 10 + 45 * i, 80, 30});
+  Show(PlacedLinks(links, 3000));
+  TBrowserPane* pane = Active();
+  const int32_t bottom = pane->contentHeight - kHeight;
+  ASSERT_GT(bottom, 2 * kHeight);
+  ASSERT_LT(bottom, 3 * kHeight);
+  TFocusHandler* handler = TBrowserLib_WindowFocusHandler(lib_, window_);
+  handler->movementKind = TFOCUS_MOVEMENT_PAGE;
+  FocusOn(0);
+  std::vector<int32_t> steps;
+  for (int32_t press = 0; press < 10; ++press) {
+    const int32_t top = pane->scrollY;
+    const int before = moves_;
+    const int32_t used = Press(TKEY_PAGE_DOWN);
+    if (used == 0) {
+      EXPECT_EQ(pane->scrollY, top);
+      EXPECT_EQ(moves_, before) << "the focus stays";
+      break;
+    }
+    steps.push_back(pane->scrollY - top);
+    // The first link wholly in view has the focus.
+    const int32_t first = (pane->scrollY - 10 + 44) / 45;
+    EXPECT_EQ(Focused(), first) << "at " << pane->scrollY;
+  }
+  EXPECT_EQ(steps, (std::vector<int32_t>{kHeight, kHeight, bottom - 2 * kHeight}));
+  EXPECT_EQ(pane->scrollY, bottom);
+  handler->movementKind = TFOCUS_MOVEMENT_NORMAL;
+
+  // The bridge's first focus after it moved the view: the same rule, and a focus already there
+  // is not given again.
+  TBrowserLib_PaneScrollTo(lib_, pane, 0, 970);
+  ASSERT_EQ(pane->scrollY, 970);
+  const int before = moves_;
+  TPageDepot_AutoSetFocus(pane->depot);
+  EXPECT_EQ(pane->scrollY, 970);
+  EXPECT_EQ(Focused(), 22);  // 970 cuts link 21 (955 .. 985)
+  EXPECT_EQ(moves_, before + 1);
+  TPageDepot_AutoSetFocus(pane->depot);
+  EXPECT_EQ(moves_, before + 1);
+}
+
 TEST_F(FocusMovesTest, AnArrowScrollsALineWhenTheNextTargetLiesBeyondIt) {
   StartWatching();
   TBrowserLib_EnableSmartFocusHandler(lib_, 1);
