@@ -8,6 +8,7 @@
 
 #include "common/testing/http_server.h"
 #include "platform/netfront/app/tests/kit_test_support.h"
+#include "platform/netfront/focus/tests/rows_form.h"
 #include "platform/netfront/include/nf_page.h"
 #include "platform/netfront/include/nf_prefs.h"
 #include "platform/netfront/include/nf_widgets.h"
@@ -225,11 +226,12 @@ TEST_F(FocusMovesTest, AWrappedLinkIsFocusedWholeWithItsFirstLineBeside) {
   EXPECT_EQ(viewable, 0);
 }
 
-TEST_F(FocusMovesTest, TheAxisBiasDecidesWhichTargetAnUpwardMoveReaches) {
+TEST_F(FocusMovesTest, TheAxisBiasDecidesWhichTargetOfARowAnUpwardMoveReaches) {
   StartWatching();
   TBrowserLib_EnableSmartFocusHandler(lib_, 1);
-  // From 0: 1 lies up and to the right, nearer; 2 lies straight up, farther.
-  Show(PlacedLinks({{100, 400, 50, 20}, {200, 300, 50, 20}, {100, 240, 50, 20}}));
+  // From 0, on the row above: 1 up and to the right, nearer (beside by 50, up by 80); 2 straight
+  // up, 15 pixels farther. The bias says whether 1 lies up or aside.
+  Show(PlacedLinks({{100, 400, 50, 20}, {200, 300, 50, 20}, {100, 285, 50, 20}}));
   const struct {
     int32_t num, den, to;
   } kBiases[] = {{7, 4, 2}, {4, 7, 1}};
@@ -256,6 +258,10 @@ TEST_F(FocusMovesTest, DownReachesTheNearestLinkBelowWhateverTheSourceOrder) {
       // Beside by 20 and below by 80: within the axis bias, so it lies below as the straight
       // one does, and nearer.
       {"a diagonal nearer than a straight", {100, 300, 50, 20}, {170, 200, 50, 20}},
+      // Far aside (beside by 150, below by 40: more across than down), but on the next row: the
+      // straight one lies a row further down.
+      {"a diagonal on the next row before a straight one two rows down", {100, 300, 50, 20},
+       {300, 160, 50, 20}},
   };
   for (const auto& p : kPages) {
     SCOPED_TRACE(p.what);
@@ -263,6 +269,41 @@ TEST_F(FocusMovesTest, DownReachesTheNearestLinkBelowWhateverTheSourceOrder) {
     FocusOn(0);
     EXPECT_EQ(Press(TKEY_DOWN), 1);
     EXPECT_EQ(Focused(), 2);
+  }
+}
+
+// A form of one control a row, with a row of two radio buttons and one of two buttons: down from
+// the top and up from the bottom each reach every row, a row of two at its first control (the
+// second is the next to the right). Before, down went from the second radio button straight to
+// the select, passing the check box that lies more aside than below, and from the text box to
+// the second radio button, nearer its middle.
+TEST_F(FocusMovesTest, DownAloneAndUpAloneReachEveryRowOfAForm) {
+  StartWatching();
+  TBrowserLib_EnableSmartFocusHandler(lib_, 1);
+  Show(kRowsForm);
+  ASSERT_EQ(TPageDepot_EventTargetCount(Active()->depot), 8);
+  const struct {
+    int32_t key;
+    std::vector<int32_t> visits;
+  } kWalks[] = {
+      {TKEY_DOWN, {0, 1, 3, 4, 5, 6}},
+      {TKEY_UP, {6, 5, 4, 3, 1, 0}},
+  };
+  for (const auto& walk : kWalks) {
+    SCOPED_TRACE(walk.key);
+    ASSERT_EQ(TBrowserWindow_SetFocusX(window_, Active(), nullptr, 0, 0, 0), NF_OK);
+    std::vector<int32_t> seen;
+    // From no focus the first press takes the edge's; then on until a press is not used.
+    for (int32_t press = 0; press < 20 && Press(walk.key) == 1; ++press) {
+      if (seen.empty() || seen.back() != Focused()) seen.push_back(Focused());
+    }
+    EXPECT_EQ(seen, walk.visits);
+  }
+  // The second of a row is the next to the right of the first.
+  for (int32_t first : {1, 6}) {
+    FocusOn(first);
+    EXPECT_EQ(Press(TKEY_RIGHT), 1);
+    EXPECT_EQ(Focused(), first + 1);
   }
 }
 
