@@ -117,6 +117,8 @@ void TPageDepot_AutoSetFocus_Vantor(TPageDepot* depot) {
                                                        0, &viewable, &rect);
     if (chosen == nullptr || !viewable) return;
   }
+  // A focus already where it would go is left alone: nothing to repaint or report.
+  if (chosen->element == pane->focusTarget) return;
   if (TBrowserPane_IsActive(pane)) {
     TBrowserWindow_SetFocusX(pane->window, pane, chosen, 0, 0, 0);
     return;

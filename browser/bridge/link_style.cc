@@ -26,19 +26,23 @@ int32_t NF_GetUnderlineLinkThickness(void) { return gNFBridge.underlineThickness
 void NF_ApplyLinkStyleSheet(int32_t enable, int32_t thickness) {
   NF_SetUnderlineLinkEnable(enable);
   if (gNFBridge.lib == nullptr) return;
-  constexpr char kFocus[] = "a:focus {outline-color: white; background-color: transparent}";
+  // Links only: an `a` without an `href` marks a place in the page (a heading's `<a id>`, a
+  // paragraph inside `<a name>`) and is drawn as the text around it.
+  constexpr char kFocus[] =
+      "a[href]:focus, area[href]:focus {outline-color: white; background-color: transparent}";
   TString* sheet = nullptr;
   if (enable == 0) {
     sheet = String_NewCS(kFocus);
   } else if (thickness <= 0) {
-    sheet = String_NewCS("a {text-decoration: underline !important;} ");
+    sheet = String_NewCS("a[href], area[href] {text-decoration: underline !important;} ");
     if (sheet != nullptr && String_AppendCS(sheet, kFocus) != NF_OK) {
       String_Delete(sheet);
       sheet = nullptr;
     }
   } else {
     sheet = String_NewCS(
-        "a:focus {outline-color: white; background-color: transparent; border-bottom-width: ");
+        "a[href]:focus, area[href]:focus {outline-color: white; background-color: transparent; "
+        "border-bottom-width: ");
     if (sheet != nullptr && (String_AppendInt(sheet, thickness) != NF_OK ||
                              String_AppendCS(sheet, " !important; }") != NF_OK)) {
       String_Delete(sheet);
@@ -57,10 +61,12 @@ void NF_ApplyLinkStyleSheet(int32_t enable, int32_t thickness) {
 }
 
 // Links are drawn in black; with underlining on and a thickness, their underline is a solid
-// bottom border of that thickness. Every other element gets the kit's own default style.
+// bottom border of that thickness. Every other element, an `a` that is no link among them, gets
+// the kit's own default style.
 int32_t NF_HTMLDefaultStyle(TPageMaker* maker, int32_t value, TElement element,
                             TElementStyle* style) {
-  if ((TOutlineItem_GetHTMLElementInfoX(element, 0) & 0xffff) != THTML_ELEMENT_A) {
+  const int32_t info = TOutlineItem_GetHTMLElementInfoX(element, 0);
+  if ((info & 0xffff) != THTML_ELEMENT_A || (info & THTML_ELEMENT_INFO_LINK) == 0) {
     return THTMLPageMaker_CallDefaultStyleProc(maker, value, element, style);
   }
   constexpr uint32_t kBlack = 0xff000000;

@@ -55,23 +55,22 @@ int32_t Scroll(ScrollKind kind, int32_t x, int32_t y) {
   return NF_AutoSetFocus();
 }
 
+// A screen up or down, less the overlap simple view keeps. At either end of the page nothing
+// moves: no repaint, no page-ready and no new focus, so that a reader's `while (pageDown())`
+// ends and an e-ink panel is not flashed for nothing.
 int32_t Page(int32_t direction) {
   TBrowserPane* pane = nfbridge::ActivePane();
-  int32_t moved = 0;
-  if (pane != nullptr) {
-    const int32_t adj = gCurrentViewMode == NF_VIEW_MODE_SIMPLE ? gScrollAdj : 0;
-    const int32_t step = NF_ViewPort()->height - adj;
-    const int32_t top = pane->scrollY;
-    TBrowser_PaneScrollBy(Browser(), pane, 0, direction * step);
-    if (pane->scrollY != top) {
-      NF_Paint();
-      NF_SendPageReady();
-      gNFBridge.viewMoved = 1;
-      moved = 1;
-    }
-  }
+  if (pane == nullptr) return 0;
+  const int32_t adj = gCurrentViewMode == NF_VIEW_MODE_SIMPLE ? gScrollAdj : 0;
+  const int32_t step = NF_ViewPort()->height - adj;
+  const int32_t top = pane->scrollY;
+  TBrowser_PaneScrollBy(Browser(), pane, 0, direction * step);
+  if (pane->scrollY == top) return 0;
+  NF_Paint();
+  NF_SendPageReady();
+  gNFBridge.viewMoved = 1;
   NF_AutoSetFocus();
-  return moved;
+  return 1;
 }
 
 }  // namespace

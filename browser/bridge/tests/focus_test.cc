@@ -545,8 +545,14 @@ TEST_F(FocusTest, SimpleViewTakesOnlyWholeTargets) {
   EXPECT_EQ(rect.y, 50);
   TPageDepot_AutoSetFocus_Vantor(Pane()->depot);
   EXPECT_EQ(CurrentFocus(0)->text, "Whole");
+  // Where nothing shows whole, simple view's choice takes nothing; the kit's own takes what
+  // overlaps, where it stands.
+  TBrowserLib_PaneScrollTo(gNFBridge.lib, Pane(), 0, 200);
+  TPageDepot_AutoSetFocus_Vantor(Pane()->depot);
+  EXPECT_EQ(CurrentFocus(0)->text, "Whole");
   TPageDepot_AutoSetFocus(Pane()->depot);
   EXPECT_EQ(CurrentFocus(0)->text, "Tall") << "the kit's own choice takes what overlaps";
+  EXPECT_EQ(Pane()->scrollY, 200);
 
   // In simple view a link taller than the screen gets no outline, a whole one does.
   Int("finalize_", "()I");

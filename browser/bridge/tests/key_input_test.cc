@@ -5,12 +5,14 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "browser/bridge/bridge_state.h"
 #include "browser/bridge/natives_keys.h"
 #include "browser/bridge/tests/browser_fixture.h"
 #include "common/jni/scoped_local_ref.h"
+#include "platform/netfront/focus/tests/rows_form.h"
 #include "platform/netfront/include/app/nf_page.h"
 #include "platform/netfront/include/app/nf_widgets.h"
 
@@ -64,6 +66,9 @@ constexpr char kFormPage[] =
     "</form></body></html>";
 enum FormTarget { kTextBox, kListBox, kDropDown, kLink };
 
+using nfkit::testing::kRowsForm;
+constexpr int kFocusEvent = 15;
+
 class KeyInputTest : public BrowserTest {
  protected:
   void SetUp() override {
@@ -90,6 +95,7 @@ class KeyInputTest : public BrowserTest {
     ServePage("/after", "<title>After</title><body>after</body>");
     ServePage("/sent", "<title>Sent</title><body>thanks</body>");
     ServePage("/long", BandPage("Long", 4000, 100, 50));
+    ServePage("/rows", kRowsForm);
   }
   void TearDown() override {
     if (recorder_ != nullptr) {
@@ -189,6 +195,22 @@ class KeyInputTest : public BrowserTest {
     return target->element;
   }
   TElement FocusedElement() { return Pane() != nullptr ? Pane()->focusTarget : 0; }
+  // The focused item as Java reads it (currentFocus): the index of its target among the page's
+  // and its type; {-1, -1} for none.
+  std::pair<int, int> JavaFocus() {
+    ScopedLocalRef<jobject> item(
+        env_, Object("currentFocus", "(II)Lcom/tessar/browser/NF3_ACTIVEITEM;", gNFBridge.window,
+                     0));
+    if (item.get() == nullptr) return {-1, -1};
+    ScopedLocalRef<jclass> cls(env_, env_->GetObjectClass(item.get()));
+    const int element = env_->GetIntField(item.get(), env_->GetFieldID(cls.get(), "element", "I"));
+    const int type = env_->GetIntField(item.get(), env_->GetFieldID(cls.get(), "type", "I"));
+    ExpectNoException();
+    for (int i = 0; i < TPageDepot_EventTargetCount(Pane()->depot); ++i) {
+      if (TPageDepot_EventTargetAt(Pane()->depot, i)->element == element) return {i, type};
+    }
+    return {-2, type};
+  }
   TWnd* Control() { return gNFBridge.app != nullptr ? gNFBridge.app->focusedWindow : nullptr; }
   std::string Text(TWnd* box) {
     TString* copy = String_Copy(TTextBoxCompo_TString(box));
@@ -457,6 +479,43 @@ TEST_F(KeyInputTest, DropDownDrivenByKeys) {
   server_.ClearRequests();
   Press("VK_ENTER", '\n');
   EXPECT_EQ(SentQuery(), "q=&one=y");
+}
+
+// The rows form walked by the arrow keys as Java presses them: down alone from the top and up
+// alone from the bottom reach every row, a row of two at its first control, each move used and
+// told to Java by a focus event. Before, down went from the text box to the second radio button
+// and on to the select, passing the check box; up passed the check box too.
+TEST_F(KeyInputTest, DownAloneAndUpAloneReachEveryRowOfAForm) {
+  StartOn("/rows");
+  ASSERT_EQ(TPageDepot_EventTargetCount(Pane()->depot), 8);
+  // Target index and item type: a text box, the radio buttons' group, a check box, a select, a
+  // text area, a button.
+  using Item = std::pair<int, int>;
+  const Item text{0, 1}, radio{1, 9}, check{3, 5}, select{4, 8}, area{5, 3}, send{6, 6};
+  const struct {
+    const char* key;
+    std::vector<Item> visits;
+  } kWalks[] = {
+      {"VK_DOWN", {text, radio, check, select, area, send}},
+      {"VK_UP", {send, area, select, check, radio, text}},
+  };
+  for (const auto& walk : kWalks) {
+    SCOPED_TRACE(walk.key);
+    ASSERT_EQ(TBrowserWindow_SetFocusX(gNFBridge.window, Pane(), nullptr, 0, 0, 0), NF_OK);
+    Settle();
+    std::vector<Item> seen;
+    // From no focus the first press takes the edge's; then on until a press moves nothing.
+    for (int press = 0; press < 20; ++press) {
+      const Item before = JavaFocus();
+      Press(walk.key);
+      const std::vector<JavaEvent> events = Settle();
+      const Item now = JavaFocus();
+      if (now == before) break;
+      seen.push_back(now);
+      EXPECT_GE(IndexOf(events, kFocusEvent, gNFBridge.window), 0) << Describe(events);
+    }
+    EXPECT_EQ(seen, walk.visits);
+  }
 }
 
 // Page down moves the view a screen with the focus handler moving by pages meanwhile, and the

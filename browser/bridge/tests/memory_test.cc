@@ -158,9 +158,10 @@ TEST_F(MemoryTest, APageCutForTheHeapAnswersJavaAndIsLeftWhateverJavaAsked) {
       EXPECT_NE(AskAboutTheScreen(true), std::nullopt);
     }
     // Screen after screen without a turn of the loop: the answers may run short, never the room
-    // of the next page.
+    // of the next page. (The cut page may end before the twelfth: there pageDown is false and
+    // the screen is asked about again.)
     for (int screen = 0; screen < 12; ++screen) {
-      ASSERT_TRUE(Bool("pageDown", "()Z"));
+      Bool("pageDown", "()Z");
       AskAboutTheScreen(false);
     }
     // Beyond the page shown's ceiling, only what the bridge keeps of the last answers.

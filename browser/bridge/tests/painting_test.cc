@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <string>
+#include <vector>
 
 #include "browser/bridge/tests/browser_fixture.h"
 #include "common/jni/scoped_local_ref.h"
@@ -82,6 +84,54 @@ TEST_F(PaintingTest, ScrollingAndPagingMoveThePage) {
   while (Bool("pageUp", "()Z")) ExpectMoved(true);
   EXPECT_EQ(Pixel(10, 150), kBlack);
   EXPECT_FALSE(Bool("pageUp", "()Z"));
+}
+
+// A page of links 45 pixels apart, 30 high: a screen's edge cuts one. Paged as a reader's loop
+// pages it (each step pumped until the browser is idle): every step is a whole screen until the
+// last, which stops at the bottom, and there pageDown is false and queues nothing: no repaint, no
+// page-ready, no focus. Before, the focus that follows the view went to the link cut at the top
+// and scrolled the view back to show it (steps of 775 pixels), and at the bottom every press
+// moved the view down and back up, true, with a repaint, page-ready and focus each time.
+TEST_F(PaintingTest, PagingALinkPageStepsWholeScreensAndEndsAtTheBottom) {
+  std::string html = "<title>Links</title><body style='margin:0'>"
+                     "<div style='height:3000px'></div>";
+  for (int i = 0; i < 50; ++i) {
+    html += "<a href='/to" + std::to_string(i) +
+            "' style='position:absolute;display:block;left:100px;width:80px;height:30px;top:" +
+            std::to_string(10 + 45 * i) + "px'>" + std::to_string(i) + "</a>";
+  }
+  ServePage("/", html + "</body>");
+  ASSERT_TRUE(Start());
+  LoadPage(server_.Url("/"));
+  Settle();
+  constexpr char kRect[] = "(ILjava/awt/Rectangle;)Z";
+  ScopedLocalRef<jobject> view(env_, NewRectangle());
+  auto top = [&] {
+    EXPECT_TRUE(Bool("getViewPortRectangle", kRect, 0, view.get()));
+    return RectangleOf(view.get()).y;
+  };
+  struct Direction {
+    const char* native;
+    std::vector<int> steps;
+  };
+  for (const Direction& d : {Direction{"pageDown", {800, 800, 600}},
+                             Direction{"pageUp", {-800, -800, -600}}}) {
+    SCOPED_TRACE(d.native);
+    std::vector<int> steps;
+    for (int press = 0; press < 10; ++press) {
+      const int before = top();
+      const bool moved = Bool(d.native, "()Z");
+      const std::vector<JavaEvent> events = Settle();
+      if (!moved) {
+        EXPECT_EQ(top(), before);
+        EXPECT_TRUE(events.empty()) << Describe(events);
+        break;
+      }
+      steps.push_back(top() - before);
+      EXPECT_GE(IndexOf(events, kPageReady), 0) << Describe(events);
+    }
+    EXPECT_EQ(steps, d.steps);
+  }
 }
 
 // Java learns where the view stands on the page: the scrolled viewport in content coordinates,

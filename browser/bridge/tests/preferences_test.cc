@@ -1,5 +1,5 @@
 // Preferences as Java sets and reads them, each with what it does to the page: images gone,
-// larger text, links drawn with their underline; the three link style sheets.
+// larger text, links (and only links) drawn with their underline; the three link style sheets.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -135,41 +135,65 @@ TEST_F(PreferencesTest, TextSize) {
   EXPECT_EQ(Get(3), 9);
 }
 
-// The style sheet for each underline setting, and links drawn with a border of the thickness.
-TEST_F(PreferencesTest, LinkStyle) {
-  ServePage("/", "<body style='margin:0'><a href='/x' style='font-size:20px'>Link</a></body>");
+// The style sheet for each underline setting: links drawn with their underline or a border of the
+// thickness, and an `a` that is no link drawn as the text around it under every setting: a
+// heading's `<a id/>` (which the parser leaves open around the heading, as in debian-reference),
+// a paragraph inside `<a name>`, and one of those in a light grey that the link colour would
+// turn black.
+TEST_F(PreferencesTest, LinkStyleIsForLinksOnly) {
+  ServePage("/",
+            "<body style='margin:0;font-size:20px'>"
+            "<div style='position:absolute;top:0'><a href='/x'>Link</a></div>"
+            "<h2 style='position:absolute;top:50px;margin:0;font-size:20px'><a id='s1'/>Title</h2>"
+            "<p style='position:absolute;top:100px;margin:0'><a name='p1'>Named</a></p>"
+            "<p style='position:absolute;top:150px;margin:0;color:#b0b0b0'>"
+            "<a name='p2'>Grey words</a></p></body>");
   ASSERT_TRUE(Start());
-  constexpr char kFocus[] = "a:focus {outline-color: white; background-color: transparent}";
-  EXPECT_EQ(Set(12, 0), 0);
-  EXPECT_EQ(StyleSheet(), kFocus);
-  EXPECT_EQ(Set(12, 1), 0);
-  EXPECT_EQ(StyleSheet(), std::string("a {text-decoration: underline !important;} ") + kFocus);
-  EXPECT_EQ(Set(11, 2), 0);
-  EXPECT_EQ(StyleSheet(),
-            "a:focus {outline-color: white; background-color: transparent; border-bottom-width: 2 "
-            "!important; }");
-  EXPECT_EQ(Get(12), 0);
-  EXPECT_EQ(Get(11), 2);
-
-  // Rows under the link's text that are black from end to end: its underline or border.
-  auto full_rows = [this] {
-    Settle();
-    Void("redrawScreen", "(IIII)V", 0, 0, 600, 800);
+  LoadPage(server_.Url("/"));
+  // Rows of the band from `top` that are black from end to end under the text's start: an
+  // underline or a border.
+  auto full_rows = [](int top) {
     int rows = 0;
-    for (int y = 10; y < 40; ++y) {
+    for (int y = top; y < top + 40; ++y) {
       int dark = 0;
       for (int x = 0; x < 30; ++x) dark += Pixel(x, y) < 128 ? 1 : 0;
       rows += dark == 30 ? 1 : 0;
     }
     return rows;
   };
-  LoadPage(server_.Url("/"));
-  const int bordered = full_rows();
-  EXPECT_EQ(Set(11, 0), 0);
-  EXPECT_EQ(full_rows(), 1);  // the text's underline
-  EXPECT_EQ(bordered, 2);     // the border of 2 pixels in place of the underline
-  EXPECT_EQ(Set(12, 0), 0);
-  EXPECT_EQ(full_rows(), 0);  // no line under the link at all
+  constexpr char kFocus[] =
+      "a[href]:focus, area[href]:focus {outline-color: white; background-color: transparent}";
+  const std::string kUnderline =
+      std::string("a[href], area[href] {text-decoration: underline !important;} ") + kFocus;
+  const struct {
+    int key, value;
+    std::string sheet;
+    int linkRows;
+  } kSettings[] = {
+      {11, 2,
+       "a[href]:focus, area[href]:focus {outline-color: white; background-color: transparent; "
+       "border-bottom-width: 2 !important; }",
+       2},                        // a border of 2 pixels in place of the underline
+      {11, 0, kUnderline, 1},     // the text's underline
+      {12, 0, kFocus, 0},         // no line under the link at all
+      {12, 1, kUnderline, 1},
+  };
+  for (const auto& s : kSettings) {
+    SCOPED_TRACE("key " + std::to_string(s.key) + " value " + std::to_string(s.value));
+    EXPECT_EQ(Set(s.key, s.value), 0);
+    EXPECT_EQ(StyleSheet(), s.sheet);
+    Settle();
+    Void("redrawScreen", "(IIII)V", 0, 0, 600, 800);
+    EXPECT_GT(DarkPixels(0, 40), 50) << "the link in black";
+    EXPECT_EQ(full_rows(0), s.linkRows);
+    EXPECT_GT(DarkPixels(50, 90), 50) << "the heading";
+    EXPECT_EQ(full_rows(50), 0) << "the heading";
+    EXPECT_GT(DarkPixels(100, 140), 50) << "the named paragraph";
+    EXPECT_EQ(full_rows(100), 0) << "the named paragraph";
+    EXPECT_EQ(DarkPixels(150, 190), 0) << "grey words stay grey";
+  }
+  EXPECT_EQ(Get(12), 0);
+  EXPECT_EQ(Get(11), 0);
 }
 
 }  // namespace

@@ -50,6 +50,7 @@ int32_t ElementNumber(const char* tag) {
 struct Styling {
   TElement element = 0;
   const char* tag = nullptr;
+  bool link = false;
   TElementStyle* style = nullptr;
 };
 Styling styling;
@@ -72,14 +73,14 @@ void Add(TElementStyle* style, const std::string& declaration) {
 
 using nfkit::app::styling;
 
-std::string nfkit::app::LoadedPage::ElementStyle(TElement element, const char* tag) {
+std::string nfkit::app::LoadedPage::ElementStyle(TElement element, const char* tag, bool link) {
   TBrowserLibImpl* impl = LibImpl(pane->lib);
   THTMLDefaultStyleProc proc = impl == nullptr ? nullptr : impl->browser.defaultStyleProc;
   // The kit's own default adds nothing: no need to ask it element by element.
   if (proc == nullptr || proc == THTMLPageMaker_CallDefaultStyleProc) return {};
   TElementStyle style;
   const Styling outer = styling;
-  styling = Styling{element, tag, &style};
+  styling = Styling{element, tag, link, &style};
   proc(&maker, 0, element, &style);
   styling = outer;
   return std::move(style.declarations);
@@ -88,9 +89,10 @@ std::string nfkit::app::LoadedPage::ElementStyle(TElement element, const char* t
 extern "C" {
 
 int32_t TOutlineItem_GetHTMLElementInfoX(TElement element, int32_t) {
-  return element != 0 && element == styling.element && styling.tag != nullptr
-             ? nfkit::app::ElementNumber(styling.tag)
-             : THTML_ELEMENT_UNKNOWN;
+  if (element == 0 || element != styling.element || styling.tag == nullptr) {
+    return THTML_ELEMENT_UNKNOWN;
+  }
+  return nfkit::app::ElementNumber(styling.tag) | (styling.link ? THTML_ELEMENT_INFO_LINK : 0);
 }
 
 int32_t THTMLPageMaker_CallDefaultStyleProc(TPageMaker*, int32_t, TElement, TElementStyle*) {

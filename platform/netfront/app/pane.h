@@ -129,7 +129,7 @@ class LoadedPage : public page::PageHost {
   void TitleChanged(const std::string& title) override;
   void MetaRefresh(const std::string& address, int32_t delaySeconds) override;
   std::string SubstituteCharacter(uint32_t character) override;
-  std::string ElementStyle(TElement element, const char* tag) override;
+  std::string ElementStyle(TElement element, const char* tag, bool link) override;
   void NoMemory() override { noMemory = true; }
   void DropResource(page::ResourceId id, bool tooBig) override;
   // Reported as a resource the page took too much of: the content error "too big".

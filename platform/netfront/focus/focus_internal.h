@@ -49,7 +49,10 @@ const page::Target* FocusedTarget(TBrowserPane* pane);
 // and its pending target is dropped when it was that former one. Nothing else happens.
 void RecordFocus(TBrowserPane* pane, TElement next);
 // Gives the focus to `target` (null: none) of `pane` of `window`: TBrowserWindow_SetFocusX.
-void SetFocus(app::Window* window, TBrowserPane* pane, const page::Target* target);
+// `scroll`: the pane scrolls to show the target when the handler adjusts the scroll; a focus
+// that follows the view (FirstShowing) leaves the view where it is.
+void SetFocus(app::Window* window, TBrowserPane* pane, const page::Target* target,
+              bool scroll = true);
 // The handler record's library and kind; null for a record that is no library's handler.
 struct HandlerOwner {
   TBrowserLib* lib;
@@ -76,6 +79,10 @@ const page::Target* SmartNeighbor(TFocusHandler* handler, TBrowserPane* pane,
 // The first target met from the edge that a move in `direction` starts at, among those meeting
 // `area`; null when none.
 const page::Target* EdgeTarget(TBrowserPane* pane, int32_t direction, const TRect& area);
+// The focus that follows the view after a page key or a scroll: the first target in document
+// order that shows whole in `area` (content coordinates), else the first that shows in it at
+// all; null when none shows. Given without scrolling, it never moves the view back.
+const page::Target* FirstShowing(TBrowserPane* pane, const TRect& area);
 
 // ---------------------------------------------------------------- steps (focus_keys.cc)
 // How far a line and a page scroll the pane down (vertical) or across.

@@ -96,18 +96,14 @@ bool Arrow(TBrowserLib* lib, app::Window* window, TBrowserPane* pane, int32_t di
 }
 
 // A page key: the view moves a screen; while the window's handler moves by pages, the focus goes
-// to the first target showing.
+// to the first target showing, where it stands (the view is not moved back to show it whole).
+// At the end of the page nothing moves, the focus neither: the key is not used.
 bool PageKey(TBrowserLib* lib, app::Window* window, TBrowserPane* pane, int32_t sign) {
-  const bool scrolled = ScrollBy(lib, pane, 0, sign * PageStep(lib, window, pane));
+  if (!ScrollBy(lib, pane, 0, sign * PageStep(lib, window, pane))) return false;
   const TFocusHandler* handler = TBrowserLib_WindowFocusHandler(lib, window->id);
-  if (handler == nullptr || handler->movementKind != TFOCUS_MOVEMENT_PAGE ||
-      pane->depot == nullptr) {
-    return scrolled;
-  }
-  const page::Target* first = ChainNeighbor(pane, nullptr, TFOCUS_DIRECTION_RIGHT,
-                                            VisibleContent(pane));
-  if (first == nullptr || first->element == pane->focusTarget) return scrolled;
-  SetFocus(window, pane, first);
+  if (handler == nullptr || handler->movementKind != TFOCUS_MOVEMENT_PAGE) return true;
+  const page::Target* first = FirstShowing(pane, VisibleContent(pane));
+  if (first != nullptr && first->element != pane->focusTarget) SetFocus(window, pane, first, false);
   return true;
 }
 

@@ -1,8 +1,9 @@
 // Seeking the next focus: the smart handler's geometric search in four directions, the first
 // target from an edge, the walk along the direction chains, and tab-index navigation.
 //
-// Every search is one pass over the page's targets; a target's rectangles are built only once it
-// may lie in the direction of the move.
+// A search is one pass over the page's targets (two for up and down: the nearest row, then the
+// best in it); a target's rectangles are built only once it may lie in the direction of the
+// move.
 #include <algorithm>
 #include <cstdlib>
 
@@ -18,11 +19,17 @@ namespace {
 int64_t Right(const TRect& r) { return int64_t{r.x} + r.width; }
 int64_t Bottom(const TRect& r) { return int64_t{r.y} + r.height; }
 
-// How far the centres of two rectangles lie apart across the move: the last tie-break.
+bool IsVertical(int32_t direction) {
+  return direction == TFOCUS_DIRECTION_UP || direction == TFOCUS_DIRECTION_DOWN;
+}
+
+// The last tie-break, across the move. Up and down: how far the left edges lie apart, so that of
+// the controls of a row that all lie straight below (or above) the first one is reached, as
+// a reader reads the row. Left and right: how far the centres lie apart.
 int64_t CrossOffset(int32_t direction, const TRect& a, const TRect& b) {
-  const bool vertical = direction == TFOCUS_DIRECTION_UP || direction == TFOCUS_DIRECTION_DOWN;
-  return vertical ? std::llabs((2 * int64_t{a.x} + a.width) - (2 * int64_t{b.x} + b.width))
-                  : std::llabs((2 * int64_t{a.y} + a.height) - (2 * int64_t{b.y} + b.height));
+  return IsVertical(direction)
+             ? std::llabs(int64_t{a.x} - b.x)
+             : std::llabs((2 * int64_t{a.y} + a.height) - (2 * int64_t{b.y} + b.height));
 }
 
 // Whether any part of a candidate whose whole rectangle is `b` can lie in the direction of the
@@ -36,67 +43,80 @@ bool MayLieThatWay(int32_t direction, const TRect& a, const TRect& b) {
   }
 }
 
-// The best candidate so far: higher rating (or code) first, then the nearer, then the one whose
-// centre lies nearer across the move; the first met of equals stays.
-struct Best {
-  const page::Target* target = nullptr;
-  int32_t rating = 0;
-  int64_t distance = 0;
-  int64_t offset = 0;
-
-  void Offer(const page::Target* candidate, int32_t r, int64_t d, int64_t o) {
-    if (r <= 0) return;
-    if (target != nullptr &&
-        (r < rating || (r == rating && (d > distance || (d == distance && o >= offset))))) {
-      return;
-    }
-    *this = Best{candidate, r, d, o};
-  }
-};
-
-// How a candidate lies: its best rating over the pairs of rectangles, and the distance and
-// offset of the pair that gave it.
+// How a candidate lies: its best rating over the pairs of rectangles, the distance and offset of
+// the pair that gave it, and for up and down whether that pair lies wholly past the target's
+// edge (`beyond`), and where its near and far edges lie along the move (down: its top and its
+// bottom; up: its bottom and its top, negated so that the nearer is the smaller).
 struct Placement {
   int32_t rating = 0;
   int64_t distance = 0;
   int64_t offset = 0;
+  bool beyond = false;
+  int64_t nearEdge = 0;
+  int64_t farEdge = 0;
 };
+
+// Higher rating first, then the nearer, then the smaller offset.
+bool Better(const Placement& a, const Placement& b) {
+  if (a.rating != b.rating) return a.rating > b.rating;
+  if (a.distance != b.distance) return a.distance < b.distance;
+  return a.offset < b.offset;
+}
 
 Placement Place(TFocusHandler* handler, int32_t direction, const TRect* from, int32_t fromCount,
                 const TRect* rects, int32_t count) {
+  const bool vertical = IsVertical(direction);
+  const bool down = direction == TFOCUS_DIRECTION_DOWN;
   Placement best;
   for (int32_t i = 0; i < fromCount; ++i) {
     for (int32_t j = 0; j < count; ++j) {
-      int32_t rating = 0;
-      if (direction == TFOCUS_DIRECTION_LEFT || direction == TFOCUS_DIRECTION_RIGHT) {
-        rating = HorizontalRating(direction, from[i], rects[j]);
+      Placement p;
+      if (!vertical) {
+        p.rating = HorizontalRating(direction, from[i], rects[j]);
       } else {
-        TSmartStandardFocusHandler_AxisOverlapDirection(
-            handler, direction == TFOCUS_DIRECTION_DOWN ? 1 : 0, &from[i], &rects[j], &rating,
-            nullptr);
+        TSmartStandardFocusHandler_AxisOverlapDirection(handler, down ? 1 : 0, &from[i],
+                                                        &rects[j], &p.rating, nullptr);
       }
-      if (rating <= 0) continue;
-      const int64_t distance = GapDistance(from[i], rects[j]);
-      const int64_t offset = CrossOffset(direction, from[i], rects[j]);
-      if (rating > best.rating ||
-          (rating == best.rating && (distance < best.distance ||
-                                     (distance == best.distance && offset < best.offset)))) {
-        best = Placement{rating, distance, offset};
+      if (p.rating <= 0) continue;
+      p.distance = GapDistance(from[i], rects[j]);
+      p.offset = CrossOffset(direction, from[i], rects[j]);
+      if (vertical) {
+        p.beyond = down ? rects[j].y >= Bottom(from[i]) : Bottom(rects[j]) <= from[i].y;
+        p.nearEdge = down ? rects[j].y : -Bottom(rects[j]);
+        p.farEdge = down ? Bottom(rects[j]) : -int64_t{rects[j].y};
+      }
+      // A pair wholly past the edge speaks for the candidate before one beside the target.
+      if (best.rating <= 0 || p.beyond > best.beyond ||
+          (p.beyond == best.beyond && Better(p, best))) {
+        best = p;
       }
     }
   }
   return best;
 }
 
-// One pass over the targets of `page` in the order of the move (backwards for LEFT and UP), each
-// focusable one that meets `area` (null: anywhere) placed against `from`.
-Best Search(TFocusHandler* handler, TBrowserPane* pane, page::Page* page,
-            const TFocusMoveInfo& from, int32_t direction, const TRect* area) {
+// The best candidate so far, by Better; the first met of equals stays.
+struct Best {
+  const page::Target* target = nullptr;
+  Placement placed;
+
+  void Offer(const page::Target* candidate, const Placement& p) {
+    if (p.rating <= 0 || (target != nullptr && !Better(p, placed))) return;
+    target = candidate;
+    placed = p;
+  }
+};
+
+// One pass over the targets of `page` in the order of the move (backwards for LEFT and UP): each
+// focusable one that meets `area` (null: anywhere), placed against `from`, is given to `visit`.
+template <typename Visit>
+void ForEachCandidate(TFocusHandler* handler, TBrowserPane* pane, page::Page* page,
+                      const TFocusMoveInfo& from, int32_t direction, const TRect* area,
+                      Visit visit) {
   TRect fromRects[2];
   const int32_t fromCount = CandidateRects(handler, from, fromRects);
   const std::vector<page::Target>& targets = page->Targets();
   const bool backwards = direction == TFOCUS_DIRECTION_LEFT || direction == TFOCUS_DIRECTION_UP;
-  Best best;
   for (size_t n = 0; n < targets.size(); ++n) {
     const page::Target& target = targets[backwards ? targets.size() - 1 - n : n];
     if (&target == from.target || !Focusable(target)) continue;
@@ -109,9 +129,58 @@ Best Search(TFocusHandler* handler, TBrowserPane* pane, page::Page* page,
     TRect rects[2];
     const int32_t count = CandidateRects(handler, info, rects);
     const Placement placed = Place(handler, direction, fromRects, fromCount, rects, count);
-    best.Offer(&target, placed.rating, placed.distance, placed.offset);
+    if (placed.rating > 0) visit(target, placed);
   }
-  return best;
+}
+
+// The target a move in `direction` reaches. Left and right: the best by Better. Up and down go
+// row by row: of the candidates wholly past the target's edge, the nearest row wins, whatever
+// lies straight or aside in rows further on (a diagonal neighbour on the next row before a
+// straight one two rows away), and within it the best by Better; the row is that of the
+// candidate whose near edge is nearest, with every candidate that starts before it ends. Only
+// when nothing lies wholly past the edge does a candidate beside the target (overlapping it
+// across the move, reaching further) count.
+Best Search(TFocusHandler* handler, TBrowserPane* pane, page::Page* page,
+            const TFocusMoveInfo& from, int32_t direction, const TRect* area) {
+  Best best;
+  if (!IsVertical(direction)) {
+    ForEachCandidate(handler, pane, page, from, direction, area,
+                     [&](const page::Target& t, const Placement& p) { best.Offer(&t, p); });
+    return best;
+  }
+  bool anyBeyond = false;
+  int64_t rowNear = 0, rowFar = 0;
+  ForEachCandidate(handler, pane, page, from, direction, area,
+                   [&](const page::Target& t, const Placement& p) {
+                     if (!p.beyond) {
+                       best.Offer(&t, p);
+                       return;
+                     }
+                     if (!anyBeyond || p.nearEdge < rowNear ||
+                         (p.nearEdge == rowNear && p.farEdge < rowFar)) {
+                       rowNear = p.nearEdge;
+                       rowFar = p.farEdge;
+                     }
+                     anyBeyond = true;
+                   });
+  if (!anyBeyond) return best;
+  Best row;
+  ForEachCandidate(handler, pane, page, from, direction, area,
+                   [&](const page::Target& t, const Placement& p) {
+                     if (p.beyond && p.nearEdge < rowFar) row.Offer(&t, p);
+                   });
+  return row;
+}
+
+// The target's rectangle as the chains' visibility tests see it; false when it shows nothing.
+bool ShownRect(TPageDepot* depot, const TEventTarget* target, TRect* rect) {
+  return Focusable(*target) && TPageDepot_IsFocusTargetVisible(depot, target) != 0 &&
+         TPageDepot_FocusTargetRectX(depot, target, rect) != 0;
+}
+
+bool Whole(const TRect& r, const TRect& area) {
+  const TRect in = TRect_Intersect(&r, &area);
+  return in.x == r.x && in.y == r.y && in.width == r.width && in.height == r.height;
 }
 
 bool ValidDirection(int32_t direction) {
@@ -164,20 +233,29 @@ const page::Target* EdgeTarget(TBrowserPane* pane, int32_t direction, const TRec
   return best;
 }
 
+const page::Target* FirstShowing(TBrowserPane* pane, const TRect& area) {
+  page::Page* page = PageOf(pane);
+  if (page == nullptr) return nullptr;
+  TPageDepot* depot = pane->depot;
+  const TEventTarget* partly = nullptr;
+  // Along the document-order chain, no further than the page has targets.
+  size_t steps = page->Targets().size();
+  for (const TEventTarget* t = TPageDepot_FirstEventTarget(depot, TFOCUS_DIRECTION_RIGHT);
+       t != nullptr && steps > 0;
+       t = TPageDepot_NeighborEventTarget(depot, t, TFOCUS_DIRECTION_RIGHT), --steps) {
+    TRect shown{};
+    if (!ShownRect(depot, t, &shown) || !TRect_Intersects(&shown, &area)) continue;
+    if (Whole(shown, area)) return page::KnownTarget(page, t);
+    if (partly == nullptr) partly = t;
+  }
+  return partly != nullptr ? page::KnownTarget(page, partly) : nullptr;
+}
+
 }  // namespace nfkit::focus
 
 using nfkit::focus::Focusable;
+using nfkit::focus::ShownRect;
 using nfkit::page::LivePageOf;
-
-namespace {
-
-// The target's rectangle as the chains' visibility tests see it; false when it shows nothing.
-bool ShownRect(TPageDepot* depot, const TEventTarget* target, TRect* rect) {
-  return Focusable(*target) && TPageDepot_IsFocusTargetVisible(depot, target) != 0 &&
-         TPageDepot_FocusTargetRectX(depot, target, rect) != 0;
-}
-
-}  // namespace
 
 extern "C" {
 
@@ -197,7 +275,7 @@ int32_t TSmartStandardFocusHandler_ScanDisplayList(TFocusHandler* handler, TBrow
   const nfkit::focus::Best found =
       nfkit::focus::Search(handler, pane, page, *from, direction, nullptr);
   if (found.target != nullptr && best != nullptr) nfkit::focus::FillInfo(pane, found.target, best);
-  return found.target != nullptr ? found.rating : 0;
+  return found.target != nullptr ? found.placed.rating : 0;
 }
 
 int32_t SmartFocusHandler_AutoSetFocus(TFocusHandler* handler, TBrowserPane* pane,
@@ -283,6 +361,7 @@ void TPageDepot_AutoSetFocus(TPageDepot* depot) {
   TBrowserPane* pane = TPageDepot_Pane(depot);
   nfkit::app::Window* window = nfkit::focus::WindowOfPane(pane);
   if (window == nullptr) return;
+  nfkit::page::Page* page = LivePageOf(depot);
   TPageLayout* layout = TPageDepot_PageLayout(depot);
   const TEventTarget* target = nullptr;
   if (TPageDepot_TabIndexNavigation(depot)) {
@@ -302,18 +381,17 @@ void TPageDepot_AutoSetFocus(TPageDepot* depot) {
       target = candidate;
     }
   }
+  bool scroll = true;
   if (target == nullptr) {
-    // The first target in document order that shows in the pane.
-    TRect area;
-    TBrowserPane_ContentRect(pane, &area);
-    TPageLayout_CalcScrolledPosition(layout, 0, 0, &area.x, &area.y);
-    int32_t viewable = 0;
-    target = TPageDepot_FindNeighborEventTargetX(depot, nullptr, TFOCUS_DIRECTION_RIGHT, 0, 0,
-                                                 &area, &viewable, nullptr);
-    if (target == nullptr || viewable == 0) return;
+    // The first target in document order that shows (whole, if one does) in the pane, given
+    // where it stands: the view stays where the page key or the scroll put it.
+    target = nfkit::focus::FirstShowing(pane, nfkit::focus::VisibleContent(pane));
+    scroll = false;
   }
+  // A focus already where it would go is left alone: nothing to repaint or report.
+  if (target == nullptr || target->element == pane->focusTarget) return;
   if (TBrowserPane_IsActive(pane)) {
-    TBrowserWindow_SetFocusX(pane->window, pane, target, 0, 0, 0);
+    nfkit::focus::SetFocus(window, pane, nfkit::page::KnownTarget(page, target), scroll);
     return;
   }
   nfkit::focus::RecordFocus(pane, target->element);

@@ -85,7 +85,7 @@ void RecordFocus(TBrowserPane* pane, TElement next) {
   pane->focusTarget = next;
 }
 
-void SetFocus(app::Window* window, TBrowserPane* pane, const page::Target* target) {
+void SetFocus(app::Window* window, TBrowserPane* pane, const page::Target* target, bool scroll) {
   TBrowserLib* lib = window->lib;
   TBrowserPane* active = ActivePane(window);
   if (active != pane) {
@@ -117,7 +117,7 @@ void SetFocus(app::Window* window, TBrowserPane* pane, const page::Target* targe
   }
 
   const TFocusHandler* handler = lib->smartFocusHandlers[0].standard;
-  if (target != nullptr && handler != nullptr && handler->adjustScroll != 0) {
+  if (scroll && target != nullptr && handler != nullptr && handler->adjustScroll != 0) {
     ScrollToShow(pane, page::WholeRect(*target), handler->adjustX, handler->adjustY);
   }
   TBrowserLibImpl* impl = app::LibImpl(lib);

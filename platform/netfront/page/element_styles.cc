@@ -2,6 +2,7 @@
 #include <litehtml.h>
 
 #include "platform/netfront/page/element_children.h"
+#include "platform/netfront/page/element_kinds.h"
 #include "platform/netfront/page/page_impl.h"
 
 namespace nfkit::page {
@@ -31,7 +32,7 @@ void Page::Impl::ApplyElementStyles(litehtml::element* root) {
   if (root == nullptr) return;
   ForEachElement(root, [&](litehtml::element* el) {
     if (!IsElement(el)) return;
-    const std::string declarations = host->ElementStyle(IdOf(el), el->get_tagName());
+    const std::string declarations = host->ElementStyle(IdOf(el), el->get_tagName(), IsLink(el));
     // Parsed with the style sheets' declarations, which it has the last word over (!important).
     if (!declarations.empty()) el->add_style(declarations, baseUrl);
   });

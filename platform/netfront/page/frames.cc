@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <string>
 
+#include "platform/netfront/page/element_kinds.h"
+
 namespace nfkit::page {
 namespace {
 
@@ -46,8 +48,6 @@ std::vector<Length> ReadLengths(std::string_view spec) {
   if (lengths.empty()) lengths.push_back(Length{Length::kShare, 1});
   return lengths;
 }
-
-bool IsTag(const element* el, const char* tag) { return strcmp(el->get_tagName(), tag) == 0; }
 
 void Lay(element* frameset, const TRect& area, int32_t depth,
          std::vector<std::pair<element*, TRect>>* out) {

@@ -78,11 +78,13 @@ class PageHost {
   // came is cut at a tag and the document ends there; the host need feed it nothing more.
   virtual void DocumentCut() {}
   // Declarations of the browser's own style for an element of a document just built (its tag in
-  // lower case), applied after what the sheets and its style attribute gave it (`!important`
-  // declarations hold against the page's own); empty for none. `element` is the element's id in
-  // the page. Only the element's own properties count: what its descendants inherit from it
-  // (colour) they take as they draw.
-  virtual std::string ElementStyle(TElement /*element*/, const char* /*tag*/) { return {}; }
+  // lower case; `link`: an `a` or `area` with an `href`, element_kinds.h), applied after what the
+  // sheets and its style attribute gave it (`!important` declarations hold against the page's
+  // own); empty for none. `element` is the element's id in the page. Only the element's own
+  // properties count: what its descendants inherit from it (colour) they take as they draw.
+  virtual std::string ElementStyle(TElement /*element*/, const char* /*tag*/, bool /*link*/) {
+    return {};
+  }
   // The user followed a link or sent a form of the page: called inside the call that made the
   // page act (a fired click, a pressed button), or in the `then` of the handler that ran first
   // (RunEventHandler); never from a pass of the page's own work.

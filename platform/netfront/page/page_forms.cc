@@ -9,6 +9,7 @@
 #include "platform/netfront/base/url.h"
 #include "platform/netfront/page/charset.h"
 #include "platform/netfront/page/element_children.h"
+#include "platform/netfront/page/element_kinds.h"
 #include "platform/netfront/page/form_controls.h"
 #include "platform/netfront/page/form_submission.h"
 #include "platform/netfront/page/html4_elements.h"
@@ -25,8 +26,6 @@ using litehtml::element;
 constexpr char kFormContentType[] = "application/x-www-form-urlencoded";
 // Elements searched at the most for a label's control.
 constexpr size_t kMostWalked = 1 << 20;
-
-bool IsTag(const element* el, const char* tag) { return strcmp(el->get_tagName(), tag) == 0; }
 
 std::string Attribute(const element* el, const char* name) {
   const char* value = el->get_attr(name);
@@ -335,7 +334,7 @@ bool Page::Impl::Click(TElement id, int32_t x, int32_t y) {
       if (RunHandler(el, onclick, [this, id, x, y] { ActOnClick(id, x, y); })) return true;
       break;
     }
-    if (((IsTag(el, "a") || IsTag(el, "area")) && el->get_attr("href") != nullptr) ||
+    if (IsLink(el) ||
         ControlStateOf(el) != nullptr || IsTag(el, "label")) {
       break;
     }
@@ -349,7 +348,7 @@ void Page::Impl::ActOnClick(TElement id, int32_t x, int32_t y) {
   if (clicked == nullptr) return;
   // The click goes up from the element; the first element on its way that acts on a click does.
   for (element* el = clicked; el != nullptr; el = el->parent().get()) {
-    if ((IsTag(el, "a") || IsTag(el, "area")) && el->get_attr("href") != nullptr) {
+    if (IsLink(el)) {
       FollowLink(el);
       return;
     }

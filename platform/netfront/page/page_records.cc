@@ -12,6 +12,7 @@
 #include "platform/netfront/include/app/nf_base.h"
 #include "platform/netfront/page/document_budget.h"
 #include "platform/netfront/page/element_children.h"
+#include "platform/netfront/page/element_kinds.h"
 #include "platform/netfront/page/form_controls.h"
 #include "platform/netfront/page/frames.h"
 #include "platform/netfront/page/html4_elements.h"
@@ -30,8 +31,6 @@ TElement NextElementId() {
   g_lastElementId = g_lastElementId >= INT32_MAX - 1 ? 1 : g_lastElementId + 1;
   return g_lastElementId;
 }
-
-bool IsTag(const element* el, const char* tag) { return strcmp(el->get_tagName(), tag) == 0; }
 
 bool Displayed(const element* el) {
   for (const element* e = el; e != nullptr; e = e->parent().get()) {

@@ -5,11 +5,13 @@
 
 #include <set>
 #include <string>
+#include <vector>
 
 #include "common/testing/http_server.h"
 #include "platform/netfront/app/records.h"
 #include "platform/netfront/app/tests/kit_test_support.h"
 #include "platform/netfront/app/window.h"
+#include "platform/netfront/include/app/nf_page.h"
 
 namespace nfkit::testing {
 namespace {
@@ -217,12 +219,15 @@ TEST_F(ViewTest, ScriptsRunOnlyWithTheEngineOnAndTheWindowNotSwitchingThemOff) {
 // What the default-style procedure of the test saw, and what it adds to links.
 struct StyleProbe {
   static inline std::set<int32_t> numbers;
+  static inline std::vector<int32_t> anchors;  // the whole information of each `a`, in order
   static inline int32_t calls = 0;
   static inline int32_t thickness = 3;
   static int32_t Proc(TPageMaker* maker, int32_t value, TElement element, TElementStyle* style) {
     ++calls;
-    const int32_t number = TOutlineItem_GetHTMLElementInfoX(element, 0) & 0xffff;
+    const int32_t info = TOutlineItem_GetHTMLElementInfoX(element, 0);
+    const int32_t number = info & 0xffff;
     numbers.insert(number);
+    if (number == THTML_ELEMENT_A) anchors.push_back(info);
     if (number != THTML_ELEMENT_A)
       return THTMLPageMaker_CallDefaultStyleProc(maker, value, element, style);
     ElementStyle_Init_AddEnumOrColor(style, TSTYLE_BORDER_BOTTOM_COLOR, 0, TSTYLE_VALUE,
@@ -258,6 +263,29 @@ TEST_F(ViewTest, TheBrowsersStyleOfLinksReachesTheDrawing) {
   EXPECT_FALSE(StyleProbe::numbers.count(THTML_ELEMENT_UNKNOWN));
   // Outside the procedure no element is being styled.
   EXPECT_EQ(TOutlineItem_GetHTMLElementInfoX(1, 0), THTML_ELEMENT_UNKNOWN);
+}
+
+// An `a` without an href only marks a place: the style procedure is told which `a` is a link,
+// and only links are targets. The anchors here are those of real manuals: a heading's `<a id/>`
+// (which the parser leaves open around the heading and the paragraph after it) and a paragraph
+// inside `<a name>`.
+TEST_F(ViewTest, OnlyAnAWithAnHrefIsToldAsALink) {
+  Page("/anchors",
+       "<body style='margin:0'><h2><a id='s1'/>Title</h2><p>After the title</p>"
+       "<a name='p1'>A whole paragraph</a><p><a href='/text'>A link</a></p></body>");
+  Start();
+  StyleProbe::anchors.clear();
+  browser_->defaultStyleProc = StyleProbe::Proc;
+  LoadPage("/anchors");
+  ASSERT_GE(StyleProbe::anchors.size(), 3u);
+  EXPECT_EQ(StyleProbe::anchors.back(), THTML_ELEMENT_A | THTML_ELEMENT_INFO_LINK);
+  for (size_t i = 0; i + 1 < StyleProbe::anchors.size(); ++i) {
+    EXPECT_EQ(StyleProbe::anchors[i], THTML_ELEMENT_A) << i;
+  }
+  // The link alone is a target: nothing else takes the focus or a click.
+  ASSERT_EQ(TPageDepot_EventTargetCount(Pane()->depot), 1);
+  EXPECT_EQ(TPageDepot_EventTargetAt(Pane()->depot, 0)->flags & TTARGET_FLAG_LINK,
+            TTARGET_FLAG_LINK);
 }
 
 TEST_F(ViewTest, StyleEntriesThatDoNotGoTogetherAreRefused) {

@@ -8,6 +8,7 @@
 
 #include "common/testing/http_server.h"
 #include "platform/netfront/app/tests/kit_test_support.h"
+#include "platform/netfront/focus/tests/rows_form.h"
 #include "platform/netfront/include/app/nf_page.h"
 #include "platform/netfront/include/app/nf_prefs.h"
 #include "platform/netfront/include/app/nf_widgets.h"
@@ -225,11 +226,12 @@ TEST_F(FocusMovesTest, AWrappedLinkIsFocusedWholeWithItsFirstLineBeside) {
   EXPECT_EQ(viewable, 0);
 }
 
-TEST_F(FocusMovesTest, TheAxisBiasDecidesWhichTargetAnUpwardMoveReaches) {
+TEST_F(FocusMovesTest, TheAxisBiasDecidesWhichTargetOfARowAnUpwardMoveReaches) {
   StartWatching();
   TBrowserLib_EnableSmartFocusHandler(lib_, 1);
-  // From 0: 1 lies up and to the right, nearer; 2 lies straight up, farther.
-  Show(PlacedLinks({{100, 400, 50, 20}, {200, 300, 50, 20}, {100, 240, 50, 20}}));
+  // From 0, on the row above: 1 up and to the right, nearer (beside by 50, up by 80); 2 straight
+  // up, 15 pixels farther. The bias says whether 1 lies up or aside.
+  Show(PlacedLinks({{100, 400, 50, 20}, {200, 300, 50, 20}, {100, 285, 50, 20}}));
   const struct {
     int32_t num, den, to;
   } kBiases[] = {{7, 4, 2}, {4, 7, 1}};
@@ -256,6 +258,10 @@ TEST_F(FocusMovesTest, DownReachesTheNearestLinkBelowWhateverTheSourceOrder) {
       // Beside by 20 and below by 80: within the axis bias, so it lies below as the straight
       // one does, and nearer.
       {"a diagonal nearer than a straight", {100, 300, 50, 20}, {170, 200, 50, 20}},
+      // Far aside (beside by 150, below by 40: more across than down), but on the next row: the
+      // straight one lies a row further down.
+      {"a diagonal on the next row before a straight one two rows down", {100, 300, 50, 20},
+       {300, 160, 50, 20}},
   };
   for (const auto& p : kPages) {
     SCOPED_TRACE(p.what);
@@ -263,6 +269,41 @@ TEST_F(FocusMovesTest, DownReachesTheNearestLinkBelowWhateverTheSourceOrder) {
     FocusOn(0);
     EXPECT_EQ(Press(TKEY_DOWN), 1);
     EXPECT_EQ(Focused(), 2);
+  }
+}
+
+// A form of one control a row, with a row of two radio buttons and one of two buttons: down from
+// the top and up from the bottom each reach every row, a row of two at its first control (the
+// second is the next to the right). Before, down went from the second radio button straight to
+// the select, passing the check box that lies more aside than below, and from the text box to
+// the second radio button, nearer its middle.
+TEST_F(FocusMovesTest, DownAloneAndUpAloneReachEveryRowOfAForm) {
+  StartWatching();
+  TBrowserLib_EnableSmartFocusHandler(lib_, 1);
+  Show(kRowsForm);
+  ASSERT_EQ(TPageDepot_EventTargetCount(Active()->depot), 8);
+  const struct {
+    int32_t key;
+    std::vector<int32_t> visits;
+  } kWalks[] = {
+      {TKEY_DOWN, {0, 1, 3, 4, 5, 6}},
+      {TKEY_UP, {6, 5, 4, 3, 1, 0}},
+  };
+  for (const auto& walk : kWalks) {
+    SCOPED_TRACE(walk.key);
+    ASSERT_EQ(TBrowserWindow_SetFocusX(window_, Active(), nullptr, 0, 0, 0), NF_OK);
+    std::vector<int32_t> seen;
+    // From no focus the first press takes the edge's; then on until a press is not used.
+    for (int32_t press = 0; press < 20 && Press(walk.key) == 1; ++press) {
+      if (seen.empty() || seen.back() != Focused()) seen.push_back(Focused());
+    }
+    EXPECT_EQ(seen, walk.visits);
+  }
+  // The second of a row is the next to the right of the first.
+  for (int32_t first : {1, 6}) {
+    FocusOn(first);
+    EXPECT_EQ(Press(TKEY_RIGHT), 1);
+    EXPECT_EQ(Focused(), first + 1);
   }
 }
 
@@ -324,6 +365,58 @@ TEST_F(FocusMovesTest, PageKeysScrollAScreenAndMovementKindFourTakesTheFocusAlon
   EXPECT_EQ(pane->scrollY, 2 * kHeight - 300);
   EXPECT_EQ(Focused(), 3);  // 1300 in 1300 .. 2100
   handler->movementKind = TFOCUS_MOVEMENT_NORMAL;
+}
+
+// Links every 45 pixels, 30 high, so that the edge of a screen cuts one. The focus that follows
+// a page key, or the first focus after the view moved, is the first link showing whole, given
+// where it stands: every step is a whole screen until the last, which stops at the bottom, and
+// at the bottom a page key moves nothing, the focus neither. Before, the focus went to the link
+// cut at the top and scrolled the view back to show it: steps of 785 pixels, and a press at the
+// bottom moved the view down and back up again, used, for ever.
+TEST_F(FocusMovesTest, PageStepsAreWholeScreensAndThePageEndUsesNoKey) {
+  StartWatching();
+  TBrowserLib_EnableSmartFocusHandler(lib_, 1);
+  TFocusHandler_SetAdjustScrollAmount(TBrowserLib_WindowFocusHandler(lib_, window_), 1, 0, 0);
+  std::vector<TRect> links;
+  for (int32_t i = 0; i < 50; ++i) links.push_back(TRect{100, 10 + 45 * i, 80, 30});
+  Show(PlacedLinks(links, 3000));
+  TBrowserPane* pane = Active();
+  const int32_t bottom = pane->contentHeight - kHeight;
+  ASSERT_GT(bottom, 2 * kHeight);
+  ASSERT_LT(bottom, 3 * kHeight);
+  TFocusHandler* handler = TBrowserLib_WindowFocusHandler(lib_, window_);
+  handler->movementKind = TFOCUS_MOVEMENT_PAGE;
+  FocusOn(0);
+  std::vector<int32_t> steps;
+  for (int32_t press = 0; press < 10; ++press) {
+    const int32_t top = pane->scrollY;
+    const int before = moves_;
+    const int32_t used = Press(TKEY_PAGE_DOWN);
+    if (used == 0) {
+      EXPECT_EQ(pane->scrollY, top);
+      EXPECT_EQ(moves_, before) << "the focus stays";
+      break;
+    }
+    steps.push_back(pane->scrollY - top);
+    // The first link wholly in view has the focus.
+    const int32_t first = (pane->scrollY - 10 + 44) / 45;
+    EXPECT_EQ(Focused(), first) << "at " << pane->scrollY;
+  }
+  EXPECT_EQ(steps, (std::vector<int32_t>{kHeight, kHeight, bottom - 2 * kHeight}));
+  EXPECT_EQ(pane->scrollY, bottom);
+  handler->movementKind = TFOCUS_MOVEMENT_NORMAL;
+
+  // The bridge's first focus after it moved the view: the same rule, and a focus already there
+  // is not given again.
+  TBrowserLib_PaneScrollTo(lib_, pane, 0, 970);
+  ASSERT_EQ(pane->scrollY, 970);
+  const int before = moves_;
+  TPageDepot_AutoSetFocus(pane->depot);
+  EXPECT_EQ(pane->scrollY, 970);
+  EXPECT_EQ(Focused(), 22);  // 970 cuts link 21 (955 .. 985)
+  EXPECT_EQ(moves_, before + 1);
+  TPageDepot_AutoSetFocus(pane->depot);
+  EXPECT_EQ(moves_, before + 1);
 }
 
 TEST_F(FocusMovesTest, AnArrowScrollsALineWhenTheNextTargetLiesBeyondIt) {

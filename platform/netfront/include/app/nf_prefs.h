@@ -137,13 +137,17 @@ int32_t TBrowserLib_WindowSetFontZoom(TBrowserLib* lib, TBrowserWindow window, i
 // from the style sheets (its !important rules aside). The element and the style are good during
 // the call only.
 
-// HTML element numbers (the low 16 bits of TOutlineItem_GetHTMLElementInfoX).
+// HTML element numbers (the low 16 bits of TOutlineItem_GetHTMLElementInfoX), and its flags.
 enum {
   THTML_ELEMENT_A = 0,
   THTML_ELEMENT_UNKNOWN = 0xffff,  // a tag this kit has no number for, or no element
+  // The element is a link: an `a` or `area` with an `href`. An `a` without one only marks a
+  // place (`<a name>`, `<a id>`) and is no link.
+  THTML_ELEMENT_INFO_LINK = 0x10000,
 };
-// The element's information: its HTML element number in the low 16 bits. Answers for the element
-// being styled, while the default-style procedure runs; THTML_ELEMENT_UNKNOWN otherwise.
+// The element's information: its HTML element number in the low 16 bits, and the flags above.
+// Answers for the element being styled, while the default-style procedure runs;
+// THTML_ELEMENT_UNKNOWN otherwise.
 int32_t TOutlineItem_GetHTMLElementInfoX(TElement element, int32_t reserved);
 // The kit's own default style for an element: its default style sheet already gave it, so nothing
 // is added. 0.

@@ -62,7 +62,7 @@ struct RecordingHost : PageHost {
   void DocumentCut() override { ++cuts; }
   // Documents built: each build asks the browser's style of its root element once.
   int builds = 0;
-  std::string ElementStyle(TElement, const char* tag) override {
+  std::string ElementStyle(TElement, const char* tag, bool) override {
     if (std::string_view(tag) == "html") ++builds;
     return {};
   }
