@@ -15,23 +15,34 @@ all: build
 deps:
 	@./scripts/install-deps.sh
 
-build: deps
+# Each build folder is configured once, and again only when the presets change: after that the
+# build reconfigures itself when a CMakeLists.txt changes, so that a run with nothing changed
+# rebuilds nothing.
+build/CMakeCache.txt: CMakePresets.json
 	cmake --preset default >/dev/null
+
+build-sanitize/CMakeCache.txt: CMakePresets.json
+	cmake --preset sanitize >/dev/null
+
+build-fuzz/CMakeCache.txt: CMakePresets.json
+	cmake --preset fuzz >/dev/null
+
+build: deps build/CMakeCache.txt
 	cmake --build build -j $(JOBS)
 
-demo: build
+# Only what the demo runs: the libraries it loads, the document viewer demo and the Java programs.
+demo: deps build/CMakeCache.txt
+	cmake --build build -j $(JOBS) --target demo
 	./examples/run-demo.sh build $(ARGS)
 
 test: build
 	$(NO_CLOCK) ctest --test-dir build --output-on-failure -j $(JOBS) -LE fuzz
 
-sanitize: deps
-	cmake --preset sanitize >/dev/null
+sanitize: deps build-sanitize/CMakeCache.txt
 	cmake --build build-sanitize -j $(JOBS)
 	$(NO_CLOCK) ctest --test-dir build-sanitize --output-on-failure -j $(JOBS) -LE fuzz
 
-fuzz: deps
-	cmake --preset fuzz >/dev/null
+fuzz: deps build-fuzz/CMakeCache.txt
 	cmake --build build-fuzz -j $(JOBS) --target fuzz_all
 	ctest --test-dir build-fuzz --output-on-failure -L fuzz
 

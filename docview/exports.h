@@ -18,7 +18,8 @@ extern "C" {
 
 DOCVIEW_EXPORT extern int32_t g_pdf_log_mask;
 DOCVIEW_EXPORT extern unsigned char CROP_DOCUMENT;
-DOCVIEW_EXPORT extern unsigned char DUMP_IMAGE;
+// Kept inside the library: not on its export list (exports.map).
+extern unsigned char DUMP_IMAGE;
 
 // Opening, closing, errors and cancellation.
 DOCVIEW_EXPORT PagoraToPDF* openPDFFileAdobe(const char* path, int width, int height, double zoom,
@@ -77,5 +78,6 @@ DOCVIEW_EXPORT int findWordAdobe(PagoraToPDF* h, int page, const char* text, boo
 
 }  // extern "C"
 
-// The page index of the renderer's current location; 0 for a null handle or no location.
-DOCVIEW_EXPORT int getCurrentPagePosition(PagoraToPDF* h);
+// The page index of the renderer's current location; 0 for a null handle or no location. Kept
+// inside the library: not on its export list (exports.map).
+int getCurrentPagePosition(PagoraToPDF* h);

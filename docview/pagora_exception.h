@@ -7,12 +7,13 @@
 //   ...
 //   catch (PagoraToPDFException& e) { e.setMessage(document->getErrorString()); throw; }
 //
-// It is thrown by value and caught by reference.
+// It is thrown by value and caught by reference. Its type information is exported, so that a
+// caller of the library's functions can catch it by name.
 #pragma once
 
 #include <exception>
 
-class PagoraToPDFException : public std::exception {
+class __attribute__((visibility("default"))) PagoraToPDFException : public std::exception {
  public:
   // `message` must be a text that lives as long as the library (a literal).
   explicit PagoraToPDFException(const char* message) noexcept : message_(message) {}

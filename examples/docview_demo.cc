@@ -12,12 +12,12 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <exception>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "docview/exports.h"
+#include "docview/pagora_exception.h"
 
 namespace {
 
@@ -70,7 +70,11 @@ struct View {
   int pageFlow;
 };
 
-constexpr View kViews[] = {{"fitpage", 0}, {"cutwidth", 4}, {"reflow", 2}};
+// Page-flow modes of openPDFFileAdobe.
+constexpr int kFitPage = 0;
+constexpr int kReflow = 2;
+constexpr int kCutWidth = 4;
+constexpr View kViews[] = {{"fitpage", kFitPage}, {"cutwidth", kCutWidth}, {"reflow", kReflow}};
 
 class DemoRun {
  public:
@@ -91,6 +95,8 @@ class DemoRun {
 
  private:
   bool RenderPage(int page) {
+    // Where the screen stands in its page, as the viewer counts it: the first page-image row in
+    // cut fit width, the (negative) vertical translation in reflow, nothing in fit page.
     double value = 0.0;
     for (int screen = 0; screen < kMaxScreensPerPage; ++screen) {
       const int32_t id = ++nextId_;
@@ -113,24 +119,38 @@ class DemoRun {
         return false;
       }
       ++screens_;
-      const bool atEnd =
-          view_.pageFlow != 4 || nativeIsScreenAtEndAdobe(h_, id, page, kScreenHeight, value) != 0;
-      int nextPage = page;
-      double nextValue = 0.0;
+      // Fit page shows a page on one screen; the other modes go on until the viewer says the
+      // screen shows the bottom of the page.
+      bool atEnd = view_.pageFlow == kFitPage ||
+                   nativeIsScreenAtEndAdobe(h_, id, page, kScreenHeight, value) != 0;
       if (!atEnd) {
+        int nextPage = page;
+        double nextValue = value;
         nextScreenAdobe(h_, id, page, 0, kScreenHeight, static_cast<int>(value), &nextPage,
                         &nextValue);
+        if (view_.pageFlow == kCutWidth) {
+          atEnd = nextPage != page;
+          value = nextValue;
+        } else {
+          // The flowing text moves up by a screen less the rows two screens share.
+          value -= kScreenHeight - kOverlap;
+        }
       }
       // Screens are kept only while the page is shown; the page image goes with the last one.
-      if (atEnd || nextPage != page) {
-        for (int32_t done = firstIdOfPage_; done <= id; ++done)
-          nativeDisposeScreenIDAdobe(h_, done);
-        firstIdOfPage_ = id + 1;
+      if (atEnd) {
+        DisposeScreensUpTo(id);
         return true;
       }
-      value = nextValue;
     }
+    std::printf("%-24s %-9s page %d has more than %d screens: the rest is not written\n",
+                stem_.c_str(), view_.name, page + 1, kMaxScreensPerPage);
+    DisposeScreensUpTo(nextId_);
     return true;
+  }
+
+  void DisposeScreensUpTo(int32_t last) {
+    for (int32_t done = firstIdOfPage_; done <= last; ++done) nativeDisposeScreenIDAdobe(h_, done);
+    firstIdOfPage_ = last + 1;
   }
 
   std::filesystem::path out_;
@@ -156,7 +176,7 @@ bool ShowDocument(const std::filesystem::path& out, const std::filesystem::path&
       nativeDisposeAllScreenIDsAdobe(h);
       closeNativePDFFileAdobe(h);
       if (!written) return false;
-    } catch (const std::exception& e) {
+    } catch (const PagoraToPDFException& e) {
       // A failed open says what is wrong with the document: its error code, or nothing at all.
       std::fprintf(stderr, "%s: cannot show it (%s)\n", document.c_str(),
                    *e.what() != '\0' ? e.what() : "not found or not a document");

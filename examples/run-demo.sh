@@ -37,4 +37,4 @@ done
 mkdir -p out/browser
 rm -f out/browser/screen-*.png
 SCREENAWT_SNAPSHOT_DIR=out/browser java -cp "$classes" -Djava.library.path="$build/lib" \
-  BrowseDemo "$work" "http://127.0.0.1:$port/"
+  BrowseDemo "$work" "http://127.0.0.1:$port/" "$work/server.log"

@@ -76,6 +76,17 @@ class Browser {
     }
     // A backtracking match, a sort of holes and an endless loop in frames side by side. The
     // frameset's own title is what the root shows; each frame's last script sets its own.
+    // Pages whose markup alone costs the parser: elements nested 100,000 deep (1.1 MB), and a
+    // script that writes an opening tag for as long as it may run.
+    server_.Route(kDeepPath, [](const HttpServer::Request&) {
+      std::string html = "<title>went on</title>";
+      for (int i = 0; i < 100000; ++i) html += "<div>";
+      return HttpServer::Response::Html(html + "deep text");
+    });
+    server_.Route(kWriteLoopPath, [](const HttpServer::Request&) {
+      return HttpServer::Response::Html(
+          "<title>went on</title><script>for (;;) document.write('<div>')</script><p>after</p>");
+    });
     server_.Route(kFramesetPath, [](const HttpServer::Request&) {
       return HttpServer::Response::Html(
           "<title>went on</title><frameset cols='*,*,*'>"
@@ -88,10 +99,13 @@ class Browser {
   }
 
   static constexpr char kFramesetPath[] = "/frames";
+  static constexpr char kDeepPath[] = "/deep";
+  static constexpr char kWriteLoopPath[] = "/write-loop";
 
   // Loads the page at `path` until page-ready; the longest pass in milliseconds. Aborts when the
   // page does not go on to its last script.
-  double LongestPass(const std::string& path) {
+  double LongestPass(const std::string& path, double* wholeLoadMs = nullptr) {
+    const auto loadStart = Clock::now();
     NF_SetLocation(server_.Url(path).c_str());
     double longest = 0;
     bool loaded = false, titled = false;
@@ -115,6 +129,10 @@ class Browser {
           if (!titled) {
             fprintf(stderr, "page %s did not run its last script\n", path.c_str());
             abort();
+          }
+          if (wholeLoadMs != nullptr) {
+            *wholeLoadMs =
+                std::chrono::duration<double, std::milli>(Clock::now() - loadStart).count();
           }
           return longest;
         }
@@ -148,6 +166,25 @@ void BM_LongestPassOverHostileScripts(benchmark::State& state) {
   state.counters["goal_ms"] = defaults.sliceMs + 50;
 }
 BENCHMARK(BM_LongestPassOverHostileScripts)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// The pages of markup that cost the parser: the longest pass and the whole load of each.
+void BM_LongestPassOverDeepMarkup(benchmark::State& state) {
+  static Browser browser;
+  double longest = 0, deepLoad = 0, writeLoad = 0;
+  for (auto _ : state) {
+    const double deep = browser.LongestPass(Browser::kDeepPath, &deepLoad);
+    printf("  %-26s longest pass %7.1f ms, whole load %7.1f ms\n", "100,000 nested divs", deep,
+           deepLoad);
+    const double write = browser.LongestPass(Browser::kWriteLoopPath, &writeLoad);
+    printf("  %-26s longest pass %7.1f ms, whole load %7.1f ms\n", "document.write loop", write,
+           writeLoad);
+    longest = std::max(deep, write);
+  }
+  state.counters["longest_pass_ms"] = longest;
+  state.counters["deep_load_ms"] = deepLoad;
+  state.counters["write_loop_load_ms"] = writeLoad;
+}
+BENCHMARK(BM_LongestPassOverDeepMarkup)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
 

@@ -30,6 +30,7 @@
 #include "common/testing/http_server.h"
 #include "platform/netfront/app/pane.h"
 #include "platform/netfront/include/netfront_testing.h"
+#include "platform/netfront/page/document_budget.h"
 #include "platform/netfront/page/page_impl.h"
 
 namespace {
@@ -189,7 +190,7 @@ BENCHMARK(BM_HundredLoadsOfFourPages)->Unit(benchmark::kMillisecond)->Iterations
 void BM_AccountBesideTheEngine(benchmark::State& state) {
   Browser& browser = TheBrowser();
   const char* page = kPages[state.range(0)];
-  double counted = 0, held = 0, kept = 0;
+  double counted = 0, held = 0, kept = 0, parser = 0;
   for (auto _ : state) {
     browser.LoadBlank();
     malloc_trim(0);
@@ -199,6 +200,11 @@ void BM_AccountBesideTheEngine(benchmark::State& state) {
     counted = static_cast<double>(NetFrontTesting_HeapInUse() - countedBefore);
     held = static_cast<double>(mallinfo2().uordblks) - static_cast<double>(heldBefore);
     kept = ShownPage() == nullptr ? 0 : static_cast<double>(ShownPage()->impl().text.size());
+    // The HTML parser's own memory at its peak in the page's last build, as it really is (the
+    // account counts a share of it).
+    parser = ShownPage() == nullptr ? 0
+                                    : static_cast<double>(ShownPage()->impl().container.ParserPeak() *
+                                                          nfkit::page::kParserBytesPerCountedByte);
   }
   state.SetLabel(page);
   state.counters["counted_MB"] = counted / 1048576;
@@ -206,6 +212,7 @@ void BM_AccountBesideTheEngine(benchmark::State& state) {
   state.counters["kept_text_KB"] = kept / 1024;
   state.counters["counted_per_text_byte"] = kept > 0 ? counted / kept : 0;
   state.counters["malloc_per_text_byte"] = kept > 0 ? held / kept : 0;
+  state.counters["parser_peak_per_text_byte"] = kept > 0 ? parser / kept : 0;
 }
 BENCHMARK(BM_AccountBesideTheEngine)->DenseRange(0, 3)->Unit(benchmark::kMillisecond)->Iterations(1);
 

@@ -10,6 +10,7 @@
 
 #include <string>
 
+#include "bench/support/quiet_page_host.h"
 #include "platform/netfront/base/heap.h"
 #include "platform/netfront/page/page.h"
 #include "platform/netfront/page/tests/start_graphics.h"
@@ -19,14 +20,7 @@ namespace {
 using nfkit::page::Page;
 using nfkit::page::PageSettings;
 
-struct QuietHost : nfkit::page::PageHost {
-  void RequestResource(nfkit::page::ResourceId, const std::string&, nfkit::page::ResourceKind) override {}
-  void InvalidateDocument(const TRect&) override {}
-  void LayoutChanged() override {}
-  void TitleChanged(const std::string&) override {}
-  void MetaRefresh(const std::string&, int32_t) override {}
-  std::string SubstituteCharacter(uint32_t) override { return {}; }
-};
+using QuietHost = tessar::bench::QuietPageHost;
 
 void StartGraphics() {
   static bool started = nfkit::page::testing::StartGraphics(600, 800);

@@ -1,6 +1,5 @@
-// The exported face of the library: names with C linkage, data words, and the neutral answers for
-// a null handle.
-#include <dlfcn.h>
+// The exported face of the library: data words and the neutral answers for a null handle. Which
+// names the built library exports is held against exports.map by the test exports_docview.
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -9,26 +8,6 @@
 #include "docview/pagora_exception.h"
 
 namespace {
-
-TEST(ExportsTest, EveryNameResolvesUnmangled) {
-  const char* names[] = {
-      "openPDFFileAdobe", "closeNativePDFFileAdobe", "getErrorStringAdobe",
-      "getNumberOfPagesAdobe", "setReflowSettingAdobe", "setZoomFactorAdobe",
-      "nativeStopPDFAdobe", "nativePDFCloseSearchAdobe", "nativeRenderScreenIDAdobe",
-      "getFromImageCacheAdobe", "nativeDisposeScreenIDAdobe", "nativeDisposeAllScreenIDsAdobe",
-      "getImageWidthAndHeightFromAdobe", "getImageSizeFromAdobe",
-      "getScrollOffsetValueFromRendererAdobe", "getLeftMarginFromAdobe", "getTopMarginFromAdobe",
-      "getLineHeightsFromAdobe", "getCroppedTopMarginFromAdobe", "getCroppedLeftMarginFromAdobe",
-      "getPanPageHeightFromAdobe", "getPanPageWidthFromAdobe", "nativeGotoPageAdobe",
-      "nativeGotoPageNameAdobe", "nativeGetPhysicalPageNumberAdobe", "getNativePagePositionAdobe",
-      "getNativePageNameAdobe", "nativeGetCurrentPagePositionAdobe", "nextScreenAdobe",
-      "previousScreenAdobe", "nativeIsScreenAtEndAdobe", "nativeIsScreenAtBeginningAdobe",
-      "findWordAdobe", "PDFCloseBook", "PDFCloseSearch", "g_pdf_log_mask", "CROP_DOCUMENT",
-      "DUMP_IMAGE"};
-  for (const char* name : names) EXPECT_NE(dlsym(RTLD_DEFAULT, name), nullptr) << name;
-  EXPECT_EQ(dlsym(RTLD_DEFAULT, "openPDFFileAdobe"), reinterpret_cast<void*>(&openPDFFileAdobe));
-  EXPECT_EQ(dlsym(RTLD_DEFAULT, "PDFCloseBook"), static_cast<void*>(&PDFCloseBook));
-}
 
 TEST(ExportsTest, DataWordsAtLoad) {
   EXPECT_EQ(CROP_DOCUMENT, 1);

@@ -281,16 +281,19 @@ std::vector<JavaEvent> BrowserTest::LoadPage(const std::string& url) {
   return PumpUntilLoaded();
 }
 
-std::vector<JavaEvent> BrowserTest::PumpUntilLoaded() {
-  return PumpUntil([](const std::vector<JavaEvent>& events) {
-    const int ended = IndexOf(events, kLoading, 0);
-    return ended >= 0 && IndexOf(events, kPageReady, std::nullopt, static_cast<size_t>(ended)) >= 0;
-  });
+std::vector<JavaEvent> BrowserTest::PumpUntilLoaded(std::chrono::milliseconds limit) {
+  return PumpUntil(
+      [](const std::vector<JavaEvent>& events) {
+        const int ended = IndexOf(events, kLoading, 0);
+        return ended >= 0 &&
+               IndexOf(events, kPageReady, std::nullopt, static_cast<size_t>(ended)) >= 0;
+      },
+      limit);
 }
 
 std::vector<JavaEvent> BrowserTest::Settle(int passes) {
   std::vector<JavaEvent> seen;
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  const auto deadline = std::chrono::steady_clock::now() + kHangGuard;
   for (int idle = 0; idle < passes;) {
     if (std::chrono::steady_clock::now() > deadline) {
       ADD_FAILURE() << "the browser never went quiet; events: " << Describe(seen);

@@ -20,11 +20,14 @@
 #include <string>
 #include <vector>
 
+#include "common/testing/hang_guard.h"
 #include "common/testing/http_server.h"
 #include "common/testing/jvm_test.h"
 #include "common/testing/temp_dir.h"
 
 namespace nfbridge::testing {
+
+using tessar::testing::kHangGuard;
 
 // Event types as Java sees them.
 enum EventType {
@@ -90,11 +93,12 @@ class BrowserTest : public tessar::testing::JvmTest {
   // progress() and getEvents() in a loop until `done` holds for the events seen (or the time
   // is up); every event seen, in order.
   std::vector<JavaEvent> PumpUntil(const std::function<bool(const std::vector<JavaEvent>&)>& done,
-                                   std::chrono::milliseconds limit = std::chrono::seconds(20));
+                                   std::chrono::milliseconds limit = kHangGuard);
   // gotoURL, then pumps until the page-ready event after the end of loading.
   std::vector<JavaEvent> LoadPage(const std::string& url);
-  // Pumps until the page-ready event after the end of loading (of a load already started).
-  std::vector<JavaEvent> PumpUntilLoaded();
+  // Pumps until the page-ready event after the end of loading (of a load already started), or
+  // the time is up.
+  std::vector<JavaEvent> PumpUntilLoaded(std::chrono::milliseconds limit = kHangGuard);
   bool GotoURL(const std::string& url);
   // Pumps until `passes` calls of progress() found nothing to do.
   std::vector<JavaEvent> Settle(int passes = 3);

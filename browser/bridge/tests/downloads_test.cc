@@ -186,6 +186,60 @@ INSTANTIATE_TEST_SUITE_P(
         Refusal{"readme", "/d", 17, "Download ignored. Filename has no extension: readme"},
         Refusal{"prc", "/e", 17, "Download ignored. Filename has no extension: prc"}));
 
+struct ProposedName {
+  const char* label;
+  const char* name;     // Content-Disposition file name; null: the address's
+  const char* path;
+  const char* offered;  // null: nothing offered (refused as a name without extension)
+};
+
+void PrintTo(const ProposedName& name, std::ostream* out) { *out << name.label; }
+
+class SafeNameTest : public DownloadTest, public ::testing::WithParamInterface<ProposedName> {};
+
+// A name that would hide its file, or show another type than it has, is offered and written made
+// safe, the same on both sides.
+TEST_P(SafeNameTest, OfferedAndWrittenUnderTheSameSafeName) {
+  const ProposedName& c = GetParam();
+  const std::string book = Bytes(3000);
+  ServeBook(c.path, book, c.name);
+  ASSERT_TRUE(StartWithDownloads());
+  const std::vector<JavaEvent> events = Offer(server_.Url(c.path));
+  SCOPED_TRACE(Describe(events));
+  if (c.offered == nullptr) {
+    EXPECT_TRUE(OfType(events, kDownload).empty());
+    ASSERT_EQ(OfType(events, kError).size(), 1u);
+    EXPECT_EQ(OfType(events, kError)[0].a, 17);
+    Settle();
+    EXPECT_TRUE(FilesIn(downloads_.path()).empty());
+    return;
+  }
+  ASSERT_EQ(OfType(events, kDownload).size(), 1u);
+  EXPECT_EQ(OfType(events, kDownload)[0].text, c.offered);
+  ASSERT_EQ(SaveFile(c.offered), 1);
+  const std::vector<JavaEvent> end = UntilEnd();
+  EXPECT_GE(IndexOf(end, kDownload, -1), 0) << Describe(end);
+  EXPECT_EQ(FilesIn(downloads_.path()), std::vector<std::string>{c.offered});
+  EXPECT_TRUE(ReadFile(downloads_.File(c.offered)) == book);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Names, SafeNameTest,
+    ::testing::Values(
+        // U+202E would show "book<RLO>txt.prc" as "bookcrp.txt".
+        ProposedName{"RightToLeftOverride", "book\xE2\x80\xAEtxt.prc", "/a", "book_txt.prc"},
+        ProposedName{"OverrideInTheAddress", nullptr, "/files/book%E2%80%AEtxt.prc",
+                     "book_txt.prc"},
+        ProposedName{"LeftToRightIsolate", "\xE2\x81\xA6" "book.prc", "/b", "_book.prc"},
+        ProposedName{"ZeroWidthSpace", "bo\xE2\x80\x8Bok.prc", "/c", "bo_ok.prc"},
+        ProposedName{"ByteOrderMark", "\xEF\xBB\xBF" "book.prc", "/d", "_book.prc"},
+        ProposedName{"SoftHyphen", "bo\xC2\xADok.prc", "/e", "bo_ok.prc"},
+        ProposedName{"LeadingDots", "..book.prc", "/f", "book.prc"},
+        ProposedName{"LeadingDotInTheAddress", nullptr, "/files/.hidden.prc", "hidden.prc"},
+        ProposedName{"OnlyDots", "...", "/g", nullptr},
+        ProposedName{"Plain", "Book \xC3\xA9t\xC3\xA9.prc", "/h", "Book \xC3\xA9t\xC3\xA9.prc"}),
+    [](const ::testing::TestParamInfo<ProposedName>& info) { return info.param.label; });
+
 // A listed e-book sent as a generic binary, or as plain text while text downloads are on, keeps
 // that type whatever its first bytes suggest; other contents get the type their bytes suggest.
 TEST_F(DownloadTest, ListedBookKeepsTheTypeItWasSentWith) {

@@ -104,11 +104,18 @@ TEST_F(ImagePageTest, LoggingDiagramIsDrawnUnderTheDefaultHeapAndLeftOutWithEven
   const int64_t held = nfkit::Heap::Kit().InUse();
   EXPECT_EQ(Int("finalize_", "()I"), 0);
 
-  // Room for everything but that copy, under the ceiling the page shown grows under.
+  // Room for everything but that copy, under the ceiling the page shown grows under; as the build
+  // counts the page's text above what the page holds once laid out, the heap grows by steps until
+  // the page is built whole (no event 13), and the copy still finds no room.
   int64_t limit = held - 100000;
   while (nfkit::page::ShownPageCeiling(limit) < held - 100000) limit += 4096;
-  ASSERT_TRUE(Start({{"heaplimit", std::to_string(limit)}}));
-  const std::vector<JavaEvent> left = LoadPage(server_.Url("/howto/logging.html"));
+  std::vector<JavaEvent> left;
+  for (int step = 0; step < 8; ++step, limit += 16384) {
+    ASSERT_TRUE(Start({{"heaplimit", std::to_string(limit)}}));
+    left = LoadPage(server_.Url("/howto/logging.html"));
+    if (OfType(left, 13).empty()) break;
+    EXPECT_EQ(Int("finalize_", "()I"), 0);
+  }
   SCOPED_TRACE(Describe(left));
   // Once, with its text, and the page goes on to be ready.
   EXPECT_EQ(Describe(OfType(left, 14)), "(14,0,0,\"image low memory\") ");

@@ -7,6 +7,7 @@
 
 #include "platform/netfront/app/pane.h"
 #include "platform/netfront/app/requests.h"
+#include "platform/netfront/base/file_name.h"
 #include "platform/netfront/base/url.h"
 #include "platform/netfront/include/nf_viewport.h"
 #include "platform/netfront/include/slim_file_peers.h"
@@ -336,7 +337,8 @@ int32_t TContentSpec_SuffixMIMETypeOrMakeFileNameX(TContentSpec* spec, TString**
                                         static_cast<unsigned char>(c) < 0x20;
                                }),
                 segment.end());
-  if (segment.empty() || segment == "." || segment == "..") segment = "download";
+  segment = nfkit::SafeFileName(segment);
+  if (segment.empty()) segment = "download";
   *name = String_NewCSLength(segment.data(), static_cast<int32_t>(segment.size()));
   return *name == nullptr ? NF_E_NOMEMORY : NF_OK;
 }

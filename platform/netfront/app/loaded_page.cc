@@ -54,15 +54,7 @@ void ResourceFetch::OnFailed(int32_t contentError) {
   Report(contentError);
 }
 
-void ResourceFetch::Report(int32_t contentError) {
-  try {
-    owner->failures.push_back(ContentFailure{kind == page::ResourceKind::Image
-                                                 ? TCONTENT_ROLE_IMAGE
-                                                 : TCONTENT_ROLE_STYLE_SHEET,
-                                             contentError, url});
-  } catch (const std::bad_alloc&) {
-  }
-}
+void ResourceFetch::Report(int32_t contentError) { owner->NoteFailure(kind, contentError, url); }
 
 void ResourceFetch::Answer(bool ok) {
   if (answered) return;
@@ -178,7 +170,17 @@ bool LoadedPage::RunEventHandler(TElement element, const std::string& body,
   return scripts && scripts->RunHandler(element, body, url, std::move(then));
 }
 
+void LoadedPage::AnswersKept() {
+  answersKept = true;
+  MarkWorkPending(pane->lib);
+}
+
 bool LoadedPage::Update(int32_t budgetMs) {
+  // What the application was answered was good within its call: the room goes back to the page.
+  if (answersKept) {
+    answersKept = false;
+    page->ForgetAnswers();
+  }
   HeapCeiling ceiling = PageCeiling();
   if (!refused.empty()) {
     std::vector<page::ResourceId> answers;
@@ -263,6 +265,21 @@ void LoadedPage::RequestResource(page::ResourceId id, const std::string& address
   }
   // The page hears of a refusal at the next pass, never inside its own call.
   refused.push_back(id);
+}
+
+void LoadedPage::NoteFailure(page::ResourceKind kind, int32_t contentError,
+                             const std::string& address) {
+  try {
+    failures.push_back(ContentFailure{
+        kind == page::ResourceKind::Image ? TCONTENT_ROLE_IMAGE : TCONTENT_ROLE_STYLE_SHEET,
+        contentError, address});
+  } catch (const std::bad_alloc&) {
+  }
+}
+
+void LoadedPage::ResourceRefused(const std::string& address, page::ResourceKind kind) {
+  NoteFailure(kind, net::kErrorContentTooBig, address);
+  MarkWorkPending(pane->lib);
 }
 
 void LoadedPage::DropResource(page::ResourceId id, bool tooBig) {

@@ -327,6 +327,7 @@ void TBrowserPaneImpl::GiveWayToIncoming(int32_t budget) {
   incoming->needsRoom = false;
   incoming->besideShownPage = false;
   incoming->page->SetBesideShownPage(false);
+  incoming->page->BuildNextWhole();
   incoming->page->Retry();
   incoming->wantsUpdate = true;
   incoming->Update(budget);

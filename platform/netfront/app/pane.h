@@ -132,10 +132,15 @@ class LoadedPage : public page::PageHost {
   std::string ElementStyle(TElement element, const char* tag) override;
   void NoMemory() override { noMemory = true; }
   void DropResource(page::ResourceId id, bool tooBig) override;
+  // Reported as a resource the page took too much of: the content error "too big".
+  void ResourceRefused(const std::string& url, page::ResourceKind kind) override;
+  // Notes the content error of a resource for the next report.
+  void NoteFailure(page::ResourceKind kind, int32_t contentError, const std::string& url);
   // Tells the application once a page: it learns that pictures are missing, not how many.
   void ImageNoMemory() override;
   void DocumentUnreadable() override;
   void DocumentCut() override { documentCut = true; }
+  void AnswersKept() override;
   TBrowserPane* FramePane(TElement frame) override;
   TBrowser* Browser() override;
 
@@ -163,6 +168,7 @@ class LoadedPage : public page::PageHost {
   std::vector<page::ResourceId> refused;  // answered as failed at the next pass
   std::vector<ContentFailure> failures;   // reported at the next pass
   bool wantsUpdate = false;
+  bool answersKept = false;  // the page lets go of its answers at the next pass
   bool documentDone = false;
   bool laidOut = false;
   // What the page reported since the pane last looked.

@@ -32,25 +32,6 @@ std::string Upper(std::string_view name) {
   return upper;
 }
 
-// The code point of the UTF-8 sequence at text[at] and its length; length 0 when it is not one.
-uint32_t DecodeOne(std::string_view text, size_t at, size_t* length) {
-  auto byte = [&](size_t i) { return static_cast<unsigned char>(text[i]); };
-  unsigned char c = byte(at);
-  size_t n = c < 0x80 ? 1 : c >= 0xC2 && c <= 0xDF ? 2 : c >= 0xE0 && c <= 0xEF ? 3
-           : c >= 0xF0 && c <= 0xF4 ? 4 : 0;
-  *length = 0;
-  if (n == 0 || at + n > text.size()) return 0;
-  uint32_t code = n == 1 ? c : c & (0x7F >> n);
-  for (size_t i = 1; i < n; ++i) {
-    if ((byte(at + i) & 0xC0) != 0x80) return 0;
-    code = (code << 6) | (byte(at + i) & 0x3F);
-  }
-  static constexpr uint32_t kLeast[] = {0, 0, 0x80, 0x800, 0x10000};
-  if (code < kLeast[n] || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) return 0;
-  *length = n;
-  return code;
-}
-
 // One iconv conversion from UTF-8, closed when the object goes.
 class Converter {
  public:
@@ -83,6 +64,24 @@ class Converter {
 };
 
 }  // namespace
+
+uint32_t DecodeOne(std::string_view text, size_t at, size_t* length) {
+  auto byte = [&](size_t i) { return static_cast<unsigned char>(text[i]); };
+  unsigned char c = byte(at);
+  size_t n = c < 0x80 ? 1 : c >= 0xC2 && c <= 0xDF ? 2 : c >= 0xE0 && c <= 0xEF ? 3
+           : c >= 0xF0 && c <= 0xF4 ? 4 : 0;
+  *length = 0;
+  if (n == 0 || at + n > text.size()) return 0;
+  uint32_t code = n == 1 ? c : c & (0x7F >> n);
+  for (size_t i = 1; i < n; ++i) {
+    if ((byte(at + i) & 0xC0) != 0x80) return 0;
+    code = (code << 6) | (byte(at + i) & 0x3F);
+  }
+  static constexpr uint32_t kLeast[] = {0, 0, 0x80, 0x800, 0x10000};
+  if (code < kLeast[n] || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) return 0;
+  *length = n;
+  return code;
+}
 
 int32_t NumberOf(std::string_view name) {
   std::string upper = Upper(name);

@@ -25,5 +25,9 @@ enum class Unmappable { kReference, kEscapedReference };
 // UTF-8, an unknown number, or a set of two-byte units (which never serve addresses or forms) the
 // text comes back unchanged.
 std::string FromUtf8(std::string_view text, int32_t number, Unmappable unmappable);
+// The code point of the UTF-8 sequence at text[at] and, through `length`, its length in bytes;
+// length 0 when none starts there (a stray or overlong byte, a surrogate, past U+10FFFF, cut
+// short).
+uint32_t DecodeOne(std::string_view text, size_t at, size_t* length);
 
 }  // namespace nfkit::charsets

@@ -1,4 +1,5 @@
-// Test controls of the browser kit. Only tests include this header.
+// Test controls of the browser kit. Only tests include this header, and only test programs link its
+// functions (netfront_kit_testing, in platform/netfront/testing/): libnetfront has none of them.
 #pragma once
 
 #include <stdint.h>

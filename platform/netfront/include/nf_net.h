@@ -64,8 +64,9 @@ int32_t THTTPStream_AddHeaderLineSS(THTTPRequest* request, const TString* line);
 const char* slim_inet_find_http_headerX(const char* headers, int32_t token, int32_t* length);
 // The file name of a Content-Disposition header line (`length` bytes of `line`, with or without
 // its "Content-Disposition:"): its length in bytes (> 0) with `*name` a new string (the caller
-// deletes it) of the name in UTF-8; 0, `*name` null, when the line names no usable file (none,
-// empty, or with a control character in it); NF_E_NOMEMORY.
+// deletes it) of the name in UTF-8, made fit for a file on the device (nfkit::SafeFileName:
+// format characters replaced, no leading dot); 0, `*name` null, when the line names no usable
+// file (none, empty, only dots, or with a control character in it); NF_E_NOMEMORY.
 int32_t slim_inet_read_content_disposition(const char* line, int32_t length, TString** name);
 // 1 when the extension of the file name of the address (`length` bytes of `url`; after the last
 // "." of the last path segment, the query and fragment left out) is an entry of the blank-separated

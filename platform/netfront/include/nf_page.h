@@ -10,7 +10,7 @@
 //
 // Records handed out as pointers (targets, listeners, boxes, name-map entries) belong to the page
 // and are good within one call of the application: the next pass of the kit's loop may lay the
-// page out again.
+// page out again, and lets go of the boxes and entries made for the application's questions.
 #pragma once
 
 #include <stdint.h>

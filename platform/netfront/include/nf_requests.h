@@ -224,7 +224,8 @@ DownloadInfo* TBrowserLib_FindDownloadInfo(TBrowserLib* lib, int32_t id);
 // The content of a download's key, or null. `helperApp` is the browser's helperApp.
 TContent* THelperApp_StreamContent(THelperApp* helperApp, int32_t key);
 // A file name for the content: the last segment of its address's path, %-decoded, without "/",
-// "\" and control characters; "download" when that leaves nothing, "." or "..". NF_OK and a new
+// "\" and control characters, and made fit for a file on the device (nfkit::SafeFileName: format
+// characters replaced, no leading dot); "download" when that leaves nothing. NF_OK and a new
 // string (the caller deletes it), or non-zero and null.
 int32_t TContentSpec_SuffixMIMETypeOrMakeFileNameX(TContentSpec* spec, TString** name,
                                                    int32_t reserved, int32_t mode);

@@ -2,6 +2,7 @@
 
 #include <stdint.h>
 
+#include "platform/netfront/base/file_name.h"
 #include "platform/netfront/http/text.h"
 #include "platform/netfront/include/nf_net.h"
 
@@ -256,10 +257,13 @@ int32_t slim_inet_read_content_disposition(const char* line, int32_t length, TSt
     const std::string_view rest = nfkit::net::TrimBlanks(value.substr(kHeader.size()));
     if (rest.starts_with(':')) value = rest.substr(1);
   }
-  const std::optional<std::string> file = nfkit::net::ContentDispositionFileName(value);
-  if (!file || file->size() > INT32_MAX) return 0;
-  *name = String_NewCSLength(file->data(), static_cast<int32_t>(file->size()));
-  return *name == nullptr ? NF_E_NOMEMORY : static_cast<int32_t>(file->size());
+  const std::optional<std::string> proposed = nfkit::net::ContentDispositionFileName(value);
+  if (!proposed) return 0;
+  // The name becomes a file's on the device.
+  const std::string file = nfkit::SafeFileName(*proposed);
+  if (file.empty() || file.size() > INT32_MAX) return 0;
+  *name = String_NewCSLength(file.data(), static_cast<int32_t>(file.size()));
+  return *name == nullptr ? NF_E_NOMEMORY : static_cast<int32_t>(file.size());
 }
 
 int32_t slim_inet_check_suffix(const char* url, int32_t length, const char* list) {

@@ -25,8 +25,6 @@ namespace {
 using litehtml::position;
 
 constexpr int32_t kUnbounded = 1 << 28;
-// Style sheets one build may import: @import loops and floods end here.
-constexpr size_t kMostImports = 64;
 constexpr char kReplacementCharacter[] = "\xEF\xBF\xBD";
 
 uint32_t Rgb(const litehtml::web_color& c) {
@@ -668,12 +666,25 @@ void PageContainer::get_image_size(const litehtml::tchar_t* src, const litehtml:
 void PageContainer::import_css(litehtml::tstring& text, const litehtml::tstring& url,
                                litehtml::tstring& baseurl) {
   text.clear();
-  std::string absolute = Resolve(url, baseurl);
-  if (absolute.empty() || importedThisBuild_.size() >= kMostImports ||
-      !importedThisBuild_.insert(absolute).second) {
+  // The engine hands over @import "a.css" and @import 'a.css' with their quotes.
+  std::string_view address = url;
+  if (address.size() >= 2 && (address.front() == '"' || address.front() == '\'') &&
+      address.back() == address.front()) {
+    address = address.substr(1, address.size() - 2);
+  }
+  std::string absolute = Resolve(std::string(address), baseurl);
+  // Each sheet once: an @import loop ends here.
+  if (absolute.empty() || importedThisBuild_.size() >= kMostStyleSheets ||
+      importedThisBuild_.count(absolute) != 0) {
     return;
   }
-  if (host_->StyleSheet(absolute, &text)) baseurl = absolute;
+  // The engine parses an import inside the sheet that imports it (the base it hands over): one
+  // step deeper than that sheet, whose depth bounds the recursion.
+  const auto importer = importedThisBuild_.find(baseurl);
+  const int depth = importer != importedThisBuild_.end() ? importer->second + 1 : 0;
+  if (!host_->StyleSheet(absolute, depth, &text)) return;
+  importedThisBuild_.emplace(absolute, depth);
+  baseurl = absolute;
 }
 
 void PageContainer::set_caption(const litehtml::tchar_t* caption) {

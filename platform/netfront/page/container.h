@@ -8,7 +8,6 @@
 
 #include <map>
 #include <memory>
-#include <set>
 #include <string>
 #include <string_view>
 #include <tuple>
@@ -22,15 +21,22 @@
 
 namespace nfkit::page {
 
+// The style sheets a page may have (those its document names and those they import, each
+// counted once), and how deep imports may nest (the sheets the document names are at depth 0):
+// browsers stop at about this depth, and a tree of sheets that each import more ends there.
+constexpr size_t kMostStyleSheets = 256;
+constexpr int kMostImportDepth = 16;
+
 // What the container needs from its page.
 class ContainerHost {
  public:
   virtual ~ContainerHost() = default;
   // The page's base address (from <base>, else the document's).
   virtual const std::string& DocumentBase() const = 0;
-  // The text of the style sheet at `url` if it has come; otherwise it is asked for (once) and the
-  // answer is false.
-  virtual bool StyleSheet(const std::string& url, std::string* text) = 0;
+  // The text of the style sheet at `url`, imported at `depth`, if it has come; otherwise it is
+  // asked for (once) and the answer is false. Past the bounds above, also false: the page goes
+  // without it.
+  virtual bool StyleSheet(const std::string& url, int depth, std::string* text) = 0;
   // The image at `url`, asked for when new; null when the page shows no images.
   virtual TWWWImage* RequestImage(const std::string& url) = 0;
   virtual void DocumentTitle(const std::string& title) = 0;
@@ -232,7 +238,7 @@ class PageContainer : public litehtml::document_container {
   std::map<std::tuple<int32_t, unsigned>, litehtml::uint_ptr> fontIndex_;
   std::map<uint32_t, std::string> substitutes_;
   std::string drawable_;
-  std::set<std::string> importedThisBuild_;
+  std::map<std::string, int> importedThisBuild_;  // the sheets in this build, at their depth
   litehtml::size canvas_;
   DisplayList* recording_ = nullptr;
   std::vector<litehtml::position> clips_;

@@ -8,6 +8,9 @@
 //   text            T          the document as it came, decoded to UTF-8
 //   document        12 T       litehtml's element tree, estimated before the parse
 //                              (kDocumentBytesPerTextByte)
+//   build's text    T          while a build is under way, the copy of the text it parses (the
+//                              page's own text grows meanwhile); the document shown stays beside
+//                              the build when the heap holds both (page/document_build.h)
 //   parser          ~3.5 T     the HTML parser's arena while the tree is made from it, counted at a
 //                              quarter of its bytes as the rest is (kParserBytesPerCountedByte;
 //                              12.8 bytes a byte of text for bench/browser's article, 14.4 for
@@ -18,7 +21,8 @@
 //                              only while the list is recorded)
 //   records         ~3 T       display items, event targets and their chains, element ids
 //   forms, ids      per node   the form tree and the elements named by an id attribute
-//   answers         as asked   boxes and outline text kept for the application's questions
+//   answers         as asked   boxes and outline text kept for the application's questions,
+//                              until the host's next pass
 //   style sheets    their bytes
 //   images          their encoded bytes and decoded pixels (image_store.h)
 //   scripts         every block mujs allocates (the kit heap is its allocator)
@@ -38,9 +42,10 @@
 // What follows, for a heap limit L:
 //  - A page keeps at most TextCap(L) bytes of its document's text: no more could ever be built.
 //    A document that brings more ends there (cut at a tag).
-//  - The page shown grows (layouts, images, scripts) only up to ShownPageCeiling(L): the rest,
-//    TextCap(L) and kArrivalBytes, stays free for the next page to arrive beside it, so that the
-//    page shown stays until the next one is built.
+//  - The page shown grows (layouts, images, scripts, answers to the application's questions) only
+//    up to ShownPageCeiling(L): the rest, TextCap(L) and kArrivalBytes, stays free for the next
+//    page to arrive beside it, so that the page shown stays until the next one is built, and a
+//    navigation can always start.
 //  - A page that has the heap to itself and cannot be built whole is built from as much of its
 //    beginning as fits (TextThatFits), cut at a tag (CutAtTag).
 #pragma once
@@ -63,10 +68,11 @@ constexpr int64_t kPageBytesPerTextByte = 19;
 constexpr int64_t kParserBytesPerCountedByte = 4;
 // What the parser's arena is counted at, at its peak, per byte of text (the table above).
 constexpr int64_t kParseBytesPerTextByte = 4;
-// What a build is counted at, at its peak, per byte of text: its text, its document and the
-// parser's arena while the tree is made from it, or the laid-out page when that is more.
+// What a build is counted at, at its peak, per byte of text: its text and the build's copy, its
+// document and the parser's arena while the tree is made from it, or the laid-out page when that
+// is more.
 constexpr int64_t kBuildBytesPerTextByte =
-    std::max(1 + kDocumentBytesPerTextByte + kParseBytesPerTextByte, kPageBytesPerTextByte);
+    std::max(2 + kDocumentBytesPerTextByte + kParseBytesPerTextByte, kPageBytesPerTextByte);
 // Kept free beside the page shown for what the next page needs besides its text: its fetch, its
 // connection, its records before the build.
 constexpr int64_t kArrivalBytes = 128 * 1024;

@@ -1,6 +1,7 @@
 #include "platform/netfront/page/page.h"
 
 #include <ctype.h>
+#include <stdint.h>
 #include <stdlib.h>
 
 #include <algorithm>
@@ -20,8 +21,8 @@ namespace nfkit::page {
 namespace {
 
 // A document still loading is built and shown again only when it has grown by half as much
-// again as was shown (at least this much) and this long after the last build: the layout engine
-// parses from the start every time, and loading must not turn quadratic.
+// again as was shown (at least this much) and this long after the last build: each build parses
+// from the start, and loading must not turn quadratic.
 constexpr size_t kLeastGrowth = 8 * 1024;
 constexpr int32_t kBuildIntervalMs = 500;
 // The character set is chosen from this many first bytes (or all of a shorter document).
@@ -159,6 +160,7 @@ Page::Impl::~Impl() {
   LiveRecords().erase(&depot);
   LiveRecords().erase(&outline);
   ForgetElements();
+  build.reset();
   document.reset();
 }
 
@@ -223,7 +225,7 @@ void Page::Impl::FitTextToRoom() {
 }
 
 int64_t Page::Impl::CountedBytes() const {
-  return textHold.Bytes() + documentHold.Bytes() + displayList.bytes() +
+  return textHold.Bytes() + documentHold.Bytes() + buildHold.Bytes() + displayList.bytes() +
          displayList.refusedBytes() + container.linesBytes() + container.linesRefused() +
          recordsHold.Bytes() + indexHold.Bytes() + forms.bytes() + refusedBytes;
 }
@@ -272,17 +274,32 @@ void Page::Impl::ReportUnreadableImage() {
   host->DocumentUnreadable();
 }
 
-bool Page::Impl::StyleSheet(const std::string& sheetUrl, std::string* sheetText) {
+bool Page::Impl::StyleSheet(const std::string& sheetUrl, int depth, std::string* sheetText) {
+  if (depth > kMostImportDepth) {
+    RefuseStyleSheet(sheetUrl);
+    return false;
+  }
   auto it = sheets.find(sheetUrl);
   if (it != sheets.end()) {
     if (it->second.done && it->second.ok) *sheetText = it->second.text;
     return it->second.done && it->second.ok;
   }
-  sheets.emplace(sheetUrl, Sheet{});
+  if (sheets.size() >= kMostStyleSheets) {
+    RefuseStyleSheet(sheetUrl);
+    return false;
+  }
+  sheets.emplace(sheetUrl, Sheet{{}, depth});
   const ResourceId id = nextResource++;
   resources.emplace(id, Resource{ResourceKind::StyleSheet, sheetUrl});
   host->RequestResource(id, sheetUrl, ResourceKind::StyleSheet);
   return false;
+}
+
+void Page::Impl::RefuseStyleSheet(const std::string& sheetUrl) {
+  // Told once: a page that names a flood of sheets would otherwise flood the host's reports.
+  if (sheetRefused) return;
+  sheetRefused = true;
+  host->ResourceRefused(sheetUrl, ResourceKind::StyleSheet);
 }
 
 TWWWImage* Page::Impl::RequestImage(const std::string& imageUrl) {
@@ -329,7 +346,7 @@ void Page::Impl::ScanTag(const ScannedTag& tag) {
     if (lowerRel != "stylesheet") return;
     std::string sheetUrl = url::Resolve(baseUrl, *href).value_or("");
     std::string ignored;
-    if (!sheetUrl.empty()) StyleSheet(sheetUrl, &ignored);
+    if (!sheetUrl.empty()) StyleSheet(sheetUrl, 0, &ignored);
   } else if (tag.name == "meta" && !refreshReported) {
     const std::string* equiv = tag.Find("http-equiv");
     const std::string* content = tag.Find("content");
@@ -362,7 +379,7 @@ bool Page::Impl::ReadyToBuild() const {
          sinceLast >= kBuildIntervalMs;
 }
 
-void Page::Impl::Build() {
+void Page::Impl::StartBuild() {
   if (besideShownPage && static_cast<int64_t>(text.size()) >
                              TextThatFits(Heap::Kit().Room() + textHold.Bytes(),
                                           kBuildBytesPerTextByte)) {
@@ -373,10 +390,15 @@ void Page::Impl::Build() {
     NoMemory();
     return;
   }
-  KeepControlValues();
-  ForgetElements();
-  document.reset();
-  documentHold.Resize(0);
+  // The document shown stays while the new one is built in slices when the heap holds the two;
+  // otherwise it goes first, and the new one is built whole in this pass, so that no pass shows
+  // the page without a document.
+  wholeBuild = nextBuildWhole;
+  nextBuildWhole = false;
+  if (document && Heap::Kit().Room() < static_cast<int64_t>(text.size()) * kBuildBytesPerTextByte) {
+    DropDocument();
+    wholeBuild = true;
+  }
   refusedBytes = 0;
   parsePeak = 0;
   if (!besideShownPage) FitTextToRoom();
@@ -391,19 +413,51 @@ void Page::Impl::Build() {
   builtFinished = finished;
   sheetsChanged = false;
   lastBuildTick = slimGetTickCountPeer();
-  // The engine's document is estimated by the text it is built from.
-  if (!documentHold.Resize(static_cast<int64_t>(text.size()) * kDocumentBytesPerTextByte)) {
-    refusedBytes += static_cast<int64_t>(text.size()) * kDocumentBytesPerTextByte;
+  // The engine's document is estimated by the text it is built from; the build's copy of the
+  // text comes on top.
+  const int64_t size = static_cast<int64_t>(text.size());
+  const int64_t estimate = size * kDocumentBytesPerTextByte + size;
+  if (!buildHold.Resize(estimate)) {
+    refusedBytes += estimate;
     NoMemory();
     return;
   }
-  document = litehtml::document::createFromUTF8(text.c_str(), &container, &KitContext(),
-                                                userStyles.get());
-  parsePeak = textHold.Bytes() + documentHold.Bytes() + container.ParserPeak();
-  if (container.ParserOverLimit()) {  // the parse took more than the heap held
-    document.reset();
+  try {
+    build = std::make_unique<DocumentBuild>(text, &container, &KitContext(), userStyles.get());
+  } catch (const std::bad_alloc&) {
+    buildHold.Resize(0);
     NoMemory();
   }
+}
+
+void Page::Impl::BuildSlice() {
+  const bool made = build->Step(wholeBuild ? SIZE_MAX : sliceBytes);
+  largestSlice = std::max(largestSlice, build->LastStepBytes());
+  ++slices;
+  parsePeak = std::max(parsePeak, textHold.Bytes() + buildHold.Bytes() + container.ParserPeak());
+  if (container.ParserOverLimit()) {  // the parse took more than the heap held
+    build.reset();
+    buildHold.Resize(0);
+    NoMemory();
+    return;
+  }
+  if (made) ShowBuilt();
+}
+
+void Page::Impl::ShowBuilt() {
+  litehtml::document::ptr built = build->Finish();
+  const int64_t copy = static_cast<int64_t>(build->TextSize());
+  build.reset();
+  DropDocument();
+  // The build's estimate of the tree passes to the document (room the build held already).
+  const int64_t estimate = buildHold.Bytes() - copy;
+  buildHold.Resize(0);
+  if (!documentHold.Resize(estimate)) {
+    refusedBytes += estimate;
+    NoMemory();
+    return;
+  }
+  document = std::move(built);
   SetUpForms();
   if (title != reportedTitle) {
     reportedTitle = title;
@@ -412,6 +466,20 @@ void Page::Impl::Build() {
   // A sheet found only now (an @import, a <link> outside the head) is fetched before the
   // document is shown, and the document is built again with it.
   needLayout = document != nullptr;
+}
+
+void Page::Impl::AbandonBuild() {
+  build.reset();
+  buildHold.Resize(0);
+  builtFinished = false;
+  builtSize = 0;
+}
+
+void Page::Impl::DropDocument() {
+  if (document) KeepControlValues();
+  ForgetElements();
+  document.reset();
+  documentHold.Resize(0);
 }
 
 void Page::Impl::Layout() {
@@ -616,12 +684,13 @@ void Page::OnResourceDone(ResourceId id, bool ok) {
     }
     // What it imports is fetched now, so that the document is built once with all of it rather
     // than again for each sheet its build finds.
+    const int depth = sheet.depth + 1;
     for (const std::string& import : ImportsOf(sheet.text, kMostImportsPerSheet)) {
       const std::string absolute = url::Resolve(resource.url, import).value_or("");
       std::string ignored;
-      if (!absolute.empty()) p.StyleSheet(absolute, &ignored);
+      if (!absolute.empty()) p.StyleSheet(absolute, depth, &ignored);
     }
-    if (p.document) p.sheetsChanged = true;
+    if (p.document || p.build) p.sheetsChanged = true;
     return;
   }
   TWWWImage* image = p.images.Find(resource.url);
@@ -653,7 +722,9 @@ void Page::Impl::ApplySettings(const PageSettings& newSettings) {
                                      litehtml::media_query_list::ptr());
     }
     p.userStyles->sort_selectors();
-    // Fonts are chosen while the document is built: another size or zoom builds it again.
+    // Fonts are chosen while the document is built: another size or zoom builds it again. A
+    // build under way read the old sheets: it starts again.
+    if (p.build) p.AbandonBuild();
     if (p.document) p.sheetsChanged = true;
   } else if (relayout && p.document) {
     p.container.SetViewport(p.settings.viewportWidth, p.settings.viewportHeight, p.settings.media);
@@ -667,19 +738,25 @@ bool Page::Update(int32_t budgetMs) {
   Impl& p = *impl_;
   const int32_t start = slimGetTickCountPeer();
   p.TakeBytes();
-  // A page alone that runs short while it is built or laid out is built again from less of its
-  // document, until it fits.
+  // A pass parses, or makes the elements of, one slice of the text at most. A page alone that
+  // runs short while it is built or laid out is built again from less of its document, whole and
+  // at once, until it fits.
   for (int cuts = 0;; ++cuts) {
     p.shortage = false;
-    if (p.ReadyToBuild()) p.Build();
+    if (!p.build && p.ReadyToBuild()) p.StartBuild();
+    if (p.build) p.BuildSlice();
     if (p.needLayout && !p.SheetsPending()) p.Layout();
-    if (!p.shortage || p.besideShownPage || cuts == kMostCuts || !p.CutShorter()) break;
+    if (!p.shortage || p.besideShownPage || cuts == kMostCuts) break;
+    p.build.reset();
+    p.buildHold.Resize(0);
+    if (!p.CutShorter()) break;
+    p.nextBuildWhole = true;
   }
   if (p.laidOut) {
     p.RevealImages(
         TickAfter(start, std::clamp(std::min(budgetMs, p.settings.imageDecodeStay), 0, 10000)));
   }
-  return p.ReadyToBuild() || (p.needLayout && !p.SheetsPending()) ||
+  return p.build || p.ReadyToBuild() || (p.needLayout && !p.SheetsPending()) ||
          (p.laidOut && p.images.Working(p.needLayout));
 }
 
@@ -707,11 +784,16 @@ void Page::Retry() {
 
 bool Page::Complete() const {
   const Impl& p = *impl_;
-  return p.finished && p.builtFinished && !p.needLayout && !p.sheetsChanged && !p.SheetsPending() &&
-         !p.images.Busy();
+  return p.finished && p.builtFinished && !p.build && !p.needLayout && !p.sheetsChanged &&
+         !p.SheetsPending() && !p.images.Busy();
 }
 
+size_t Page::LargestBuildSlice() const { return impl_->largestSlice; }
+size_t Page::BuildSlices() const { return impl_->slices; }
+
 void Page::SetBesideShownPage(bool beside) { impl_->besideShownPage = beside; }
+
+void Page::BuildNextWhole() { impl_->nextBuildWhole = true; }
 
 bool Page::Cut() const { return impl_->cut; }
 

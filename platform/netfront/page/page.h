@@ -61,6 +61,14 @@ class PageHost {
   // once; the page hears OnResourceDone later, as of any resource. Called from inside
   // OnResourceData.
   virtual void DropResource(ResourceId /*id*/, bool /*tooBig*/) {}
+  // The page leaves out a resource that its document or its style sheets name (`url`), past what
+  // one page may have (a style sheet imported too deep, or one more than a page may hold), and
+  // goes on without it. Told of the first only.
+  virtual void ResourceRefused(const std::string& /*url*/, ResourceKind /*kind*/) {}
+  // The page keeps what it answered the application (layout boxes, outline text, name-map
+  // entries): the host calls ForgetAnswers at its next pass, so that they never pile up (a page
+  // cut for the heap is never laid out again, and they would stay until it goes).
+  virtual void AnswersKept() {}
   // An image of the page did not fit the kit's heap: it is left out, its box kept.
   virtual void ImageNoMemory() {}
   // The document cannot be shown as what it came as (an image address whose file does not
@@ -97,6 +105,10 @@ class PageHost {
 };
 
 // Table layouts of a fitted page.
+// What one pass of Update parses of a page's text, or makes elements of, at most: a page is built
+// over as many passes as its text takes, each about as long whatever the page holds.
+constexpr size_t kBuildSliceBytes = 64 * 1024;
+
 constexpr int32_t kTableLayoutAsWritten = 0;  // tables as wide as the page makes them
 constexpr int32_t kTableLayoutFitted = 2;     // tables at most as wide as the pane
 
@@ -162,6 +174,10 @@ class Page {
   bool Update(int32_t budgetMs);
   // Loaded: the document and every subresource have arrived and every image is decoded.
   bool Complete() const;
+  // The most text one pass parsed or made elements of (at most about kBuildSliceBytes), and the
+  // passes that parsed or made any, since the page began.
+  size_t LargestBuildSlice() const;
+  size_t BuildSlices() const;
   // The host freed memory after the page reported NoMemory: the document that did not fit is
   // built, or laid out, again at the next Update, and the style sheets refused meanwhile are asked
   // for again.
@@ -171,10 +187,16 @@ class Page {
   // beginning as fits; beside another, a shortage only stops the build, until the host makes room
   // and calls Retry.
   void SetBesideShownPage(bool beside);
+  // The next build is made whole in the pass that starts it, not in slices: the page shown gave
+  // way for this one, which must have a document once shown.
+  void BuildNextWhole();
   // The document was cut to what the heap holds.
   bool Cut() const;
   // Style sheets are still on their way: the page is not laid out before they come.
   bool AwaitsStyleSheets() const;
+  // Lets go of what the page keeps for the application's questions (PageHost::AnswersKept): the
+  // records handed out before are no longer good, as after a layout.
+  void ForgetAnswers();
   // A navigation away from the page is under way (true) or ended without replacing it (false).
   // Meanwhile its root display item is pending: what the pane shows is about to go, and nothing
   // on it may be taken as the content of the page that comes.

@@ -7,6 +7,7 @@
 
 #include <litehtml.h>
 
+#include <array>
 #include <deque>
 #include <map>
 #include <memory>
@@ -18,6 +19,7 @@
 #include "platform/netfront/page/charset.h"
 #include "platform/netfront/page/container.h"
 #include "platform/netfront/page/display_list.h"
+#include "platform/netfront/page/document_build.h"
 #include "platform/netfront/page/form_tree.h"
 #include "platform/netfront/page/image_store.h"
 #include "platform/netfront/page/page.h"
@@ -51,7 +53,7 @@ struct Page::Impl : public ContainerHost, public widgets::ControlOwner {
 
   // ContainerHost
   const std::string& DocumentBase() const override { return baseUrl; }
-  bool StyleSheet(const std::string& url, std::string* text) override;
+  bool StyleSheet(const std::string& url, int depth, std::string* text) override;
   TWWWImage* RequestImage(const std::string& url) override;
   void DocumentTitle(const std::string& title) override;
   void DocumentBaseHref(const std::string& href) override;
@@ -71,7 +73,16 @@ struct Page::Impl : public ContainerHost, public widgets::ControlOwner {
   void ScanTag(const ScannedTag& tag);
   bool SheetsPending() const;
   bool ReadyToBuild() const;
-  void Build();
+  // A build of the text as it is now; the document shown stays until it is made, if the heap
+  // holds both.
+  void StartBuild();
+  // One slice of the build under way (kBuildSliceBytes); once it is made, the page shows it.
+  void BuildSlice();
+  void ShowBuilt();
+  // The build under way goes, and a new one is due.
+  void AbandonBuild();
+  // The document shown goes, its control values kept for the next one.
+  void DropDocument();
   void Layout();
   // Gives every element of the document being built the browser's own style for it, before the
   // styles are parsed (element_styles.cc).
@@ -83,6 +94,8 @@ struct Page::Impl : public ContainerHost, public widgets::ControlOwner {
   // Tells the host once when the image the document is could not be had for another reason than
   // the heap (its file does not decode).
   void ReportUnreadableImage();
+  // A style sheet past the page's bounds (container.h) is left out; the host hears of the first.
+  void RefuseStyleSheet(const std::string& url);
   // A holding was refused: the host hears of it, and the page notes the shortage.
   void NoMemory();
   // Appends decoded text to the document, as much of it as the page can hold (document_budget.h).
@@ -104,6 +117,7 @@ struct Page::Impl : public ContainerHost, public widgets::ControlOwner {
   // The root display item's flags.
   int32_t RootItemFlags() const;
   void ClearRecords();
+  void ForgetAnswers();
   void ForgetElements();  // the ids too: the elements are about to go
   TElement IdOf(litehtml::element* element);
   litehtml::element* ElementOf(TElement id) const;
@@ -115,8 +129,8 @@ struct Page::Impl : public ContainerHost, public widgets::ControlOwner {
   // The targets' direction chains, once the list of targets stands.
   void BuildDirectionChains();
   // Holds `bytes` more for what the page keeps on the application's questions (boxes, outline
-  // text, name-map entries); false past the kit heap's limit.
-  bool HoldMore(int64_t bytes) { return queriesHold.Resize(queriesHold.Bytes() + bytes); }
+  // text, name-map entries); false past the ceiling of the page shown.
+  bool HoldMore(int64_t bytes);
 
   Frame MakeFrame(litehtml::element* element, const TRect& rect);
 
@@ -128,7 +142,7 @@ struct Page::Impl : public ContainerHost, public widgets::ControlOwner {
   // text element).
   bool IsTextNode(const litehtml::element* element) const;
   litehtml::element* OutlineParent(litehtml::element* element) const;
-  // The element's index among `parent`'s children; false when memory runs out.
+  // The element's index among `parent`'s children; false when it is none of them.
   bool IndexAmongChildren(litehtml::element* element, litehtml::element* parent, size_t* index);
   litehtml::element* OutlineFirstChild(litehtml::element* element);
   litehtml::element* OutlineNextSibling(litehtml::element* element);
@@ -192,12 +206,14 @@ struct Page::Impl : public ContainerHost, public widgets::ControlOwner {
   };
   struct Sheet {
     std::string text;
+    int depth = 0;  // of @import, when first asked for
     bool done = false;
     bool ok = false;
   };
   std::map<ResourceId, Resource> resources;
   std::map<std::string, Sheet> sheets;
   Reservation sheetHold;
+  bool sheetRefused = false;  // a sheet past the bounds was left out (told once)
   ResourceId nextResource = 1;
   ImageStore images;
   TWWWImage* documentImage = nullptr;  // the image the document's bytes are, for an image address
@@ -207,6 +223,16 @@ struct Page::Impl : public ContainerHost, public widgets::ControlOwner {
   PageContainer container;
   litehtml::document::ptr document;
   Reservation documentHold;
+  // The document being built, and what it holds (its tree, estimated, and its copy of the text).
+  std::unique_ptr<DocumentBuild> build;
+  Reservation buildHold;
+  size_t sliceBytes = kBuildSliceBytes;  // what a pass builds (tests build in other slices)
+  // The build under way is made in one pass (it replaces a document that went for its room, or
+  // follows a cut), and the next one will be.
+  bool wholeBuild = false;
+  bool nextBuildWhole = false;
+  size_t largestSlice = 0;  // the most text one pass parsed or made elements of
+  size_t slices = 0;        // the passes that did
   size_t builtSize = 0;
   bool builtFinished = false;
   bool leaving = false;  // a navigation away from the page is under way
@@ -261,11 +287,19 @@ struct Page::Impl : public ContainerHost, public widgets::ControlOwner {
   TRect openListBox{};
   bool paintedWhole = true;  // the last paint left no line of text out
 
-  // Answers to the application's questions, kept until the next layout (boxes) or build.
+  // Answers to the application's questions, kept until the next layout, build or pass of the host
+  // (HoldMore, ForgetAnswers).
   std::deque<TLayoutBox> boxes;
   std::unordered_map<const litehtml::element*, const TLayoutBox*> boxOf;
   std::unordered_map<const litehtml::element*, std::string> runText;
-  std::unordered_map<const litehtml::element*, size_t> childIndex;
+  // Where the last look-ups among the children of a few parents ended (IndexAmongChildren).
+  struct SiblingCursor {
+    const litehtml::element* parent = nullptr;
+    size_t index = 0;
+    uint64_t used = 0;  // when, in look-ups
+  };
+  std::array<SiblingCursor, 8> siblingCursors{};
+  uint64_t cursorUses = 0;
   struct Named {
     TNamedMapEntry entry;
     std::string key;

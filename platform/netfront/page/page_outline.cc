@@ -47,16 +47,30 @@ element* Page::Impl::OutlineParent(element* el) const {
 }
 
 bool Page::Impl::IndexAmongChildren(element* el, element* parent, size_t* index) {
-  auto known = childIndex.find(el);
-  if (known == childIndex.end()) {
-    // Every child of the parent at once: a walk along the siblings stays linear.
-    const size_t count = ChildCount(parent);
-    if (!HoldMore(static_cast<int64_t>(count) * 48)) return false;
-    for (size_t i = 0; i < count; ++i) childIndex.emplace(ChildAt(parent, i), i);
-    known = childIndex.find(el);
-    if (known == childIndex.end()) return false;
+  // No index of the children is kept: it would cost in proportion to the parent's children (a
+  // page of links one after another), room the page shown may not have. A walk goes along
+  // siblings, and nests: a few parents keep where their last look-up ended, and the look-up goes
+  // on from there, so that a walk along all of a parent's children stays linear.
+  SiblingCursor* cursor = &siblingCursors[0];
+  for (SiblingCursor& c : siblingCursors) {
+    if (c.parent == parent) {
+      cursor = &c;
+      break;
+    }
+    if (c.used < cursor->used) cursor = &c;  // the one unused longest gives way
   }
-  *index = known->second;
+  const size_t count = ChildCount(parent);
+  const size_t from = cursor->parent == parent ? std::min(cursor->index, count) : 0;
+  size_t at = count;
+  for (size_t i = from; i < count && at == count; ++i) {
+    if (ChildAt(parent, i) == el) at = i;
+  }
+  for (size_t i = 0; i < from && at == count; ++i) {
+    if (ChildAt(parent, i) == el) at = i;
+  }
+  if (at == count) return false;
+  *cursor = SiblingCursor{parent, at, ++cursorUses};
+  *index = at;
   return true;
 }
 

@@ -11,6 +11,7 @@
 #include "platform/netfront/base/clamp.h"
 #include "platform/netfront/base/url.h"
 #include "platform/netfront/include/nf_base.h"
+#include "platform/netfront/page/document_budget.h"
 #include "platform/netfront/page/element_children.h"
 #include "platform/netfront/page/form_controls.h"
 #include "platform/netfront/page/frames.h"
@@ -147,6 +148,8 @@ void Page::SetLeaving(bool leaving) {
   if (!p.items.empty() && p.items.front().isRoot) p.items.front().flags = p.RootItemFlags();
 }
 
+void Page::ForgetAnswers() { impl_->ForgetAnswers(); }
+
 void Page::Impl::ForgetElements() {
   ClearRecords();
   forms.Clear();
@@ -165,12 +168,27 @@ void Page::Impl::ClearRecords() {
   frames.clear();
   framesetRects.clear();
   recordsHold.Resize(0);
+  ForgetAnswers();
+}
+
+void Page::Impl::ForgetAnswers() {
   boxes.clear();
   boxOf.clear();
   runText.clear();
-  childIndex.clear();
+  siblingCursors.fill(SiblingCursor{});
   named.clear();
   queriesHold.Resize(0);
+}
+
+bool Page::Impl::HoldMore(int64_t bytes) {
+  // Answers are the page shown growing, as its layouts and images are: under the same ceiling, so
+  // that the room the next page needs to arrive stays free whatever the application asked. They
+  // go at the host's next pass: the room is there again for the next questions.
+  HeapCeiling ceiling(ShownPageCeiling(Heap::Kit().Limit()));
+  const bool first = queriesHold.Bytes() == 0;
+  if (!queriesHold.Resize(queriesHold.Bytes() + bytes)) return false;
+  if (first) host->AnswersKept();
+  return true;
 }
 
 TElement Page::Impl::IdOf(element* el) {

@@ -67,8 +67,11 @@ bool Coroutine::Start(Body body, void* arg, size_t stackSize) {
   mapping_ = static_cast<char*>(mapping);
   mappingSize_ = stackSize + page;
   stackSize_ = stackSize;
-  // The stack grows down: the guard page lies below it.
-  if (mprotect(mapping_, page, PROT_NONE) != 0 || !MakeContext()) {
+  // The stack grows down: the guard page lies below it. The fill comes before makecontext, which
+  // writes the frame that Entry returns through (and that unwinders stop at) at the stack's top.
+  const bool guarded = mprotect(mapping_, page, PROT_NONE) == 0;
+  if (guarded) memset(mapping_ + page, kUnused, stackSize_);
+  if (!guarded || !MakeContext()) {
     munmap(mapping_, mappingSize_);
     mapping_ = nullptr;
     stackSize_ = 0;
@@ -76,7 +79,6 @@ bool Coroutine::Start(Body body, void* arg, size_t stackSize) {
     return false;
   }
   stack_ = mapping_ + page;
-  memset(stack_, kUnused, stackSize_);
 
   body_ = body;
   arg_ = arg;

@@ -23,12 +23,15 @@
 #include "el_tr.h"
 #include "el_li.h"
 #include <cmath>
+#include <cstdint>	// tessar: SIZE_MAX
 #include <cstdio>
 #include <algorithm>
 #include <functional>
 #include "gumbo.h"
 #include "gumbo_arena.h"
 #include "utf8_strings.h"
+#include "document_builder.h"
+#include "tree_maker.h"
 
 litehtml::document::document(litehtml::document_container* objContainer, litehtml::context* ctx)
 {
@@ -55,25 +58,17 @@ litehtml::document::ptr litehtml::document::createFromString( const tchar_t* str
 
 litehtml::document::ptr litehtml::document::createFromUTF8(const char* str, litehtml::document_container* objPainter, litehtml::context* ctx, litehtml::css* user_styles)
 {
-	// Create litehtml::document
-	litehtml::document::ptr doc = std::make_shared<litehtml::document>(objPainter, ctx);
-
+	// tessar: the document made in one slice (document_builder.h)
+	document_builder builder(str, strlen(str), objPainter, ctx, user_styles);
+	while (!builder.step(SIZE_MAX))
 	{
-		// tessar: the parser's tree lives in an arena released whole (gumbo_arena.h), never by
-		// gumbo_destroy_output
-		gumbo_arena arena(objPainter);
-		// parse document into GumboOutput
-		GumboOutput* output = gumbo_parse_with_options(arena.options(), str, strlen(str));
-
-		// Create litehtml::elements.
-		elements_vector root_elements;
-		doc->create_node(output->root, root_elements, true);
-		if (!root_elements.empty())
-		{
-			doc->m_root = root_elements.back();
-		}
 	}
+	return builder.finish();
+}
 
+// tessar: upstream's createFromUTF8 after the elements are made
+litehtml::document::ptr litehtml::document::prepare(litehtml::document::ptr doc, litehtml::context* ctx, litehtml::css* user_styles)
+{
 	// Let's process created elements tree
 	if (doc->m_root)
 	{
@@ -273,6 +268,11 @@ litehtml::uint_ptr litehtml::document::get_font( const tchar_t* name, int size, 
 int litehtml::document::render( int max_width, render_type rt )
 {
 	int ret = 0;
+	m_layouts++;	// tessar: fonts, images and styles may have changed since the last
+	if(m_layouts == 0)
+	{
+		m_layouts = 1;
+	}
 	if(m_root)
 	{
 		if(rt == render_fixed_only)
@@ -676,79 +676,96 @@ void litehtml::document::add_media_list( const media_query_list::ptr& list )
 // tessar: the tree is built with a stack of its own, not by recursion, so that no nesting of a page
 // can exhaust the thread's stack, and it is at most max_tree_depth deep: a node deeper than that
 // is added at that depth, as the next child of the element that holds the deepest ones, with its
-// children (and their text) after it. Every other walk over the tree may then recurse.
+// children (and their text) after it. Every other walk over the tree may then recurse. The walk
+// may be made in slices (tree_maker.h).
 static const int max_tree_depth = 512;
+
+namespace
+{
+	// What making a node's elements is counted at, in bytes of the text: its source, and as much
+	// again as a short tag for the element itself.
+	std::size_t source_bytes(const GumboNode* node)
+	{
+		const std::size_t own = 16;
+		switch (node->type)
+		{
+		case GUMBO_NODE_ELEMENT:
+		case GUMBO_NODE_TEMPLATE:
+			return own + node->v.element.original_tag.length + node->v.element.original_end_tag.length;
+		case GUMBO_NODE_DOCUMENT:
+			return own;
+		default:
+			return own + node->v.text.original_text.length;
+		}
+	}
+}
 
 void litehtml::document::create_node(void* gnode, elements_vector& elements, bool parseTextNode, int depth)
 {
-	// An element whose children are being made. It joins its parent once they are all in, as
-	// elements may read their children when they are added (a select its options).
-	struct open_element
-	{
-		GumboNode*		node;
-		unsigned int	next_child;
-		element::ptr	el;
-		element::ptr	parent;				// null: one of `elements`
-		element::ptr	children_parent;	// the element itself, or its parent at the deepest depth
-		int				children_depth;
-		bool			parse_text;
-	};
-	std::vector<open_element> open;
-	elements_vector made;
+	tree_maker maker;
+	start_tree(maker, gnode, elements, parseTextNode, depth);
+	std::size_t budget = SIZE_MAX;
+	make_tree(maker, budget);
+}
 
-	auto join = [&elements](const element::ptr& el, const element::ptr& parent)
+void litehtml::document::start_tree(tree_maker& maker, void* gnode, elements_vector& elements, bool parseTextNode, int depth)
+{
+	maker.elements = &elements;
+	add_to_tree(maker, gnode, nullptr, std::min(depth, max_tree_depth), parseTextNode);
+}
+
+// Makes the node's own elements for `parent`, at `at_depth`.
+void litehtml::document::add_to_tree(tree_maker& maker, void* gnode, const element::ptr& parent, int at_depth, bool parse_text)
+{
+	auto* node = static_cast<GumboNode*>(gnode);
+	maker.made.clear();
+	create_node_itself(node, maker.made, parse_text);
+	if (node->type != GUMBO_NODE_ELEMENT || maker.made.empty() || !node->v.element.children.length)
 	{
-		if (parent)
+		for (const auto& el : maker.made)
 		{
-			parent->appendChild(el);
-		} else
-		{
-			elements.push_back(el);
+			maker.join(el, parent);
 		}
-	};
-	// Makes the node's own elements for `parent`, at `at_depth`.
-	auto add = [&](GumboNode* node, const element::ptr& parent, int at_depth, bool parse_text)
+		return;
+	}
+	bool children_parse_text = parse_text && strcmp(gumbo_normalized_tagname(node->v.element.tag), "script") != 0;
+	if (at_depth < max_tree_depth)
 	{
-		made.clear();
-		create_node_itself(node, made, parse_text);
-		if (node->type != GUMBO_NODE_ELEMENT || made.empty() || !node->v.element.children.length)
+		maker.open.push_back({node, 0, maker.made.front(), parent, maker.made.front(), at_depth + 1, children_parse_text});
+	} else
+	{
+		// Too deep to hold children: they follow it.
+		maker.join(maker.made.front(), parent);
+		maker.open.push_back({node, 0, nullptr, nullptr, parent, at_depth, children_parse_text});
+	}
+}
+
+bool litehtml::document::make_tree(tree_maker& maker, std::size_t& budget)
+{
+	while (!maker.open.empty())
+	{
+		tree_maker::open_element& top = maker.open.back();
+		auto* node = static_cast<GumboNode*>(top.node);
+		if (top.next_child < node->v.element.children.length)
 		{
-			for (const auto& el : made)
+			if (budget == 0)
 			{
-				join(el, parent);
+				return false;
 			}
-			return;
-		}
-		bool children_parse_text = parse_text && strcmp(gumbo_normalized_tagname(node->v.element.tag), "script") != 0;
-		if (at_depth < max_tree_depth)
-		{
-			open.push_back({node, 0, made.front(), parent, made.front(), at_depth + 1, children_parse_text});
-		} else
-		{
-			// Too deep to hold children: they follow it.
-			join(made.front(), parent);
-			open.push_back({node, 0, nullptr, nullptr, parent, at_depth, children_parse_text});
-		}
-	};
-
-	add((GumboNode*) gnode, nullptr, std::min(depth, max_tree_depth), parseTextNode);
-	while (!open.empty())
-	{
-		open_element& top = open.back();
-		if (top.next_child < top.node->v.element.children.length)
-		{
-			auto* child = static_cast<GumboNode*>(top.node->v.element.children.data[top.next_child++]);
-			// `top` may move when `add` opens the child.
+			auto* child = static_cast<GumboNode*>(node->v.element.children.data[top.next_child++]);
+			budget -= std::min(budget, source_bytes(child));
+			// `top` may move when the child is opened.
 			element::ptr parent = top.children_parent;
-			add(child, parent, top.children_depth, top.parse_text);
+			add_to_tree(maker, child, parent, top.children_depth, top.parse_text);
 			continue;
 		}
 		if (top.el)
 		{
-			join(top.el, top.parent);
+			maker.join(top.el, top.parent);
 		}
-		open.pop_back();
+		maker.open.pop_back();
 	}
+	return true;
 }
 
 // tessar: one node's own elements, its children left out (create_node adds them)

@@ -5,6 +5,8 @@
 #include "stylesheet.h"
 #include "table.h"
 #include <algorithm>
+#include "selector_index.h"	// tessar
+#include "selector_match.h"	// tessar
 #include <locale>
 #include "el_before_after.h"
 #include "num_cvt.h"
@@ -156,12 +158,35 @@ litehtml::element::ptr litehtml::html_tag::select_one( const css_selector& selec
 	return nullptr;
 }
 
+// tessar: the walk starts with what the elements above hold
 void litehtml::html_tag::apply_stylesheet( const litehtml::css& stylesheet )
+{
+	style_walk walk(stylesheet);
+	for (element::ptr el = parent(); el; el = el->parent())
+	{
+		if (html_tag* tag = dynamic_cast<html_tag*>(el.get()))
+		{
+			walk.enter(tag->style_keys());
+		}
+	}
+	apply_stylesheet(walk);
+}
+
+// tessar: what the rules of a sheet can find this element by
+litehtml::element_keys litehtml::html_tag::style_keys() const
+{
+	return element_keys{m_tag, get_attr(_t("id")), m_class_values};
+}
+
+void litehtml::html_tag::apply_stylesheet( style_walk& walk )
 {
 	remove_before_after();
 
-	for(const auto& sel : stylesheet.selectors())
+	// tessar: only the rules that may reach this element, in the sheet's order
+	const litehtml::css& stylesheet = walk.sheet();
+	for(int at : walk.candidates(style_keys()))
 	{
+		const css_selector::ptr& sel = stylesheet.selectors()[at];
 		int apply = select(*sel, false);
 
 		if(apply != select_no_match)
@@ -219,13 +244,22 @@ void litehtml::html_tag::apply_stylesheet( const litehtml::css& stylesheet )
 		}
 	}
 
+	walk.enter(style_keys());	// tessar
 	for(auto& el : m_children)
 	{
 		if(el->get_display() != display_inline_text)
 		{
-			el->apply_stylesheet(stylesheet);
+			// tessar: the children go on with the walk
+			if (html_tag* tag = dynamic_cast<html_tag*>(el.get()))
+			{
+				tag->apply_stylesheet(walk);
+			} else
+			{
+				el->apply_stylesheet(stylesheet);
+			}
 		}
 	}
+	walk.leave();	// tessar
 }
 
 void litehtml::html_tag::get_content_size( size& sz, int max_width )
@@ -667,88 +701,9 @@ void litehtml::html_tag::init()
 
 int litehtml::html_tag::select(const css_selector& selector, bool apply_pseudo)
 {
-	int right_res = select(selector.m_right, apply_pseudo);
-	if(right_res == select_no_match)
-	{
-		return select_no_match;
-	}
-	element::ptr el_parent = parent();
-	if(selector.m_left)
-	{
-		if (!el_parent)
-		{
-			return select_no_match;
-		}
-		switch(selector.m_combinator)
-		{
-		case combinator_descendant:
-			{
-				bool is_pseudo = false;
-				element::ptr res = find_ancestor(*selector.m_left, apply_pseudo, &is_pseudo);
-				if(!res)
-				{
-					return select_no_match;
-				} else
-				{
-					if(is_pseudo)
-					{
-						right_res |= select_match_pseudo_class;
-					}
-				}
-			}
-			break;
-		case combinator_child:
-			{
-				int res = el_parent->select(*selector.m_left, apply_pseudo);
-				if(res == select_no_match)
-				{
-					return select_no_match;
-				} else
-				{
-					if(right_res != select_match_pseudo_class)
-					{
-						right_res |= res;
-					}
-				}
-			}
-			break;
-		case combinator_adjacent_sibling:
-			{
-				bool is_pseudo = false;
-				element::ptr res = el_parent->find_adjacent_sibling(shared_from_this(), *selector.m_left, apply_pseudo, &is_pseudo);
-				if(!res)
-				{
-					return select_no_match;
-				} else
-				{
-					if(is_pseudo)
-					{
-						right_res |= select_match_pseudo_class;
-					}
-				}
-			}
-			break;
-		case combinator_general_sibling:
-			{
-				bool is_pseudo = false;
-				element::ptr res =  el_parent->find_sibling(shared_from_this(), *selector.m_left, apply_pseudo, &is_pseudo);
-				if(!res)
-				{
-					return select_no_match;
-				} else
-				{
-					if(is_pseudo)
-					{
-						right_res |= select_match_pseudo_class;
-					}
-				}
-			}
-			break;
-		default:
-			right_res = select_no_match;
-		}
-	}
-	return right_res;
+	// tessar: each part of the selector tried on each element once (selector_match.h); the walk
+	// that was here tried the parts to the left again from every ancestor that matched
+	return select_whole(*this, selector, apply_pseudo);
 }
 
 int litehtml::html_tag::select(const css_element_selector& selector, bool apply_pseudo)
@@ -4424,9 +4379,106 @@ int litehtml::html_tag::render_box(int x, int y, int max_width, bool second_pass
 	return ret_width;
 }
 
+// tessar: the tables around this one render its cells again in each of their own passes (for the
+// least and the most width of their cells, then at the width they get): tables nested twenty
+// deep were laid out 3^20 times. From its second render in a layout, a table's cells keep what
+// they gave (cell_measures): a cell rendered at a width before in the layout gives the same
+// answer again without a render; its content is laid out again only when it is kept, and not
+// even then when its last render was at that width.
+int litehtml::html_tag::measure_cell(table_cell* cell, int width)
+{
+	cell_measures* known = cell->measures.get();
+	if (!known)
+	{
+		return cell->el->render(0, 0, width);
+	}
+	element* el = cell->el.get();
+	const unsigned layout = get_document()->layout_number();
+	if (known->layout != layout)
+	{
+		*known = cell_measures();
+		known->layout = layout;
+	}
+	known->shown = width;
+	for (const auto& measure : known->measured)
+	{
+		if (measure.width == width)
+		{
+			// the width the table compares, as that render left it
+			el->m_pos.width = measure.outer_width - el->content_margins_left() - el->content_margins_right();
+			return measure.result;
+		}
+	}
+	const int result = lay_out_cell(cell, 0, width);
+	known->measured.push_back({width, result, el->m_pos.width + el->content_margins_left() + el->content_margins_right()});
+	return result;
+}
+
+// tessar: what render(x, 0, width) does to the cell, with its content left as its last render
+// laid it out when that was at the same width in this layout: rendered again, it would come out
+// the same
+int litehtml::html_tag::lay_out_cell(table_cell* cell, int x, int width)
+{
+	cell_measures* known = cell->measures.get();
+	element* el = cell->el.get();
+	if (!known)
+	{
+		return el->render(x, 0, width);
+	}
+	const unsigned layout = get_document()->layout_number();
+	if (known->layout != layout)
+	{
+		*known = cell_measures();
+		known->layout = layout;
+	}
+	if (known->laid_out && known->width == width)
+	{
+		if (known->shift)
+		{
+			for (auto& box : static_cast<html_tag*>(el)->m_boxes)
+			{
+				box->y_shift(-known->shift);
+			}
+			known->shift = 0;
+		}
+		el->m_pos		= known->pos;
+		el->m_margins	= known->margin;
+		el->m_padding	= known->padding;
+		el->m_borders	= known->border;
+		el->m_pos.x		+= x - known->x;
+		return known->result;
+	}
+	const int result = el->render(x, 0, width);
+	known->laid_out	= true;
+	known->width	= width;
+	known->x		= x;
+	known->result	= result;
+	known->pos		= el->m_pos;
+	known->margin	= el->m_margins;
+	known->padding	= el->m_padding;
+	known->border	= el->m_borders;
+	known->shift	= 0;
+	return result;
+}
+
+// tessar: the cell's content aligned in its row; how far it moved is kept, to be undone before
+// the content is used again as it was laid out
+void litehtml::html_tag::align_cell(table_cell* cell)
+{
+	html_tag* tag = cell->measures ? dynamic_cast<html_tag*>(cell->el.get()) : nullptr;
+	const int before = tag && !tag->m_boxes.empty() ? tag->m_boxes.front()->top() : 0;
+	cell->el->apply_vertical_align();
+	if (tag && !tag->m_boxes.empty())
+	{
+		cell->measures->shift += tag->m_boxes.front()->top() - before;
+	}
+}
+
 int litehtml::html_tag::render_table(int x, int y, int max_width, bool /*second_pass = false*/)
 {
 	if (!m_grid) return 0;
+
+	m_grid->rendering(get_document()->layout_number());	// tessar
 
 	int parent_width = max_width;
 
@@ -4488,7 +4540,7 @@ int litehtml::html_tag::render_table(int x, int y, int max_width, bool /*second_
 			table_cell* cell = m_grid->cell(0, row);
 			if (cell && cell->el)
 			{
-				cell->min_width = cell->max_width = cell->el->render(0, 0, max_width - table_width_spacing);
+				cell->min_width = cell->max_width = measure_cell(cell, max_width - table_width_spacing);	// tessar
 				cell->el->m_pos.width = cell->min_width - cell->el->content_margins_left() - cell->el->content_margins_right();
 			}
 		}
@@ -4505,16 +4557,16 @@ int litehtml::html_tag::render_table(int x, int y, int max_width, bool /*second_
 					if (!m_grid->column(col).css_width.is_predefined() && m_grid->column(col).css_width.units() != css_units_percentage)
 					{
 						int css_w = m_grid->column(col).css_width.calc_percent(block_width);
-						int el_w = cell->el->render(0, 0, css_w);
+						int el_w = measure_cell(cell, css_w);	// tessar
 						cell->min_width = cell->max_width = std::max(css_w, el_w);
 						cell->el->m_pos.width = cell->min_width - cell->el->content_margins_left() - cell->el->content_margins_right();
 					}
 					else
 					{
 						// calculate minimum content width
-						cell->min_width = cell->el->render(0, 0, 1);
+						cell->min_width = measure_cell(cell, 1);	// tessar
 						// calculate maximum content width
-						cell->max_width = cell->el->render(0, 0, max_width - table_width_spacing);
+						cell->max_width = measure_cell(cell, max_width - table_width_spacing);	// tessar
 					}
 				}
 			}
@@ -4615,11 +4667,17 @@ int litehtml::html_tag::render_table(int x, int y, int max_width, bool /*second_
 
 				if (cell->el->m_pos.width != cell_width - cell->el->content_margins_left() - cell->el->content_margins_right())
 				{
-					cell->el->render(m_grid->column(col).left, 0, cell_width);
+					lay_out_cell(cell, m_grid->column(col).left, cell_width);	// tessar
 					cell->el->m_pos.width = cell_width - cell->el->content_margins_left() - cell->el->content_margins_right();
 				}
 				else
 				{
+					// tessar: the cell as the last measurement laid it out, which compared equal
+					if (cell->measures)
+					{
+						lay_out_cell(cell, 0, cell->measures->shown);
+					}
+					cell->el->m_pos.width = cell_width - cell->el->content_margins_left() - cell->el->content_margins_right();
 					cell->el->m_pos.x = m_grid->column(col).left + cell->el->content_margins_left();
 				}
 
@@ -4739,7 +4797,7 @@ int litehtml::html_tag::render_table(int x, int y, int max_width, bool /*second_
 				cell->el->m_pos.y = m_grid->row(row).top + cell->el->content_margins_top();
 				cell->el->m_pos.height = m_grid->row(span_row).bottom - m_grid->row(row).top - cell->el->content_margins_top() - cell->el->content_margins_bottom();
 				table_height = std::max(table_height, m_grid->row(span_row).bottom);
-				cell->el->apply_vertical_align();
+				align_cell(cell);	// tessar
 			}
 		}
 	}
@@ -4779,7 +4837,7 @@ int litehtml::html_tag::render_table(int x, int y, int max_width, bool /*second_
 		// Move table cells to the bottom side
 		for (int row = 0; row < m_grid->rows_count(); row++)
 		{
-			m_grid->row(row).el_row->m_pos.y += captions_height;
+			m_grid->row(row).el_row->m_pos.y = captions_height;	// tessar: not once more for each render
 			for (int col = 0; col < m_grid->cols_count(); col++)
 			{
 				table_cell* cell = m_grid->cell(col, row);

@@ -2,6 +2,7 @@
 #include "stylesheet.h"
 #include <algorithm>
 #include "document.h"
+#include "selector_index.h"	// tessar
 
 
 void litehtml::css::parse_stylesheet(const tchar_t* str, const tchar_t* baseurl, const std::shared_ptr<document>& doc, const media_query_list::ptr& media, int depth)
@@ -136,6 +137,17 @@ void litehtml::css::sort_selectors()
 			 return (*v1) < (*v2);
 		 }
 	);
+	m_index = nullptr;	// tessar
+}
+
+// tessar: see stylesheet.h
+std::shared_ptr<const litehtml::selector_index> litehtml::css::index() const
+{
+	if (!m_index)
+	{
+		m_index = std::make_shared<const selector_index>(m_selectors);
+	}
+	return m_index;
 }
 
 // tessar: the at-rule text[begin, end); see parse_rules

@@ -441,6 +441,34 @@ int litehtml::table_grid::calc_table_width(int block_width, bool is_auto, int& m
 	return cur_width;
 }
 
+// tessar: see table.h
+void litehtml::table_grid::rendering(unsigned layout)
+{
+	if (layout == 0)
+	{
+		return;
+	}
+	if (m_layout != layout)
+	{
+		m_layout = layout;
+		m_renders = 0;
+	}
+	if (m_renders >= 2 || ++m_renders < 2)
+	{
+		return;
+	}
+	for (auto& row : m_cells)
+	{
+		for (auto& cell : row)
+		{
+			if (cell.el && !cell.measures)
+			{
+				cell.measures.reset(new cell_measures);
+			}
+		}
+	}
+}
+
 void litehtml::table_grid::clear()
 {
 	m_rows_count	= 0;

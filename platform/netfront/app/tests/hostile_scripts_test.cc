@@ -1,6 +1,6 @@
 // Page scripts whose one call of a built-in would run for minutes (a backtracking regular
-// expression, a sort or walk over millions of holes, a quadratic search), loaded from a server on
-// the loopback interface: each is stopped like a runaway loop, and the page goes on.
+// expression, a sort, concat or walk over millions of holes, a quadratic search), loaded from a
+// server on the loopback interface: each is stopped like a runaway loop, and the page goes on.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -34,6 +34,7 @@ constexpr Runaway kRunaways[] = {
     {"replace with a function", "bad.replace(/(a+)+$/, function(m) { return m })"},
     {"split", "bad.split(/(a+)+$/)"},
     {"sort of holes", "holes.sort()"},
+    {"concat of holes", "[].concat(holes)"},
     {"join of holes", "[].join.call({length: 1.6e7})"},
     {"quadratic indexOf",
      "var h = 'a'; while (h.length < 1e5) h += h; h.indexOf(h.slice(1) + 'b')"},

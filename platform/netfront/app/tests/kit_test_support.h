@@ -10,10 +10,13 @@
 #include <string>
 #include <vector>
 
+#include "common/testing/hang_guard.h"
 #include "platform/netfront/include/netfront_testing.h"
 #include "platform/netfront/include/nf_browser.h"
 #include "platform/netfront/include/nf_viewport.h"
 #include "platform/netfront/testing/port_test_config.h"
+
+using tessar::testing::kHangGuard;
 #include "platform/netfront/testing/port_test_fonts.h"
 #include "platform/netfront/testing/system_calls_testing.h"
 #include "platform/screenawt/screenawt_testing.h"
@@ -182,6 +185,14 @@ class KitTest : public ::testing::Test {
     TFixedString* url = TBrowser_WindowMakeRootPaneURL(browser_, window_);
     std::string text = url == nullptr ? std::string() : std::string(TFixedString_Chars(url));
     TFixedString_Use(url, -1);
+    return text;
+  }
+
+  // The title of the window's page, as the window gives it (empty without one).
+  std::string TitleText() {
+    TString* title = TBrowser_WindowMakeRootPaneTitle(browser_, window_);
+    std::string text = title == nullptr ? std::string() : String_Lock(title);
+    String_Delete(title);
     return text;
   }
 

@@ -4,8 +4,13 @@
 
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <filesystem>
+#include <memory>
+#include <mutex>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "common/testing/http_server.h"
 #include "common/testing/temp_dir.h"
@@ -205,6 +210,113 @@ TEST_F(NavigationTest, AReloadAsksTheServerAgainAndKeepsThePosition) {
   EXPECT_EQ(TBrowserLib_WindowHistoryCanBackForw(lib_, window_, -1, nullptr, nullptr, 0), 1);
   EXPECT_EQ(TBrowserLib_WindowHistoryCanBackForw(lib_, window_, -2, nullptr, nullptr, 0), 0);
   EXPECT_EQ(TBrowserLib_WindowHistoryCanBackForw(lib_, window_, 1, nullptr, nullptr, 0), 0);
+}
+
+// A response that the server holds back until the test lets it go (the server waits for it on
+// its thread; it never waits past a minute, so that a failing test still ends).
+class HeldResponse {
+ public:
+  explicit HeldResponse(HttpServer::Response response) : response_(std::move(response)) {}
+  HttpServer::Response Wait() {
+    std::unique_lock<std::mutex> lock(mutex_);
+    asked_ = true;
+    changed_.notify_all();
+    changed_.wait_for(lock, std::chrono::minutes(1), [this] { return released_; });
+    return response_;
+  }
+  bool Asked() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return asked_;
+  }
+  void Release() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    released_ = true;
+    changed_.notify_all();
+  }
+
+ private:
+  const HttpServer::Response response_;
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  bool asked_ = false;
+  bool released_ = false;
+};
+
+// A new page waits for its style sheet beside the page shown: until the sheet came, or failed, the
+// window keeps the page shown (its address and title) and the screen keeps its pixels; then the
+// new page takes its place, with the sheet's style where it came.
+TEST_F(NavigationTest, ANewPageWaitingForItsStyleSheetLeavesTheShownPageInPlace) {
+  server_.Route("/shown", [](const HttpServer::Request&) {
+    return HttpServer::Response::Html(
+        "<title>Shown</title><body style='margin:0'>"
+        "<div style='background:black;height:200px'></div><p>Kept</p></body>");
+  });
+  server_.Route("/styled", [](const HttpServer::Request&) {
+    return HttpServer::Response::Html(
+        "<title>Styled</title><link rel=stylesheet href='/held.css'><p>New</p>");
+  });
+  HttpServer::Response sheet = HttpServer::Response::Text(
+      "body { margin: 0 } p { margin: 0; height: 400px; background: black }", "text/css");
+  HttpServer::Response broken;
+  broken.closeAfterBytes = 0;  // the connection closes with no answer
+  const struct {
+    const char* what;
+    HttpServer::Response response;
+    bool styled;
+  } kCases[] = {
+      {"the sheet comes", sheet, true},
+      {"the sheet fails", broken, false},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.what);
+    auto held = std::make_shared<HeldResponse>(c.response);
+    server_.Route("/held.css", [held](const HttpServer::Request&) { return held->Wait(); });
+    // However the test ends, the server is not left waiting.
+    struct ReleaseAtEnd {
+      std::shared_ptr<HeldResponse> held;
+      ~ReleaseAtEnd() { held->Release(); }
+    } releaseAtEnd{held};
+    Start();
+    Load(Url("shown"));
+    ASSERT_EQ(TitleText(), "Shown");
+    const std::vector<uint8_t> shownPixels = screenawt::testing::Pixels();
+    ASSERT_GT(DarkPixels(TRect{0, 0, kWidth, 200}), kWidth * 190);
+
+    journal_.clear();
+    Navigate(Url("styled"));
+    // The new page is whole and waits for its sheet alone: the server was asked for the sheet
+    // after it sent the page. Passes later (each waits for the network a while), the page shown
+    // is still in place.
+    for (int pass = 0; pass < 100000 && !held->Asked(); ++pass) {
+      Pass();
+      if (pass % 100 == 99) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ASSERT_TRUE(held->Asked());
+    for (int pass = 0; pass < 10; ++pass) {
+      Pass();
+      ASSERT_EQ(RootUrl(), Url("shown")) << "pass " << pass;
+      ASSERT_EQ(TitleText(), "Shown") << "pass " << pass;
+    }
+    EXPECT_EQ(screenawt::testing::Pixels(), shownPixels) << "the screen changed";
+    EXPECT_EQ(Find("navigating 0"), journal_.size());
+
+    held->Release();
+    for (int pass = 0; pass < 100000 && Find("navigating 0") == journal_.size(); ++pass) {
+      Pass();
+      if (pass % 100 == 99) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    Settle();
+    ExpectLoadEndedLast();
+    EXPECT_EQ(RootUrl(), Url("styled"));
+    EXPECT_EQ(TitleText(), "Styled");
+    if (c.styled) {
+      EXPECT_GT(DarkPixels(TRect{0, 0, kWidth, 400}), kWidth * 390);
+    } else {
+      EXPECT_LT(DarkPixels(TRect{0, 0, kWidth, 200}), kWidth * 20);
+      EXPECT_GT(DarkPixels(TRect{0, 0, kWidth, 200}), 0) << "the new page is not drawn";
+    }
+    Stop();
+  }
 }
 
 TEST_F(NavigationTest, AbortEndsTheLoadAtOnceWithoutAnError) {

@@ -180,7 +180,7 @@ TEST_F(PageFormsLoadTest, TheProgressRecordCountsTheFramesContents) {
   Start();
   Navigate(server_.Url("/slowframes"));
   TBrowserWindowProgressInfo info{-1, {0, 0, 0}, -1, -1, -1, -1, -1};
-  auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  auto until = std::chrono::steady_clock::now() + kHangGuard;
   do {
     Pass();
     TBrowserWindow_CalcProgressInfo(window_, &info);

@@ -40,12 +40,6 @@ class PageMemoryTest : public KitTest {
                            [&](const std::string& line) { return line.rfind(prefix, 0) == 0; });
     return Journal(at, journal_.end());
   }
-  std::string TitleText() {
-    TString* title = TBrowser_WindowMakeRootPaneTitle(browser_, window_);
-    std::string text = title == nullptr ? std::string() : String_Lock(title);
-    String_Delete(title);
-    return text;
-  }
   // The connection that served the last request to `path`.
   int ConnectionOf(const std::string& path) {
     int id = 0;
@@ -224,7 +218,7 @@ TEST_F(PageMemoryTest, AnEndlessDocumentIsCutAndShownFromItsBeginning) {
   journal_.clear();
   const std::string endless = server_.Url("/endless");
   Navigate(endless);
-  const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  const auto limit = std::chrono::steady_clock::now() + kHangGuard;
   bool replaced = false;
   while (Find("navigating 0") == journal_.size() && std::chrono::steady_clock::now() < limit) {
     Pass();

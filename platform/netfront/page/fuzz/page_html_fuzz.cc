@@ -1,11 +1,22 @@
 // Feeds bytes to a page as an HTML document in pieces whose sizes the input's first bytes choose,
+// with the clock moved on between them as they choose (input: a byte for the piece size, a byte
+// whose low bit turns images on and whose next three bits pick the clock's step, the document),
 // answers its style sheet and image requests with slices of the input, then lays it out, paints
 // areas of it, walks its display items through the kit's C functions and hit-tests it; then walks
-// each target's boxes, form-control node, control and text, and clicks it (links followed, forms
+// targets' boxes, form-control node, control and text, and clicks them (links followed, forms
 // sent and reset, options selected: what the page asks its host for is encoded and dropped).
+//
+// Each input runs on a thread with the 1 MB stack of the device's Java threads, so that a walk
+// deeper than the device can take overflows here too, at the size of page that makes it.
+// The work after the load is bounded whatever the page holds: a fixed number of display items,
+// hit tests and targets, spread over the whole page, so that a page of thousands of targets
+// costs about what a page of a hundred does (asking every target's point, each a walk of the
+// page, made a page of 1,500 links cost 35 s; it now costs 4 s, its layout).
+#include <pthread.h>
 #include <stddef.h>
 #include <stdint.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -13,6 +24,7 @@
 #include "platform/netfront/include/nf_page.h"
 #include "platform/netfront/include/nf_widgets.h"
 #include "platform/netfront/page/page.h"
+#include "platform/netfront/page/tests/fake_clock.h"
 #include "platform/netfront/page/tests/start_graphics.h"
 
 namespace {
@@ -48,14 +60,27 @@ const unsigned char kTinyPng[] = {
     0x60, 0x60, 0x68, 0x00, 0x02, 0x00, 0x01, 0x84, 0x00, 0x81, 0x9c, 0x3a, 0x9a, 0x58, 0x00,
     0x00, 0x00, 0x00, 0x49, 0x45, 0x4e, 0x44, 0xae, 0x42, 0x60, 0x82};
 
-}  // namespace
+constexpr size_t kJavaThreadStack = 1 << 20;
+constexpr size_t kMostDisplayItems = 256;
+constexpr size_t kMostHitTests = 16;
+constexpr size_t kMostTargets = 64;
+constexpr size_t kMostControls = 8;
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static bool started = nfkit::page::testing::StartGraphics(320, 480);
-  (void)started;
-  if (size < 2) return 0;
+// The port's clock moves only between the harness's steps, by what the input chose: what a pass
+// does, and when a growing document is built again, then depend on the input alone and not on
+// how fast the machine runs it, so that a crash found once is found again from its input.
+using nfkit::page::testing::FakeClock;
+// Milliseconds between pieces: none (the whole document at once, as seeds have it), or enough for
+// the page to build what it has so far.
+constexpr int64_t kClockSteps[] = {0, 0, 0, 0, 10, 100, 500, 1000};
+
+// Every `step`-th of `count` things, so that at most `most` are visited from first to last.
+size_t Stride(size_t count, size_t most) { return count <= most ? 1 : (count + most - 1) / most; }
+
+void LoadAndWalk(const uint8_t* data, size_t size) {
   const size_t piece = 1 + data[0] % 64 * 37;
   const bool images = data[1] & 1;
+  const int64_t clockStep = kClockSteps[(data[1] >> 1) & 7];
   data += 2;
   size -= 2;
 
@@ -69,6 +94,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   for (size_t at = 0; at < size; at += piece) {
     page.AppendDocument(reinterpret_cast<const char*>(data) + at, std::min(piece, size - at));
     page.Update(10);
+    FakeClock::ms += clockStep;
   }
   page.FinishDocument();
   for (int round = 0; round < 4; ++round) {
@@ -85,13 +111,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       }
       page.OnResourceDone(id, id % 5 != 0);
     }
+    FakeClock::ms += clockStep;
   }
   for (int pass = 0; pass < 200 && page.Update(10); ++pass) {
   }
 
   page.Paint(TRect{0, 0, 320, 480}, 0, 0, 0, 0);
   page.Paint(TRect{7, 13, 100, 50}, 0, 0, 3, page.ContentHeight() / 2);
-  for (const TDisplayItem& item : page.DisplayItems()) {
+  const std::vector<TDisplayItem>& items = page.DisplayItems();
+  for (size_t i = 0, step = Stride(items.size(), kMostDisplayItems); i < items.size(); i += step) {
+    const TDisplayItem& item = items[i];
     TRect rect;
     TPageEditor_ElementBindType(page.Editor(), item.element);
     TPageEditor_ElementFlags(page.Editor(), item.element);
@@ -103,13 +132,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       TWWWImage_UnlockPixelMap(image);
     }
   }
-  for (const nfkit::page::Target& target : page.Targets()) {
-    page.TargetAt(target.rect.x + target.rect.width / 2, target.rect.y + target.rect.height / 2);
+  // Hit tests at the middle of targets spread over the page: each is a walk of the page.
+  const std::vector<nfkit::page::Target>& targets = page.Targets();
+  for (size_t i = 0, step = Stride(targets.size(), kMostHitTests); i < targets.size(); i += step) {
+    const TRect& rect = targets[i].rect;
+    page.TargetAt(rect.x + rect.width / 2, rect.y + rect.height / 2);
   }
-  // What the application reads of each target, then a click at each (by index: a click may
-  // change what the page shows, never its targets).
-  const size_t count = page.Targets().size();
-  for (size_t i = 0; i < count && i < 200; ++i) {
+  // What the application reads of targets spread over the page, then a click at each (by index:
+  // a click may change what the page shows, never its targets).
+  const size_t count = targets.size();
+  size_t controls = 0;
+  for (size_t i = 0, step = Stride(count, kMostTargets); i < count; i += step) {
     const TEventTarget* target = TPageDepot_EventTargetAt(page.Depot(), static_cast<int32_t>(i));
     if (target == nullptr) __builtin_trap();
     int depth = 0;
@@ -120,9 +153,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     TFormNode node = 0;
     TFormNodeInfo info;
     // Keys as the user gives them (to the first few controls): editing, moving, opening and
-    // choosing, Enter last.
-    TWnd* control = i < 8 ? TPageEditor_ElementAWSControl(page.Editor(), target->element, nullptr)
-                          : nullptr;
+    // choosing, Enter last. The page is painted once they all had theirs.
+    TWnd* control = controls < kMostControls
+                        ? TPageEditor_ElementAWSControl(page.Editor(), target->element, nullptr)
+                        : nullptr;
     if (control != nullptr) {
       TTextBoxCompo_EnterEdit(control, 1, 0);
       TListCompo_SetSelecting(control, 1);
@@ -134,7 +168,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         TWidgetEvent event{TWIDGETEVENT_KEY, control, control, key[0], key[1], {}};
         TWnd_SendEvent(control, &event);
       }
-      page.Paint(TRect{0, 0, 600, 800}, 0, 0, 0, 0);
+      ++controls;
       if (TWnd_NextSibling(control) == control) __builtin_trap();
     }
     if (TPageEditor_ElementAWSControl(page.Editor(), target->element, &node) != nullptr &&
@@ -153,5 +187,37 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     String_Delete(TPageOutline_CatTextChildren(page.Outline(), target->node, TOUTLINE_TEXT_TRIM));
     TPageEditor_FireEventAtElement(page.Editor(), target->element, TPAGEEVENT_CLICK);
   }
+  // Beyond the screen's edges too: the area a host asks for is not always inside it.
+  if (controls > 0) page.Paint(TRect{0, 0, 600, 800}, 0, 0, 0, 0);
+}
+
+struct Input {
+  const uint8_t* data;
+  size_t size;
+};
+
+void* RunInput(void* input) {
+  const auto* in = static_cast<const Input*>(input);
+  LoadAndWalk(in->data, in->size);
+  return nullptr;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  static FakeClock clock;
+  static bool started = nfkit::page::testing::StartGraphics(320, 480);
+  (void)started;
+  if (size < 2) return 0;
+  Input input{data, size};
+  pthread_attr_t attributes;
+  pthread_t thread;
+  if (pthread_attr_init(&attributes) != 0 ||
+      pthread_attr_setstacksize(&attributes, kJavaThreadStack) != 0 ||
+      pthread_create(&thread, &attributes, &RunInput, &input) != 0) {
+    __builtin_trap();
+  }
+  pthread_join(thread, nullptr);
+  pthread_attr_destroy(&attributes);
   return 0;
 }

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 
 #include "platform/netfront/base/heap.h"
@@ -54,6 +55,21 @@ class DocumentCutTest : public PageTest {
     Heap::Kit().SetLimit(saved_);
     PageTest::TearDown();
   }
+  // A page of `html`, whole, as far as it gets beside a page shown that holds 3 MB of the kit
+  // heap's 4 (the reservation `shown`, which the test lets go to make room).
+  std::unique_ptr<Page> LoadBesideShownPage(const std::string& html,
+                                            std::unique_ptr<Reservation>* shown) {
+    Heap::Kit().SetLimit(base_ + (4 << 20));
+    *shown = std::make_unique<Reservation>();
+    EXPECT_TRUE((*shown)->Resize(3 << 20));
+    auto page = std::make_unique<Page>(&host_, "http://pages.test/next.html", PageSettings());
+    page->SetBesideShownPage(true);
+    page->SetContentType("text/html", "utf-8");
+    page->AppendDocument(html.data(), html.size());
+    page->FinishDocument();
+    Settle(page.get());
+    return page;
+  }
   static std::string Paragraphs(int count) {
     std::string html = "<title>Long</title><body style='margin:0'>";
     for (int i = 0; i < count; ++i) html += "<p>Paragraph " + std::to_string(i) + " of many.</p>";
@@ -88,15 +104,8 @@ TEST_F(DocumentCutTest, ADocumentPastTheHeapIsBuiltFromItsBeginningUpToATag) {
 // until the host makes room; then the page is built whole.
 TEST_F(DocumentCutTest, BesideThePageShownAShortageWaitsForRoom) {
   const std::string html = Paragraphs(2000);
-  Heap::Kit().SetLimit(base_ + (4 << 20));
-  auto shown = std::make_unique<Reservation>();
-  ASSERT_TRUE(shown->Resize(3 << 20));
-  auto page = std::make_unique<Page>(&host_, "http://pages.test/next.html", PageSettings());
-  page->SetBesideShownPage(true);
-  page->SetContentType("text/html", "utf-8");
-  page->AppendDocument(html.data(), html.size());
-  page->FinishDocument();
-  Settle(page.get());
+  std::unique_ptr<Reservation> shown;
+  auto page = LoadBesideShownPage(html, &shown);
   EXPECT_GT(host_.noMemory, 0);
   EXPECT_FALSE(page->Cut());
   EXPECT_EQ(host_.layouts, 0);
@@ -109,6 +118,58 @@ TEST_F(DocumentCutTest, BesideThePageShownAShortageWaitsForRoom) {
   EXPECT_FALSE(page->Cut());
   EXPECT_GT(host_.layouts, 0);
   EXPECT_GT(page->ContentHeight(), 2000 * 10);
+}
+
+// Beside the page shown, the page's style sheet is refused for the heap, and the page is built
+// without it (a document that fits) or not at all (one that does not). Once the page shown gives
+// way, the sheet is asked for again, whichever it was, and the page is laid out with it.
+TEST_F(DocumentCutTest, ASheetRefusedBesideThePageShownIsAskedForAgainOnceItGivesWay) {
+  const std::string kSheet = "http://pages.test/tall.css";
+  const std::string kTall = "body { padding-top: 20000px }";
+  const struct {
+    const char* what;
+    int paragraphs;
+    bool built;  // beside the page shown, without the sheet
+  } kCases[] = {
+      {"a document built without it", 20, true},
+      {"no document", 2000, false},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.what);
+    host_ = RecordingHost();
+    std::unique_ptr<Reservation> shown;
+    auto page = LoadBesideShownPage(
+        "<link rel=stylesheet href='tall.css'>" + Paragraphs(c.paragraphs), &shown);
+    ASSERT_EQ(host_.requests.size(), 1u);
+    ASSERT_EQ(host_.requests[0].url, kSheet);
+
+    // The sheet comes while the heap is full.
+    auto filler = std::make_unique<Reservation>();
+    ASSERT_TRUE(filler->Resize(Heap::Kit().Room()));
+    page->OnResourceData(host_.requests[0].id, kTall.data(), kTall.size());
+    page->OnResourceDone(host_.requests[0].id, true);
+    filler.reset();
+    Settle(page.get());
+    EXPECT_GT(host_.noMemory, 0);
+    EXPECT_EQ(page->impl().document != nullptr, c.built);
+    EXPECT_EQ(host_.requests.size(), 1u);
+    if (c.built) {
+      EXPECT_LT(page->ContentHeight(), 20000);
+    }
+
+    shown.reset();
+    page->SetBesideShownPage(false);
+    page->Retry();
+    Settle(page.get());
+    ASSERT_EQ(host_.requests.size(), 2u) << "the refused sheet was not asked for again";
+    EXPECT_EQ(host_.requests[1].url, kSheet);
+    EXPECT_TRUE(page->AwaitsStyleSheets());
+    page->OnResourceData(host_.requests[1].id, kTall.data(), kTall.size());
+    page->OnResourceDone(host_.requests[1].id, true);
+    Settle(page.get());
+    EXPECT_FALSE(page->AwaitsStyleSheets());
+    EXPECT_GT(page->ContentHeight(), 20000 + c.paragraphs * 10);
+  }
 }
 
 // An article of 200 KB (paragraphs of words with links and bold words, tables, lists) under the

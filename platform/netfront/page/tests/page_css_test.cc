@@ -254,7 +254,7 @@ class WeightRecorder : public PageContainer {
  public:
   struct NoHost : ContainerHost {
     const std::string& DocumentBase() const override { return base; }
-    bool StyleSheet(const std::string&, std::string*) override { return false; }
+    bool StyleSheet(const std::string&, int, std::string*) override { return false; }
     TWWWImage* RequestImage(const std::string&) override { return nullptr; }
     void DocumentTitle(const std::string&) override {}
     void DocumentBaseHref(const std::string&) override {}

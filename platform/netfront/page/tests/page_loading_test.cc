@@ -3,36 +3,14 @@
 #include <gtest/gtest.h>
 
 #include "platform/netfront/base/heap.h"
-#include "platform/netfront/include/slim_clock_peers.h"
+#include "platform/netfront/page/tests/fake_clock.h"
 #include "platform/netfront/page/tests/page_image_files.h"
 #include "platform/netfront/page/tests/page_test_support.h"
-#include "platform/netfront/testing/system_calls_testing.h"
 
 namespace nfkit::page::testing {
 namespace {
 
 using screenawt::testing::Pixel;
-
-// A clock the test moves: the tick the page reads follows it.
-struct FakeClock {
-  static inline int64_t ms = 1'000'000;
-  static int Now(struct timeval* now) {
-    now->tv_sec = ms / 1000;
-    now->tv_usec = (ms % 1000) * 1000;
-    return 0;
-  }
-  static int Uptime(struct sysinfo* info) {
-    *info = {};
-    info->uptime = ms / 1000;
-    return 0;
-  }
-  FakeClock() {
-    port_testing::SetWallClock(Now);
-    port_testing::SetUptime(Uptime);
-    slimSystemInitializePeer();
-  }
-  ~FakeClock() { port_testing::RestoreSystemCalls(); }
-};
 
 class PageLoadingTest : public PageTest {
  protected:

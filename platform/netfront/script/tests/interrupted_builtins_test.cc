@@ -1,9 +1,9 @@
 // mujs's built-ins interrupted in the middle of their work, in every way a page's script can be
 // interrupted there: its budget runs out, the kit heap refuses memory, the script stack ends, a
-// function the built-in calls throws. Each call ends in the script's error, the state goes on,
-// and whatever the built-in held for its work (a string buffer, a half-built property table) is
-// given back: once the state is freed, nothing of its heap is left. The kit frees a page's
-// leftovers with the page, so only a state on a heap of its own shows what a built-in lost.
+// function the built-in calls throws, its input turns out bad part-way. Each call ends in the
+// script's error, the state goes on, and whatever the built-in held for its work (a string
+// buffer, a half-built property table) is given back: once the state is freed, nothing of its
+// heap is left.
 #include <gtest/gtest.h>
 #include <mujs.h>
 
@@ -12,12 +12,14 @@
 #include <string>
 
 #include "platform/netfront/base/heap.h"
-#include "platform/netfront/script/script_heap.h"
+#include "platform/netfront/script/tests/mujs_interpreter.h"
 
 namespace nfkit::script {
 namespace {
 
-enum class Cause { Budget, HeapLimit, StackLimit, Callback };
+using testing::Interpreter;
+
+enum class Cause { Budget, HeapLimit, StackLimit, Callback, Input };
 
 // The budget throws at its `stopAt`th call from now (0: never).
 int gBudgetCalls = 0;
@@ -25,44 +27,6 @@ int gStopAt = 0;
 void CountingBudget(js_State* J) {
   if (gStopAt > 0 && ++gBudgetCalls >= gStopAt) js_error(J, "budget spent");
 }
-
-class Interpreter {
- public:
-  Interpreter() {
-    J_ = js_newstate(&ScriptHeap::Alloc, &heap_, 0);
-    js_setbudget(J_, &CountingBudget);
-  }
-  ~Interpreter() {
-    if (J_ != nullptr) js_freestate(J_);
-  }
-
-  // The value of `code` as text, or "error: <message>".
-  std::string Run(const std::string& code) {
-    std::string out;
-    if (js_ploadstring(J_, "test.js", code.c_str()) != 0) {
-      out = std::string("error: ") + js_trystring(J_, -1, "?");
-    } else {
-      js_pushundefined(J_);
-      out = js_pcall(J_, 0) != 0 ? std::string("error: ") + js_trystring(J_, -1, "?")
-                                 : js_trystring(J_, -1, "?");
-    }
-    js_pop(J_, 1);
-    return out;
-  }
-
-  // Blocks left on the state's heap once the state is gone.
-  int64_t BlocksLeftWhenFreed() {
-    js_freestate(J_);
-    J_ = nullptr;
-    return heap_.Blocks();
-  }
-
-  js_State* state() { return J_; }
-
- private:
-  ScriptHeap heap_;
-  js_State* J_ = nullptr;
-};
 
 struct Interruption {
   const char* name;
@@ -108,12 +72,26 @@ constexpr Interruption kInterruptions[] = {
     // A flat array turned into a property table (here by an element past its end).
     {"array made sparse, out of memory", Cause::HeapLimit, "", "list[60000] = 1",
      "out of memory"},
+    // Built-ins whose buffer moves as it grows, between their js_try and the throw.
+    {"decodeURIComponent, a bad escape at the end", Cause::Input, "",
+     "decodeURIComponent(text + '%zz')", "invalid escape sequence"},
+    {"Function, a body that does not parse", Cause::Input, "", "Function(text, 'b', 'return (')",
+     "SyntaxError"},
+    // A substring that splits a surrogate pair at its start builds it in a block of its own: of
+    // 800 KB, refused once the 800 KB object made of the text for the call is held.
+    {"substring splitting a pair, out of memory", Cause::HeapLimit,
+     "var pairs = Array(200001).join('\xF0\x9F\x98\x80')", "pairs.substring(1, 399999)",
+     "out of memory"},
+    // A sort pays for each comparison, not only for each index: walking 2,000 values costs 16
+    // calls of the budget (the stop comes at the 30th), sorting them hundreds.
+    {"sort with a comparator, out of budget", Cause::Budget, "var few = list.slice(0, 2000)",
+     "few.sort(function(a, b) { return b - a })", "budget spent"},
 };
 
 TEST(InterruptedBuiltinsTest, EachEndsInItsErrorTheStateGoesOnAndNothingIsLost) {
   for (const Interruption& interruption : kInterruptions) {
     SCOPED_TRACE(interruption.name);
-    Interpreter interpreter;
+    Interpreter interpreter(&CountingBudget);
     ASSERT_EQ(interpreter.Run(std::string(kData) + interruption.setUp + "; 'set'"), "set");
 
     Heap& heap = Heap::Kit();
@@ -132,6 +110,7 @@ TEST(InterruptedBuiltinsTest, EachEndsInItsErrorTheStateGoesOnAndNothingIsLost) 
                              reinterpret_cast<uintptr_t>(__builtin_frame_address(0)) - 64 * 1024));
         break;
       case Cause::Callback:
+      case Cause::Input:
         break;
     }
     const std::string result = interpreter.Run(interruption.call);
@@ -144,8 +123,10 @@ TEST(InterruptedBuiltinsTest, EachEndsInItsErrorTheStateGoesOnAndNothingIsLost) 
     // The data the call worked on is whole, and the state does more work.
     EXPECT_EQ(interpreter.Run("text.length + ' ' + big.length + ' ' + big.slice(-9) + ' ' +"
                               "list.length + ' ' + list[49999] + ' ' + list.slice(2, 4) + ' ' +"
-                              "[1, 2].join('+') + ' ' + 'a'.concat('bc', 1, '', 'd')"),
-              "20000 800000 habcdefgh 50000 49999 2,3 1+2 abc1d");
+                              "[1, 2].join('+') + ' ' + 'a'.concat('bc', 1, '', 'd') + ' ' +"
+                              "'a-b-c'.replace(/-/g, function(m) { return m + m }) + ' ' +"
+                              "'a-b'.replace('-', '+$&+') + ' ' + [3, 1, 2].sort()"),
+              "20000 800000 habcdefgh 50000 49999 2,3 1+2 abc1d a--b--c a+-+b 1,2,3");
     EXPECT_EQ(interpreter.BlocksLeftWhenFreed(), 0);
   }
 }

@@ -254,8 +254,8 @@ TEST_F(ScriptPageTest, ErrorsEndTheJobAndThePageGoesOn) {
 
 // Loops in every form, also in code made at run time and in code that catches the stop, are
 // stopped at the step budget, and so is the work inside built-ins (a backtracking match, a sort
-// of holes), also when the script catches the stop and calls again. A walk longer than any array
-// could be is refused at once. The page's next script runs as usual.
+// or a concat of holes), also when the script catches the stop and calls again. A walk longer
+// than any array could be is refused at once. The page's next script runs as usual.
 TEST_F(ScriptPageTest, ARunawayScriptIsStopped) {
   ScriptSettings settings = settings_;
   settings.stepBudget = 20000;
@@ -284,6 +284,8 @@ TEST_F(ScriptPageTest, ARunawayScriptIsStopped) {
       {"var r = /(a|aa)+$/, s = Array(45).join('a') + '!';"
        "try { r.exec(s) } catch (e) {} try { s.replace(r, 'x') } catch (e) {} s.split(r)", stopped},
       {"var a = []; a[5e6] = 1; a.sort()", stopped},
+      {"var a = []; a[5e6] = 1; [].concat(a)", stopped},
+      {"var a = []; a[5e6] = 1; a.concat([1])", stopped},
       {"Array.prototype.indexOf.call({length: 4e9}, 1)", refused},
       {"[].forEach.call({length: 1e10}, function() {})", refused},
       {"Array.prototype.reverse.call({length: 3e9})", refused},

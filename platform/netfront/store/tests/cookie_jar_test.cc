@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "platform/netfront/store/http_date.h"
 
@@ -274,32 +275,61 @@ TEST(CookieJarTest, EachSiteMakesRoomFromItsOwnCookies) {
   }
 }
 
+// Past the total, expired cookies go first, then the oldest cookie of the site that holds the
+// most, found by its length wherever it sorts among the sites and whenever its cookies came:
+// neither the first site in order nor the site of the oldest cookie stands in for it.
 TEST(CookieJarTest, PastTheTotalExpiredCookiesGoFirstThenTheLargestSite) {
-  CookieJar jar;
-  jar.SetTotalLimit(480);  // a share of 120
-  // Hosts of 13 characters: each of these counts 13 + 1 + 2 + 24 = 40.
+  // Hosts of 13 characters: each of these counts 13 + 1 + 2 + 24 = 40. Their sites sort as
+  // example.com, example.edu, example.net, example.org.
   const std::string value(24, 'v');
-  const char* const sites[] = {"http://a.example.com/", "http://b.example.net/",
-                               "http://c.example.org/", "http://d.example.edu/"};
-  for (const char* site : sites) {
-    jar.SetFromHeader(site, "k1=" + value, kNow);
-    jar.SetFromHeader(site, "k2=" + value, kNow);
-  }
-  jar.SetFromHeader("http://a.example.com/", "k3=" + value, kNow);  // 120 for a: the most
-  jar.SetFromHeader("http://e.example.com.au/", "x=" + value + "; Max-Age=5", kNow);  // 42
-  jar.SetFromHeader("http://f.example.info/", "k1=" + value, kNow);                   // 41
-  ASSERT_EQ(jar.TotalLength(), 443);
-  // A new site past the total: the expired cookie goes first...
-  jar.SetFromHeader("http://g.example.de/", "k1=" + value, kNow + 10);  // 39
-  EXPECT_EQ(jar.TotalLength(), 440);
-  EXPECT_EQ(jar.HeaderFor("http://e.example.com.au/", kNow), "");
-  // ...then the oldest cookie of the site that holds the most.
-  jar.SetFromHeader("http://h.example.io/", "k1=" + std::string(64, 'v'), kNow + 10);  // 79
-  EXPECT_EQ(jar.TotalLength(), 479);
-  EXPECT_EQ(jar.HeaderFor("http://a.example.com/", kNow), "k2=" + value + "; k3=" + value);
-  for (const char* site : {"http://b.example.net/", "http://c.example.org/",
-                           "http://d.example.edu/"}) {
-    EXPECT_EQ(jar.HeaderFor(site, kNow), "k1=" + value + "; k2=" + value) << site;
+  const struct {
+    const char* what;
+    std::vector<std::string> sites;  // in the order their cookies come
+    std::string largest;             // the one that gets a third cookie
+  } cases[] = {
+      {"first in order, first to come",
+       {"http://a.example.com/", "http://b.example.net/", "http://c.example.org/",
+        "http://d.example.edu/"},
+       "http://a.example.com/"},
+      {"last in order, first to come",
+       {"http://c.example.org/", "http://a.example.com/", "http://b.example.net/",
+        "http://d.example.edu/"},
+       "http://c.example.org/"},
+      {"between in order, last to come",
+       {"http://a.example.com/", "http://d.example.edu/", "http://c.example.org/",
+        "http://b.example.net/"},
+       "http://b.example.net/"},
+      {"first in order, between in coming",
+       {"http://d.example.edu/", "http://a.example.com/", "http://c.example.org/",
+        "http://b.example.net/"},
+       "http://a.example.com/"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    CookieJar jar;
+    jar.SetTotalLimit(480);  // a share of 120
+    for (const std::string& site : c.sites) {
+      jar.SetFromHeader(site, "k1=" + value, kNow);
+      jar.SetFromHeader(site, "k2=" + value, kNow);
+    }
+    jar.SetFromHeader(c.largest, "k3=" + value, kNow);  // 120: the most
+    jar.SetFromHeader("http://e.example.com.au/", "x=" + value + "; Max-Age=5", kNow);  // 42
+    jar.SetFromHeader("http://f.example.info/", "k1=" + value, kNow);                   // 41
+    ASSERT_EQ(jar.TotalLength(), 443);
+    // A new site past the total: the expired cookie goes first...
+    jar.SetFromHeader("http://g.example.de/", "k1=" + value, kNow + 10);  // 39
+    EXPECT_EQ(jar.TotalLength(), 440);
+    EXPECT_EQ(jar.HeaderFor("http://e.example.com.au/", kNow), "");
+    // ...then the oldest cookie of the site that holds the most.
+    jar.SetFromHeader("http://h.example.io/", "k1=" + std::string(64, 'v'), kNow + 10);  // 79
+    EXPECT_EQ(jar.TotalLength(), 479);
+    for (const std::string& site : c.sites) {
+      EXPECT_EQ(jar.HeaderFor(site, kNow), site == c.largest
+                                               ? "k2=" + value + "; k3=" + value
+                                               : "k1=" + value + "; k2=" + value)
+          << site;
+    }
+    EXPECT_EQ(jar.HeaderFor("http://f.example.info/", kNow), "k1=" + value);
   }
 }
 

@@ -33,13 +33,18 @@ namespace litehtml
 	};
 
 	class html_tag;
+	class document_builder;
 
 	class document : public std::enable_shared_from_this<document>
 	{
 	public:
 		typedef std::shared_ptr<document>	ptr;
 		typedef std::weak_ptr<document>		weak_ptr;
+		// tessar: create_node's walk, kept between the slices of a build (document_builder.h)
+		struct tree_maker;
 	private:
+		friend class document_builder;
+
 		std::shared_ptr<element>			m_root;
 		document_container*					m_container;
 		fonts_map							m_fonts;
@@ -58,6 +63,8 @@ namespace litehtml
 		// tessar: the colour of the text of the element whose text was drawn last, in this draw
 		const element*						m_text_color_of = nullptr;
 		web_color							m_text_color;
+		// tessar: the layouts begun (render), so that what one keeps is known for its own
+		unsigned							m_layouts = 0;
 	public:
 		document(litehtml::document_container* objContainer, litehtml::context* ctx);
 		virtual ~document();
@@ -70,6 +77,8 @@ namespace litehtml
 		// tessar: the colour `parent`'s text is drawn in, looked up once for its words that follow
 		// one another in a draw
 		web_color						text_color(element* parent);
+		// tessar: the layout under way, 0 before the first
+		unsigned						layout_number() const { return m_layouts; }
 		int								cvt_units(const tchar_t* str, int fontSize, bool* is_percent = nullptr) const;
 		int								cvt_units(css_length& val, int fontSize, int size = 0) const;
 		int								width() const;
@@ -100,6 +109,13 @@ namespace litehtml
 		litehtml::uint_ptr	add_font(const tchar_t* name, int size, const tchar_t* weight, const tchar_t* style, const tchar_t* decoration, font_metrics* fm);
 
 		void create_node(void* gnode, elements_vector& elements, bool parseTextNode, int depth = 1);
+		// tessar: create_node in slices: a walk begun at `gnode`, then made for about `budget` bytes
+		// of source at a time (what it made is taken from `budget`); true once it is done
+		void start_tree(tree_maker& maker, void* gnode, elements_vector& elements, bool parseTextNode, int depth);
+		bool make_tree(tree_maker& maker, std::size_t& budget);
+		void add_to_tree(tree_maker& maker, void* gnode, const element::ptr& parent, int at_depth, bool parse_text);
+		// tessar: the rest of createFromUTF8 once the elements are made: the styles
+		static litehtml::document::ptr prepare(litehtml::document::ptr doc, litehtml::context* ctx, litehtml::css* user_styles);
 		void create_node_itself(void* gnode, elements_vector& elements, bool parseTextNode);
 		bool update_media_lists(const media_features& features);
 		void fix_tables_layout();

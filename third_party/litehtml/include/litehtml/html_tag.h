@@ -13,6 +13,9 @@
 
 namespace litehtml
 {
+	class style_walk;		// tessar
+	struct element_keys;	// tessar
+
 	struct line_context
 	{
 		int calculatedTop;
@@ -110,6 +113,16 @@ namespace litehtml
 		void			add_float_here(const element::ptr &el, int x, int y);
 		int				next_line_top_here(int top, int width, int def_right);
 		void			update_floats_here(int dy, const element::ptr &parent);
+
+		// tessar: the cells of this table rendered once a width in a layout (render_table): for
+		// their widths, where they are placed, aligned in their rows
+		int				measure_cell(table_cell* cell, int width);
+		int				lay_out_cell(table_cell* cell, int x, int width);
+		void			align_cell(table_cell* cell);
+
+		// tessar: a sheet applied in one walk down the tree, through its index (selector_index.h)
+		void			apply_stylesheet(style_walk& walk);
+		element_keys	style_keys() const;
 
 	public:
 		explicit html_tag(const std::shared_ptr<litehtml::document>& doc);

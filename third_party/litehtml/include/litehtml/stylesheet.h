@@ -7,10 +7,14 @@
 namespace litehtml
 {
 	class document_container;
+	class selector_index;	// tessar
 
 	class css
 	{
 		css_selector::vector	m_selectors;
+		// tessar: the rules by the rightmost id, class or tag they name, made when first asked
+		// for and dropped when the rules change (selector_index.h)
+		mutable std::shared_ptr<const selector_index>	m_index;
 	public:
 		css() = default;
 		~css() = default;
@@ -23,7 +27,11 @@ namespace litehtml
 		void clear()
 		{
 			m_selectors.clear();
+			m_index = nullptr;	// tessar
 		}
+
+		// tessar: the index of the rules as they stand
+		std::shared_ptr<const selector_index>	index() const;
 
 		// tessar: `depth` counts the blocks and imports the sheet lies in (see parse_atrule)
 		void	parse_stylesheet(const tchar_t* str, const tchar_t* baseurl, const std::shared_ptr <document>& doc, const media_query_list::ptr& media, int depth = 0);
@@ -43,6 +51,7 @@ namespace litehtml
 	{
 		selector->m_order = (int) m_selectors.size();
 		m_selectors.push_back(selector);
+		m_index = nullptr;	// tessar
 	}
 
 }

@@ -145,6 +145,33 @@ namespace litehtml
 		int& get(table_column& col) override;
 	};
 
+	// tessar: what a table's cell gave when rendered in one layout, so that the tables around the
+	// table, which render it again in each of their own passes, have each cell rendered once a
+	// width (html_tag::measure_cell)
+	struct cell_measures
+	{
+		struct measure
+		{
+			int		width;
+			int		result;
+			int		outer_width;	// its box's width with margins, paddings and borders
+		};
+		unsigned				layout = 0;		// the layout all below belong to
+		std::vector<measure>	measured;
+		int						shown = 0;		// the width last measured
+		// the last render: at what width and x, what it gave, the cell's own box then, and how
+		// far its row's alignment has moved the content down since
+		bool					laid_out = false;
+		int						width = 0;
+		int						x = 0;
+		int						result = 0;
+		position				pos;
+		margins					margin;
+		margins					padding;
+		margins					border;
+		int						shift = 0;
+	};
+
 	struct table_cell
 	{
 		element::ptr	el;
@@ -157,6 +184,10 @@ namespace litehtml
 		int				width;
 		int				height;
 		margins			borders;
+
+		// tessar: what rendering the cell gave in the current layout, for a table rendered more
+		// than once in it (html_tag::measure_cell); copies start without
+		std::unique_ptr<cell_measures>	measures;
 
 		table_cell()
 		{
@@ -212,6 +243,9 @@ namespace litehtml
 		table_row::vector		m_rows;
 		elements_vector			m_captions;
 		int						m_captions_height;
+		// tessar: the layout the table was last rendered in, and how often in it
+		unsigned				m_layout = 0;
+		int						m_renders = 0;
 	public:
 
 		table_grid()
@@ -234,6 +268,10 @@ namespace litehtml
 
 		int				rows_count() const	{ return m_rows_count;	}
 		int				cols_count() const	{ return m_cols_count; }
+
+		// tessar: a render of the table in `layout`; from the second in one layout, the cells
+		// keep what they gave (cell_measures)
+		void			rendering(unsigned layout);
 
 		void			captions_height(int height) { m_captions_height = height; }
 		int				captions_height() const { return m_captions_height; }
