@@ -34,7 +34,8 @@ uint32_t Rgb(const litehtml::web_color& c) {
 position Intersect(const position& a, const position& b) {
   const int x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
   const int x1 = std::min(a.right(), b.right()), y1 = std::min(a.bottom(), b.bottom());
-  return position(x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0));
+  return position(x0, y0, Clamp32(std::max<int64_t>(0, int64_t{x1} - x0)),
+                  Clamp32(std::max<int64_t>(0, int64_t{y1} - y0)));
 }
 
 TRect ToRect(const position& p) { return TRect{p.x, p.y, p.width, p.height}; }

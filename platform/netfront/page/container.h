@@ -13,6 +13,7 @@
 #include <tuple>
 #include <vector>
 
+#include "platform/netfront/base/clamp.h"
 #include "platform/netfront/base/heap.h"
 #include "platform/netfront/include/port/wave_types.h"
 #include "platform/netfront/page/display_list.h"
@@ -154,7 +155,7 @@ class PageContainer : public litehtml::document_container {
   int text_width(const litehtml::tchar_t* text, litehtml::uint_ptr font) override;
   void draw_text(litehtml::uint_ptr hdc, const litehtml::tchar_t* text, litehtml::uint_ptr font,
                  litehtml::web_color color, const litehtml::position& pos) override;
-  int pt_to_px(int pt) const override { return pt * 96 / 72; }
+  int pt_to_px(int pt) const override { return Clamp32(int64_t{pt} * 96 / 72); }
   int get_default_font_size() const override;
   const litehtml::tchar_t* get_default_font_name() const override { return "sans-serif"; }
   void draw_list_marker(litehtml::uint_ptr hdc, const litehtml::list_marker& marker) override;

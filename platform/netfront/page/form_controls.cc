@@ -6,6 +6,8 @@
 
 #include <algorithm>
 
+#include <litehtml/ranged_numbers.h>
+
 #include "platform/netfront/include/port/wave_drawing_peers.h"
 #include "platform/netfront/include/port/wave_types.h"
 #include "platform/netfront/page/container.h"
@@ -35,11 +37,10 @@ std::string Attribute(const litehtml::element* element, const char* name) {
   return value != nullptr ? std::string(value) : std::string();
 }
 
+// A positive number attribute, at most `most`; `fallback` when it is none or not positive.
 int32_t Number(const litehtml::element* element, const char* name, int32_t fallback, int32_t most) {
-  const char* value = element->get_attr(name);
-  if (value == nullptr) return fallback;
-  long number = strtol(value, nullptr, 10);
-  return number > 0 ? static_cast<int32_t>(std::min<long>(number, most)) : fallback;
+  const int32_t number = litehtml::html_non_negative_int(element->get_attr(name), fallback, most);
+  return number > 0 ? number : fallback;
 }
 
 ControlKind InputKind(const std::string& type) {

@@ -4,6 +4,8 @@
 #include <stdlib.h>
 #include <string.h>
 
+#include <litehtml/ranged_numbers.h>
+
 #include "platform/netfront/page/container.h"
 #include "platform/netfront/page/form_controls.h"
 #include "platform/netfront/page/text_shaping.h"
@@ -21,12 +23,9 @@ std::string Lower(std::string text) {
   return text;
 }
 
-// Digits only: a pixel count for a CSS length.
-int32_t Pixels(const std::string& value, int32_t fallback) {
-  std::string text = TrimSpaces(value);
-  if (text.empty() || !isdigit(static_cast<unsigned char>(text[0]))) return fallback;
-  long number = strtol(text.c_str(), nullptr, 10);
-  return static_cast<int32_t>(std::min(number, 10000L));
+// A pixel count for a CSS length, at most 10,000.
+int32_t Pixels(const char* value, int32_t fallback) {
+  return litehtml::html_non_negative_int(value, fallback, 10000);
 }
 
 }  // namespace
@@ -93,7 +92,7 @@ void KitCell::parse_attributes() {
   int32_t padding = 1;
   for (auto ancestor = parent(); ancestor; ancestor = ancestor->parent()) {
     if (strcmp(ancestor->get_tagName(), "table") == 0) {
-      padding = Pixels(Attribute(*ancestor, "cellpadding"), 1);
+      padding = Pixels(ancestor->get_attr("cellpadding"), 1);
       break;
     }
   }
@@ -101,14 +100,6 @@ void KitCell::parse_attributes() {
   m_style.add_property("padding", css.c_str(), nullptr, false, this);
   std::string height = Html4Length(Attribute(*this, "height"));
   if (!height.empty()) m_style.add_property("height", height.c_str(), nullptr, false, this);
-  // The layout engine makes a cell of the table's grid for every column a cell spans: a span
-  // is capped as HTML caps it, so that no page can ask for more memory than there is.
-  if (const char* span = get_attr("colspan")) {
-    constexpr long long kMostColumns = 1000;
-    if (strtoll(span, nullptr, 10) > kMostColumns) {
-      set_attr("colspan", std::to_string(kMostColumns).c_str());
-    }
-  }
   el_td::parse_attributes();
 }
 

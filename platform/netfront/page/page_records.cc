@@ -4,6 +4,7 @@
 #include <string.h>
 
 #include <litehtml.h>
+#include <litehtml/ranged_numbers.h>
 
 #include <algorithm>
 
@@ -122,12 +123,7 @@ bool AreaRect(const element* area, const TRect& image, TRect* out) {
 
 // The tabindex attribute as a number; 0 when it has none or it is not one.
 int32_t TabIndexOf(const element* el) {
-  const char* text = el->get_attr("tabindex");
-  if (text == nullptr) return 0;
-  char* end = nullptr;
-  const long value = strtol(text, &end, 10);
-  if (end == text) return 0;
-  return static_cast<int32_t>(std::clamp<long>(value, -32768, 32767));
+  return litehtml::html_int(el->get_attr("tabindex"), 0, -32768, 32767);
 }
 
 constexpr int32_t kExcludedArea = int32_t{TTARGET_FLAG_AREA} | TTARGET_FLAG_EXCLUDED;

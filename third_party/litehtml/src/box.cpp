@@ -140,7 +140,8 @@ void litehtml::line_box::add_element(const element::ptr &el)
 
 			el->m_pos.x	= m_box_left + m_width + el_shift_left + el->content_margins_left();
 			el->m_pos.y	= m_box_top + el->content_margins_top();
-			m_width		+= el->width() + el_shift_left + el_shift_right;
+			// tessar: inline boxes one after another stop at the extent
+			m_width		= add_extent(m_width, (long long) el->width() + el_shift_left + el_shift_right);
 		}
 	}
 }

@@ -42,7 +42,9 @@ void litehtml::css_length::fromString( const tstring& str, const tstring& predef
 		}
 		if(!num.empty())
 		{
-			m_value = (float) t_strtod(num.c_str(), nullptr);
+			// tessar: a length (or percentage, or factor) the page gives is held within
+			// +-max_length_px, so that the pixels made from it and their sums stay within int
+			m_value = (float) clamp_length(t_strtod(num.c_str(), nullptr));
 			m_units	= (css_units) value_index(un, css_units_strings, css_units_none);
 		} else
 		{

@@ -151,6 +151,34 @@ void litehtml::css_element_selector::parse( const tstring& txt )
 }
 
 
+// tessar: whether a selector nests within max_css_nesting: as many compound selectors (the
+// tokens that are no combinator), and its parentheses (functional pseudo-classes, whose
+// arguments the matcher parses and matches in turn) as deep
+static bool nests_within_bound(const litehtml::tstring& text, const litehtml::string_vector& tokens)
+{
+	int compounds = 0;
+	for(const auto& token : tokens)
+	{
+		if(token.find_first_not_of(_t(" \t>+~")) != litehtml::tstring::npos && ++compounds > litehtml::max_css_nesting)
+		{
+			return false;
+		}
+	}
+	int depth = 0;
+	for(litehtml::tchar_t c : text)
+	{
+		if(c == _t('(') && ++depth > litehtml::max_css_nesting)
+		{
+			return false;
+		}
+		if(c == _t(')') && depth > 0)
+		{
+			depth--;
+		}
+	}
+	return true;
+}
+
 bool litehtml::css_selector::parse( const tstring& text )
 {
 	if(text.empty())
@@ -160,7 +188,7 @@ bool litehtml::css_selector::parse( const tstring& text )
 	string_vector tokens;
 	split_string(text, tokens, _t(""), _t(" \t>+~"), _t("(["));
 
-	if(tokens.empty())
+	if(tokens.empty() || !nests_within_bound(text, tokens))	// tessar: see nests_within_bound
 	{
 		return false;
 	}

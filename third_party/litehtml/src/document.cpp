@@ -186,7 +186,7 @@ litehtml::uint_ptr litehtml::document::add_font( const tchar_t* name, int size, 
 			}
 		} else
 		{
-			fw = t_atoi(weight);
+			fw = html_int(weight, 0, 0, 1000);	// tessar: CSS weights lie within 1 to 1000
 			if(fw < 100)
 			{
 				fw = 400;
@@ -335,6 +335,8 @@ int litehtml::document::cvt_units( css_length& val, int fontSize, int size ) con
 	{
 		return 0;
 	}
+	// tessar: every length becomes pixels here held within +-max_length_px (to_px), the
+	// points handed to the container too; upstream's casts overflowed int past +-2^31 px
 	int ret;
 	switch(val.units())
 	{
@@ -342,43 +344,43 @@ int litehtml::document::cvt_units( css_length& val, int fontSize, int size ) con
 		ret = val.calc_percent(size);
 		break;
 	case css_units_em:
-		ret = round_f(val.val() * (float) fontSize);
+		ret = round_d(clamp_length(val.val() * (double) fontSize));
 		val.set_value((float) ret, css_units_px);
 		break;
 	case css_units_pt:
-		ret = m_container->pt_to_px((int) val.val());
+		ret = to_px(m_container->pt_to_px(to_px(val.val())));
 		val.set_value((float) ret, css_units_px);
 		break;
 	case css_units_in:
-		ret = m_container->pt_to_px((int) (val.val() * 72));
+		ret = to_px(m_container->pt_to_px(to_px(val.val() * 72)));
 		val.set_value((float) ret, css_units_px);
 		break;
 	case css_units_cm:
-		ret = m_container->pt_to_px((int) (val.val() * 0.3937 * 72));
+		ret = to_px(m_container->pt_to_px(to_px(val.val() * 0.3937 * 72)));
 		val.set_value((float) ret, css_units_px);
 		break;
 	case css_units_mm:
-		ret = m_container->pt_to_px((int) (val.val() * 0.3937 * 72) / 10);
+		ret = to_px(m_container->pt_to_px(to_px(val.val() * 0.3937 * 72) / 10));
 		val.set_value((float) ret, css_units_px);
 		break;
 	case css_units_vw:
-		ret = (int)((double)m_media.width * (double)val.val() / 100.0);
+		ret = to_px((double)m_media.width * (double)val.val() / 100.0);
 		break;
 	case css_units_vh:
-		ret = (int)((double)m_media.height * (double)val.val() / 100.0);
+		ret = to_px((double)m_media.height * (double)val.val() / 100.0);
 		break;
 	case css_units_vmin:
-		ret = (int)((double)std::min(m_media.height, m_media.width) * (double)val.val() / 100.0);
+		ret = to_px((double)std::min(m_media.height, m_media.width) * (double)val.val() / 100.0);
 		break;
 	case css_units_vmax:
-		ret = (int)((double)std::max(m_media.height, m_media.width) * (double)val.val() / 100.0);
+		ret = to_px((double)std::max(m_media.height, m_media.width) * (double)val.val() / 100.0);
 		break;
 	case css_units_rem:
-		ret = (int) ((double) m_root->get_font_size() * (double) val.val());
+		ret = to_px((double) m_root->get_font_size() * (double) val.val());
 		val.set_value((float) ret, css_units_px);
 		break;
 	default:
-		ret = (int) val.val();
+		ret = to_px(val.val());
 		break;
 	}
 	return ret;

@@ -24,7 +24,7 @@ void litehtml::el_font::parse_attributes()
 	str = get_attr(_t("size"));
 	if(str)
 	{
-		int sz = t_atoi(str);
+		int sz = html_int(str, 0, INT_MIN, INT_MAX);	// tessar: within int (upstream: atoi)
 		if(sz <= 1)
 		{
 			m_style.add_property(_t("font-size"), _t("x-small"), nullptr, false, this);

@@ -186,13 +186,15 @@ void litehtml::el_image::parse_attributes()
 {
 	m_src = get_attr(_t("src"), _t(""));
 
+	// tessar: a width or height that is negative or no number is no size, as HTML reads them
+	// (upstream made width=-1 a negative width)
 	const tchar_t* attr_height = get_attr(_t("height"));
-	if(attr_height)
+	if(attr_height && html_non_negative_int(attr_height, -1, INT_MAX) >= 0)
 	{
 		m_style.add_property(_t("height"), attr_height, 0, false, this);
 	}
 	const tchar_t* attr_width = get_attr(_t("width"));
-	if(attr_width)
+	if(attr_width && html_non_negative_int(attr_width, -1, INT_MAX) >= 0)
 	{
 		m_style.add_property(_t("width"), attr_width, 0, false, this);
 	}

@@ -12,15 +12,16 @@ int litehtml::el_li::render(int x, int y, int max_width, bool second_pass)
 	{
 		if (auto p = parent())
 		{
-			const auto hasStart = p->get_attr(_t("start"));
-			const int start = hasStart ? t_atoi(hasStart) : 1;
-			int val = start;
+			// tessar: the number counts on in 64 bits and is held within int (upstream's int
+			// overflowed past start=2147483647)
+			const long long start = html_int(p->get_attr(_t("start")), 1, INT_MIN, INT_MAX);
+			long long val = start;
 			for (int i = 0, n = (int)p->get_children_count(); i < n; ++i)
 			{
 				auto child = p->get_child(i);
 				if (child.get() == this)
 				{
-					set_attr(_t("list_index"), t_to_string(val).c_str());
+					set_attr(_t("list_index"), t_to_string((int) std::min<long long>(val, INT_MAX)).c_str());
 					break;
 				}
 				else if (!t_strcmp(child->get_tagName(), _t("li")))

@@ -5,7 +5,6 @@
 #include "stylesheet.h"
 #include "table.h"
 #include <algorithm>
-#include <climits>	// tessar: for the line height's bounds
 #include "selector_index.h"	// tessar
 #include "selector_match.h"	// tessar
 #include <locale>
@@ -431,7 +430,7 @@ void litehtml::html_tag::parse_own_styles()
 		const tchar_t* val = get_style_property(_t("z-index"), false, nullptr);
 		if(val)
 		{
-			m_z_index = t_atoi(val);
+			m_z_index = html_int(val, 0, INT_MIN, INT_MAX);	// tessar: within int
 		}
 	}
 
@@ -577,7 +576,7 @@ void litehtml::html_tag::parse_own_styles()
 		m_lh_predefined = true;
 	} else if(line_height.units() == css_units_none)
 	{
-		m_line_height = (int) (line_height.val() * (float) drawn_size);
+		m_line_height = to_px(line_height.val() * (double) drawn_size);	// tessar: within range
 		m_lh_predefined = false;
 	} else
 	{
@@ -585,7 +584,7 @@ void litehtml::html_tag::parse_own_styles()
 		if(drawn_size != m_font_size && m_font_size > 0)
 		{
 			const double scaled = (double) m_line_height * drawn_size / m_font_size;
-			m_line_height = round_d(std::min(std::max(scaled, (double) INT_MIN), (double) INT_MAX));
+			m_line_height = round_d(clamp_length(scaled));
 		}
 		m_lh_predefined = false;
 	}
@@ -3095,7 +3094,7 @@ void litehtml::html_tag::draw_list_marker( uint_ptr hdc, const position &pos )
 	{
 		lm.pos.y = pos.y;
 		lm.pos.height = pos.height;
-		lm.index = t_atoi(get_attr(_t("list_index"), _t("0")));
+		lm.index = html_int(get_attr(_t("list_index")), 0, INT_MIN, INT_MAX);	// tessar: within int
 	}
 	else
 	{
@@ -3599,8 +3598,10 @@ void litehtml::html_tag::parse_nth_child_params( const tstring& param, int &num,
 		}
 		s_off = s_int;
 
-		num = t_atoi(s_num.c_str());
-		off = t_atoi(s_off.c_str());
+		// tessar: within a billion either way, so that the matcher's index minus the offset
+		// cannot overflow (upstream's atoi let :nth-child(2n-2147483648) do so)
+		num = html_int(s_num.c_str(), 0, -1000000000, 1000000000);
+		off = html_int(s_off.c_str(), 0, -1000000000, 1000000000);
 	}
 }
 
@@ -4369,6 +4370,7 @@ int litehtml::html_tag::render_box(int x, int y, int max_width, bool second_pass
 	{
 		m_pos.height = min_height;
 	}
+	m_pos.height = clamp_extent(m_pos.height);	// tessar: a box grows no larger than the extent
 
 	int min_width = m_css_min_width.calc_percent(parent_width);
 
@@ -4550,7 +4552,7 @@ int litehtml::html_tag::render_table(int x, int y, int max_width, bool /*second_
 	int table_width_spacing = 0;
 	if (m_border_collapse == border_collapse_separate)
 	{
-		table_width_spacing = m_border_spacing_x * (m_grid->cols_count() + 1);
+		table_width_spacing = clamp_extent((long long) m_border_spacing_x * (m_grid->cols_count() + 1));	// tessar: within the extent
 	}
 	else
 	{
@@ -4771,7 +4773,7 @@ int litehtml::html_tag::render_table(int x, int y, int max_width, bool /*second_
 	int table_height_spacing = 0;
 	if (m_border_collapse == border_collapse_separate)
 	{
-		table_height_spacing = m_border_spacing_y * (m_grid->rows_count() + 1);
+		table_height_spacing = clamp_extent((long long) m_border_spacing_y * (m_grid->rows_count() + 1));	// tessar: within the extent
 	}
 	else
 	{

@@ -98,22 +98,23 @@ litehtml::media_query::ptr litehtml::media_query::create_from_string(const tstri
 								tstring val2 = expr_tokens[1].substr(slash_pos + 1);
 								trim(val1);
 								trim(val2);
-								expr.val = t_atoi(val1.c_str());
-								expr.val2 = t_atoi(val2.c_str());
+								// tessar: within range, so that their ratio in hundredths fits int
+								expr.val = html_int(val1.c_str(), 0, 0, max_length_px);
+								expr.val2 = html_int(val2.c_str(), 0, 0, max_length_px);
 							} else
 							{
 								css_length length;
 								length.fromString(expr_tokens[1]);
 								if(length.units() == css_units_dpcm || length.units() == css_units_dpi)
 								{
-									expr.val = (int) (length.val() * 2.54);
+									expr.val = to_px(length.val() * 2.54);	// tessar: within range
 								} else
 								{
 									if(doc)
 									{
 										doc->cvt_units(length, doc->container()->get_default_font_size());
 									}
-									expr.val = (int) length.val();
+									expr.val = to_px(length.val());	// tessar: within range
 								}
 							}
 						}

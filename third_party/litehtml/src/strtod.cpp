@@ -214,7 +214,12 @@ double litehtml::t_strtod(const litehtml::tchar_t* string, litehtml::tchar_t** e
 	    }
 	    while (isdigit(*p))
         {
-	        exp = exp * 10 + (*p - _t('0'));
+	        // tessar: an exponent past the largest a double holds counts no further (upstream's
+	        // int overflowed on a long one: rgba(0,0,0,1e99999999999))
+	        if (exp < 100000)
+	        {
+	            exp = exp * 10 + (*p - _t('0'));
+	        }
 	        p += 1;
 	    }
     }

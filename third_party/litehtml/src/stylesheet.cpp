@@ -5,7 +5,7 @@
 #include "selector_index.h"	// tessar
 
 
-void litehtml::css::parse_stylesheet(const tchar_t* str, const tchar_t* baseurl, const std::shared_ptr<document>& doc, const media_query_list::ptr& media)
+void litehtml::css::parse_stylesheet(const tchar_t* str, const tchar_t* baseurl, const std::shared_ptr<document>& doc, const media_query_list::ptr& media, int depth)
 {
 	tstring text = str;
 
@@ -18,28 +18,33 @@ void litehtml::css::parse_stylesheet(const tchar_t* str, const tchar_t* baseurl,
 		c_start = text.find(_t("/*"));
 	}
 
-	tstring::size_type pos = text.find_first_not_of(_t(" \n\r\t"));
+	parse_rules(text, 0, text.length(), baseurl, doc, media, depth);
+}
+
+// tessar: the rules of text[begin, end). A block nested in an at-rule is read from the same
+// text by its range: upstream copied each block for the level inside it (three copies a level,
+// all held until the outermost returned), and a sheet nested 512 deep around 1 MB of rules made
+// gigabytes
+void litehtml::css::parse_rules(const tstring& text, tstring::size_type begin, tstring::size_type end, const tchar_t* baseurl, const std::shared_ptr<document>& doc, const media_query_list::ptr& media, int depth)
+{
+	auto within = [end](tstring::size_type at) { return at < end ? at : tstring::npos; };
+
+	tstring::size_type pos = within(text.find_first_not_of(_t(" \n\r\t"), begin));
 	while(pos != tstring::npos)
 	{
 		while(pos != tstring::npos && text[pos] == _t('@'))
 		{
 			tstring::size_type sPos = pos;
-			pos = text.find_first_of(_t("{;"), pos);
+			pos = within(text.find_first_of(_t("{;"), pos));
 			if(pos != tstring::npos && text[pos] == _t('{'))
 			{
-				pos = find_close_bracket(text, pos, _t('{'), _t('}'));
+				pos = within(find_close_bracket(text, pos, _t('{'), _t('}')));
 			}
-			if(pos != tstring::npos)
-			{
-				parse_atrule(text.substr(sPos, pos - sPos + 1), baseurl, doc, media);
-			} else
-			{
-				parse_atrule(text.substr(sPos), baseurl, doc, media);
-			}
+			parse_atrule(text, sPos, pos != tstring::npos ? pos + 1 : end, baseurl, doc, media, depth);
 
 			if(pos != tstring::npos)
 			{
-				pos = text.find_first_not_of(_t(" \n\r\t"), pos + 1);
+				pos = within(text.find_first_not_of(_t(" \n\r\t"), pos + 1));
 			}
 		}
 
@@ -48,8 +53,8 @@ void litehtml::css::parse_stylesheet(const tchar_t* str, const tchar_t* baseurl,
 			break;
 		}
 
-		tstring::size_type style_start	= text.find(_t('{'), pos);
-		tstring::size_type style_end	= text.find(_t('}'), pos);
+		tstring::size_type style_start	= within(text.find(_t('{'), pos));
+		tstring::size_type style_end	= within(text.find(_t('}'), pos));
 		if(style_start != tstring::npos && style_end != tstring::npos)
 		{
 			auto style = text.substr(style_start + 1, style_end - style_start - 1);
@@ -69,7 +74,7 @@ void litehtml::css::parse_stylesheet(const tchar_t* str, const tchar_t* baseurl,
 
 		if(pos != tstring::npos)
 		{
-			pos = text.find_first_not_of(_t(" \n\r\t"), pos);
+			pos = within(text.find_first_not_of(_t(" \n\r\t"), pos));
 		}
 	}
 }
@@ -145,13 +150,20 @@ std::shared_ptr<const litehtml::selector_index> litehtml::css::index() const
 	return m_index;
 }
 
-void litehtml::css::parse_atrule(const tstring& text, const tchar_t* baseurl, const std::shared_ptr<document>& doc, const media_query_list::ptr& media)
+// tessar: the at-rule text[begin, end); see parse_rules
+void litehtml::css::parse_atrule(const tstring& text, tstring::size_type begin, tstring::size_type end, const tchar_t* baseurl, const std::shared_ptr<document>& doc, const media_query_list::ptr& media, int depth)
 {
-	if(text.substr(0, 7) == _t("@import"))
+	// tessar: a rule nested past max_css_nesting (in @media blocks and imports) is dropped, as
+	// one the engine cannot read
+	if(depth >= max_css_nesting)
 	{
-		int sPos = 7;
+		return;
+	}
+	if(text.compare(begin, 7, _t("@import")) == 0)
+	{
+		tstring::size_type sPos = begin + 7;
 		tstring iStr;
-		iStr = text.substr(sPos);
+		iStr = text.substr(sPos, end - sPos);
 		if(iStr[iStr.length() - 1] == _t(';'))
 		{
 			iStr.erase(iStr.length() - 1);
@@ -200,31 +212,22 @@ void litehtml::css::parse_atrule(const tstring& text, const tchar_t* baseurl, co
 								new_media = media;
 							}
 						}
-						parse_stylesheet(css_text.c_str(), css_baseurl.c_str(), doc, new_media);
+						parse_stylesheet(css_text.c_str(), css_baseurl.c_str(), doc, new_media, depth + 1);
 					}
 				}
 			}
 		}
-	} else if(text.substr(0, 6) == _t("@media"))
+	} else if(text.compare(begin, 6, _t("@media")) == 0)
 	{
-		tstring::size_type b1 = text.find_first_of(_t('{'));
-		tstring::size_type b2 = text.find_last_of(_t('}'));
-		if(b1 != tstring::npos)
+		tstring::size_type b1 = text.find_first_of(_t('{'), begin);
+		tstring::size_type b2 = text.find_last_of(_t('}'), end - 1);
+		if(b1 < end)
 		{
-			tstring media_type = text.substr(6, b1 - 6);
+			tstring media_type = text.substr(begin + 6, b1 - begin - 6);
 			trim(media_type);
 			media_query_list::ptr new_media = media_query_list::create_from_string(media_type, doc);
 
-			tstring media_style;
-			if(b2 != tstring::npos)
-			{
-				media_style = text.substr(b1 + 1, b2 - b1 - 1);
-			} else
-			{
-				media_style = text.substr(b1 + 1);
-			}
-
-			parse_stylesheet(media_style.c_str(), baseurl, doc, new_media);
+			parse_rules(text, b1 + 1, b2 != tstring::npos && b2 > b1 ? b2 : end, baseurl, doc, new_media, depth + 1);
 		}
 	}
 }

@@ -6,8 +6,11 @@ void litehtml::table_grid::add_cell(element::ptr& el)
 {
 	table_cell cell;
 	cell.el = el;
-	cell.colspan	= t_atoi(el->get_attr(_t("colspan"), _t("1")));
-	cell.rowspan	= t_atoi(el->get_attr(_t("rowspan"), _t("1")));
+	// tessar: spans as HTML reads them: a colspan that is 0, negative or no number is 1, at most
+	// 1,000; a rowspan of 0 spans the rest of its row group (see finish), at most 65,534. Upstream
+	// took any int, and a span of 0 or less read the grid before its start
+	cell.colspan	= std::max(1, html_non_negative_int(el->get_attr(_t("colspan")), 1, 1000));
+	cell.rowspan	= html_non_negative_int(el->get_attr(_t("rowspan")), 1, 65534);
 	cell.borders	= el->get_borders();
 
 	while( is_rowspanned( (int) m_cells.size() - 1, (int) m_cells.back().size() ) )
@@ -40,6 +43,11 @@ bool litehtml::table_grid::is_rowspanned( int r, int c )
 	{
 		if(c < (int) m_cells[row].size())
 		{
+			// tessar: a rowspan of 0 holds the column for the rows of its group
+			if(m_cells[row][c].rowspan == 0 && in_one_row_group(row, r))
+			{
+				return true;
+			}
 			if(m_cells[row][c].rowspan > 1)
 			{
 				if(m_cells[row][c].rowspan >= r - row + 1)
@@ -52,9 +60,34 @@ bool litehtml::table_grid::is_rowspanned( int r, int c )
 	return false;
 }
 
+// tessar: whether rows `first` and `last` lie in the same row group (thead, tbody, tfoot or the
+// table itself): the rows of a group come one after another
+bool litehtml::table_grid::in_one_row_group(int first, int last) const
+{
+	const element::ptr& a = m_rows[first].el_row;
+	const element::ptr& b = m_rows[last].el_row;
+	return a && b && a->parent() == b->parent();
+}
+
 void litehtml::table_grid::finish()
 {
 	m_rows_count	= (int) m_cells.size();
+	// tessar: a rowspan of 0 becomes the rows left in its group
+	int group_end = m_rows_count - 1;
+	for(int row = m_rows_count - 1; row >= 0; row--)
+	{
+		if(row + 1 < m_rows_count && !in_one_row_group(row, row + 1))
+		{
+			group_end = row;
+		}
+		for(auto& cell : m_cells[row])
+		{
+			if(cell.rowspan == 0)
+			{
+				cell.rowspan = group_end - row + 1;
+			}
+		}
+	}
 	m_cols_count	= 0;
 	for(auto& cell : m_cells)
 	{
@@ -297,10 +330,11 @@ int litehtml::table_grid::calc_table_width(int block_width, bool is_auto, int& m
 	int max_w = 0;
 	int min_w = 0;
 
+	// tessar: the sums over the columns (here and below) stop at the extent
 	for(int col = 0; col < m_cols_count; col++)
 	{
-		min_table_width += m_columns[col].min_width;
-		max_table_width += m_columns[col].max_width;
+		min_table_width = add_extent(min_table_width, m_columns[col].min_width);
+		max_table_width = add_extent(max_table_width, m_columns[col].max_width);
 
 		if(!m_columns[col].css_width.is_predefined())
 		{
@@ -309,11 +343,11 @@ int litehtml::table_grid::calc_table_width(int block_width, bool is_auto, int& m
 		} else
 		{
 			m_columns[col].width = m_columns[col].min_width;
-			max_w += m_columns[col].max_width;
-			min_w += m_columns[col].min_width;
+			max_w = add_extent(max_w, m_columns[col].max_width);
+			min_w = add_extent(min_w, m_columns[col].min_width);
 		}
 
-		cur_width += m_columns[col].width;
+		cur_width = add_extent(cur_width, m_columns[col].width);
 	}
 
 	if(cur_width == block_width)
@@ -332,7 +366,7 @@ int litehtml::table_grid::calc_table_width(int block_width, bool is_auto, int& m
 				{
 					m_columns[col].width = m_columns[col].max_width;
 				}
-				cur_width += m_columns[col].width;
+				cur_width = add_extent(cur_width, m_columns[col].width);
 			}
 			if(cur_width == block_width || is_auto)
 			{
@@ -343,7 +377,7 @@ int litehtml::table_grid::calc_table_width(int block_width, bool is_auto, int& m
 		cur_width = 0;
 		for(int col = 0; col < m_cols_count; col++)
 		{
-			cur_width += m_columns[col].width;
+			cur_width = add_extent(cur_width, m_columns[col].width);
 		}
 	} else
 	{
@@ -356,7 +390,7 @@ int litehtml::table_grid::calc_table_width(int block_width, bool is_auto, int& m
 				percent += m_columns[col].css_width.val();
 			} else
 			{
-				fixed_width += m_columns[col].width;
+				fixed_width = add_extent(fixed_width, m_columns[col].width);
 			}
 		}
 		auto scale = (float) (100.0 / percent);
@@ -373,7 +407,7 @@ int litehtml::table_grid::calc_table_width(int block_width, bool is_auto, int& m
 					m_columns[col].width = m_columns[col].min_width;
 				}
 			}
-			cur_width += m_columns[col].width;
+			cur_width = add_extent(cur_width, m_columns[col].width);
 		}
 		// If the table is still too wide shrink columns with % widths
 		if(cur_width > block_width)
@@ -444,6 +478,7 @@ void litehtml::table_grid::clear()
 	m_rows.clear();
 }
 
+// tessar: the columns (and the rows below) one after another stop at the extent
 void litehtml::table_grid::calc_horizontal_positions( margins& table_borders, border_collapse bc, int bdr_space_x)
 {
 	if(bc == border_collapse_separate)
@@ -452,8 +487,8 @@ void litehtml::table_grid::calc_horizontal_positions( margins& table_borders, bo
 		for(int i = 0; i < m_cols_count; i++)
 		{
 			m_columns[i].left	= left;
-			m_columns[i].right	= m_columns[i].left + m_columns[i].width;
-			left = m_columns[i].right + bdr_space_x;
+			m_columns[i].right	= add_extent(m_columns[i].left, m_columns[i].width);
+			left = add_extent(m_columns[i].right, bdr_space_x);
 		}
 	} else
 	{
@@ -466,11 +501,11 @@ void litehtml::table_grid::calc_horizontal_positions( margins& table_borders, bo
 		{
 			if(i > 0)
 			{
-				left -= std::min(m_columns[i - 1].border_right, m_columns[i].border_left);
+				left = add_extent(left, -std::min(m_columns[i - 1].border_right, m_columns[i].border_left));
 			}
 
 			m_columns[i].left	= left;
-			m_columns[i].right	= m_columns[i].left + m_columns[i].width;
+			m_columns[i].right	= add_extent(m_columns[i].left, m_columns[i].width);
 			left = m_columns[i].right;
 		}
 	}
@@ -484,8 +519,8 @@ void litehtml::table_grid::calc_vertical_positions( margins& table_borders, bord
 		for(int i = 0; i < m_rows_count; i++)
 		{
 			m_rows[i].top		= top;
-			m_rows[i].bottom	= m_rows[i].top + m_rows[i].height;
-			top = m_rows[i].bottom + bdr_space_y;
+			m_rows[i].bottom	= add_extent(m_rows[i].top, m_rows[i].height);
+			top = add_extent(m_rows[i].bottom, bdr_space_y);
 		}
 	} else
 	{
@@ -498,11 +533,11 @@ void litehtml::table_grid::calc_vertical_positions( margins& table_borders, bord
 		{
 			if(i > 0)
 			{
-				top -= std::min(m_rows[i - 1].border_bottom, m_rows[i].border_top);
+				top = add_extent(top, -std::min(m_rows[i - 1].border_bottom, m_rows[i].border_top));
 			}
 
 			m_rows[i].top		= top;
-			m_rows[i].bottom	= m_rows[i].top + m_rows[i].height;
+			m_rows[i].bottom	= add_extent(m_rows[i].top, m_rows[i].height);
 			top = m_rows[i].bottom;
 		}
 	}
@@ -526,7 +561,7 @@ void litehtml::table_grid::calc_rows_height(int blockHeight, int borderSpacingY)
 			}
 		}
 		row.min_height = row.height;
-		min_table_height += row.height;
+		min_table_height = add_extent(min_table_height, row.height);	// tessar: stops at the extent
 	}
 
 	//min_table_height += borderSpacingY * ((int) m_rows.size() + 1);

@@ -208,10 +208,12 @@ litehtml::web_color litehtml::web_color::from_string(const tchar_t* str, litehtm
 
 		web_color clr;
 
-		if(tokens.size() >= 1)	clr.red		= (byte) t_atoi(tokens[0].c_str());
-		if(tokens.size() >= 2)	clr.green	= (byte) t_atoi(tokens[1].c_str());
-		if(tokens.size() >= 3)	clr.blue	= (byte) t_atoi(tokens[2].c_str());
-		if(tokens.size() >= 4)	clr.alpha	= (byte) (t_strtod(tokens[3].c_str(), nullptr) * 255.0);
+		// tessar: each channel held within 0 to 255, the alpha within 0 to 1, as CSS clips them
+		// (upstream wrapped a channel around and cast an alpha past 1 out of the byte's range)
+		if(tokens.size() >= 1)	clr.red		= (byte) html_int(tokens[0].c_str(), 0, 0, 255);
+		if(tokens.size() >= 2)	clr.green	= (byte) html_int(tokens[1].c_str(), 0, 0, 255);
+		if(tokens.size() >= 3)	clr.blue	= (byte) html_int(tokens[2].c_str(), 0, 0, 255);
+		if(tokens.size() >= 4)	clr.alpha	= (byte) (std::clamp(clamp_length(t_strtod(tokens[3].c_str(), nullptr)), 0.0, 1.0) * 255.0);
 
 		return clr;
 	} else

@@ -2,35 +2,18 @@
 // Each is parsed, laid out, painted and answered on a thread with the 1 MB stack of the device's
 // Java threads, and parsed within the device's kit heap.
 #include <gtest/gtest.h>
-#include <pthread.h>
 
-#include <functional>
 #include <string>
 
 #include "platform/netfront/base/heap.h"
 #include "platform/netfront/page/page_impl.h"
 #include "platform/netfront/page/tests/page_test_support.h"
+#include "platform/netfront/page/tests/thread_stack.h"
 
 namespace nfkit::page::testing {
 namespace {
 
-constexpr size_t kJavaThreadStack = 1 << 20;
 constexpr int64_t kDeviceHeap = 8 << 20;  // netfront.ini's default heaplimit
-
-// Runs `work` on a thread of its own whose stack is `stackBytes`.
-void OnThreadWithStack(size_t stackBytes, const std::function<void()>& work) {
-  pthread_attr_t attributes;
-  ASSERT_EQ(pthread_attr_init(&attributes), 0);
-  ASSERT_EQ(pthread_attr_setstacksize(&attributes, stackBytes), 0);
-  pthread_t thread;
-  auto run = [](void* job) -> void* {
-    (*static_cast<const std::function<void()>*>(job))();
-    return nullptr;
-  };
-  ASSERT_EQ(pthread_create(&thread, &attributes, run, const_cast<std::function<void()>*>(&work)), 0);
-  pthread_join(thread, nullptr);
-  pthread_attr_destroy(&attributes);
-}
 
 class DepthTest : public PageTest {
  protected:

@@ -126,7 +126,8 @@ TEST_F(PageTest, FontSizesSnapToTheNineSizesTimesTheZoom) {
   // of the nine is found.
   EXPECT_EQ(SnapFontSize(INT32_MIN, FontSettings()), 12);
   EXPECT_EQ(SnapFontSize(INT32_MAX, FontSettings()), 48);
-  EXPECT_EQ(width("2147483647px", 100), width("12px", 100));  // the engine's INT32_MIN
+  // A length past what the engine holds is held at its longest: the largest size.
+  EXPECT_EQ(width("2147483647px", 100), width("48px", 100));
 }
 
 }  // namespace

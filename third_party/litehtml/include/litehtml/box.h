@@ -1,6 +1,8 @@
 #ifndef LH_BOX_H
 #define LH_BOX_H
 
+#include "ranged_numbers.h"	// tessar: for clamp_extent
+
 namespace litehtml
 {
 	class html_tag;
@@ -23,7 +25,7 @@ namespace litehtml
 	public:
 		box(int top, int left, int right)
 		{
-			m_box_top	= top;
+			m_box_top	= clamp_extent(top);	// tessar: boxes one after another stop at the extent
 			m_box_left	= left;
 			m_box_right	= right;
 		}

@@ -2,6 +2,7 @@
 #define LH_CSS_LENGTH_H
 
 #include "types.h"
+#include "ranged_numbers.h"	// tessar: lengths held within what layout sums can hold
 
 namespace litehtml
 {
@@ -122,10 +123,11 @@ namespace litehtml
 		{
 			if(units() == css_units_percentage)
 			{
-				return (int) ((double) width * (double) m_value / 100.0);
+				// tessar: held within +-max_length_px, as every length becomes pixels
+				return to_px((double) width * (double) m_value / 100.0);
 			} else
 			{
-				return (int) val();
+				return to_px(val());
 			}
 		}
 		return 0;

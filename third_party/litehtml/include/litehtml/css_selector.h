@@ -147,6 +147,12 @@ namespace litehtml
 
 	//////////////////////////////////////////////////////////////////////////
 
+	// tessar: how deep style sheets may nest: blocks in at-rules and imports, and in a selector
+	// the compound selectors one after another and the functional pseudo-classes one inside
+	// another. The parser and the matcher recurse a level at a time: deeper is dropped as invalid.
+	// As deep as the element tree may be (document.cpp)
+	const int max_css_nesting = 512;
+
 	class css_element_selector
 	{
 	public:

@@ -33,12 +33,15 @@ namespace litehtml
 		// tessar: the index of the rules as they stand
 		std::shared_ptr<const selector_index>	index() const;
 
-		void	parse_stylesheet(const tchar_t* str, const tchar_t* baseurl, const std::shared_ptr <document>& doc, const media_query_list::ptr& media);
+		// tessar: `depth` counts the blocks and imports the sheet lies in (see parse_atrule)
+		void	parse_stylesheet(const tchar_t* str, const tchar_t* baseurl, const std::shared_ptr <document>& doc, const media_query_list::ptr& media, int depth = 0);
 		void	sort_selectors();
 		static void	parse_css_url(const tstring& str, tstring& url);
 
 	private:
-		void	parse_atrule(const tstring& text, const tchar_t* baseurl, const std::shared_ptr<document>& doc, const media_query_list::ptr& media);
+		// tessar: rules and at-rules are read from one text by their ranges
+		void	parse_rules(const tstring& text, tstring::size_type begin, tstring::size_type end, const tchar_t* baseurl, const std::shared_ptr<document>& doc, const media_query_list::ptr& media, int depth);
+		void	parse_atrule(const tstring& text, tstring::size_type begin, tstring::size_type end, const tchar_t* baseurl, const std::shared_ptr<document>& doc, const media_query_list::ptr& media, int depth);
 		void	add_selector(const css_selector::ptr& selector);
 		bool	parse_selectors(const tstring& txt, const tstring& styles, const media_query_list::ptr& media, const tstring& baseurl);
 

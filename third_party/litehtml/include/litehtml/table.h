@@ -259,6 +259,7 @@ namespace litehtml
 		void			begin_row(element::ptr& row);
 		void			add_cell(element::ptr& el);
 		bool			is_rowspanned(int r, int c);
+		bool			in_one_row_group(int first, int last) const;	// tessar: see table.cpp
 		void			finish();
 		table_cell*		cell(int t_col, int t_row);
 		table_column&	column(int c)	{ return m_columns[c];	}
