@@ -164,7 +164,7 @@ void litehtml::css::parse_atrule(const tstring& text, tstring::size_type begin, 
 		tstring::size_type sPos = begin + 7;
 		tstring iStr;
 		iStr = text.substr(sPos, end - sPos);
-		if(iStr[iStr.length() - 1] == _t(';'))
+		if(!iStr.empty() && iStr[iStr.length() - 1] == _t(';'))	// tessar: `@import` with nothing after it read before the string
 		{
 			iStr.erase(iStr.length() - 1);
 		}
