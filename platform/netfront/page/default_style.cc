@@ -45,7 +45,7 @@ br { display: inline-block; }
 br[clear="all"], br[clear="both"] { clear: both; }
 br[clear="left"] { clear: left; }
 br[clear="right"] { clear: right; }
-img { display: inline-block; }
+img, svg { display: inline-block; }
 
 hr { margin: 0.5em auto; border-style: solid; border-width: 1px; border-color: #808080; }
 
