@@ -12,20 +12,7 @@
 namespace nfkit::page::testing {
 namespace {
 
-class InlineBlocksTest : public PageTest {
- protected:
-  // The first and last rows with a dark pixel in columns [left, right) of the top 200 rows;
-  // false when there is none.
-  static bool DarkRows(int32_t left, int32_t right, int32_t* first, int32_t* last) {
-    *first = -1;
-    for (int32_t y = 0; y < 200; ++y) {
-      if (DarkPixels({left, y, right - left, 1}) == 0) continue;
-      if (*first < 0) *first = y;
-      *last = y;
-    }
-    return *first >= 0;
-  }
-};
+using InlineBlocksTest = PageTest;
 
 TEST_F(InlineBlocksTest, ItsTextSharesTheBaselineOfTheTextBesideIt) {
   // An "H" inside a block 40 pixels wide at the left, an "H" of the same size after it.
@@ -48,8 +35,8 @@ TEST_F(InlineBlocksTest, ItsTextSharesTheBaselineOfTheTextBesideIt) {
                      c.blockStyle + "'>H</span>H</div></body>");
     PaintScreen(page.get());
     int32_t insideTop = 0, insideBottom = 0, besideTop = 0, besideBottom = 0;
-    ASSERT_TRUE(DarkRows(0, 40, &insideTop, &insideBottom));
-    ASSERT_TRUE(DarkRows(40, 80, &besideTop, &besideBottom));
+    ASSERT_TRUE(DarkRows(0, 40, 200, &insideTop, &insideBottom));
+    ASSERT_TRUE(DarkRows(40, 80, 200, &besideTop, &besideBottom));
     EXPECT_EQ(insideTop, besideTop);
     EXPECT_EQ(insideBottom, besideBottom);
   }
@@ -69,8 +56,8 @@ TEST_F(InlineBlocksTest, AHeaderArrowIsOnItsLabelsLine) {
       "<li><a href='#'><span class=closed>&#x25ba;</span>Index</a></li></ul></body>");
   PaintScreen(page.get());
   int32_t arrowTop = 0, arrowBottom = 0, labelTop = 0, labelBottom = 0;
-  ASSERT_TRUE(DarkRows(0, 12, &arrowTop, &arrowBottom));
-  ASSERT_TRUE(DarkRows(20, 200, &labelTop, &labelBottom));
+  ASSERT_TRUE(DarkRows(0, 12, 200, &arrowTop, &arrowBottom));
+  ASSERT_TRUE(DarkRows(20, 200, 200, &labelTop, &labelBottom));
   // The first arrow within the first label's rows, and none in the rows between the two labels.
   EXPECT_GE(arrowTop, labelTop);
   EXPECT_LE(arrowTop, 24);

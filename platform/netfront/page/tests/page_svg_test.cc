@@ -14,15 +14,6 @@ namespace {
 
 class SvgTest : public PageTest {
  protected:
-  static TRect Box(Page* page, const char* id) {
-    TRect box{};
-    auto found = page->impl().byId.find(id);
-    EXPECT_TRUE(found != page->impl().byId.end()) << id;
-    if (found != page->impl().byId.end()) {
-      EXPECT_TRUE(page->impl().ElementBox(found->second, &box)) << id;
-    }
-    return box;
-  }
   // Its content box as laid out, empty or not (ElementBox answers nothing for an empty one).
   static TRect Placement(Page* page, const char* id) {
     auto found = page->impl().byId.find(id);
