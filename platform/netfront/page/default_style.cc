@@ -13,7 +13,7 @@ body { display: block; margin: 8px; }
 
 address, article, aside, blockquote, center, dd, details, dialog, dir, div, dl, dt, fieldset,
 figcaption, figure, footer, form, h1, h2, h3, h4, h5, h6, header, hgroup, hr, legend, listing,
-main, menu, nav, ol, p, plaintext, pre, section, summary, ul, xmp { display: block; }
+main, menu, nav, ol, p, plaintext, pre, section, ul, xmp { display: block; }
 span, a, abbr, acronym, b, bdi, bdo, big, cite, code, del, dfn, em, font, i, ins, kbd, label,
 mark, nobr, q, s, samp, small, strike, strong, sub, sup, time, tt, u, var { display: inline; }
 
@@ -45,7 +45,7 @@ br { display: inline-block; }
 br[clear="all"], br[clear="both"] { clear: both; }
 br[clear="left"] { clear: left; }
 br[clear="right"] { clear: right; }
-img { display: inline-block; }
+img, svg { display: inline-block; }
 
 hr { margin: 0.5em auto; border-style: solid; border-width: 1px; border-color: #808080; }
 
@@ -55,6 +55,8 @@ ul ul, ol ul, menu ul, dir ul { list-style-type: circle; }
 ul ul ul, ul ol ul, ol ul ul, ol ol ul { list-style-type: square; }
 ol ul, ul ol, ul ul, ol ol { margin-top: 0; margin-bottom: 0; }
 li { display: list-item; }
+/* Before a summary's text, on its first line, as browsers show their disclosure triangle. */
+summary { display: list-item; list-style: square inside; }
 dd { margin-left: 40px; }
 
 table { display: table; border-collapse: separate; border-spacing: 2px; border-color: #808080; }

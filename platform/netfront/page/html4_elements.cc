@@ -8,6 +8,7 @@
 
 #include "platform/netfront/page/container.h"
 #include "platform/netfront/page/form_controls.h"
+#include "platform/netfront/page/svg_element.h"
 #include "platform/netfront/page/text_shaping.h"
 
 namespace nfkit::page {
@@ -162,6 +163,7 @@ std::shared_ptr<litehtml::element> CreateHtml4Element(const char* tag,
   if (strcmp(tag, "td") == 0 || strcmp(tag, "th") == 0) return std::make_shared<KitCell>(doc);
   if (strcmp(tag, "hr") == 0) return std::make_shared<KitRule>(doc);
   if (strcmp(tag, "img") == 0) return std::make_shared<KitImage>(doc);
+  if (strcmp(tag, "svg") == 0) return std::make_shared<KitSvg>(doc);
   return nullptr;
 }
 

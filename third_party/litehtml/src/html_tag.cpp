@@ -642,7 +642,9 @@ int litehtml::html_tag::get_base_line()
 	int bl = 0;
 	if(!m_boxes.empty())
 	{
-		bl = m_boxes.back()->baseline() + content_margins_bottom();
+		// tessar: a box's baseline is read from its last line's bottom, which is not the content's
+		// bottom when a height is given
+		bl = m_boxes.back()->baseline() + (m_pos.height - m_boxes.back()->bottom()) + content_margins_bottom();
 	}
 	return bl;
 }

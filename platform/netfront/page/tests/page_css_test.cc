@@ -29,16 +29,6 @@ class CssTest : public PageTest {
 
   static constexpr int64_t kBand = int64_t{kWidth} * 20;
 
-  // The border box of the element with the id, as laid out.
-  static TRect Box(Page* page, const char* id) {
-    TRect box{};
-    auto found = page->impl().byId.find(id);
-    EXPECT_TRUE(found != page->impl().byId.end()) << id;
-    if (found != page->impl().byId.end()) {
-      EXPECT_TRUE(page->impl().ElementBox(found->second, &box));
-    }
-    return box;
-  }
   static litehtml::style_display DisplayOf(Page* page, const char* id) {
     auto found = page->impl().byId.find(id);
     return found != page->impl().byId.end() ? found->second->get_display()

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/netfront/page/page.h"
+#include "platform/netfront/page/page_impl.h"
 #include "platform/netfront/page/tests/start_graphics.h"
 
 namespace nfkit::page::testing {
@@ -136,6 +137,29 @@ class PageTest : public ::testing::Test {
       for (int32_t x = r.x; x < r.x + r.width; ++x) count += screenawt::testing::Pixel(x, y) < below;
     }
     return count;
+  }
+
+  // The border box of the element with the id, as laid out.
+  static TRect Box(Page* page, const char* id) {
+    TRect box{};
+    auto found = page->impl().byId.find(id);
+    EXPECT_TRUE(found != page->impl().byId.end()) << id;
+    if (found != page->impl().byId.end()) {
+      EXPECT_TRUE(page->impl().ElementBox(found->second, &box)) << id;
+    }
+    return box;
+  }
+
+  // The first and last rows above `end` with a pixel darker than 128 in columns [left, right);
+  // false when there is none.
+  static bool DarkRows(int32_t left, int32_t right, int32_t end, int32_t* first, int32_t* last) {
+    *first = -1;
+    for (int32_t y = 0; y < end; ++y) {
+      if (DarkPixels({left, y, right - left, 1}) == 0) continue;
+      if (*first < 0) *first = y;
+      *last = y;
+    }
+    return *first >= 0;
   }
 
   RecordingHost host_;
