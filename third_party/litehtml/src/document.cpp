@@ -344,7 +344,7 @@ int litehtml::document::cvt_units( css_length& val, int fontSize, int size ) con
 		ret = val.calc_percent(size);
 		break;
 	case css_units_em:
-		ret = round_d(clamp_length(val.val() * (double) fontSize));
+		ret = round_d(clamp_length(val.val() * (double) fontSize));	// tessar: every length made pixels held within range
 		val.set_value((float) ret, css_units_px);
 		break;
 	case css_units_pt:
@@ -801,6 +801,7 @@ void litehtml::document::create_node_itself(void* gnode, elements_vector& elemen
 					ret = create_element(litehtml_from_utf8(strA.c_str()), attrs);
 				}
 			}
+			// tessar: the children (a script's as text) are made by add_to_tree
 			if (ret)
 			{
 				elements.push_back(ret);

@@ -5,8 +5,8 @@
 #include "stylesheet.h"
 #include "table.h"
 #include <algorithm>
-#include "selector_index.h"	// tessar
-#include "selector_match.h"	// tessar
+#include "selector_index.h"	// tessar: sheets applied through an index
+#include "selector_match.h"	// tessar: each part tried once an element
 #include <locale>
 #include "el_before_after.h"
 #include "num_cvt.h"
@@ -244,7 +244,7 @@ void litehtml::html_tag::apply_stylesheet( style_walk& walk )
 		}
 	}
 
-	walk.enter(style_keys());	// tessar
+	walk.enter(style_keys());	// tessar: the ancestors' keys
 	for(auto& el : m_children)
 	{
 		if(el->get_display() != display_inline_text)
@@ -259,7 +259,7 @@ void litehtml::html_tag::apply_stylesheet( style_walk& walk )
 			}
 		}
 	}
-	walk.leave();	// tessar
+	walk.leave();	// tessar: the ancestors' keys
 }
 
 void litehtml::html_tag::get_content_size( size& sz, int max_width )
@@ -611,6 +611,7 @@ void litehtml::html_tag::parse_own_styles()
 	}
 
 	parse_background();
+	// tessar: the children take their styles in parse_styles
 }
 
 int litehtml::html_tag::render( int x, int y, int max_width, bool second_pass )
@@ -4524,7 +4525,7 @@ int litehtml::html_tag::render_table(int x, int y, int max_width, bool /*second_
 {
 	if (!m_grid) return 0;
 
-	m_grid->rendering(get_document()->layout_number());	// tessar
+	m_grid->rendering(get_document()->layout_number());	// tessar: cells kept within a layout
 
 	int parent_width = max_width;
 
@@ -4586,7 +4587,7 @@ int litehtml::html_tag::render_table(int x, int y, int max_width, bool /*second_
 			table_cell* cell = m_grid->cell(0, row);
 			if (cell && cell->el)
 			{
-				cell->min_width = cell->max_width = measure_cell(cell, max_width - table_width_spacing);	// tessar
+				cell->min_width = cell->max_width = measure_cell(cell, max_width - table_width_spacing);	// tessar: rendered once a width
 				cell->el->m_pos.width = cell->min_width - cell->el->content_margins_left() - cell->el->content_margins_right();
 			}
 		}
@@ -4603,16 +4604,16 @@ int litehtml::html_tag::render_table(int x, int y, int max_width, bool /*second_
 					if (!m_grid->column(col).css_width.is_predefined() && m_grid->column(col).css_width.units() != css_units_percentage)
 					{
 						int css_w = m_grid->column(col).css_width.calc_percent(block_width);
-						int el_w = measure_cell(cell, css_w);	// tessar
+						int el_w = measure_cell(cell, css_w);	// tessar: rendered once a width
 						cell->min_width = cell->max_width = std::max(css_w, el_w);
 						cell->el->m_pos.width = cell->min_width - cell->el->content_margins_left() - cell->el->content_margins_right();
 					}
 					else
 					{
 						// calculate minimum content width
-						cell->min_width = measure_cell(cell, 1);	// tessar
+						cell->min_width = measure_cell(cell, 1);	// tessar: rendered once a width
 						// calculate maximum content width
-						cell->max_width = measure_cell(cell, max_width - table_width_spacing);	// tessar
+						cell->max_width = measure_cell(cell, max_width - table_width_spacing);	// tessar: rendered once a width
 					}
 				}
 			}
@@ -4713,7 +4714,7 @@ int litehtml::html_tag::render_table(int x, int y, int max_width, bool /*second_
 
 				if (cell->el->m_pos.width != cell_width - cell->el->content_margins_left() - cell->el->content_margins_right())
 				{
-					lay_out_cell(cell, m_grid->column(col).left, cell_width);	// tessar
+					lay_out_cell(cell, m_grid->column(col).left, cell_width);	// tessar: rendered once a width
 					cell->el->m_pos.width = cell_width - cell->el->content_margins_left() - cell->el->content_margins_right();
 				}
 				else
@@ -4843,7 +4844,7 @@ int litehtml::html_tag::render_table(int x, int y, int max_width, bool /*second_
 				cell->el->m_pos.y = m_grid->row(row).top + cell->el->content_margins_top();
 				cell->el->m_pos.height = m_grid->row(span_row).bottom - m_grid->row(row).top - cell->el->content_margins_top() - cell->el->content_margins_bottom();
 				table_height = std::max(table_height, m_grid->row(span_row).bottom);
-				align_cell(cell);	// tessar
+				align_cell(cell);	// tessar: the shift it gives is kept
 			}
 		}
 	}

@@ -7,7 +7,7 @@ litehtml::media_query::media_query()
 {
 	m_media_type	= media_type_all;
 	m_not			= false;
-	m_unknown		= false;
+	m_unknown		= false;	// tessar: nothing unknown yet
 }
 
 litehtml::media_query::media_query( const media_query& val )
@@ -15,7 +15,7 @@ litehtml::media_query::media_query( const media_query& val )
 	m_not			= val.m_not;
 	m_expressions	= val.m_expressions;
 	m_media_type	= val.m_media_type;
-	m_unknown		= val.m_unknown;
+	m_unknown		= val.m_unknown;	// tessar: an unknown query is copied as one
 }
 
 litehtml::media_query::ptr litehtml::media_query::create_from_string(const tstring& str, const std::shared_ptr<document>& doc)
@@ -145,7 +145,7 @@ litehtml::media_query::ptr litehtml::media_query::create_from_string(const tstri
 
 bool litehtml::media_query::check( const media_features& features ) const
 {
-	if(m_unknown)
+	if(m_unknown)	// tessar: a query with something unknown matches nothing
 	{
 		return false;
 	}

@@ -2,10 +2,10 @@
 #include "stylesheet.h"
 #include <algorithm>
 #include "document.h"
-#include "selector_index.h"	// tessar
+#include "selector_index.h"	// tessar: sheets applied through an index
 
 
-void litehtml::css::parse_stylesheet(const tchar_t* str, const tchar_t* baseurl, const std::shared_ptr<document>& doc, const media_query_list::ptr& media, int depth)
+void litehtml::css::parse_stylesheet(const tchar_t* str, const tchar_t* baseurl, const std::shared_ptr<document>& doc, const media_query_list::ptr& media, int depth)	// tessar: depth of @media and imports
 {
 	tstring text = str;
 
@@ -53,7 +53,7 @@ void litehtml::css::parse_rules(const tstring& text, tstring::size_type begin, t
 			break;
 		}
 
-		tstring::size_type style_start	= within(text.find(_t('{'), pos));
+		tstring::size_type style_start	= within(text.find(_t('{'), pos));	// tessar: within the block's range
 		tstring::size_type style_end	= within(text.find(_t('}'), pos));
 		if(style_start != tstring::npos && style_end != tstring::npos)
 		{
@@ -74,7 +74,7 @@ void litehtml::css::parse_rules(const tstring& text, tstring::size_type begin, t
 
 		if(pos != tstring::npos)
 		{
-			pos = within(text.find_first_not_of(_t(" \n\r\t"), pos));
+			pos = within(text.find_first_not_of(_t(" \n\r\t"), pos));	// tessar: within the block's range
 		}
 	}
 }
@@ -137,7 +137,7 @@ void litehtml::css::sort_selectors()
 			 return (*v1) < (*v2);
 		 }
 	);
-	m_index = nullptr;	// tessar
+	m_index = nullptr;	// tessar: the rules changed
 }
 
 // tessar: see stylesheet.h
@@ -212,12 +212,12 @@ void litehtml::css::parse_atrule(const tstring& text, tstring::size_type begin, 
 								new_media = media;
 							}
 						}
-						parse_stylesheet(css_text.c_str(), css_baseurl.c_str(), doc, new_media, depth + 1);
+						parse_stylesheet(css_text.c_str(), css_baseurl.c_str(), doc, new_media, depth + 1);	// tessar: one level deeper
 					}
 				}
 			}
 		}
-	} else if(text.compare(begin, 6, _t("@media")) == 0)
+	} else if(text.compare(begin, 6, _t("@media")) == 0)	// tessar: the block read by its range, not copied
 	{
 		tstring::size_type b1 = text.find_first_of(_t('{'), begin);
 		tstring::size_type b2 = text.find_last_of(_t('}'), end - 1);

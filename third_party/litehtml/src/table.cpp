@@ -343,11 +343,11 @@ int litehtml::table_grid::calc_table_width(int block_width, bool is_auto, int& m
 		} else
 		{
 			m_columns[col].width = m_columns[col].min_width;
-			max_w = add_extent(max_w, m_columns[col].max_width);
-			min_w = add_extent(min_w, m_columns[col].min_width);
+			max_w = add_extent(max_w, m_columns[col].max_width);	// tessar: stops at the extent
+			min_w = add_extent(min_w, m_columns[col].min_width);	// tessar: stops at the extent
 		}
 
-		cur_width = add_extent(cur_width, m_columns[col].width);
+		cur_width = add_extent(cur_width, m_columns[col].width);	// tessar: stops at the extent
 	}
 
 	if(cur_width == block_width)
@@ -366,7 +366,7 @@ int litehtml::table_grid::calc_table_width(int block_width, bool is_auto, int& m
 				{
 					m_columns[col].width = m_columns[col].max_width;
 				}
-				cur_width = add_extent(cur_width, m_columns[col].width);
+				cur_width = add_extent(cur_width, m_columns[col].width);	// tessar: stops at the extent
 			}
 			if(cur_width == block_width || is_auto)
 			{
@@ -377,7 +377,7 @@ int litehtml::table_grid::calc_table_width(int block_width, bool is_auto, int& m
 		cur_width = 0;
 		for(int col = 0; col < m_cols_count; col++)
 		{
-			cur_width = add_extent(cur_width, m_columns[col].width);
+			cur_width = add_extent(cur_width, m_columns[col].width);	// tessar: stops at the extent
 		}
 	} else
 	{
@@ -390,7 +390,7 @@ int litehtml::table_grid::calc_table_width(int block_width, bool is_auto, int& m
 				percent += m_columns[col].css_width.val();
 			} else
 			{
-				fixed_width = add_extent(fixed_width, m_columns[col].width);
+				fixed_width = add_extent(fixed_width, m_columns[col].width);	// tessar: stops at the extent
 			}
 		}
 		auto scale = (float) (100.0 / percent);
@@ -407,7 +407,7 @@ int litehtml::table_grid::calc_table_width(int block_width, bool is_auto, int& m
 					m_columns[col].width = m_columns[col].min_width;
 				}
 			}
-			cur_width = add_extent(cur_width, m_columns[col].width);
+			cur_width = add_extent(cur_width, m_columns[col].width);	// tessar: stops at the extent
 		}
 		// If the table is still too wide shrink columns with % widths
 		if(cur_width > block_width)
@@ -487,8 +487,8 @@ void litehtml::table_grid::calc_horizontal_positions( margins& table_borders, bo
 		for(int i = 0; i < m_cols_count; i++)
 		{
 			m_columns[i].left	= left;
-			m_columns[i].right	= add_extent(m_columns[i].left, m_columns[i].width);
-			left = add_extent(m_columns[i].right, bdr_space_x);
+			m_columns[i].right	= add_extent(m_columns[i].left, m_columns[i].width);	// tessar: stops at the extent
+			left = add_extent(m_columns[i].right, bdr_space_x);	// tessar: stops at the extent
 		}
 	} else
 	{
@@ -501,11 +501,11 @@ void litehtml::table_grid::calc_horizontal_positions( margins& table_borders, bo
 		{
 			if(i > 0)
 			{
-				left = add_extent(left, -std::min(m_columns[i - 1].border_right, m_columns[i].border_left));
+				left = add_extent(left, -std::min(m_columns[i - 1].border_right, m_columns[i].border_left));	// tessar: stops at the extent
 			}
 
 			m_columns[i].left	= left;
-			m_columns[i].right	= add_extent(m_columns[i].left, m_columns[i].width);
+			m_columns[i].right	= add_extent(m_columns[i].left, m_columns[i].width);	// tessar: stops at the extent
 			left = m_columns[i].right;
 		}
 	}
@@ -519,8 +519,8 @@ void litehtml::table_grid::calc_vertical_positions( margins& table_borders, bord
 		for(int i = 0; i < m_rows_count; i++)
 		{
 			m_rows[i].top		= top;
-			m_rows[i].bottom	= add_extent(m_rows[i].top, m_rows[i].height);
-			top = add_extent(m_rows[i].bottom, bdr_space_y);
+			m_rows[i].bottom	= add_extent(m_rows[i].top, m_rows[i].height);	// tessar: stops at the extent
+			top = add_extent(m_rows[i].bottom, bdr_space_y);	// tessar: stops at the extent
 		}
 	} else
 	{
@@ -533,11 +533,11 @@ void litehtml::table_grid::calc_vertical_positions( margins& table_borders, bord
 		{
 			if(i > 0)
 			{
-				top = add_extent(top, -std::min(m_rows[i - 1].border_bottom, m_rows[i].border_top));
+				top = add_extent(top, -std::min(m_rows[i - 1].border_bottom, m_rows[i].border_top));	// tessar: stops at the extent
 			}
 
 			m_rows[i].top		= top;
-			m_rows[i].bottom	= add_extent(m_rows[i].top, m_rows[i].height);
+			m_rows[i].bottom	= add_extent(m_rows[i].top, m_rows[i].height);	// tessar: stops at the extent
 			top = m_rows[i].bottom;
 		}
 	}

@@ -13,8 +13,8 @@
 
 namespace litehtml
 {
-	class style_walk;		// tessar
-	struct element_keys;	// tessar
+	class style_walk;		// tessar: the walk that applies the sheets
+	struct element_keys;	// tessar: what the sheets' index looks up
 
 	struct line_context
 	{

@@ -7,7 +7,7 @@
 namespace litehtml
 {
 	class document_container;
-	class selector_index;	// tessar
+	class selector_index;	// tessar: the rules by id, class and tag
 
 	class css
 	{
@@ -27,7 +27,7 @@ namespace litehtml
 		void clear()
 		{
 			m_selectors.clear();
-			m_index = nullptr;	// tessar
+			m_index = nullptr;	// tessar: the rules changed
 		}
 
 		// tessar: the index of the rules as they stand
@@ -51,7 +51,7 @@ namespace litehtml
 	{
 		selector->m_order = (int) m_selectors.size();
 		m_selectors.push_back(selector);
-		m_index = nullptr;	// tessar
+		m_index = nullptr;	// tessar: the rules changed
 	}
 
 }

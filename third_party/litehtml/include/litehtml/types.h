@@ -163,7 +163,7 @@ namespace litehtml
 			descent			= 0;
 			x_height		= 0;
 			draw_spaces		= true;
-			drawn_size		= 0;
+			drawn_size		= 0;	// tessar: drawn at the style's size
 		}
 		int base_line()	{ return descent; }
 	};
@@ -638,7 +638,7 @@ namespace litehtml
 		media_orientation_landscape,
 	};
 
-#define media_feature_strings		_t("none;width;min-width;max-width;height;min-height;max-height;device-width;min-device-width;max-device-width;device-height;min-device-height;max-device-height;orientation;aspect-ratio;min-aspect-ratio;max-aspect-ratio;device-aspect-ratio;min-device-aspect-ratio;max-device-aspect-ratio;color;min-color;max-color;color-index;min-color-index;max-color-index;monochrome;min-monochrome;max-monochrome;resolution;min-resolution;max-resolution;prefers-color-scheme;hover;any-hover;pointer;any-pointer")
+#define media_feature_strings		_t("none;width;min-width;max-width;height;min-height;max-height;device-width;min-device-width;max-device-width;device-height;min-device-height;max-device-height;orientation;aspect-ratio;min-aspect-ratio;max-aspect-ratio;device-aspect-ratio;min-device-aspect-ratio;max-device-aspect-ratio;color;min-color;max-color;color-index;min-color-index;max-color-index;monochrome;min-monochrome;max-monochrome;resolution;min-resolution;max-resolution;prefers-color-scheme;hover;any-hover;pointer;any-pointer")	// tessar: the keyword features
 
 	enum media_feature
 	{
@@ -773,7 +773,7 @@ namespace litehtml
             color_index = 0;
             monochrome = 0;
             resolution = 0;
-            color_scheme = media_color_scheme_light;
+            color_scheme = media_color_scheme_light;	// tessar: the keyword features
             hover = media_hover_none;
             pointer = media_pointer_none;
         }
