@@ -980,11 +980,87 @@ litehtml::element::ptr litehtml::html_tag::find_ancestor(const css_selector& sel
 
 int litehtml::html_tag::get_floats_height(element_float el_float) const
 {
-	// tessar: the holder's own work in a function of its own, so that the walk up
-	// the tree keeps a small frame a level
+	// tessar: up to the floats holder in a loop, not a recursion (see floats_answer)
+	if(!is_floats_holder())
+	{
+		holder_offsets off;
+		element::ptr holder = floats_answer(off);
+		return (int) ((holder ? holder->get_floats_height(el_float) : 0) - off.y);
+	}
 	if(is_floats_holder())
 	{
-		return floats_height_here(el_float);
+		int h = 0;
+
+		bool process = false;
+
+		for(const auto& fb : m_floats_left)
+		{
+			process = false;
+			switch(el_float)
+			{
+			case float_none:
+				process = true;
+				break;
+			case float_left:
+				if (fb.clear_floats == clear_left || fb.clear_floats == clear_both)
+				{
+					process = true;
+				}
+				break;
+			case float_right:
+				if (fb.clear_floats == clear_right || fb.clear_floats == clear_both)
+				{
+					process = true;
+				}
+				break;
+			}
+			if(process)
+			{
+				if(el_float == float_none)
+				{
+					h = std::max(h, fb.pos.bottom());
+				} else
+				{
+					h = std::max(h, fb.pos.top());
+				}
+			}
+		}
+
+
+		for(const auto& fb : m_floats_right)
+		{
+			process = false;
+			switch(el_float)
+			{
+			case float_none:
+				process = true;
+				break;
+			case float_left:
+				if (fb.clear_floats == clear_left || fb.clear_floats == clear_both)
+				{
+					process = true;
+				}
+				break;
+			case float_right:
+				if (fb.clear_floats == clear_right || fb.clear_floats == clear_both)
+				{
+					process = true;
+				}
+				break;
+			}
+			if(process)
+			{
+				if(el_float == float_none)
+				{
+					h = std::max(h, fb.pos.bottom());
+				} else
+				{
+					h = std::max(h, fb.pos.top());
+				}
+			}
+		}
+
+		return h;
 	}
 	element::ptr el_parent = parent();
 	if (el_parent)
@@ -995,90 +1071,26 @@ int litehtml::html_tag::get_floats_height(element_float el_float) const
 	return 0;
 }
 
-// tessar: see get_floats_height
-int litehtml::html_tag::floats_height_here(element_float el_float) const
-{
-	int h = 0;
-
-	bool process = false;
-
-	for(const auto& fb : m_floats_left)
-	{
-		process = false;
-		switch(el_float)
-		{
-		case float_none:
-			process = true;
-			break;
-		case float_left:
-			if (fb.clear_floats == clear_left || fb.clear_floats == clear_both)
-			{
-				process = true;
-			}
-			break;
-		case float_right:
-			if (fb.clear_floats == clear_right || fb.clear_floats == clear_both)
-			{
-				process = true;
-			}
-			break;
-		}
-		if(process)
-		{
-			if(el_float == float_none)
-			{
-				h = std::max(h, fb.pos.bottom());
-			} else
-			{
-				h = std::max(h, fb.pos.top());
-			}
-		}
-	}
-
-
-	for(const auto& fb : m_floats_right)
-	{
-		process = false;
-		switch(el_float)
-		{
-		case float_none:
-			process = true;
-			break;
-		case float_left:
-			if (fb.clear_floats == clear_left || fb.clear_floats == clear_both)
-			{
-				process = true;
-			}
-			break;
-		case float_right:
-			if (fb.clear_floats == clear_right || fb.clear_floats == clear_both)
-			{
-				process = true;
-			}
-			break;
-		}
-		if(process)
-		{
-			if(el_float == float_none)
-			{
-				h = std::max(h, fb.pos.bottom());
-			} else
-			{
-				h = std::max(h, fb.pos.top());
-			}
-		}
-	}
-
-	return h;
-}
-
 int litehtml::html_tag::get_left_floats_height() const
 {
-	// tessar: the holder's own work in a function of its own, so that the walk up
-	// the tree keeps a small frame a level
+	// tessar: up to the floats holder in a loop, not a recursion (see floats_answer)
+	if(!is_floats_holder())
+	{
+		holder_offsets off;
+		element::ptr holder = floats_answer(off);
+		return (int) ((holder ? holder->get_left_floats_height() : 0) - off.y);
+	}
 	if(is_floats_holder())
 	{
-		return left_floats_height_here();
+		int h = 0;
+		if(!m_floats_left.empty())
+		{
+			for (const auto& fb : m_floats_left)
+			{
+				h = std::max(h, fb.pos.bottom());
+			}
+		}
+		return h;
 	}
 	element::ptr el_parent = parent();
 	if (el_parent)
@@ -1089,27 +1101,26 @@ int litehtml::html_tag::get_left_floats_height() const
 	return 0;
 }
 
-// tessar: see get_left_floats_height
-int litehtml::html_tag::left_floats_height_here() const
-{
-	int h = 0;
-	if(!m_floats_left.empty())
-	{
-		for (const auto& fb : m_floats_left)
-		{
-			h = std::max(h, fb.pos.bottom());
-		}
-	}
-	return h;
-}
-
 int litehtml::html_tag::get_right_floats_height() const
 {
-	// tessar: the holder's own work in a function of its own, so that the walk up
-	// the tree keeps a small frame a level
+	// tessar: up to the floats holder in a loop, not a recursion (see floats_answer)
+	if(!is_floats_holder())
+	{
+		holder_offsets off;
+		element::ptr holder = floats_answer(off);
+		return (int) ((holder ? holder->get_right_floats_height() : 0) - off.y);
+	}
 	if(is_floats_holder())
 	{
-		return right_floats_height_here();
+		int h = 0;
+		if(!m_floats_right.empty())
+		{
+			for(const auto& fb : m_floats_right)
+			{
+				h = std::max(h, fb.pos.bottom());
+			}
+		}
+		return h;
 	}
 	element::ptr el_parent = parent();
 	if (el_parent)
@@ -1120,27 +1131,39 @@ int litehtml::html_tag::get_right_floats_height() const
 	return 0;
 }
 
-// tessar: see get_right_floats_height
-int litehtml::html_tag::right_floats_height_here() const
-{
-	int h = 0;
-	if(!m_floats_right.empty())
-	{
-		for(const auto& fb : m_floats_right)
-		{
-			h = std::max(h, fb.pos.bottom());
-		}
-	}
-	return h;
-}
-
 int litehtml::html_tag::get_line_left( int y )
 {
-	// tessar: the holder's own work in a function of its own, so that the walk up
-	// the tree keeps a small frame a level
+	// tessar: up to the floats holder in a loop, not a recursion (see floats_answer). Each level
+	// below took what the one above gave less its x, and 0 once that was 0 or less: the holder's
+	// answer less the sum of the x, unless one of the partial sums from the top reached it
+	if(!is_floats_holder())
+	{
+		holder_offsets off;
+		element::ptr holder = floats_answer(off);
+		long long w = holder ? holder->get_line_left((int) (y + off.y)) : 0;
+		return w > off.x - off.least_x ? (int) (w - off.x) : 0;
+	}
 	if(is_floats_holder())
 	{
-		return line_left_here(y);
+		if(m_cache_line_left.is_valid && m_cache_line_left.hash == y)
+		{
+			return m_cache_line_left.val;
+		}
+
+		int w = 0;
+		for(const auto& fb : m_floats_left)
+		{
+			if (y >= fb.pos.top() && y < fb.pos.bottom())
+			{
+				w = std::max(w, fb.pos.right());
+				if (w < fb.pos.right())
+				{
+					break;
+				}
+			}
+		}
+		m_cache_line_left.set_value(y, w);
+		return w;
 	}
 	element::ptr el_parent = parent();
 	if (el_parent)
@@ -1155,37 +1178,44 @@ int litehtml::html_tag::get_line_left( int y )
 	return 0;
 }
 
-// tessar: see get_line_left
-int litehtml::html_tag::line_left_here(int y)
-{
-	if(m_cache_line_left.is_valid && m_cache_line_left.hash == y)
-	{
-		return m_cache_line_left.val;
-	}
-
-	int w = 0;
-	for(const auto& fb : m_floats_left)
-	{
-		if (y >= fb.pos.top() && y < fb.pos.bottom())
-		{
-			w = std::max(w, fb.pos.right());
-			if (w < fb.pos.right())
-			{
-				break;
-			}
-		}
-	}
-	m_cache_line_left.set_value(y, w);
-	return w;
-}
-
 int litehtml::html_tag::get_line_right( int y, int def_right )
 {
-	// tessar: the holder's own work in a function of its own, so that the walk up
-	// the tree keeps a small frame a level
+	// tessar: up to the floats holder in a loop, not a recursion (see floats_answer)
+	if(!is_floats_holder())
+	{
+		holder_offsets off;
+		element::ptr holder = floats_answer(off);
+		return (int) ((holder ? holder->get_line_right((int) (y + off.y), (int) (def_right + off.x)) : 0) - off.x);
+	}
 	if(is_floats_holder())
 	{
-		return line_right_here(y, def_right);
+		if(m_cache_line_right.is_valid && m_cache_line_right.hash == y)
+		{
+			if(m_cache_line_right.is_default)
+			{
+				return def_right;
+			} else
+			{
+				return std::min(m_cache_line_right.val, def_right);
+			}
+		}
+
+		int w = def_right;
+		m_cache_line_right.is_default = true;
+		for(const auto& fb : m_floats_right)
+		{
+			if(y >= fb.pos.top() && y < fb.pos.bottom())
+			{
+				w = std::min(w, fb.pos.left());
+				m_cache_line_right.is_default = false;
+				if(w > fb.pos.left())
+				{
+					break;
+				}
+			}
+		}
+		m_cache_line_right.set_value(y, w);
+		return w;
 	}
 	element::ptr el_parent = parent();
 	if (el_parent)
@@ -1194,38 +1224,6 @@ int litehtml::html_tag::get_line_right( int y, int def_right )
 		return w - m_pos.x;
 	}
 	return 0;
-}
-
-// tessar: see get_line_right
-int litehtml::html_tag::line_right_here(int y, int def_right)
-{
-	if(m_cache_line_right.is_valid && m_cache_line_right.hash == y)
-	{
-		if(m_cache_line_right.is_default)
-		{
-			return def_right;
-		} else
-		{
-			return std::min(m_cache_line_right.val, def_right);
-		}
-	}
-
-	int w = def_right;
-	m_cache_line_right.is_default = true;
-	for(const auto& fb : m_floats_right)
-	{
-		if(y >= fb.pos.top() && y < fb.pos.bottom())
-		{
-			w = std::min(w, fb.pos.left());
-			m_cache_line_right.is_default = false;
-			if(w > fb.pos.left())
-			{
-				break;
-			}
-		}
-	}
-	m_cache_line_right.set_value(y, w);
-	return w;
 }
 
 
@@ -1300,6 +1298,29 @@ const litehtml::html_tag* litehtml::html_tag::floats_holder(unsigned layout) con
 		el = dynamic_cast<const html_tag*>(el_parent.get());
 	}
 	return holder;
+}
+
+// tessar: see html_tag.h. A box without a parent is a floats holder: the walk ends at the
+// holder, at an ancestor that is not an html_tag (its answer is element's), or at the top.
+litehtml::element::ptr litehtml::html_tag::floats_answer(holder_offsets& offsets) const
+{
+	const html_tag* el = this;
+	element::ptr el_parent = parent();
+	bool first = true;
+	while(el_parent)
+	{
+		offsets.x += el->m_pos.x;
+		offsets.y += el->m_pos.y;
+		offsets.least_x = first ? offsets.x : std::min(offsets.least_x, offsets.x);
+		first = false;
+		el = dynamic_cast<const html_tag*>(el_parent.get());
+		if(!el || el->is_floats_holder())
+		{
+			return el_parent;
+		}
+		el_parent = el->parent();
+	}
+	return nullptr;
 }
 
 int litehtml::html_tag::fix_line_width( int max_width, element_float flt )
@@ -1397,11 +1418,74 @@ int litehtml::html_tag::fix_line_width( int max_width, element_float flt )
 
 void litehtml::html_tag::add_float(const element::ptr &el, int x, int y)
 {
-	// tessar: the holder's own work in a function of its own, so that the walk up
-	// the tree keeps a small frame a level
+	// tessar: up to the floats holder in a loop, not a recursion (see floats_answer)
+	if(!is_floats_holder())
+	{
+		holder_offsets off;
+		if(element::ptr holder = floats_answer(off))
+		{
+			holder->add_float(el, (int) (x + off.x), (int) (y + off.y));
+		}
+		return;
+	}
 	if(is_floats_holder())
 	{
-		add_float_here(el, x, y);
+		floated_box fb;
+		fb.pos.x		= el->left() + x;
+		fb.pos.y		= el->top()  + y;
+		fb.pos.width	= el->width();
+		fb.pos.height	= el->height();
+		fb.float_side	= el->get_float();
+		fb.clear_floats	= el->get_clear();
+		fb.el			= el;
+
+		if(fb.float_side == float_left)
+		{
+			if(m_floats_left.empty())
+			{
+				m_floats_left.push_back(fb);
+			} else
+			{
+				bool inserted = false;
+				for(auto i = m_floats_left.begin(); i != m_floats_left.end(); i++)
+				{
+					if(fb.pos.right() > i->pos.right())
+					{
+						m_floats_left.insert(i, std::move(fb));
+						inserted = true;
+						break;
+					}
+				}
+				if(!inserted)
+				{
+					m_floats_left.push_back(std::move(fb));
+				}
+			}
+			m_cache_line_left.invalidate();
+		} else if(fb.float_side == float_right)
+		{
+			if(m_floats_right.empty())
+			{
+				m_floats_right.push_back(std::move(fb));
+			} else
+			{
+				bool inserted = false;
+				for(auto i = m_floats_right.begin(); i != m_floats_right.end(); i++)
+				{
+					if(fb.pos.left() < i->pos.left())
+					{
+						m_floats_right.insert(i, std::move(fb));
+						inserted = true;
+						break;
+					}
+				}
+				if(!inserted)
+				{
+					m_floats_right.push_back(fb);
+				}
+			}
+			m_cache_line_right.invalidate();
+		}
 	} else
 	{
 		element::ptr el_parent = parent();
@@ -1412,74 +1496,75 @@ void litehtml::html_tag::add_float(const element::ptr &el, int x, int y)
 	}
 }
 
-// tessar: see add_float
-void litehtml::html_tag::add_float_here(const element::ptr &el, int x, int y)
-{
-	floated_box fb;
-	fb.pos.x		= el->left() + x;
-	fb.pos.y		= el->top()  + y;
-	fb.pos.width	= el->width();
-	fb.pos.height	= el->height();
-	fb.float_side	= el->get_float();
-	fb.clear_floats	= el->get_clear();
-	fb.el			= el;
-
-	if(fb.float_side == float_left)
-	{
-		if(m_floats_left.empty())
-		{
-			m_floats_left.push_back(fb);
-		} else
-		{
-			bool inserted = false;
-			for(auto i = m_floats_left.begin(); i != m_floats_left.end(); i++)
-			{
-				if(fb.pos.right() > i->pos.right())
-				{
-					m_floats_left.insert(i, std::move(fb));
-					inserted = true;
-					break;
-				}
-			}
-			if(!inserted)
-			{
-				m_floats_left.push_back(std::move(fb));
-			}
-		}
-		m_cache_line_left.invalidate();
-	} else if(fb.float_side == float_right)
-	{
-		if(m_floats_right.empty())
-		{
-			m_floats_right.push_back(std::move(fb));
-		} else
-		{
-			bool inserted = false;
-			for(auto i = m_floats_right.begin(); i != m_floats_right.end(); i++)
-			{
-				if(fb.pos.left() < i->pos.left())
-				{
-					m_floats_right.insert(i, std::move(fb));
-					inserted = true;
-					break;
-				}
-			}
-			if(!inserted)
-			{
-				m_floats_right.push_back(fb);
-			}
-		}
-		m_cache_line_right.invalidate();
-	}
-}
-
 int litehtml::html_tag::find_next_line_top( int top, int width, int def_right )
 {
-	// tessar: the holder's own work in a function of its own, so that the walk up
-	// the tree keeps a small frame a level
+	// tessar: up to the floats holder in a loop, not a recursion (see floats_answer)
+	if(!is_floats_holder())
+	{
+		holder_offsets off;
+		element::ptr holder = floats_answer(off);
+		return (int) ((holder ? holder->find_next_line_top((int) (top + off.y), width, (int) (def_right + off.x)) : 0) - off.y);
+	}
 	if(is_floats_holder())
 	{
-		return next_line_top_here(top, width, def_right);
+		int new_top = top;
+		int_vector points;
+
+		for(const auto& fb : m_floats_left)
+		{
+			if(fb.pos.top() >= top)
+			{
+				if(find(points.begin(), points.end(), fb.pos.top()) == points.end())
+				{
+					points.push_back(fb.pos.top());
+				}
+			}
+			if (fb.pos.bottom() >= top)
+			{
+				if (find(points.begin(), points.end(), fb.pos.bottom()) == points.end())
+				{
+					points.push_back(fb.pos.bottom());
+				}
+			}
+		}
+
+		for (const auto& fb : m_floats_right)
+		{
+			if (fb.pos.top() >= top)
+			{
+				if (find(points.begin(), points.end(), fb.pos.top()) == points.end())
+				{
+					points.push_back(fb.pos.top());
+				}
+			}
+			if (fb.pos.bottom() >= top)
+			{
+				if (find(points.begin(), points.end(), fb.pos.bottom()) == points.end())
+				{
+					points.push_back(fb.pos.bottom());
+				}
+			}
+		}
+
+		if(!points.empty())
+		{
+			sort(points.begin(), points.end(), std::less<int>( ));
+			new_top = points.back();
+
+			for(auto pt : points)
+			{
+				int pos_left	= 0;
+				int pos_right	= def_right;
+				get_line_left_right(pt, def_right, pos_left, pos_right);
+
+				if(pos_right - pos_left >= width)
+				{
+					new_top = pt;
+					break;
+				}
+			}
+		}
+		return new_top;
 	}
 	element::ptr el_parent = parent();
 	if (el_parent)
@@ -1488,69 +1573,6 @@ int litehtml::html_tag::find_next_line_top( int top, int width, int def_right )
 		return new_top - m_pos.y;
 	}
 	return 0;
-}
-
-// tessar: see find_next_line_top
-int litehtml::html_tag::next_line_top_here(int top, int width, int def_right)
-{
-	int new_top = top;
-	int_vector points;
-
-	for(const auto& fb : m_floats_left)
-	{
-		if(fb.pos.top() >= top)
-		{
-			if(find(points.begin(), points.end(), fb.pos.top()) == points.end())
-			{
-				points.push_back(fb.pos.top());
-			}
-		}
-		if (fb.pos.bottom() >= top)
-		{
-			if (find(points.begin(), points.end(), fb.pos.bottom()) == points.end())
-			{
-				points.push_back(fb.pos.bottom());
-			}
-		}
-	}
-
-	for (const auto& fb : m_floats_right)
-	{
-		if (fb.pos.top() >= top)
-		{
-			if (find(points.begin(), points.end(), fb.pos.top()) == points.end())
-			{
-				points.push_back(fb.pos.top());
-			}
-		}
-		if (fb.pos.bottom() >= top)
-		{
-			if (find(points.begin(), points.end(), fb.pos.bottom()) == points.end())
-			{
-				points.push_back(fb.pos.bottom());
-			}
-		}
-	}
-
-	if(!points.empty())
-	{
-		sort(points.begin(), points.end(), std::less<int>( ));
-		new_top = points.back();
-
-		for(auto pt : points)
-		{
-			int pos_left	= 0;
-			int pos_right	= def_right;
-			get_line_left_right(pt, def_right, pos_left, pos_right);
-
-			if(pos_right - pos_left >= width)
-			{
-				new_top = pt;
-				break;
-			}
-		}
-	}
-	return new_top;
 }
 
 void litehtml::html_tag::parse_background()
@@ -3746,11 +3768,44 @@ bool litehtml::html_tag::is_only_child(const element::ptr& el, bool of_type) con
 
 void litehtml::html_tag::update_floats(int dy, const element::ptr &parent)
 {
-	// tessar: the holder's own work in a function of its own, so that the walk up
-	// the tree keeps a small frame a level
+	// tessar: up to the floats holder in a loop, not a recursion (see floats_answer)
+	if(!is_floats_holder())
+	{
+		holder_offsets off;
+		if(element::ptr holder = floats_answer(off))
+		{
+			holder->update_floats(dy, parent);
+		}
+		return;
+	}
 	if(is_floats_holder())
 	{
-		update_floats_here(dy, parent);
+		bool reset_cache = false;
+		for(auto fb = m_floats_left.rbegin(); fb != m_floats_left.rend(); fb++)
+		{
+			if(fb->el->is_ancestor(parent))
+			{
+				reset_cache	= true;
+				fb->pos.y	+= dy;
+			}
+		}
+		if(reset_cache)
+		{
+			m_cache_line_left.invalidate();
+		}
+		reset_cache = false;
+		for(auto fb = m_floats_right.rbegin(); fb != m_floats_right.rend(); fb++)
+		{
+			if(fb->el->is_ancestor(parent))
+			{
+				reset_cache	= true;
+				fb->pos.y	+= dy;
+			}
+		}
+		if(reset_cache)
+		{
+			m_cache_line_right.invalidate();
+		}
 	} else
 	{
 		element::ptr el_parent = this->parent();
@@ -3758,37 +3813,6 @@ void litehtml::html_tag::update_floats(int dy, const element::ptr &parent)
 		{
 			el_parent->update_floats(dy, parent);
 		}
-	}
-}
-
-// tessar: see update_floats
-void litehtml::html_tag::update_floats_here(int dy, const element::ptr &parent)
-{
-	bool reset_cache = false;
-	for(auto fb = m_floats_left.rbegin(); fb != m_floats_left.rend(); fb++)
-	{
-		if(fb->el->is_ancestor(parent))
-		{
-			reset_cache	= true;
-			fb->pos.y	+= dy;
-		}
-	}
-	if(reset_cache)
-	{
-		m_cache_line_left.invalidate();
-	}
-	reset_cache = false;
-	for(auto fb = m_floats_right.rbegin(); fb != m_floats_right.rend(); fb++)
-	{
-		if(fb->el->is_ancestor(parent))
-		{
-			reset_cache	= true;
-			fb->pos.y	+= dy;
-		}
-	}
-	if(reset_cache)
-	{
-		m_cache_line_right.invalidate();
 	}
 }
 

@@ -104,16 +104,6 @@ namespace litehtml
 
 		void			select_all(const css_selector& selector, elements_vector& res) override;
 
-		// tessar: what a floats holder answers itself, apart from the walks up the tree
-		int				floats_height_here(element_float el_float) const;
-		int				left_floats_height_here() const;
-		int				right_floats_height_here() const;
-		int				line_left_here(int y);
-		int				line_right_here(int y, int def_right);
-		void			add_float_here(const element::ptr &el, int x, int y);
-		int				next_line_top_here(int top, int width, int def_right);
-		void			update_floats_here(int dy, const element::ptr &parent);
-
 		// tessar: the cells of this table rendered once a width in a layout (render_table): for
 		// their widths, where they are placed, aligned in their rows
 		int				measure_cell(table_cell* cell, int width);
@@ -129,6 +119,12 @@ namespace litehtml
 		const html_tag*	floats_holder(unsigned layout) const;
 		mutable const html_tag*	m_floats_holder = nullptr;
 		mutable unsigned		m_floats_holder_layout = 0;
+
+		// tessar: the element whose floats answer for this one's (its floats holder), found in a
+		// loop: the tree may be 512 deep and the threads' stacks are small. `offsets` gets the
+		// sums of the x and y of the boxes walked through, and the least of the sums of x.
+		struct holder_offsets { long long x = 0; long long y = 0; long long least_x = 0; };
+		element::ptr	floats_answer(holder_offsets& offsets) const;
 
 	public:
 		explicit html_tag(const std::shared_ptr<litehtml::document>& doc);
