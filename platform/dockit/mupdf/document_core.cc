@@ -36,6 +36,33 @@ double Sane(double size, double fallback) {
   return size > kMaxPageSize ? kMaxPageSize : size;
 }
 
+// The pages a PDF's page tree really reaches, of the `claimed` its /Count gives. The count is the
+// file's word, which a damaged or crafted file overstates by billions, and every walk over the
+// pages (a search, a table of pages) would go on that long: when the last claimed page cannot be
+// found, the last one that can is found by halving, in some 31 look-ups at most.
+int PagesTheTreeReaches(fz_context* ctx, pdf_document* pdf, int claimed) {
+  auto found = [ctx, pdf](int index) {
+    return FzAttempt(ctx, [&] { pdf_lookup_page_obj(ctx, pdf, index); });
+  };
+  if (claimed <= 0 || found(claimed - 1)) return claimed;
+  if (!found(0)) return 0;
+  int reached = 0, missing = claimed - 1;  // page `reached` is found, page `missing` is not
+  while (missing - reached > 1) {
+    const int middle = reached + (missing - reached) / 2;
+    (found(middle) ? reached : missing) = middle;
+  }
+  return reached + 1;
+}
+
+// The pages of `doc` as MuPDF counts them, a PDF's held to what its page tree reaches.
+int CountPages(fz_context* ctx, fz_document* doc) {
+  int count = 0;
+  if (!FzAttempt(ctx, [&] { count = fz_count_pages(ctx, doc); })) return 0;
+  pdf_document* pdf = nullptr;
+  FzAttempt(ctx, [&] { pdf = pdf_specifics(ctx, doc); });
+  return pdf != nullptr ? PagesTheTreeReaches(ctx, pdf, count) : count;
+}
+
 }  // namespace
 
 DocumentCore::DocumentCore(std::string mime_type) : mime_type_(std::move(mime_type)) {
@@ -123,7 +150,6 @@ bool DocumentCore::Open(embed::Stream* stream) {
       [&] {
         needs_password = fz_needs_password(ctx_, doc_);
         if (needs_password) return;
-        count = fz_count_pages(ctx_, doc_);
         reflowable = fz_is_document_reflowable(ctx_, doc_);
         pdf = pdf_specifics(ctx_, doc_);
       },
@@ -136,6 +162,7 @@ bool DocumentCore::Open(embed::Stream* stream) {
     AddError(true, embed::kErrorCannotOpen, message);
     return false;
   }
+  count = CountPages(ctx_, doc_);
   if (count <= 0) {
     // MuPDF counts no pages in a page tree it cannot read (and complains to the error callback):
     // there is nothing to show, as with any file too damaged to read.
@@ -176,14 +203,14 @@ void DocumentCore::Flow(bool on, double width, double height) {
     });
     flowing_ = flowing;
   } else {
-    FzAttempt(ctx_, [&] { count = fz_count_pages(ctx_, doc_); });
+    count = CountPages(ctx_, doc_);
     fz_drop_document(ctx_, flowing_);
     flowing_ = nullptr;
   }
   if (!ok && flowing_ != nullptr) {
     fz_drop_document(ctx_, flowing_);
     flowing_ = nullptr;
-    FzAttempt(ctx_, [&] { count = fz_count_pages(ctx_, doc_); });
+    count = CountPages(ctx_, doc_);
   }
   flowed_ = on && ok;
   flow_width_ = width;

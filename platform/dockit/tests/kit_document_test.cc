@@ -99,6 +99,27 @@ INSTANTIATE_TEST_SUITE_P(
                       SecurityCase{"unknown_handler.pdf", "E_PDF_UNKNOWN_SECURITY_HANDLER"},
                       SecurityCase{"owner_password.pdf", nullptr}));
 
+// A page tree whose /Count says two billion over two pages: the document has the two pages the
+// tree reaches, and a search over the whole of it ends (it would have tried every claimed page).
+TEST(KitDocument, APageCountTheFileOverstatesIsHeldToThePagesItHolds) {
+  OpenedDocument opened("overstated_count.pdf", "application/pdf");
+  ASSERT_NE(opened.document, nullptr);
+  ASSERT_EQ(opened.document->getPageCount(), 2);
+  embed::Location* from = opened.document->getBeginning();
+  embed::Location* to = opened.document->getEnd();
+  ASSERT_NE(from, nullptr);
+  ASSERT_NE(to, nullptr);
+  embed::Location* start = nullptr;
+  embed::Location* end = nullptr;
+  ASSERT_TRUE(opened.document->findText(from, to, embed::kFindForward, "zebra", &start, &end));
+  EXPECT_EQ(opened.document->getPagePositionFromLocation(start), 1);
+  start->release();
+  end->release();
+  EXPECT_FALSE(opened.document->findText(from, to, embed::kFindForward, "absent", &start, &end));
+  from->release();
+  to->release();
+}
+
 TEST(KitDocument, NoStreamFromTheHostFailsTheLoad) {
   OpenedDocument opened("no_such_file.pdf", "application/pdf");
   ASSERT_NE(opened.document, nullptr);

@@ -59,8 +59,10 @@ def text_ops(lines, x=20, top=None, size=12):
     return "\n".join(ops)
 
 
-def simple_pdf(path, pages, size=(200, 300), extra_root="", trailer_extra="", before_root=None):
-    """A PDF with one page per content string. Returns (pdf, page object numbers)."""
+def simple_pdf(path, pages, size=(200, 300), extra_root="", trailer_extra="", before_root=None,
+               count=None):
+    """A PDF with one page per content string (its page tree's /Count says `count` when given).
+    Returns (pdf, page object numbers)."""
     pdf = Pdf()
     font = pdf.add("<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>")
     pages_obj = pdf.reserve()
@@ -75,7 +77,7 @@ def simple_pdf(path, pages, size=(200, 300), extra_root="", trailer_extra="", be
                             "/Resources << /Font << /F1 %d 0 R >> %s >> >>" %
                             (pages_obj, page_size[0], page_size[1], stream, font, resources)))
     pdf.set(pages_obj, "<< /Type /Pages /Kids [%s] /Count %d >>" %
-            (" ".join("%d 0 R" % k for k in kids), len(kids)))
+            (" ".join("%d 0 R" % k for k in kids), len(kids) if count is None else count))
     if before_root:
         extra_root += before_root(pdf, kids)
     root = pdf.add("<< /Type /Catalog /Pages %d 0 R %s >>" % (pages_obj, extra_root))
@@ -98,6 +100,13 @@ def two_pages(out):
         text_ops(["Hello first page", "alpha beta gamma"], top=260) + "\n0 g 20 20 160 40 re f",
         text_ops(["Second page", "alpha again here"], top=260),
     ])
+
+
+def overstated_count(out):
+    simple_pdf(os.path.join(out, "overstated_count.pdf"), [
+        text_ops(["Hello first page"], top=260),
+        text_ops(["Second page", "zebra"], top=260),
+    ], count=2000000000)
 
 
 def margins(out):
@@ -251,7 +260,7 @@ def small_files(out):
 def main():
     out = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), "..", "fixtures")
     os.makedirs(out, exist_ok=True)
-    for build in (two_pages, margins, tall, many_marks, grouped_marks, labels_outline,
+    for build in (two_pages, overstated_count, margins, tall, many_marks, grouped_marks, labels_outline,
                   unknown_handler, corrupt_image, grey_image, encrypted, epub, small_files):
         build(out)
 
