@@ -441,6 +441,7 @@ void litehtml::html_tag::parse_own_styles()
 	m_float = (element_float) value_index(fl, element_float_strings, float_none);
 
 	m_clear = (element_clear) value_index(get_style_property(_t("clear"), false, _t("none")), element_clear_strings, clear_none);
+	flex_layout::read_styles(*this);	// tessar: flex containers and their items
 
 	if (m_display != display_none &&
 		m_display != display_table &&
@@ -2810,7 +2811,8 @@ bool litehtml::html_tag::is_floats_holder() const
 		m_float != float_none ||
 		m_el_position == element_position_absolute ||
 		m_el_position == element_position_fixed ||
-		m_overflow > overflow_visible)
+		m_overflow > overflow_visible ||
+		m_flex.row || m_flex.item)	// tessar: flex rows and their items hold their floats
 	{
 		return true;
 	}
@@ -4259,6 +4261,8 @@ int litehtml::html_tag::render_box(int x, int y, int max_width, bool second_pass
 
 	bool was_space = false;
 
+	// tessar: a flex row places its items itself (flex_layout.cpp)
+	if (m_flex.row) ret_width = flex_layout::lay_out(*this, max_width); else
 	for (const auto& el : m_children)
 	{
 		// we don't need to process absolute and fixed positioned element on the second pass

@@ -117,7 +117,7 @@ TEST_F(CssTest, MediaFeaturesFollowTheFrameBufferAndTheBrowsersMedia) {
 
 TEST_F(CssTest, ADisplayTheEngineCannotLayOutLeavesTheOneTheElementHadBefore) {
   // A top bar as documentation pages make it, then the heading below it.
-  for (const char* display : {"flex", "inline-flex", "grid", "inline-grid", "-webkit-box",
+  for (const char* display : {"grid", "inline-grid", "-webkit-box",
                               "flow-root", "contents", "inline-text", "grid !important"}) {
     SCOPED_TRACE(display);
     auto page = Load(std::string("<body style='margin:0'>"
@@ -143,11 +143,11 @@ TEST_F(CssTest, ADisplayTheEngineCannotLayOutLeavesTheOneTheElementHadBefore) {
   // The cascade's earlier value holds, from a style sheet or the element's own style; without
   // one, the element's default.
   auto page = Load(
-      "<style>span.menu { display: block } span.menu { display: flex }</style>"
+      "<style>span.menu { display: block } span.menu { display: grid }</style>"
       "<body style='margin:0'><span class=menu id=sheet>menu</span>"
       "<span id=own style='display:table-cell;display:grid'>cell</span>"
       "<span id=plain style='display:inline-grid'>words</span>"
-      "<li id=item style='display:flex'>item</li></body>");
+      "<li id=item style='display:inline-grid'>item</li></body>");
   EXPECT_EQ(DisplayOf(page.get(), "sheet"), litehtml::display_block);
   EXPECT_EQ(Box(page.get(), "sheet").width, kWidth);
   EXPECT_EQ(DisplayOf(page.get(), "own"), litehtml::display_table_cell);
