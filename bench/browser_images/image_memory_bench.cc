@@ -9,14 +9,15 @@
 //   drawn_pixels     the drawn width times height
 //   bytes_per_pixel  copy_bytes / drawn_pixels (the record adds some 200 bytes an image)
 //   decode_peak      the most the kit heap held above the page's own during the decode (the file,
-//                    the copy and the decoder's buffers: one row for a PNG, the whole picture for
-//                    JPEG, GIF and interlaced PNG)
+//                    the copy and the decoder's buffers: one row for a PNG, cells of 8 bytes no
+//                    larger than the copy for an interlaced PNG, the whole picture for GIF)
 // and the time of one decode (file bytes to a settled copy).
 //
 // Before the copy was grey (the kit layout of 4 bytes a pixel at the file's size, plus a scaled
 // copy of 4 bytes a drawn pixel, with stb_image's RGBA beside them while rows were revealed), the
 // logging diagram held 3,918,193 bytes at 568 x 450 (15.3 a drawn pixel) after a counted peak of
-// 5,813,245.
+// 5,813,245. The interlaced PNG, decoded whole by stb_image before its passes were summed into
+// cells, peaked at 6,574,070 bytes (2,899,820 after).
 #include <benchmark/benchmark.h>
 
 #include <fstream>

@@ -21,10 +21,7 @@ struct Pixel;
 template <>
 struct Pixel<GreyScaler::kRgba> {
   static constexpr int64_t kBytes = 4;
-  static uint32_t Grey(const uint8_t* p) {
-    if (p[0] == p[1] && p[1] == p[2]) return p[0];
-    return (77u * p[0] + 150u * p[1] + 29u * p[2]) / 256u;
-  }
+  static uint32_t Grey(const uint8_t* p) { return GreyOfColour(p[0], p[1], p[2]); }
   static bool Visible(const uint8_t* p) { return p[3] >= 128; }
 };
 template <>

@@ -45,6 +45,12 @@ class GreyScaler {
   uint32_t covered_ = 0;   // source rows in the sums
 };
 
+// The grey of a colour: the port's RGBToGray arithmetic, a grey colour kept as it is.
+inline uint32_t GreyOfColour(uint32_t red, uint32_t green, uint32_t blue) {
+  if (red == green && green == blue) return red;
+  return (77u * red + 150u * green + 29u * blue) / 256u;
+}
+
 // The same, for a whole picture at once.
 void ScaleGreyAlpha(const uint8_t* source, int32_t sourceWidth, int32_t sourceHeight,
                     uint8_t* out, int32_t width, int32_t height);

@@ -18,9 +18,8 @@
 #define STBI_FREE(block) nfkit::Free(block)
 #define STB_IMAGE_STATIC
 #define STB_IMAGE_IMPLEMENTATION
-// JPEG goes to libjpeg alone (row_decoders.h): this stb_image's JPEG reader writes past its
-// Huffman tables on a crafted file.
-#define STBI_ONLY_PNG
+// JPEG and PNG go to libjpeg and libpng alone (row_decoders.h): this stb_image's JPEG reader
+// writes past its Huffman tables on a crafted file, and its PNG reader holds the whole picture.
 #define STBI_ONLY_GIF
 #define STBI_NO_STDIO
 #define STBI_MAX_DIMENSIONS 8192
@@ -88,9 +87,9 @@ void FreeFile(TWWWImage* image) { image->bytes.Clear(); }
 
 enum class Outcome { kDecoded, kCorrupt, kNoMemory };
 
-// Decodes the image's file into `out`, width x height greys. PNG and JPEG go a row at a time;
-// GIF and an interlaced PNG, which need the whole picture first, are decoded whole by stb_image,
-// from the file joined into one block for it.
+// Decodes the image's file into `out`, width x height greys. PNG and JPEG go a row at a time (an
+// interlaced PNG a pass at a time); GIF is decoded whole by stb_image, from the file joined into
+// one block for it.
 Outcome DecodeInto(const TWWWImage& image, uint8_t* out, int32_t width, int32_t height) {
   const FileBytes& file = image.bytes;
   uint8_t head[8];
@@ -106,8 +105,8 @@ Outcome DecodeInto(const TWWWImage& image, uint8_t* out, int32_t width, int32_t 
         return scaler.RowsDone() == height ? Outcome::kDecoded : Outcome::kCorrupt;
       case RowDecode::kNoMemory: return Outcome::kNoMemory;
       case RowDecode::kCorrupt: return Outcome::kCorrupt;
-      case RowDecode::kInterlaced: break;
     }
+    return Outcome::kCorrupt;
   }
   if (file.size() > INT32_MAX) return Outcome::kCorrupt;
   KitPtr<uint8_t> whole(static_cast<uint8_t*>(Allocate(file.size())));

@@ -1,6 +1,7 @@
 // Image files decoded a row at a time into a GreyScaler, so that no more than a few rows of the
 // picture are held besides the grey copy they make: PNG through libpng (its memory from the kit
-// heap), JPEG through libjpeg (its memory bounded by an estimate reserved meanwhile), read from
+// heap; an interlaced one summed a pass at a time into cells no larger than the copy), JPEG
+// through libjpeg (its memory bounded by an estimate reserved meanwhile), read from
 // the file's blocks as they lie.
 #pragma once
 
@@ -16,7 +17,6 @@ enum class RowDecode {
   kDone,
   kCorrupt,     // not a file of the size given, or broken
   kNoMemory,    // the kit heap could not hold the decoder's buffers
-  kInterlaced,  // a PNG whose rows come in passes over the whole picture: decode it whole instead
 };
 
 // The grey copy the rows make: `width` x `height` bytes at `pixels`.

@@ -256,6 +256,46 @@ TEST_F(PageImageTest, EveryKindOfPngGivesTheGreysOfItsColours) {
   }
 }
 
+// An interlaced PNG comes a pass at a time over the whole picture, yet gives the copy its rows
+// would: the same greys and holes at the file's size, smaller, larger and squeezed one way.
+// Its first IDAT chunk may be empty (libFuzzer's find: the whole-picture decoder read it into no
+// buffer at all).
+TEST_F(PageImageTest, AnInterlacedPngGivesTheCopyItsRowsWould) {
+  constexpr int kWidth = 13, kHeight = 11;  // passes of uneven sizes
+  std::vector<uint8_t> rgba;
+  for (int y = 0; y < kHeight; ++y) {
+    for (int x = 0; x < kWidth; ++x) {
+      rgba.insert(rgba.end(), {static_cast<uint8_t>(x * 19), static_cast<uint8_t>(y * 23),
+                               static_cast<uint8_t>((x * y) & 255),
+                               static_cast<uint8_t>((x + y) % 5 == 0 ? 0 : 255)});
+    }
+  }
+  const std::string rows = PngOf({"", PNG_COLOR_TYPE_RGBA, 8, false}, kWidth, kHeight, rgba);
+  std::string passes = PngOf({"", PNG_COLOR_TYPE_RGBA, 8, true}, kWidth, kHeight, rgba);
+  const char kEmptyIdat[] = "\0\0\0\0IDAT\x35\xAF\x06\x1E";
+  passes.insert(passes.find("IDAT") - 4, kEmptyIdat, sizeof(kEmptyIdat) - 1);
+  const char* kSizes[] = {"", "width=5 height=4", "width=40 height=30", "width=30 height=6"};
+  for (const char* size : kSizes) {
+    SCOPED_TRACE(size);
+    std::vector<uint8_t> greys[2];
+    int32_t widths[2] = {}, heights[2] = {};
+    const std::string* files[2] = {&rows, &passes};
+    for (int i = 0; i < 2; ++i) {
+      auto page = Load(std::string("<body style='margin:0'><img src='i.png' ") + size + "></body>");
+      Answer(page.get(), "http://pages.test/i.png", *files[i]);
+      Settle(page.get());
+      TWWWImage* image = OnlyImage(page.get());
+      ASSERT_NE(image, nullptr);
+      EXPECT_EQ(image->state, TWWWImage::State::Complete) << (i ? "interlaced" : "rows");
+      greys[i] = HeldGreys(image, &widths[i], &heights[i]);
+    }
+    ASSERT_FALSE(greys[0].empty());
+    EXPECT_EQ(greys[1], greys[0]);
+    EXPECT_EQ(widths[1], widths[0]);
+    EXPECT_EQ(heights[1], heights[0]);
+  }
+}
+
 // A JPEG whose Huffman table claims more codes than a table holds (a decoder that trusts
 // the count overruns its tables) is refused: the page ends complete, the image left out, its box kept.
 TEST_F(PageImageTest, AJpegWithAnOverlongHuffmanTableIsRefused) {
