@@ -93,47 +93,82 @@ struct flex_layout::pass
 		if(item.auto_right) item.tag->m_margins.right = 0;
 	}
 
+	// The item's content-box width when nothing bounds it (`narrowest`: when everything does),
+	// measured once a layout: an auto-width item is laid out as if on an endless line (or one
+	// pixel wide), which its row within a row would otherwise do again for each width tried.
+	static int content_width(html_tag& tag, bool narrowest)
+	{
+		flex_box& own = tag.m_flex;
+		const unsigned layout = tag.get_document()->layout_number();
+		if(own.measured_in != layout)
+		{
+			own.measured_in = layout;
+			own.max_content = -1;
+			own.min_content = -1;
+		}
+		int& width = narrowest ? own.min_content : own.max_content;
+		if(width < 0)
+		{
+			css_length given = tag.m_css_width;
+			css_length none;
+			none.predef(0);
+			tag.m_css_width = none;
+			int whole = tag.render(0, 0, narrowest ? 1 : max_length_px);
+			tag.m_css_width = given;
+			width = std::max(0, whole - tag.content_margins_left() - tag.content_margins_right());
+		}
+		return width;
+	}
+
+	static int box_extras(const html_tag& tag)
+	{
+		return tag.m_padding.width() + tag.m_borders.width();
+	}
+
+	// A width the page gives the item (its width, or its flex-basis), as a content-box width.
+	static int given_width(const html_tag& tag, const css_length& length, int max_width)
+	{
+		css_length value = length;
+		int width = value.units() == css_units_percentage ? value.calc_percent(max_width) :
+			tag.get_document()->cvt_units(value, tag.get_font_size());
+		if(tag.m_box_sizing == box_sizing_border_box)
+		{
+			width -= box_extras(tag);
+		}
+		return std::max(0, width);
+	}
+
+	// Whether the page gives the item a min-width: the engine reads a missing one as 0, where an
+	// item's is automatic (its content's least width).
+	static bool given_min_width(html_tag& tag)
+	{
+		return tag.get_style_property(_t("min-width"), false, nullptr) != nullptr;
+	}
+
 	// The item's main size before flexing: its flex-basis, else its width, else its content
 	// (its max-content width, bounded by the row), within its min- and max-width.
 	static int measure(flex_item& item, const flex_box& props, int max_width)
 	{
 		html_tag& tag = *item.tag;
-		int given = tag.render(0, 0, max_width);
-		int content = std::max(0, given - tag.content_margins_left() - tag.content_margins_right());
-		if(item.anonymous)
-		{
-			// a run of text is as wide as its words and spaces on one line, within the row
-			long long words = 0;
-			for(const auto& text : tag.m_children)
-			{
-				size sz;
-				text->get_content_size(sz, max_width);
-				words += sz.width;
-			}
-			content = (int) std::min<long long>(words, max_width);
-		}
 		clear_auto_margins(item);
-		item.outer = tag.m_margins.left + tag.m_margins.right + tag.m_padding.width() + tag.m_borders.width();
+		item.outer = tag.m_margins.left + tag.m_margins.right + box_extras(tag);
 		if(!tag.m_css_max_width.is_predefined())
 		{
-			item.most = tag.m_css_max_width.calc_percent(max_width);
-			if(tag.m_box_sizing == box_sizing_border_box)
-			{
-				item.most = std::max(0, item.most - tag.m_padding.width() - tag.m_borders.width());
-			}
+			item.most = given_width(tag, tag.m_css_max_width, max_width);
 		}
+		const int least = given_min_width(tag) ? given_width(tag, tag.m_css_min_width, max_width) : 0;
+		int base;
 		if(!props.basis.is_predefined())
 		{
-			int basis = props.basis.units() == css_units_percentage ?
-				props.basis.calc_percent(max_width) :
-				tag.get_document()->cvt_units(const_cast<css_length&>(props.basis), tag.get_font_size());
-			if(tag.m_box_sizing == box_sizing_border_box)
-			{
-				basis -= tag.m_padding.width() + tag.m_borders.width();
-			}
-			content = std::max(tag.m_css_min_width.calc_percent(max_width), std::min(std::max(0, basis), item.most));
+			base = given_width(tag, props.basis, max_width);
+		} else if(!tag.m_css_width.is_predefined())
+		{
+			base = given_width(tag, tag.m_css_width, max_width);
+		} else
+		{
+			base = std::min(content_width(tag, false), std::max(0, max_width - item.outer));
 		}
-		return content;
+		return std::max(least, std::min(base, item.most));
 	}
 
 	// The least content-box width the item's content takes (CSS's automatic minimum size); an
@@ -141,52 +176,44 @@ struct flex_layout::pass
 	static int least_size(flex_item& item, int max_width)
 	{
 		html_tag& tag = *item.tag;
-		int least = tag.m_css_min_width.calc_percent(max_width);
-		if(tag.m_overflow > overflow_visible || tag.get_style_property(_t("min-width"), false, nullptr))
+		if(given_min_width(tag))
 		{
-			return least;
+			return given_width(tag, tag.m_css_min_width, max_width);
 		}
-		css_length width = tag.m_css_width;
-		css_length none;
-		none.predef(0);
-		tag.m_css_width = none;
-		int content = tag.render(0, 0, 1) - tag.content_margins_left() - tag.content_margins_right();
-		tag.m_css_width = width;
-		if(!width.is_predefined())
+		if(tag.m_overflow > overflow_visible)
+		{
+			return 0;
+		}
+		int content = content_width(tag, true);
+		if(!tag.m_css_width.is_predefined())
 		{
 			// a given width is also a bound on the automatic minimum
 			content = std::min(content, item.base);
 		}
-		return std::max(least, content);
+		return content;
 	}
 
-	// Renders the item at the width it gets, unless its last render gave that width already.
+	// Renders the item at the width it gets, its own width, min- and max-width set aside.
 	static void render_at(flex_item& item, int max_width)
 	{
 		html_tag& tag = *item.tag;
-		if(tag.m_pos.width != item.size)
+		const css_length width = tag.m_css_width, least = tag.m_css_min_width, most = tag.m_css_max_width;
+		css_length forced, none;
+		none.predef(0);
+		int value = item.size;
+		if(tag.m_box_sizing == box_sizing_border_box)
 		{
-			css_length width = tag.m_css_width;
-			css_length forced;
-			int value = item.size;
-			if(tag.m_box_sizing == box_sizing_border_box)
-			{
-				value += tag.m_padding.width() + tag.m_borders.width();
-			}
-			forced.set_value((float) value, css_units_px);
-			css_length least = tag.m_css_min_width;
-			css_length most = tag.m_css_max_width;
-			css_length none;
-			none.predef(0);
-			tag.m_css_width = forced;
-			tag.m_css_min_width = none;
-			tag.m_css_max_width = none;
-			tag.render(0, 0, max_width);
-			tag.m_css_width = width;
-			tag.m_css_min_width = least;
-			tag.m_css_max_width = most;
-			clear_auto_margins(item);
+			value += box_extras(tag);
 		}
+		forced.set_value((float) value, css_units_px);
+		tag.m_css_width = forced;
+		tag.m_css_min_width = none;
+		tag.m_css_max_width = none;
+		tag.render(0, 0, max_width);
+		tag.m_css_width = width;
+		tag.m_css_min_width = least;
+		tag.m_css_max_width = most;
+		clear_auto_margins(item);
 	}
 
 	// Grows or shrinks the items to fill `max_width` as CSS resolves flexible lengths; returns
@@ -228,7 +255,6 @@ struct flex_layout::pass
 			free -= given;
 			if(!froze) break;
 		}
-		if(free >= 0) return free;
 		if(free >= 0) return free;
 
 		for(int pass = 0; pass < max_flex_passes && free < 0; pass++)
@@ -494,6 +520,7 @@ int flex_layout::lay_out(html_tag& row, int max_width)
 			run->m_display = display_block;
 			run->m_float = float_none;
 			run->m_flex = flex_box();
+			run->m_flex.basis.predef(0);	// auto: its content
 			run->m_flex.item = true;
 			row.m_flex.anonymous.push_back(run);
 			pass::flex_item item;

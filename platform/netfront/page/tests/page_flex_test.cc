@@ -191,6 +191,39 @@ TEST_F(FlexTest, ARowOfTwentyThousandItemsIsLaidOut) {
   EXPECT_EQ(last.y, row.y);
 }
 
+// Text directly in a row is an item of its own, as wide as its words on one line.
+TEST_F(FlexTest, TextDirectlyInARowIsAnItemBetweenTheOthers) {
+  auto page = Load(
+      "<body style='margin:0;font-size:16px'><div id=row style='display:flex'>"
+      "Some words <b id=b>bold</b> more words<span id=s>end</span></div>"
+      "<p id=after style='margin:0'>after</p></body>");
+  const TRect row = Box(page.get(), "row"), b = Box(page.get(), "b"), s = Box(page.get(), "s"),
+              after = Box(page.get(), "after");
+  EXPECT_GT(b.x, 50);
+  EXPECT_LT(b.x, 150);
+  EXPECT_GT(s.x, b.x + b.width + 50);
+  EXPECT_LT(s.x, b.x + b.width + 150);
+  for (const TRect& item : {b, s}) EXPECT_EQ(item.y, row.y);
+  // One line: the row is as tall as one line of text.
+  EXPECT_EQ(row.height, b.height);
+  EXPECT_EQ(after.y, row.y + row.height);
+}
+
+// Rows within rows measure each item once a layout, not once for each width the rows around them
+// try: 40 of them, each holding the next, are laid out (each trying two widths of the next took
+// twice as long a level, 13.6 s at 22 levels).
+TEST_F(FlexTest, RowsNestedDeeplyAreLaidOutOnce) {
+  constexpr int kDepth = 40;
+  std::string html = "<body style='margin:0'>";
+  for (int i = 0; i < kDepth; ++i) html += "<div style='display:flex;padding-left:2px'><i>a</i>";
+  html += "<span id=deep>deep</span>";
+  for (int i = 0; i < kDepth; ++i) html += "</div>";
+  auto page = Load(html + "</body>");
+  const TRect deep = Box(page.get(), "deep");
+  EXPECT_GT(deep.x, 2 * kDepth);
+  EXPECT_GT(deep.width, 0);
+}
+
 TEST_F(FlexTest, TheDocumentationTopBarHoldsItsItemsInARowWithinItsHeight) {
   // The narrow-screen bar of the Python documentation, as its style sheets make it.
   auto page = Load(

@@ -52,6 +52,13 @@ namespace litehtml
 		// The anonymous items that hold the runs of text directly in the row, made again at
 		// each layout.
 		std::vector<std::shared_ptr<element>> anonymous;
+
+		// As an item: its content's widths on one line and at its narrowest, measured once a
+		// layout of the document (its layout_number), so that rows within rows measure each
+		// item once rather than once for each width the rows around it try.
+		unsigned		measured_in = 0;
+		int				max_content = 0;
+		int				min_content = -1;	// -1: not measured in this layout
 	};
 
 	class flex_layout
