@@ -3315,12 +3315,10 @@ void litehtml::html_tag::render_positioned(render_type rt)
 				client_y		= wnd_position.top();
 			} else
 			{
-				element::ptr el_parent = el->parent();
-				if(el_parent)
-				{
-					parent_height	= el_parent->height();
-					parent_width	= el_parent->width();
-				}
+				// tessar: the containing block is this positioned box's padding box (upstream
+				// took the parent's outer box, its margins included)
+				parent_height	= m_pos.height + m_padding.top + m_padding.bottom;
+				parent_width	= m_pos.width + m_padding.left + m_padding.right;
 			}
 
 			css_length	css_left	= el->get_css_left();
@@ -3338,6 +3336,12 @@ void litehtml::html_tag::render_positioned(render_type rt)
 			if(el_w.units() == css_units_percentage && parent_width)
 			{
                 new_width = el_w.calc_percent(parent_width);
+				// tessar: a border box's padding and borders lie within its share
+				auto tag = std::dynamic_pointer_cast<html_tag>(el);
+				if(tag && tag->m_box_sizing == box_sizing_border_box)
+				{
+					new_width = std::max(0, new_width - el->m_padding.width() - el->m_borders.width());
+				}
                 if(el->m_pos.width != new_width)
 				{
 					need_render = true;
@@ -3457,7 +3461,9 @@ void litehtml::html_tag::render_positioned(render_type rt)
 			if(need_render)
 			{
 				position pos = el->m_pos;
-				el->render(el->left(), el->top(), el->width(), true);
+				// tessar: a percentage width is a share of the containing block, not of the box's
+				// own outer width (which made a bar of width:100% and padding overrun the screen)
+				el->render(el->left(), el->top(), new_width != -1 ? parent_width : el->width(), true);
 				el->m_pos = pos;
 			}
 

@@ -185,6 +185,40 @@ TEST_F(CssTest, OverflowAlongEitherAxisClipsAsOverflowDoesAndTheStricterWins) {
   }
 }
 
+// A positioned box's percentage width is a share of its containing block (the window for a fixed
+// box, the padding box of the positioned ancestor for an absolute one), and with
+// box-sizing:border-box its padding lies within that share. Its children are laid out in its
+// content box. (The engine once took the share of the box's own outer width, so that a bar of
+// width:100% and padding ran past the screen's edge by its padding.)
+TEST_F(CssTest, APositionedBoxOfAPercentageWidthTakesThatShareOfItsContainingBlock) {
+  const struct {
+    const char* style;
+    int32_t x, width;  // its border box
+  } kCases[] = {
+      {"position:fixed;left:0;top:0;width:100%;box-sizing:border-box", 0, kWidth},
+      {"position:fixed;left:0;top:0;width:50%;box-sizing:border-box", 0, kWidth / 2},
+      {"position:fixed;left:0;top:0;width:50%", 0, kWidth / 2 + 50},
+      {"position:absolute;left:0;top:0;width:100%;box-sizing:border-box", 100, 400},
+      {"position:absolute;left:0;top:0;width:25%;box-sizing:border-box", 100, 100},
+      {"position:absolute;left:0;top:0;width:25%", 100, 150},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.style);
+    // An absolute box in a positioned block 400 wide at x 100; a fixed one in the window.
+    const bool fixed = std::string(c.style).find("fixed") != std::string::npos;
+    const std::string markup = std::string("<div id=bar style='padding:0 30px 0 20px;height:20px;") +
+                            c.style + "'><div id=inside style='height:10px'></div></div>";
+    auto page = Load(fixed ? "<body style='margin:0'>" + markup + "</body>"
+                           : "<body style='margin:0'><div style='position:relative;"
+                             "margin-left:100px;width:400px;height:50px'>" + markup + "</div></body>");
+    const TRect bar = Box(page.get(), "bar"), inside = Box(page.get(), "inside");
+    EXPECT_EQ(bar.x, c.x);
+    EXPECT_EQ(bar.width, c.width);
+    EXPECT_EQ(inside.x, bar.x + 20);
+    EXPECT_EQ(inside.width, bar.width - 50);
+  }
+}
+
 TEST_F(CssTest, LinesAreSpacedByTheSizeTheirGlyphsAreDrawnAt) {
   // The kit draws text at nine sizes times the zoom: 12 pixels at the smallest (14 high).
   const struct {

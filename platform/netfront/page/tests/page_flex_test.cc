@@ -244,10 +244,14 @@ TEST_F(FlexTest, TheDocumentationTopBarHoldsItsItemsInARowWithinItsHeight) {
       "<label id=menu class=toggler__label>&#9776;</label>"
       "<nav id=bar class=nav-content><a id=logo href='/' class=nav-logo><img src='' alt=L></a>"
       "<div id=switcher class=version_switcher_placeholder></div>"
-      "<form id=search class=search><input type=text name=q><input type=submit value=Go></form>"
-      "</nav></div><h1 id=h>The Python Tutorial</h1></body>");
+      "<form id=search class=search><input type=text name=q><input id=go type=submit value=Go></form>"
+      "</nav></div><h1>The Python Tutorial</h1></body>");
   const TRect bar = Box(page.get(), "bar"), logo = Box(page.get(), "logo"),
-              search = Box(page.get(), "search"), heading = Box(page.get(), "h");
+              search = Box(page.get(), "search");
+  // The bar spans the screen, its padding within its width.
+  EXPECT_EQ(bar.x, 0);
+  EXPECT_EQ(bar.y, 0);
+  EXPECT_EQ(bar.width, kWidth);
   EXPECT_EQ(bar.height, 40);
   EXPECT_EQ(logo.x, bar.x + 45);
   EXPECT_GT(search.x, logo.x + logo.width);
@@ -258,7 +262,10 @@ TEST_F(FlexTest, TheDocumentationTopBarHoldsItsItemsInARowWithinItsHeight) {
     EXPECT_LE(item.y + item.height, bar.y + 40);
   }
   EXPECT_EQ(search.y, bar.y + (40 - search.height) / 2);
-  (void) heading;
+  // The search form's own row: the text box grows, the button keeps its size at the right.
+  const TRect go = Box(page.get(), "go");
+  EXPECT_LT(go.width, 50);
+  EXPECT_EQ(go.x + go.width, search.x + search.width - 1);  // inside the search box's border
 }
 
 }  // namespace
