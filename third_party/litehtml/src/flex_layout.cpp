@@ -69,8 +69,8 @@ struct flex_layout::pass
 {
 	struct flex_item
 	{
-		element::ptr	el;
-		html_tag*		tag = nullptr;		// null for text runs' anonymous items before they exist
+		element::ptr	el;					// holds the item (an anonymous one lives only in the row)
+		html_tag*		tag = nullptr;
 		double			grow = 0;
 		double			shrink = 1;
 		int				order = 0;
@@ -81,7 +81,6 @@ struct flex_layout::pass
 		int				base = 0;			// the content-box main size before growing or shrinking
 		int				least = 0;			// the least content-box main size
 		int				most = max_length_px;	// the most (its max-width)
-		bool			anonymous = false;	// holds a run of text
 		int				size = 0;			// the content-box main size it gets
 		bool			frozen = false;
 	};
@@ -527,7 +526,6 @@ int flex_layout::lay_out(html_tag& row, int max_width)
 			item.el = run;
 			item.tag = run.get();
 			item.align = props.align_items;
-			item.anonymous = true;
 			items.push_back(item);
 		}
 		run->m_children.push_back(el);
