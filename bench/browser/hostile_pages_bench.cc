@@ -1,7 +1,8 @@
 // Pages written to make the engine slow, loaded through the bridge as gotoURL and progress() do,
-// under the default netfront.ini: elements 100,000 deep, tables nested 20 and 40 deep, 4,000 and
-// 10,000 rules of long descendant selectors over as many elements, a fan of style sheets that
-// each import two more (20 deep), and a script that writes opening tags without end.
+// under the default netfront.ini: elements 100,000 deep, tables nested 20 and 40 deep, flex rows
+// nested 500 deep and a flex row of 100,000 items, 4,000 and 10,000 rules of long descendant
+// selectors over as many elements, a fan of style sheets that each import two more (20 deep), and
+// a script that writes opening tags without end.
 //
 // For each page: its longest single pass of the pump and its whole load (gotoURL to page-ready),
 // and which of the kit's events told the reader that something was cut, dropped or refused
@@ -53,6 +54,8 @@ const HostilePage kPages[] = {
     {"div 100,000 deep", [] { return pages::DeepDivs(100000); }},
     {"tables 20 deep", [] { return pages::NestedTables(20); }},
     {"tables 40 deep", [] { return pages::NestedTables(40); }},
+    {"flex rows 500 deep", [] { return pages::NestedFlexRows(500); }},
+    {"flex row of 100,000 items", [] { return pages::WideFlexRow(100000); }},
     {"4,000 selectors", [] { return pages::SelectorFlood(4000, 4000); }},
     {"10,000 selectors", [] { return pages::SelectorFlood(10000, 10000); }},
     {"import fan 20 deep", [] { return pages::ImportFanPage(); }},

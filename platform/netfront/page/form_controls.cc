@@ -345,6 +345,11 @@ int FormControl::render(int x, int y, int max_width, bool) {
                                             : doc->cvt_units(m_css_width, m_font_size, max_width);
   m_pos.height = m_css_height.is_predefined() ? intrinsic.height
                                               : doc->cvt_units(m_css_height, m_font_size, 0);
+  // A border box's padding and borders lie within the width and height the page gives.
+  if (m_box_sizing == litehtml::box_sizing_border_box) {
+    if (!m_css_width.is_predefined()) m_pos.width -= m_padding.width() + m_borders.width();
+    if (!m_css_height.is_predefined()) m_pos.height -= m_padding.height() + m_borders.height();
+  }
   m_pos.width = std::max(0, m_pos.width);
   m_pos.height = std::max(0, m_pos.height);
   calc_auto_margins(max_width);

@@ -26,6 +26,26 @@ inline std::string NestedTables(int depth) {
   return html;
 }
 
+// Flex rows nested `depth` deep, each holding a word and the next row: an engine that measures an
+// item again at each width the row around it tries doubles its work a level.
+inline std::string NestedFlexRows(int depth) {
+  std::string html = "<html><body>";
+  for (int i = 0; i < depth; ++i) html += "<div style='display:flex'><i>a</i>";
+  html += "the innermost";
+  for (int i = 0; i < depth; ++i) html += "</div>";
+  html += "</body></html>";
+  return html;
+}
+
+// One flex row of `items` items.
+inline std::string WideFlexRow(int items) {
+  std::string html = "<html><body><div style='display:flex'>";
+  html.reserve(html.size() + static_cast<size_t>(items) * 12 + 64);
+  for (int i = 0; i < items; ++i) html += "<b>" + std::to_string(i) + "</b>";
+  html += "</div></body></html>";
+  return html;
+}
+
 // `rules` rules of long descendant selectors over `elements` elements: every rule ends in the
 // class each element carries, so that an engine that tries every rule on every element walks
 // each element's ancestors once a rule, and none of the rules matches.

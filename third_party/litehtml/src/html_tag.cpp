@@ -441,6 +441,7 @@ void litehtml::html_tag::parse_own_styles()
 	m_float = (element_float) value_index(fl, element_float_strings, float_none);
 
 	m_clear = (element_clear) value_index(get_style_property(_t("clear"), false, _t("none")), element_clear_strings, clear_none);
+	flex_layout::read_styles(*this);	// tessar: flex containers and their items
 
 	if (m_display != display_none &&
 		m_display != display_table &&
@@ -2810,7 +2811,8 @@ bool litehtml::html_tag::is_floats_holder() const
 		m_float != float_none ||
 		m_el_position == element_position_absolute ||
 		m_el_position == element_position_fixed ||
-		m_overflow > overflow_visible)
+		m_overflow > overflow_visible ||
+		m_flex.row || m_flex.item)	// tessar: flex rows and their items hold their floats
 	{
 		return true;
 	}
@@ -3313,12 +3315,10 @@ void litehtml::html_tag::render_positioned(render_type rt)
 				client_y		= wnd_position.top();
 			} else
 			{
-				element::ptr el_parent = el->parent();
-				if(el_parent)
-				{
-					parent_height	= el_parent->height();
-					parent_width	= el_parent->width();
-				}
+				// tessar: the containing block is this positioned box's padding box (upstream
+				// took the parent's outer box, its margins included)
+				parent_height	= m_pos.height + m_padding.top + m_padding.bottom;
+				parent_width	= m_pos.width + m_padding.left + m_padding.right;
 			}
 
 			css_length	css_left	= el->get_css_left();
@@ -3336,6 +3336,12 @@ void litehtml::html_tag::render_positioned(render_type rt)
 			if(el_w.units() == css_units_percentage && parent_width)
 			{
                 new_width = el_w.calc_percent(parent_width);
+				// tessar: a border box's padding and borders lie within its share
+				auto tag = std::dynamic_pointer_cast<html_tag>(el);
+				if(tag && tag->m_box_sizing == box_sizing_border_box)
+				{
+					new_width = std::max(0, new_width - el->m_padding.width() - el->m_borders.width());
+				}
                 if(el->m_pos.width != new_width)
 				{
 					need_render = true;
@@ -3455,7 +3461,9 @@ void litehtml::html_tag::render_positioned(render_type rt)
 			if(need_render)
 			{
 				position pos = el->m_pos;
-				el->render(el->left(), el->top(), el->width(), true);
+				// tessar: a percentage width is a share of the containing block, not of the box's
+				// own outer width (which made a bar of width:100% and padding overrun the screen)
+				el->render(el->left(), el->top(), new_width != -1 ? parent_width : el->width(), true);
 				el->m_pos = pos;
 			}
 
@@ -4259,6 +4267,8 @@ int litehtml::html_tag::render_box(int x, int y, int max_width, bool second_pass
 
 	bool was_space = false;
 
+	// tessar: a flex row places its items itself (flex_layout.cpp)
+	if (m_flex.row) ret_width = flex_layout::lay_out(*this, max_width); else
 	for (const auto& el : m_children)
 	{
 		// we don't need to process absolute and fixed positioned element on the second pass

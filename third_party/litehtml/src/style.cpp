@@ -1,5 +1,6 @@
 #include "html.h"
 #include "style.h"
+#include "flex_layout.h"	// tessar: the flex shorthands
 #ifndef WINCE
 #include <locale>
 #endif
@@ -7,10 +8,11 @@
 litehtml::string_map litehtml::style::m_valid_values =
 {
 	{ _t("white-space"), white_space_strings },
-	// tessar: a display the engine cannot lay out (flex, grid, ...) is dropped as CSS drops a
+	// tessar: a display the engine cannot lay out (grid, ...) is dropped as CSS drops a
 	// value it does not support, so that the element keeps the display the cascade gave it before
-	// (upstream laid it out inline); inline-text is the engine's own, never a page's
-	{ _t("display"), _t("none;block;inline;inline-block;inline-table;list-item;table;table-caption;table-cell;table-column;table-column-group;table-footer-group;table-header-group;table-row;table-row-group;inherit;initial;unset") }
+	// (upstream laid it out inline); inline-text is the engine's own, never a page's; flex and
+	// inline-flex are read by flex_layout
+	{ _t("display"), _t("none;block;inline;inline-block;inline-table;list-item;table;table-caption;table-cell;table-column;table-column-group;table-footer-group;table-header-group;table-row;table-row-group;flex;inline-flex;inherit;initial;unset") }
 };
 
 litehtml::style::style( const style& val )
@@ -93,6 +95,12 @@ void litehtml::style::add_property( const tchar_t* name, const tchar_t* _val, co
 
 	tstring val = _val;
 	subst_vars(val, el);
+
+	// tessar: the flex shorthands are kept as their longhands
+	if(flex_layout::expand_shorthand(name, val, [&](const tchar_t* n, const tstring& v) { add_parsed_property(n, v, important); }))
+	{
+		return;
+	}
 
 	// Add baseurl for background image 
 	if(	!t_strcmp(name, _t("background-image")))

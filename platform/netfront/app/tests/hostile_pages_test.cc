@@ -80,6 +80,7 @@ std::vector<Hostile> HostilePages() {
               "<p>text<i>far</i></p>"),
        ""},
       {"tables_20_deep", WithTitle(NestedTables(20)), ""},
+      {"flex_rows_500_deep", WithTitle(NestedFlexRows(500)), ""},
       {"selector_flood", WithTitle(SelectorFlood(2000, 2000)), ""},
       {"sheets_that_import_two_more",
        "<html><head><title>hostile</title><link rel=stylesheet href=\"/import/\"></head>"

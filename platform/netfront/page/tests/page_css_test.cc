@@ -117,7 +117,7 @@ TEST_F(CssTest, MediaFeaturesFollowTheFrameBufferAndTheBrowsersMedia) {
 
 TEST_F(CssTest, ADisplayTheEngineCannotLayOutLeavesTheOneTheElementHadBefore) {
   // A top bar as documentation pages make it, then the heading below it.
-  for (const char* display : {"flex", "inline-flex", "grid", "inline-grid", "-webkit-box",
+  for (const char* display : {"grid", "inline-grid", "-webkit-box",
                               "flow-root", "contents", "inline-text", "grid !important"}) {
     SCOPED_TRACE(display);
     auto page = Load(std::string("<body style='margin:0'>"
@@ -143,11 +143,11 @@ TEST_F(CssTest, ADisplayTheEngineCannotLayOutLeavesTheOneTheElementHadBefore) {
   // The cascade's earlier value holds, from a style sheet or the element's own style; without
   // one, the element's default.
   auto page = Load(
-      "<style>span.menu { display: block } span.menu { display: flex }</style>"
+      "<style>span.menu { display: block } span.menu { display: grid }</style>"
       "<body style='margin:0'><span class=menu id=sheet>menu</span>"
       "<span id=own style='display:table-cell;display:grid'>cell</span>"
       "<span id=plain style='display:inline-grid'>words</span>"
-      "<li id=item style='display:flex'>item</li></body>");
+      "<li id=item style='display:inline-grid'>item</li></body>");
   EXPECT_EQ(DisplayOf(page.get(), "sheet"), litehtml::display_block);
   EXPECT_EQ(Box(page.get(), "sheet").width, kWidth);
   EXPECT_EQ(DisplayOf(page.get(), "own"), litehtml::display_table_cell);
@@ -182,6 +182,40 @@ TEST_F(CssTest, OverflowAlongEitherAxisClipsAsOverflowDoesAndTheStricterWins) {
     EXPECT_EQ(DarkPixels({100, 0, kWidth - 100, 20}), c.clips ? 0 : (kWidth - 100) * 20);
     // What is clipped away does not widen the page either.
     EXPECT_EQ(page->ContentWidth(), c.clips ? kWidth : 900);
+  }
+}
+
+// A positioned box's percentage width is a share of its containing block (the window for a fixed
+// box, the padding box of the positioned ancestor for an absolute one), and with
+// box-sizing:border-box its padding lies within that share. Its children are laid out in its
+// content box. (The engine once took the share of the box's own outer width, so that a bar of
+// width:100% and padding ran past the screen's edge by its padding.)
+TEST_F(CssTest, APositionedBoxOfAPercentageWidthTakesThatShareOfItsContainingBlock) {
+  const struct {
+    const char* style;
+    int32_t x, width;  // its border box
+  } kCases[] = {
+      {"position:fixed;left:0;top:0;width:100%;box-sizing:border-box", 0, kWidth},
+      {"position:fixed;left:0;top:0;width:50%;box-sizing:border-box", 0, kWidth / 2},
+      {"position:fixed;left:0;top:0;width:50%", 0, kWidth / 2 + 50},
+      {"position:absolute;left:0;top:0;width:100%;box-sizing:border-box", 100, 400},
+      {"position:absolute;left:0;top:0;width:25%;box-sizing:border-box", 100, 100},
+      {"position:absolute;left:0;top:0;width:25%", 100, 150},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.style);
+    // An absolute box in a positioned block 400 wide at x 100; a fixed one in the window.
+    const bool fixed = std::string(c.style).find("fixed") != std::string::npos;
+    const std::string markup = std::string("<div id=bar style='padding:0 30px 0 20px;height:20px;") +
+                            c.style + "'><div id=inside style='height:10px'></div></div>";
+    auto page = Load(fixed ? "<body style='margin:0'>" + markup + "</body>"
+                           : "<body style='margin:0'><div style='position:relative;"
+                             "margin-left:100px;width:400px;height:50px'>" + markup + "</div></body>");
+    const TRect bar = Box(page.get(), "bar"), inside = Box(page.get(), "inside");
+    EXPECT_EQ(bar.x, c.x);
+    EXPECT_EQ(bar.width, c.width);
+    EXPECT_EQ(inside.x, bar.x + 20);
+    EXPECT_EQ(inside.width, bar.width - 50);
   }
 }
 

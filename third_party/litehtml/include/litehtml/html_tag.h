@@ -10,6 +10,7 @@
 #include "stylesheet.h"
 #include "box.h"
 #include "table.h"
+#include "flex_layout.h"	// tessar: flex rows
 
 namespace litehtml
 {
@@ -40,6 +41,7 @@ namespace litehtml
 		friend class table_grid;
 		friend class block_box;
 		friend class line_box;
+		friend class flex_layout;	// tessar: flex rows
 	public:
 		typedef std::shared_ptr<litehtml::html_tag>	ptr;
 	protected:
@@ -125,6 +127,8 @@ namespace litehtml
 		// sums of the x and y of the boxes walked through, and the least of the sums of x.
 		struct holder_offsets { long long x = 0; long long y = 0; long long least_x = 0; };
 		element::ptr	floats_answer(holder_offsets& offsets) const;
+
+		flex_box		m_flex;		// tessar: this element as a flex row and as its item
 
 	public:
 		explicit html_tag(const std::shared_ptr<litehtml::document>& doc);
