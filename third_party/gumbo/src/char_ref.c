@@ -140,6 +140,9 @@ static bool consume_numeric_ref(
   bool status = true;
   do {
     codepoint = (codepoint * (is_hex ? 16 : 10)) + digit;
+    // tessar: held just past the last code point, so that a long run of digits cannot overflow
+    // (it reads as U+FFFD, as any number past 0x10FFFF does)
+    if (codepoint > 0x10ffff) codepoint = 0x110000;
     utf8iterator_next(input);
     digit = parse_digit(utf8iterator_current(input), is_hex);
   } while (digit != -1);

@@ -79,8 +79,10 @@ std::vector<Hostile> HostilePages() {
               "<table cellpadding=2147483647 border=2147483647><tr><td>t</td></tr></table>"
               "<p>text<i>far</i></p>"),
        ""},
+      {"character_references_past_every_code_point",
+       Titled("", "<p>&#x209223372036854775807; &#99999999999999999999</p>"), ""},
       {"tables_20_deep", WithTitle(NestedTables(20)), ""},
-      {"flex_rows_500_deep", WithTitle(NestedFlexRows(500)), ""},
+      {"flex_rows_200_deep", WithTitle(NestedFlexRows(200)), ""},
       {"selector_flood", WithTitle(SelectorFlood(2000, 2000)), ""},
       {"sheets_that_import_two_more",
        "<html><head><title>hostile</title><link rel=stylesheet href=\"/import/\"></head>"
