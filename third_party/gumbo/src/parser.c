@@ -4295,6 +4295,7 @@ bool gumbo_parse_step(GumboParse* parse, size_t bytes) {
   return true;
 }
 
+// tessar: the end of upstream's gumbo_parse_with_options, on the parse's own state
 GumboOutput* gumbo_parse_finish(GumboParse* parse) {
   GumboParser* parser = &parse->parser;
   const GumboOptions* options = parser->_options;
